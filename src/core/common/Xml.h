@@ -1,0 +1,39 @@
+#pragma once
+
+#include "common/AtomicFile.h"
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lintara {
+
+enum class XmlLoadStatus { Loaded, Missing, Malformed, Unreadable };
+
+struct XmlLoad {
+    XmlLoadStatus status = XmlLoadStatus::Missing;
+    std::string message; // for Malformed and Unreadable: names the file and the fault
+};
+
+// Loads keeping declarations, comments and processing instructions as nodes, so that
+// "the first node is the root" sees them the way the files' other readers do.
+XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& doc);
+
+// The document's first node, whatever it is.
+pugi::xml_node documentRoot(const pugi::xml_document& doc);
+
+// Text of the element reached from `from` by the child names in `path` (first of each name).
+// Empty for an empty element; nullopt when an element is missing or holds anything but text.
+std::optional<std::string> elementText(pugi::xml_node from, std::initializer_list<const char*> path);
+
+// Indented UTF-8 without a declaration, lines ended by LF.
+std::string xmlToString(const pugi::xml_document& doc);
+
+WriteResult saveXmlAtomically(const pugi::xml_document& doc, const std::filesystem::path& file,
+                              FileAccess access = FileAccess::Normal);
+
+} // namespace lintara

@@ -1,0 +1,88 @@
+#include "language/LanguageFile.h"
+
+#include "common/AtomicFile.h"
+#include "common/Text.h"
+
+#include <system_error>
+
+namespace lintara {
+
+namespace {
+
+constexpr std::string_view kPilcrow = "\xC2\xB6";
+constexpr std::string_view kCommentMark = "/#/";
+
+} // namespace
+
+std::vector<std::string> decodeTextLines(std::string_view bytes) {
+    std::string text;
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        text = std::string(bytes.substr(3));
+    else if (bytes.starts_with("\xFF\xFE"))
+        text = utf16ToUtf8(bytes.substr(2), false);
+    else if (bytes.starts_with("\xFE\xFF"))
+        text = utf16ToUtf8(bytes.substr(2), true);
+    else
+        text = windows1252ToUtf8(bytes);
+
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        lines.emplace_back(text, start, i - start);
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.emplace_back(text, start);
+    return lines;
+}
+
+bool applyLanguageLine(TextCatalogue& catalogue, std::string_view rawLine) {
+    const std::string_view line = trimView(rawLine);
+    if (!line.starts_with("STR")) return false;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return false;
+
+    // The character just before "=" is a separator, so "STR12=x" names entry 1.
+    const std::size_t numberEnd = equals >= 1 ? equals - 1 : 0;
+    const std::string_view numberText =
+        numberEnd > 3 ? trimView(line.substr(3, numberEnd - 3)) : std::string_view();
+    const auto number = parseInteger(numberText);
+    if (!number || *number < 0 || *number >= TextCatalogueSize) return false;
+
+    std::string_view text = trimView(line.substr(equals + 1));
+    if (text.empty()) return false;
+    if (const std::size_t comment = text.find(kCommentMark); comment != std::string_view::npos) {
+        text = trimView(text.substr(0, comment));
+        // A line holding only a comment keeps the entry as it was.
+        if (text.empty()) return false;
+    }
+    if (text.starts_with(kPilcrow)) text.remove_prefix(kPilcrow.size());
+    if (const std::size_t mark = text.find(kPilcrow); mark != std::string_view::npos)
+        text = text.substr(0, mark);
+
+    catalogue.set(static_cast<int>(*number), std::string(text));
+    return true;
+}
+
+LoadResult Load_Lang_File(TextCatalogue& catalogue, const std::filesystem::path& file) {
+    std::string bytes;
+    std::string error;
+    if (!readWholeFile(file, bytes, error)) return {false, error};
+    for (const std::string& line : decodeTextLines(bytes)) applyLanguageLine(catalogue, line);
+    return {};
+}
+
+LoadResult Init_Language(TextCatalogue& catalogue, const std::filesystem::path& languageDir,
+                         std::string& languageName) {
+    catalogue.Load_Default_Texts();
+    std::error_code ec;
+    const std::filesystem::path file = languageDir / pathFromUtf8(languageName + ".lng");
+    if (std::filesystem::exists(file, ec)) return Load_Lang_File(catalogue, file);
+    languageName = "English";
+    const std::filesystem::path english = languageDir / "English.lng";
+    if (std::filesystem::exists(english, ec)) return Load_Lang_File(catalogue, english);
+    return {};
+}
+
+} // namespace lintara

@@ -1,0 +1,22 @@
+#include "language/TextCatalogue.h"
+
+#include "language/DefaultTexts.h"
+
+namespace lintara {
+
+void TextCatalogue::Load_Default_Texts() {
+    entries_.assign(TextCatalogueSize, std::string(" "));
+    for (const DefaultText& t : englishDefaultTexts()) entries_[t.entry] = std::string(t.text);
+}
+
+const std::string& TextCatalogue::operator[](int entry) const {
+    static const std::string kEmpty;
+    if (entry < 0 || entry >= size()) return kEmpty;
+    return entries_[static_cast<std::size_t>(entry)];
+}
+
+void TextCatalogue::set(int entry, std::string text) {
+    if (entry >= 0 && entry < size()) entries_[static_cast<std::size_t>(entry)] = std::move(text);
+}
+
+} // namespace lintara

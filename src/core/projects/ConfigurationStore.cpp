@@ -1,0 +1,71 @@
+#include "projects/ConfigurationStore.h"
+
+#include "common/Text.h"
+
+#include <algorithm>
+#include <array>
+#include <system_error>
+
+namespace lintara {
+
+bool isValidConfigurationName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (const char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) return false;
+        if (std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos) return false;
+    }
+    if (name.back() == '.' || name.back() == ' ') return false;
+
+    // Device names are reserved with or without an extension; Windows ignores trailing blanks
+    // before the dot too.
+    std::string stem = toUpperAscii(name.substr(0, name.find('.')));
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    static constexpr std::array<std::string_view, 4> kDevices = {"CON", "PRN", "AUX", "NUL"};
+    for (const std::string_view device : kDevices)
+        if (stem == device) return false;
+    if (stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) &&
+        stem[3] >= '1' && stem[3] <= '9')
+        return false;
+    return true;
+}
+
+CreateResult createConfiguration(const std::filesystem::path& projectsDir,
+                                 const std::string& name) {
+    if (name.empty()) return {CreateOutcome::EmptyName, 32};
+    std::error_code ec;
+    const std::filesystem::path folder = projectsDir / pathFromUtf8(name);
+    if (isValidConfigurationName(name)) {
+        if (std::filesystem::exists(folder, ec)) return {CreateOutcome::AlreadyExists, 31};
+        if (Search_Open_Conf(Load_Existing_Configuration(projectsDir), name) >= 0)
+            return {CreateOutcome::AlreadyExists, 31};
+    }
+    if (!isValidConfigurationName(name) || !std::filesystem::create_directory(folder, ec) || ec)
+        return {CreateOutcome::Refused, 30};
+    std::filesystem::create_directories(folder / "bin", ec); // compiling reports a missing one
+    return {CreateOutcome::Created, 0};
+}
+
+std::vector<std::string> Load_Existing_Configuration(const std::filesystem::path& projectsDir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(projectsDir, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_directory(typeError)) names.push_back(utf8FromPath(it->path().filename()));
+    }
+    // The listing order here is arbitrary; sort so that the list reads the same every time.
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return foldCase(a) < foldCase(b);
+    });
+    return names;
+}
+
+int Search_Open_Conf(const std::vector<std::string>& list, std::string_view name) {
+    const std::string wanted = foldCase(name);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (foldCase(list[i]) == wanted) return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace lintara

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lintara {
+
+// Windows naming rules, applied everywhere so that a configuration made here opens there and no
+// name leads out of the projects folder.
+bool isValidConfigurationName(std::string_view name);
+
+enum class CreateOutcome { Created, EmptyName, AlreadyExists, Refused };
+
+struct CreateResult {
+    CreateOutcome outcome;
+    int entry = 0; // the catalogue entry of the error; 0 when created
+};
+
+// Creates `projectsDir`/name and its "bin" folder. Checks, in order: empty name (entry 32),
+// existing folder, compared without regard to case (entry 31), name rule or refusal (entry 30).
+CreateResult createConfiguration(const std::filesystem::path& projectsDir, const std::string& name);
+
+// The folders in `projectsDir`, sorted by name without regard to case.
+std::vector<std::string> Load_Existing_Configuration(const std::filesystem::path& projectsDir);
+
+// Position of the first entry equal to `name` without regard to case, or -1.
+int Search_Open_Conf(const std::vector<std::string>& list, std::string_view name);
+
+} // namespace lintara

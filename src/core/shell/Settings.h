@@ -1,0 +1,33 @@
+#pragma once
+
+#include "common/AtomicFile.h"
+
+#include <filesystem>
+#include <string>
+
+namespace lintara {
+
+inline constexpr const char* kDefaultIpAddress = "192.168.2.205";
+
+// The values remembered between runs in Lintara.xml.
+struct Settings {
+    std::string ActiveConfName;
+    std::string LastIpAddress = kDefaultIpAddress;
+    std::string LanguageName = "English";
+    bool EnableInternet = false;
+    bool EnableUpdateCheck = false;
+    bool JumpFieldInTables = false;
+    bool DoubleClickAutoSize = false;
+
+    // The update check runs only when both switches are on.
+    bool updateTimerEnabled() const { return EnableInternet && EnableUpdateCheck; }
+};
+
+// Each value by itself: what cannot be read takes its default; a missing or unparsable file
+// gives all defaults.
+Settings readSettings(const std::filesystem::path& file);
+
+std::string settingsXml(const Settings& settings);
+WriteResult writeSettings(const std::filesystem::path& file, const Settings& settings);
+
+} // namespace lintara

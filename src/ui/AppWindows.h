@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace lintara {
+
+class IUrlOpener;
+class Prompter;
+class TFAbout;
+class TFLintaraFirmWare;
+class TFNew_Project;
+class TFOpenConf;
+class TFSoftOptions;
+
+// Every window of the tool, created once at start in this order and kept until the end.
+struct AppWindows {
+    std::unique_ptr<TFLintaraFirmWare> FLintaraFirmWare;
+    TFNew_Project* FNew_Project = nullptr; // dialogs are owned by the main window
+    TFOpenConf* FOpenConf = nullptr;
+    TFAbout* FAbout = nullptr;
+    TFSoftOptions* FSoftOptions = nullptr;
+
+    AppWindows();
+    AppWindows(AppWindows&&) noexcept;
+    AppWindows& operator=(AppWindows&&) noexcept;
+    ~AppWindows();
+};
+
+AppWindows createAppWindows(const std::filesystem::path& appDir, Prompter& prompter,
+                            IUrlOpener& urls);
+
+} // namespace lintara

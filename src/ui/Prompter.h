@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace lintara {
+
+enum class Answer { Ok, Yes, No, Cancel };
+
+// Every message box and file dialog of the tool goes through here, so that tests can answer them.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    // Error icon and one OK button.
+    virtual void error(QWidget* parent, const QString& text) = 0;
+    // Confirmation icon; Yes and No.
+    virtual Answer askYesNo(QWidget* parent, const QString& text) = 0;
+    // Confirmation icon; Yes, No and Cancel.
+    virtual Answer askYesNoCancel(QWidget* parent, const QString& text) = 0;
+    // A file name to save to, or empty when the user cancels.
+    virtual QString saveFileName(QWidget* parent, const QString& folder, const QString& filter,
+                                 const QString& defaultSuffix) = 0;
+};
+
+class QtPrompter final : public Prompter {
+public:
+    void error(QWidget* parent, const QString& text) override;
+    Answer askYesNo(QWidget* parent, const QString& text) override;
+    Answer askYesNoCancel(QWidget* parent, const QString& text) override;
+    QString saveFileName(QWidget* parent, const QString& folder, const QString& filter,
+                         const QString& defaultSuffix) override;
+};
+
+} // namespace lintara

@@ -1,0 +1,27 @@
+#include "CatalogueMatchers.h"
+
+namespace lintara::test {
+
+::testing::AssertionResult sameCatalogue(const TextCatalogue& actual, const TextCatalogue& expected) {
+    if (actual.size() != expected.size())
+        return ::testing::AssertionFailure()
+               << "the catalogue holds " << actual.size() << " entries, expected " << expected.size();
+    int differences = 0;
+    auto failure = ::testing::AssertionFailure();
+    for (int entry = 0; entry < expected.size(); ++entry) {
+        if (actual[entry] == expected[entry]) continue;
+        if (++differences <= 10)
+            failure << "\n  entry " << entry << " is \"" << actual[entry] << "\", expected \""
+                    << expected[entry] << '"';
+    }
+    if (differences == 0) return ::testing::AssertionSuccess();
+    return failure << "\n  (" << differences << " entries differ)";
+}
+
+TextCatalogue defaultCatalogue() {
+    TextCatalogue c;
+    c.Load_Default_Texts();
+    return c;
+}
+
+} // namespace lintara::test

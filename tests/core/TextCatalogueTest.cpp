@@ -1,0 +1,106 @@
+#include "language/DefaultTexts.h"
+#include "language/TextCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lintara {
+namespace {
+
+TextCatalogue defaults() {
+    TextCatalogue c;
+    c.Load_Default_Texts();
+    return c;
+}
+
+TEST(TextCatalogueTest, HoldsExactly2400EntriesOnceLoaded) {
+    TextCatalogue c;
+    EXPECT_EQ(c.size(), 0);
+    c.Load_Default_Texts();
+    EXPECT_EQ(c.size(), TextCatalogueSize);
+    EXPECT_EQ(TextCatalogueSize, 2400);
+}
+
+TEST(TextCatalogueTest, ShellEntriesHaveTheirEnglishTexts) {
+    const std::vector<std::pair<int, std::string>> expected = {
+        {0, "Begin"}, {1, "Step 1"}, {8, "Step 8"},
+        {9, "None Configuration Opened "},
+        {10, "Use Step1 to open or create new configuration"},
+        {11, "Opened Configuration of the Converter : "},
+        {12, "Information"}, {13, "Options"}, {14, "Close Configurator"},
+        {15, "New Configuration"}, {16, "Open Configuration"}, {17, "Update Device"},
+        {18, "Error! Project not Valid"},
+        {19, "New Version Available. Click Here for more Details"},
+        {20, "Set Communication"},
+        {21, "The File already exists! Do you want to overwrite the file?"},
+        {22, "Step 9"}, {23, " "}, {24, " "},
+        {25, "Create New Configuration"}, {26, "Create New Configuration"},
+        {27, "Name of the new Configuration"}, {28, "OK"}, {29, "Cancel"},
+        {30, "Error! Name project is not valid"},
+        {31, "Error! Name project is not valid because directory already exists"},
+        {32, "Error! Name Project is not valid"},
+        {33, "Open Configuration"}, {34, "Open an Existing Configuration"},
+        {35, "List of Avaliable Configurations"}, {36, "OK"}, {37, "Cancel"},
+        {38, "Software Options"}, {39, "Software Options"}, {40, "Language"},
+        {41, "Connection Options"}, {42, "Selected Language : "}, {43, "Page "}, {44, " / "},
+        {45, "Previous"}, {46, "Next"}, {47, "Enable Internet Connection"},
+        {48, "Check Software Update at Start of Program"}, {49, "Check Available Update"},
+        {50, "OK"}, {51, "Cancel"},
+        {52, "New Version Available. Click Here for more Details"},
+        {53, "No Update Available"}, {54, "Do you want to change the Language from "},
+        {55, " to "}, {56, "?"},
+        {107, "Set BACnet Access"}, {1277, "BACnet EDE File"}, {1917, "Set SNMP Access"},
+        {1918, "SNMP MIB"},
+    };
+    const TextCatalogue c = defaults();
+    for (const auto& [entry, text] : expected) EXPECT_EQ(c[entry], text) << "entry " << entry;
+    for (int step = 1; step <= 8; ++step) EXPECT_EQ(c[step], "Step " + std::to_string(step));
+}
+
+TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
+    const std::vector<std::pair<int, int>> blocks = {
+        {23, 24},     {1003, 1016}, {1341, 1399}, {1492, 1599}, {1608, 1699}, {1705, 1799},
+        {1807, 1899}, {2087, 2099}, {2130, 2199}, {2211, 2299}, {2333, 2399}};
+    const TextCatalogue c = defaults();
+    for (const auto& [first, last] : blocks)
+        for (int entry = first; entry <= last; ++entry) EXPECT_EQ(c[entry], " ") << "entry " << entry;
+}
+
+TEST(TextCatalogueTest, BuiltInTextsAreOrderedUniqueAndInRange) {
+    int previous = -1;
+    for (const DefaultText& t : englishDefaultTexts()) {
+        EXPECT_GT(t.entry, previous) << "entry " << t.entry << " out of order or repeated";
+        EXPECT_GE(t.entry, 0);
+        EXPECT_LT(t.entry, TextCatalogueSize);
+        EXPECT_FALSE(t.text.empty()) << "entry " << t.entry;
+        previous = t.entry;
+    }
+}
+
+TEST(TextCatalogueTest, LoadingDefaultsUndoesEveryChange) {
+    TextCatalogue c = defaults();
+    c.set(9, "Keine Konfiguration");
+    c.set(2399, "last");
+    c.Load_Default_Texts();
+    EXPECT_EQ(c.size(), TextCatalogueSize);
+    EXPECT_EQ(c[9], "None Configuration Opened ");
+    EXPECT_EQ(c[2399], " ");
+}
+
+TEST(TextCatalogueTest, EntriesOutsideTheListAreNeitherReadNorWritten) {
+    TextCatalogue c = defaults();
+    c.set(-1, "x");
+    c.set(TextCatalogueSize, "x");
+    EXPECT_EQ(c.size(), TextCatalogueSize);
+    EXPECT_EQ(c[-1], "");
+    EXPECT_EQ(c[TextCatalogueSize], "");
+    const TextCatalogue empty;
+    EXPECT_EQ(empty[0], "");
+}
+
+} // namespace
+} // namespace lintara

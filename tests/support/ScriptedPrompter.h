@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/UrlOpener.h"
+#include "ui/Prompter.h"
+
+#include <QString>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace lintara::test {
+
+// Answers message boxes from a script and records every one of them.
+class ScriptedPrompter final : public Prompter {
+public:
+    enum class Kind { Error, YesNo, YesNoCancel, SaveFile };
+    struct Message {
+        Kind kind;
+        std::string text;
+    };
+
+    std::vector<Message> messages;
+    std::deque<Answer> answers;      // for questions; an unscripted question is answered Cancel/No
+    std::deque<QString> fileNames;   // for save dialogs; none left means the user cancels
+
+    void error(QWidget*, const QString& text) override { record(Kind::Error, text); }
+    Answer askYesNo(QWidget*, const QString& text) override {
+        record(Kind::YesNo, text);
+        return next(Answer::No);
+    }
+    Answer askYesNoCancel(QWidget*, const QString& text) override {
+        record(Kind::YesNoCancel, text);
+        return next(Answer::Cancel);
+    }
+    QString saveFileName(QWidget*, const QString& folder, const QString&, const QString&) override {
+        record(Kind::SaveFile, folder);
+        if (fileNames.empty()) return {};
+        QString name = fileNames.front();
+        fileNames.pop_front();
+        return name;
+    }
+
+    std::vector<std::string> errors() const {
+        std::vector<std::string> out;
+        for (const Message& m : messages)
+            if (m.kind == Kind::Error) out.push_back(m.text);
+        return out;
+    }
+
+private:
+    void record(Kind kind, const QString& text) {
+        messages.push_back({kind, text.toUtf8().toStdString()});
+    }
+    Answer next(Answer fallback) {
+        if (answers.empty()) return fallback;
+        const Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+// Records the addresses the tool asks the browser to open.
+class RecordingUrlOpener final : public IUrlOpener {
+public:
+    std::vector<std::string> opened;
+    void open(const std::string& url) override { opened.push_back(url); }
+};
+
+} // namespace lintara::test
