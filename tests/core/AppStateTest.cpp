@@ -154,11 +154,25 @@ TEST_F(StartUpTest, TheRememberedLanguageIsApplied) {
     EXPECT_TRUE(sameCatalogue(state.catalogue, expected));
 }
 
-TEST_F(StartUpTest, AMissingLanguageBecomesEnglish) {
-    remember("", "Deutsch");
-    EXPECT_TRUE(startUp(state, appDir()).ok);
-    EXPECT_EQ(state.settings.LanguageName, "English");
-    EXPECT_TRUE(sameCatalogue(state.catalogue, defaultCatalogue()));
+TEST_F(StartUpTest, AMissingOrEmptyLanguageBecomesEnglish) {
+    for (const char* language : {"Deutsch", ""}) {
+        SCOPED_TRACE(language);
+        remember("", language);
+        AppState fresh;
+        EXPECT_TRUE(startUp(fresh, appDir()).ok);
+        EXPECT_EQ(fresh.settings.LanguageName, "English");
+        EXPECT_TRUE(sameCatalogue(fresh.catalogue, defaultCatalogue()));
+    }
+}
+
+TEST_F(StartUpTest, AProgramFolderThatCannotBeCreatedIsPassedOver) {
+    writeBytes(appDir() / "MASTER", "a file where the folder belongs");
+    fs::create_directories(projects() / "Plant A");
+    remember("Plant A");
+    ASSERT_NO_THROW(startUp(state, appDir()));
+    EXPECT_TRUE(fs::is_regular_file(appDir() / "MASTER"));
+    EXPECT_TRUE(fs::is_directory(appDir() / "LANGUAGE"));
+    EXPECT_EQ(state.ActiveConfDir, projects() / "Plant A");
 }
 
 TEST_F(StartUpTest, AnUnreadableLanguageFileDoesNotStopTheStart) {

@@ -97,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "    <Double_Click_Auto_Size>1</Double_Click_Auto_Size>\r\n  </lastinternet>\r\n"
                  "</Conf_Settings>\r\n",
                  completeValues()},
+        ReadCase{"ByteOrderMarkIsNoNode", "\xEF\xBB\xBF" + kComplete, completeValues()},
         ReadCase{"RootOfAnyName", "<Whatever>" + kProj + kIp + kLang + kAllOn + "</Whatever>",
                  completeValues()},
         ReadCase{"EmptyRoot", "<Conf_Settings/>", defaults()},

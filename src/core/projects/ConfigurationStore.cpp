@@ -36,7 +36,7 @@ CreateResult createConfiguration(const std::filesystem::path& projectsDir,
     std::error_code ec;
     const std::filesystem::path folder = projectsDir / pathFromUtf8(name);
     if (isValidConfigurationName(name)) {
-        if (std::filesystem::exists(folder, ec)) return {CreateOutcome::AlreadyExists, 31};
+        if (std::filesystem::is_directory(folder, ec)) return {CreateOutcome::AlreadyExists, 31};
         if (Search_Open_Conf(Load_Existing_Configuration(projectsDir), name) >= 0)
             return {CreateOutcome::AlreadyExists, 31};
     }
