@@ -11,6 +11,7 @@ class TFAbout;
 class TFLintaraFirmWare;
 class TFNew_Project;
 class TFOpenConf;
+class TFParGen;
 class TFSoftOptions;
 
 // Every window of the tool, created once at start in this order and kept until the end.
@@ -19,6 +20,7 @@ struct AppWindows {
     TFNew_Project* FNew_Project = nullptr; // dialogs are owned by the main window
     TFOpenConf* FOpenConf = nullptr;
     TFAbout* FAbout = nullptr;
+    TFParGen* FParGen = nullptr;
     TFSoftOptions* FSoftOptions = nullptr;
 
     AppWindows();

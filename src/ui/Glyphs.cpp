@@ -139,6 +139,31 @@ void paintGlyph(QPainter& p, Glyph glyph, const QRect& box, bool enabled) {
         p.drawPath(arrow);
         break;
     }
+    case Glyph::Collapse:
+    case Glyph::Expand: {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setBrush(kPaper);
+        p.setPen(QPen(kInk, 1));
+        const QRect b = box.adjusted(0, 0, -1, -1);
+        p.drawRect(b);
+        const int cx = b.center().x();
+        const int cy = b.center().y();
+        p.drawLine(b.left() + 2, cy, b.right() - 2, cy);
+        if (glyph == Glyph::Expand) p.drawLine(cx, b.top() + 2, cx, b.bottom() - 2);
+        break;
+    }
+    case Glyph::Eye: {
+        QPainterPath eye;
+        eye.moveTo(r.left(), r.center().y());
+        eye.quadTo(r.center().x(), r.top() - h * 0.2, r.right(), r.center().y());
+        eye.quadTo(r.center().x(), r.bottom() + h * 0.2, r.left(), r.center().y());
+        p.setBrush(kPaper);
+        p.setPen(QPen(kInk, 1));
+        p.drawPath(eye);
+        p.setBrush(kInk);
+        p.drawEllipse(r.center(), w * 0.16, h * 0.16);
+        break;
+    }
     case Glyph::None: break;
     }
     p.restore();

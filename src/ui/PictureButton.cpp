@@ -3,6 +3,8 @@
 #include "ui/Style.h"
 
 #include <QKeyEvent>
+
+#include <algorithm>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -41,24 +43,30 @@ void PictureButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QColor background = isDown() ? kPressedColour : (hot_ ? hotColour_ : kWindowColour);
     painter.fillRect(rect(), background);
-    if (hot_ || isDown()) {
+    if (isChecked()) painter.fillRect(rect(), kHotYellow);
+    // Buttons without a picture keep their outline so that they read as buttons.
+    if (hot_ || isDown() || glyph_ == Glyph::None) {
         painter.setPen(QColor(160, 160, 160));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 
     const bool captioned = !text().isEmpty();
-    const int glyphSize = captioned ? 24 : 32;
-    const QRect glyphRect = captioned
-                                ? QRect(6, (height() - glyphSize) / 2, glyphSize, glyphSize)
-                                : QRect((width() - glyphSize) / 2, (height() - glyphSize) / 2,
-                                        glyphSize, glyphSize);
-    paintGlyph(painter, glyph_, glyphRect, isEnabled());
-
+    QRect textRect = rect();
+    int alignment = Qt::AlignCenter;
+    if (glyph_ != Glyph::None) {
+        const int glyphSize = captioned ? 24 : std::min(32, std::min(width(), height()));
+        const QRect glyphRect =
+            captioned ? QRect(6, (height() - glyphSize) / 2, glyphSize, glyphSize)
+                      : QRect((width() - glyphSize) / 2, (height() - glyphSize) / 2, glyphSize,
+                              glyphSize);
+        paintGlyph(painter, glyph_, glyphRect, isEnabled());
+        textRect = QRect(glyphRect.right() + 8, 0, width() - glyphRect.right() - 12, height());
+        alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    }
     if (captioned) {
         painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                                        QPalette::ButtonText));
-        const QRect textRect(glyphRect.right() + 8, 0, width() - glyphRect.right() - 12, height());
-        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+        painter.drawText(textRect, alignment | Qt::TextSingleLine, text());
     }
 
     if (hasFocus()) {

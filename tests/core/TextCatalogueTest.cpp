@@ -62,8 +62,9 @@ TEST(TextCatalogueTest, ShellEntriesHaveTheirEnglishTexts) {
 }
 
 TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
+    // 1003 carries the tooltip of the pass-phrase buttons of the communication editor.
     const std::vector<std::pair<int, int>> blocks = {
-        {23, 24},     {1003, 1016}, {1341, 1399}, {1492, 1599}, {1608, 1699}, {1705, 1799},
+        {23, 24},     {1004, 1016}, {1341, 1399}, {1492, 1599}, {1608, 1699}, {1705, 1799},
         {1807, 1899}, {2087, 2099}, {2130, 2199}, {2211, 2299}, {2333, 2399}};
     const TextCatalogue c = defaults();
     for (const auto& [first, last] : blocks)

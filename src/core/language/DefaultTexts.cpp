@@ -181,6 +181,8 @@ constexpr DefaultText kTexts[] = {
     {935, "!! [BACnet in Read] Length with variable \"Life Safety Zone\" must be 1 or 2"},
     {936, "!! [BACnet in Read] Length with variable \"Access Door\" must be equal to 1"},
     {937, "!! [BACnet in Read] Length with variable \"Accumulator\" must be between 1 and 4"},
+    // Set Communication dialog: tooltip of the buttons that unmask a pass phrase
+    {1003, "Show or hide the pass phrase"},
     // table editors: paste row
     {1041, "Row Already used. Do you want to overwrite the values?"},
     {1042, "Error in the Copy values!!! Copy a valid row before Paste it"},
