@@ -1,6 +1,8 @@
 #include "ui/AppWindows.h"
 
 #include "ui/UAbout.h"
+#include "ui/UBACnetSetAccess_ModSlave.h"
+#include "ui/UBACnet_Eng_Unit.h"
 #include "ui/ULintaraFirmWare.h"
 #include "ui/UNew_Project.h"
 #include "ui/UOpenConf.h"
@@ -26,6 +28,9 @@ AppWindows createAppWindows(const std::filesystem::path& appDir, Prompter& promp
     w.FOpenConf = new TFOpenConf(state, &main);
     w.FAbout = new TFAbout(*state.product, urls, &main);
     w.FParGen = new TFParGen(state, prompter, &main);
+    w.FBACnet_Eng_Unit = new TFBACnet_Eng_Unit(state, &main);
+    w.FBACnetSetAccess_ModSlave =
+        new TFBACnetSetAccess_ModSlave(state, prompter, *w.FBACnet_Eng_Unit, &main);
     w.FSoftOptions = new TFSoftOptions(main);
 
     main.setDialogs(w.FNew_Project, w.FOpenConf, w.FAbout, w.FSoftOptions);
@@ -33,7 +38,11 @@ AppWindows createAppWindows(const std::filesystem::path& appDir, Prompter& promp
     main.addLanguageWindow(w.FOpenConf);
     main.addLanguageWindow(w.FSoftOptions);
     main.addLanguageWindow(w.FParGen);
+    main.addLanguageWindow(w.FBACnet_Eng_Unit);
+    main.addLanguageWindow(w.FBACnetSetAccess_ModSlave);
     main.setStepAction(Step::Prm_Gen, [parGen = w.FParGen] { parGen->exec(); });
+    main.setStepAction(Step::BACnet_SetAccess,
+                       [bacnet = w.FBACnetSetAccess_ModSlave] { bacnet->Execute(); });
     return w;
 }
 

@@ -12,6 +12,8 @@ class TFLintaraFirmWare;
 class TFNew_Project;
 class TFOpenConf;
 class TFParGen;
+class TFBACnet_Eng_Unit;
+class TFBACnetSetAccess_ModSlave;
 class TFSoftOptions;
 
 // Every window of the tool, created once at start in this order and kept until the end.
@@ -21,6 +23,8 @@ struct AppWindows {
     TFOpenConf* FOpenConf = nullptr;
     TFAbout* FAbout = nullptr;
     TFParGen* FParGen = nullptr;
+    TFBACnet_Eng_Unit* FBACnet_Eng_Unit = nullptr;
+    TFBACnetSetAccess_ModSlave* FBACnetSetAccess_ModSlave = nullptr;
     TFSoftOptions* FSoftOptions = nullptr;
 
     AppWindows();

@@ -1,4 +1,5 @@
 #include "core/TempDir.h"
+#include "support/Modal.h"
 #include "support/ScriptedPrompter.h"
 
 #include "parameters/ParGen.h"
@@ -244,11 +245,9 @@ TEST_F(ParGenEditor, PassPhrasesAreMaskedUntilTheUserShowsThem) {
 
 TEST_F(ParGenEditor, TheMainWindowStepOpensIt) {
     bool opened = false;
-    QTimer::singleShot(0, [&opened] {
-        if (auto* d = qobject_cast<TFParGen*>(QApplication::activeModalWidget())) {
-            opened = true;
-            d->Btn_Cancel->click();
-        }
+    onNextModal<TFParGen>([&opened](TFParGen* d) {
+        opened = true;
+        d->Btn_Cancel->click();
     });
     QTest::mouseClick(main().button(Step::Prm_Gen), Qt::LeftButton);
     EXPECT_TRUE(opened);

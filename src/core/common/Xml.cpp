@@ -14,8 +14,10 @@ XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& doc) 
     std::string bytes;
     std::string error;
     if (!readWholeFile(file, bytes, error)) return {XmlLoadStatus::Unreadable, error};
-    constexpr unsigned kFlags = pugi::parse_default | pugi::parse_declaration |
-                                pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
+    // parse_ws_pcdata_single keeps a value of only blanks, while indentation stays ignored.
+    constexpr unsigned kFlags = pugi::parse_default | pugi::parse_ws_pcdata_single |
+                                pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi |
+                                pugi::parse_doctype;
     const pugi::xml_parse_result result =
         doc.load_buffer(bytes.data(), bytes.size(), kFlags, pugi::encoding_auto);
     if (!result) {

@@ -183,6 +183,12 @@ constexpr DefaultText kTexts[] = {
     {937, "!! [BACnet in Read] Length with variable \"Accumulator\" must be between 1 and 4"},
     // Set Communication dialog: tooltip of the buttons that unmask a pass phrase
     {1003, "Show or hide the pass phrase"},
+    // BACnet Set Access dialog: Mnemonic characters that would break the EDE file
+    {1004, "!! [BACnet in Read] Mnemonic must not contain \";\" or a line break"},
+    {1005, "!! [BACnet in Write] Mnemonic must not contain \";\" or a line break"},
+    // table editors: a file with more rows than the table holds
+    {1006, "The file holds more rows than this table can show. Rows that would be dropped by OK: "},
+    {1007, ". Open the table anyway?"},
     // table editors: paste row
     {1041, "Row Already used. Do you want to overwrite the values?"},
     {1042, "Error in the Copy values!!! Copy a valid row before Paste it"},

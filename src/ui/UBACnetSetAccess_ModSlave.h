@@ -1,0 +1,66 @@
+#pragma once
+
+#include "tables/RowStore.h"
+#include "ui/Style.h"
+
+#include <QDialog>
+
+class QFrame;
+class QPushButton;
+class QTabWidget;
+
+namespace lintara {
+
+struct AppState;
+class Prompter;
+class TableGrid;
+class TFBACnet_Eng_Unit;
+
+// "BACnet Set Access": the BACnet objects the converter serves, read and write.
+class TFBACnetSetAccess_ModSlave : public QDialog, public LanguageAware {
+    Q_OBJECT
+public:
+    TFBACnetSetAccess_ModSlave(AppState& state, Prompter& prompter, TFBACnet_Eng_Unit& picker,
+                               QWidget* parent = nullptr);
+
+    // Clears and loads the tables; false when the dialog must not open (the user was told why).
+    bool FormShow();
+    // FormShow, then the modal dialog.
+    int Execute();
+
+    void Set_Lang() override;
+    void bitbtn1Click(); // OK
+    void Btn_InsRowClick();
+    void Btn_DelRowClick();
+    TableGrid* activeGrid() const;
+
+    RowStore readStore, writeStore;
+    bool Desc_Lenght = false;
+    int NByte_IN = 1024;
+    int NByte_OUT = 1024;
+
+    QTabWidget* PageControl = nullptr;
+    QWidget* TS_BACnet_in_Read = nullptr;
+    QWidget* TS_BACnet_in_Write = nullptr;
+    TableGrid* ACG_BACnet_in_Read = nullptr;
+    TableGrid* ACG_BACnet_in_Write = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+    QPushButton* Btn_DelRow = nullptr;
+    QPushButton* Btn_InsRow = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void setTitles();
+    bool pickUnit(TableGrid* grid, int row);
+
+    AppState& state_;
+    Prompter& prompter_;
+    TFBACnet_Eng_Unit& picker_;
+    HeaderLabels header_;
+    QFrame* bottom_ = nullptr;
+};
+
+} // namespace lintara

@@ -1,0 +1,260 @@
+#include "core/TempDir.h"
+
+#include "shell/AppState.h"
+#include "tables/EngineeringUnits.h"
+#include "ui/UBACnet_Eng_Unit.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lintara::test {
+namespace {
+
+std::string str(const QString& text) { return text.toUtf8().toStdString(); }
+QString qstr(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+class EngUnitPicker : public TempDirTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(startUp(state, dir()).ok);
+        picker = std::make_unique<TFBACnet_Eng_Unit>(state);
+    }
+    // As the table opens it on a double click, but shown without a modal loop.
+    void open(std::string_view cell) {
+        picker->setCellText(qstr(cell));
+        picker->show();
+    }
+    void choose(std::string_view category, int place) {
+        const int index = picker->CB_Select_Type->findText(qstr(category));
+        ASSERT_GE(index, 0) << category;
+        picker->CB_Select_Type->setCurrentIndex(index);
+        ASSERT_LT(place, picker->CB_Select_Unit->count());
+        picker->CB_Select_Unit->setCurrentIndex(place);
+    }
+    std::vector<std::string> unitList() {
+        std::vector<std::string> items;
+        for (int i = 0; i < picker->CB_Select_Unit->count(); ++i)
+            items.push_back(str(picker->CB_Select_Unit->itemText(i)));
+        return items;
+    }
+    std::string box() { return str(picker->E_Selected_EU->text()); }
+    std::string label() { return str(picker->L_Desc_Unit->text()); }
+    std::string focused() { return str(picker->focusWidget() ? picker->focusWidget()->objectName() : ""); }
+
+    AppState state;
+    std::unique_ptr<TFBACnet_Eng_Unit> picker;
+};
+
+TEST_F(EngUnitPicker, OpensOnTheCellTextAndNamesItsUnit) {
+    EXPECT_EQ(label(), "-> unknown") << "before any cell";
+    struct Case {
+        std::string_view cell, label;
+    };
+    // In this order each case follows one with a different label, so a stale label shows.
+    const Case cases[] = {
+        {"62", "-> degrees-Celsius"}, {"", "-> unknown"},    {"0", "-> square-meters"},
+        {"300", "-> unknown"},        {"236", "-> minutes-per-degree-kelvin"},
+        {"237", "-> unknown"},        {"95", "-> no-units"}, {"abc", "-> unknown"},
+        {"98", "-> percent"},         {" 62", "-> unknown"}, {"-1", "-> unknown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cell));
+        open(c.cell);
+        EXPECT_EQ(box(), c.cell);
+        EXPECT_EQ(label(), c.label);
+        picker->reject();
+    }
+}
+
+TEST_F(EngUnitPicker, SelectPutsTheChosenCodeInTheBoxAndOkReturnsIt) {
+    struct Case {
+        std::string_view category;
+        int place;
+        std::string_view code, label;
+    };
+    const Case cases[] = {
+        {"Area", 1, "116", "-> square-centimeters"},
+        {"Other", 29, "207", "-> per-mille"},
+        {"Acceleration", 0, "166", "-> meters-per-second-per-second"},
+        {"Volumetric Flow", 12, "192", "-> us-gallons-per-hour"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code));
+        open("62");
+        choose(c.category, c.place);
+        QTest::mouseClick(picker->Btn_Select_Eng_Unit, Qt::LeftButton);
+        EXPECT_EQ(box(), c.code);
+        EXPECT_EQ(label(), c.label);
+        EXPECT_TRUE(picker->isVisible()) << "selecting does not close";
+        QTest::mouseClick(picker->Btn_OK, Qt::LeftButton);
+        EXPECT_FALSE(picker->isVisible());
+        EXPECT_EQ(picker->result(), QDialog::Accepted);
+        EXPECT_EQ(str(picker->cellText()), c.code);
+    }
+}
+
+TEST_F(EngUnitPicker, CancelAndEscapeCloseWithCancelAfterSelect) {
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        open("62");
+        choose("Area", 1);
+        QTest::mouseClick(picker->Btn_Select_Eng_Unit, Qt::LeftButton);
+        if (escape)
+            QTest::keyClick(picker->CB_Select_Unit, Qt::Key_Escape);
+        else
+            QTest::mouseClick(picker->Btn_Cancel, Qt::LeftButton);
+        EXPECT_FALSE(picker->isVisible());
+        EXPECT_EQ(picker->result(), QDialog::Rejected);
+    }
+}
+
+TEST_F(EngUnitPicker, OkReturnsTheBoxAsItStandsAndTypingLeavesTheLabel) {
+    struct Case {
+        std::string_view cell, typed, result;
+    };
+    const Case cases[] = {
+        {"62", "12", "12"},   // typed over the given code
+        {" 62", "", " 62"},   // given text back untouched, blanks and all
+        {"62", "x7", "x7"},   // not the picker's to refuse; the table's check does
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cell) + "|" + std::string(c.typed));
+        open(c.cell);
+        const std::string before = label();
+        if (!c.typed.empty()) {
+            picker->E_Selected_EU->selectAll();
+            QTest::keyClicks(picker->E_Selected_EU, qstr(c.typed));
+        }
+        EXPECT_EQ(label(), before);
+        QTest::mouseClick(picker->Btn_OK, Qt::LeftButton);
+        EXPECT_EQ(picker->result(), QDialog::Accepted);
+        EXPECT_EQ(str(picker->cellText()), c.result);
+    }
+}
+
+TEST_F(EngUnitPicker, EachCategoryListsItsUnitsInOrderAndStartsOnTheFirst) {
+    const auto categories = unitCategories();
+    ASSERT_EQ(picker->CB_Select_Type->count(), 23);
+    EXPECT_EQ(str(picker->CB_Select_Type->currentText()), "Acceleration") << "at creation";
+    EXPECT_EQ(unitList(), std::vector<std::string>{"meters-per-second-per-second"});
+    // Walk backwards so that every refill follows a list of another length.
+    for (int i = int(categories.size()) - 1; i >= 0; --i) {
+        const UnitCategory& category = categories[std::size_t(i)];
+        SCOPED_TRACE(std::string(category.name));
+        picker->CB_Select_Unit->setCurrentIndex(picker->CB_Select_Unit->count() - 1);
+        picker->CB_Select_Type->setCurrentIndex(i);
+        EXPECT_EQ(str(picker->CB_Select_Type->itemText(i)), category.name);
+        std::vector<std::string> expected;
+        for (const int code : category.codes) expected.emplace_back(Desc_Unit(code));
+        EXPECT_EQ(unitList(), expected);
+        EXPECT_EQ(picker->CB_Select_Unit->currentIndex(), 0);
+    }
+}
+
+TEST_F(EngUnitPicker, CategoryStaysChosenBetweenUsesAndItsListRestarts) {
+    open("62");
+    choose("Temperature", 3);
+    picker->reject();
+    open("");
+    EXPECT_EQ(str(picker->CB_Select_Type->currentText()), "Temperature");
+    EXPECT_EQ(picker->CB_Select_Unit->count(), 9);
+    EXPECT_EQ(picker->CB_Select_Unit->currentIndex(), 0);
+    EXPECT_EQ(str(picker->CB_Select_Unit->currentText()), "degrees-Celsius");
+    picker->reject();
+}
+
+TEST_F(EngUnitPicker, KeyboardWalksTopToBottomAndEnterClosesOnlyFromTheBox) {
+    open("62");
+    picker->activateWindow();
+    EXPECT_EQ(focused(), "E_Selected_EU") << "on showing";
+    const std::vector<std::string> order = {"CB_Select_Type", "CB_Select_Unit",
+                                            "Btn_Select_Eng_Unit", "Btn_OK", "Btn_Cancel",
+                                            "E_Selected_EU"};
+    for (const std::string& next : order) {
+        QTest::keyClick(picker->focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(focused(), next);
+    }
+
+    // Enter on a list or on the select button never closes the dialog.
+    picker->CB_Select_Type->setFocus();
+    QTest::keyClick(picker->CB_Select_Type, Qt::Key_Down);
+    EXPECT_EQ(str(picker->CB_Select_Type->currentText()), "Area");
+    QTest::keyClick(picker->CB_Select_Type, Qt::Key_Return);
+    QTest::keyClick(picker->CB_Select_Type, Qt::Key_Tab);
+    QTest::keyClick(picker->CB_Select_Unit, Qt::Key_Down);
+    QTest::keyClick(picker->CB_Select_Unit, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(picker->CB_Select_Unit, Qt::Key_Tab);
+    QTest::keyClick(picker->Btn_Select_Eng_Unit, Qt::Key_Return);
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_EQ(box(), "116");
+    EXPECT_EQ(label(), "-> square-centimeters");
+
+    // Enter in the box confirms, like OK.
+    picker->E_Selected_EU->setFocus();
+    QTest::keyClick(picker->E_Selected_EU, Qt::Key_Return);
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(picker->result(), QDialog::Accepted);
+    EXPECT_EQ(str(picker->cellText()), "116");
+}
+
+TEST_F(EngUnitPicker, SetLangRelabelsEveryText) {
+    for (int entry = 268; entry <= 276; ++entry)
+        state.catalogue.set(entry, "T" + std::to_string(entry));
+    picker->Set_Lang();
+    auto* desc = picker->findChild<QLabel*>(QStringLiteral("L_SW_Desc"));
+    ASSERT_NE(desc, nullptr);
+    const std::vector<std::string> actual = {
+        str(picker->windowTitle()),          str(desc->text()),
+        str(picker->Btn_OK->text()),         str(picker->Btn_Cancel->text()),
+        str(picker->L_Selected_EU->text()),  str(picker->L_New_EU->text()),
+        str(picker->L_Select_Type->text()),  str(picker->L_Select_Unit->text()),
+        str(picker->Btn_Select_Eng_Unit->text()),
+    };
+    EXPECT_EQ(actual, (std::vector<std::string>{"T268", "T269", "T270", "T271", "T272", "T273",
+                                                "T274", "T275", "T276"}));
+}
+
+TEST_F(EngUnitPicker, ControlsFitTheWindowWithoutOverlapping) {
+    // The longest unit text beside the box.
+    int longest = 0;
+    for (int code = 0; code <= kLastUnitCode; ++code)
+        if (Desc_Unit(code).size() > Desc_Unit(longest).size()) longest = code;
+    open(std::to_string(longest));
+    EXPECT_EQ(picker->size(), QSize(548, 306));
+
+    auto* header = picker->findChild<QFrame*>(QStringLiteral("P_Header"));
+    auto* bottom = picker->findChild<QFrame*>(QStringLiteral("P_Bottom"));
+    ASSERT_TRUE(header && bottom);
+    auto& p = *picker;
+    // Rows of the middle, then the bottom buttons; geometry in the window's coordinates.
+    const std::vector<QWidget*> controls = {
+        header, p.L_Selected_EU, p.E_Selected_EU, p.L_Desc_Unit, p.Bevel_Selected, p.L_New_EU,
+        p.L_Select_Type, p.CB_Select_Type, p.L_Select_Unit, p.CB_Select_Unit,
+        p.Btn_Select_Eng_Unit, p.Btn_OK, p.Btn_Cancel};
+    auto rectOf = [&p](QWidget* w) { return QRect(w->mapTo(&p, QPoint(0, 0)), w->size()); };
+    for (std::size_t a = 0; a < controls.size(); ++a) {
+        const QRect ra = rectOf(controls[a]);
+        EXPECT_TRUE(p.rect().contains(ra)) << str(controls[a]->objectName());
+        const bool inBottom = controls[a]->parentWidget() == bottom;
+        if (!inBottom)
+            EXPECT_FALSE(ra.intersects(bottom->geometry())) << str(controls[a]->objectName());
+        for (std::size_t b = a + 1; b < controls.size(); ++b)
+            EXPECT_FALSE(ra.intersects(rectOf(controls[b])))
+                << str(controls[a]->objectName()) << " / " << str(controls[b]->objectName());
+    }
+    picker->reject();
+}
+
+} // namespace
+} // namespace lintara::test
