@@ -7,6 +7,7 @@
 #include "ui/UNew_Project.h"
 #include "ui/UOpenConf.h"
 #include "ui/UParGen.h"
+#include "ui/USNMP_Trap_Access.h"
 #include "ui/USoftOptions.h"
 
 namespace lintara {
@@ -32,6 +33,7 @@ AppWindows createAppWindows(const std::filesystem::path& appDir, Prompter& promp
     w.FBACnetSetAccess_ModSlave =
         new TFBACnetSetAccess_ModSlave(state, prompter, *w.FBACnet_Eng_Unit, &main);
     w.FSoftOptions = new TFSoftOptions(main);
+    w.FSNMP_Trap_Access = new TFSNMP_Trap_Access(state, prompter, &main);
 
     main.setDialogs(w.FNew_Project, w.FOpenConf, w.FAbout, w.FSoftOptions);
     main.addLanguageWindow(w.FNew_Project);
@@ -41,6 +43,8 @@ AppWindows createAppWindows(const std::filesystem::path& appDir, Prompter& promp
     main.addLanguageWindow(w.FBACnet_Eng_Unit);
     main.addLanguageWindow(w.FBACnetSetAccess_ModSlave);
     main.setStepAction(Step::Prm_Gen, [parGen = w.FParGen] { parGen->exec(); });
+    main.addLanguageWindow(w.FSNMP_Trap_Access);
+    main.setStepAction(Step::SNMP_Trap, [snmp = w.FSNMP_Trap_Access] { snmp->Execute(); });
     main.setStepAction(Step::BACnet_SetAccess,
                        [bacnet = w.FBACnetSetAccess_ModSlave] { bacnet->Execute(); });
     return w;

@@ -15,6 +15,7 @@ class TFParGen;
 class TFBACnet_Eng_Unit;
 class TFBACnetSetAccess_ModSlave;
 class TFSoftOptions;
+class TFSNMP_Trap_Access;
 
 // Every window of the tool, created once at start in this order and kept until the end.
 struct AppWindows {
@@ -26,6 +27,7 @@ struct AppWindows {
     TFBACnet_Eng_Unit* FBACnet_Eng_Unit = nullptr;
     TFBACnetSetAccess_ModSlave* FBACnetSetAccess_ModSlave = nullptr;
     TFSoftOptions* FSoftOptions = nullptr;
+    TFSNMP_Trap_Access* FSNMP_Trap_Access = nullptr;
 
     AppWindows();
     AppWindows(AppWindows&&) noexcept;

@@ -2,59 +2,32 @@
 
 #include "shell/AppState.h"
 #include "tables/BACnetAccess.h"
-#include "tables/RowOperations.h"
 #include "ui/Prompter.h"
 #include "ui/TableGrid.h"
 #include "ui/UBACnet_Eng_Unit.h"
 
-#include <QFrame>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace lintara {
 
-namespace {
-
-constexpr int kRowsDroppedEntry = 1006;   // "...rows that the table cannot show: "
-constexpr int kOpenAnywayEntry = 1007;    // " Open the table anyway? ..."
-
-} // namespace
-
 TFBACnetSetAccess_ModSlave::TFBACnetSetAccess_ModSlave(AppState& state, Prompter& prompter,
                                                        TFBACnet_Eng_Unit& picker, QWidget* parent)
-    : QDialog(parent), state_(state), prompter_(prompter), picker_(picker) {
-    setObjectName(QStringLiteral("FBACnetSetAccess_ModSlave"));
-    applyWindowStyle(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    resize(764, 337);
-    setMinimumSize(480, 240);
-    header_ = makeHeaderPanel(this, toQ(std::string(state_.product->code)));
-
+    : TableDialog(state, prompter, parent, "FBACnetSetAccess_ModSlave", 764, 337),
+      picker_(picker) {
     const int capacity = bacnet::capacity(false);
     readStore = makeBACnetGrid(false, capacity);
     writeStore = makeBACnetGrid(true, capacity);
-
-    PageControl = new QTabWidget(this);
-    auto page = [this](TableGrid*& grid) {
-        auto* sheet = new QWidget;
-        auto* layout = new QVBoxLayout(sheet);
-        layout->setContentsMargins(0, 0, 0, 0);
-        grid = new TableGrid(sheet);
-        layout->addWidget(grid);
-        grid->cellDoubleClickHook = [this, &grid](int row, int column) {
-            return column == bacnet::EngUnit && pickUnit(grid, row);
-        };
-        return sheet;
-    };
-    TS_BACnet_in_Read = page(ACG_BACnet_in_Read);
-    TS_BACnet_in_Write = page(ACG_BACnet_in_Write);
-    PageControl->addTab(TS_BACnet_in_Read, QString());
-    PageControl->addTab(TS_BACnet_in_Write, QString());
+    ACG_BACnet_in_Read = grid(0);
+    ACG_BACnet_in_Write = grid(1);
+    TS_BACnet_in_Read = PageControl->widget(0);
+    TS_BACnet_in_Write = PageControl->widget(1);
     ACG_BACnet_in_Read->setStore(&readStore);
     ACG_BACnet_in_Write->setStore(&writeStore);
+    for (TableGrid* g : {ACG_BACnet_in_Read, ACG_BACnet_in_Write})
+        g->cellDoubleClickHook = [this, g](int row, int column) {
+            return column == bacnet::EngUnit && pickUnit(g, row);
+        };
 
     // Choosing a write Data Type sets its Length.
     connect(&ACG_BACnet_in_Write->model(), &RowStoreModel::cellEdited, this,
@@ -66,22 +39,21 @@ TFBACnetSetAccess_ModSlave::TFBACnetSetAccess_ModSlave(AppState& state, Prompter
                 }
             });
 
-    bottom_ = makeBottomPanel(this);
-    Btn_OK = makeButton(bottom_, 16, 6);
-    Btn_Cancel = makeButton(bottom_, 134, 6);
-    Btn_DelRow = makeButton(bottom_, 0, 6);
-    Btn_InsRow = makeButton(bottom_, 0, 6);
+    Btn_OK = addButton(false);
+    Btn_Cancel = addButton(false);
+    Btn_DelRow = addButton(true);
+    Btn_InsRow = addButton(true);
     connect(Btn_OK, &QPushButton::clicked, this, &TFBACnetSetAccess_ModSlave::bitbtn1Click);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Btn_DelRow, &QPushButton::clicked, this, &TFBACnetSetAccess_ModSlave::Btn_DelRowClick);
-    connect(Btn_InsRow, &QPushButton::clicked, this, &TFBACnetSetAccess_ModSlave::Btn_InsRowClick);
+    connect(Btn_DelRow, &QPushButton::clicked, this, [this] { deleteRow(476); });
+    connect(Btn_InsRow, &QPushButton::clicked, this, &TFBACnetSetAccess_ModSlave::insertRow);
     Set_Lang();
 }
 
 void TFBACnetSetAccess_ModSlave::Set_Lang() {
     auto t = [this](int entry) { return toQ(state_.text(entry)); };
     setWindowTitle(t(442));
-    setLabelText(header_.L_SW_Desc, t(443));
+    setHeaderText(t(443));
     Btn_OK->setText(t(444));
     Btn_Cancel->setText(t(445));
     Btn_DelRow->setText(t(446));
@@ -126,29 +98,11 @@ bool TFBACnetSetAccess_ModSlave::FormShow() {
     }
 
     const BACnetLoad loaded = loadBACnetAccess(state_.BACnetAccessFile, readStore, writeStore);
-    ACG_BACnet_in_Read->model().refresh();
-    ACG_BACnet_in_Write->model().refresh();
-    ACG_BACnet_in_Read->setCurrentCell(1, 1);
-    ACG_BACnet_in_Write->setCurrentCell(1, 1);
-
-    if (loaded.load.status == XmlLoadStatus::Malformed ||
-        loaded.load.status == XmlLoadStatus::Unreadable) {
-        prompter_.error(this, toQ(loaded.load.message) +
-                                  QStringLiteral("\nThe tables are shown empty; OK would replace "
-                                                 "the file with what they hold then."));
-    } else if (!loaded.malformed.empty()) {
-        prompter_.error(this, toQ(loaded.malformed) +
-                                  QStringLiteral("\nOnly the rows before it are shown; OK would "
-                                                 "replace the file with what the tables hold "
-                                                 "then."));
+    for (TableGrid* g : {ACG_BACnet_in_Read, ACG_BACnet_in_Write}) {
+        g->model().refresh();
+        g->setCurrentCell(1, 1);
     }
-    const int dropped = loaded.droppedRead + loaded.droppedWrite;
-    if (dropped > 0) {
-        const QString question = toQ(state_.text(kRowsDroppedEntry)) + QString::number(dropped) +
-                                 toQ(state_.text(kOpenAnywayEntry));
-        if (prompter_.askYesNo(this, question) != Answer::Yes) return false;
-    }
-    return true;
+    return reportLoad(loaded.load, loaded.malformed, loaded.droppedRead + loaded.droppedWrite);
 }
 
 int TFBACnetSetAccess_ModSlave::Execute() {
@@ -156,18 +110,10 @@ int TFBACnetSetAccess_ModSlave::Execute() {
     return exec();
 }
 
-TableGrid* TFBACnetSetAccess_ModSlave::activeGrid() const {
-    return PageControl->currentIndex() == 0 ? ACG_BACnet_in_Read : ACG_BACnet_in_Write;
-}
-
 void TFBACnetSetAccess_ModSlave::bitbtn1Click() {
-    const int capacity = bacnet::capacity(Desc_Lenght);
-    if (const std::optional<TableFault> fault = Controllo_dati(readStore, writeStore, capacity)) {
-        std::string message;
-        if (fault->row > 0)
-            message = state_.text(kRowFaultPrefixEntry) + std::to_string(fault->row);
-        message += state_.text(fault->entry) + fault->suffix;
-        prompter_.error(this, toQ(message));
+    if (const std::optional<TableFault> fault =
+            Controllo_dati(readStore, writeStore, bacnet::capacity(Desc_Lenght))) {
+        showFault(*fault, kRowFaultPrefixEntry);
         return;
     }
     const WriteResult written = writeBACnetAccess(state_.BACnetAccessFile, readStore, writeStore);
@@ -178,40 +124,14 @@ void TFBACnetSetAccess_ModSlave::bitbtn1Click() {
     accept();
 }
 
-void TFBACnetSetAccess_ModSlave::Btn_InsRowClick() {
-    TableGrid* grid = activeGrid();
-    Insert_Row(*grid->store(), grid->currentRow());
-    grid->model().refresh();
-}
-
-void TFBACnetSetAccess_ModSlave::Btn_DelRowClick() {
-    TableGrid* grid = activeGrid();
-    const int row = grid->currentRow();
-    const QString question = toQ(state_.text(476)) + QString::number(row);
-    if (prompter_.askYesNo(this, question) != Answer::Yes) return;
-    Delete_Row(*grid->store(), row);
-    grid->model().refresh();
-}
-
-bool TFBACnetSetAccess_ModSlave::pickUnit(TableGrid* grid, int row) {
-    RowStore& store = *grid->store();
+bool TFBACnetSetAccess_ModSlave::pickUnit(TableGrid* g, int row) {
+    RowStore& store = *g->store();
     picker_.setCellText(toQ(store.cell(row, bacnet::EngUnit)));
     if (picker_.exec() == QDialog::Accepted) {
         store.setCell(row, bacnet::EngUnit, fromQ(picker_.cellText()));
-        grid->model().refresh();
+        g->model().refresh();
     }
     return true;
-}
-
-void TFBACnetSetAccess_ModSlave::resizeEvent(QResizeEvent* event) {
-    const int w = width();
-    const int h = height();
-    header_.panel->resize(w, kHeaderHeight);
-    bottom_->setGeometry(0, h - kBottomPanelHeight, w, kBottomPanelHeight);
-    Btn_InsRow->move(w - 16 - 110, 6);
-    Btn_DelRow->move(w - 16 - 110 - 8 - 110, 6);
-    PageControl->setGeometry(4, kHeaderHeight + 4, w - 8, h - kHeaderHeight - kBottomPanelHeight - 8);
-    QDialog::resizeEvent(event);
 }
 
 } // namespace lintara

@@ -1,23 +1,14 @@
 #pragma once
 
 #include "tables/RowStore.h"
-#include "ui/Style.h"
-
-#include <QDialog>
-
-class QFrame;
-class QPushButton;
-class QTabWidget;
+#include "ui/TableDialog.h"
 
 namespace lintara {
 
-struct AppState;
-class Prompter;
-class TableGrid;
 class TFBACnet_Eng_Unit;
 
 // "BACnet Set Access": the BACnet objects the converter serves, read and write.
-class TFBACnetSetAccess_ModSlave : public QDialog, public LanguageAware {
+class TFBACnetSetAccess_ModSlave : public TableDialog {
     Q_OBJECT
 public:
     TFBACnetSetAccess_ModSlave(AppState& state, Prompter& prompter, TFBACnet_Eng_Unit& picker,
@@ -30,16 +21,12 @@ public:
 
     void Set_Lang() override;
     void bitbtn1Click(); // OK
-    void Btn_InsRowClick();
-    void Btn_DelRowClick();
-    TableGrid* activeGrid() const;
 
     RowStore readStore, writeStore;
     bool Desc_Lenght = false;
     int NByte_IN = 1024;
     int NByte_OUT = 1024;
 
-    QTabWidget* PageControl = nullptr;
     QWidget* TS_BACnet_in_Read = nullptr;
     QWidget* TS_BACnet_in_Write = nullptr;
     TableGrid* ACG_BACnet_in_Read = nullptr;
@@ -49,18 +36,11 @@ public:
     QPushButton* Btn_DelRow = nullptr;
     QPushButton* Btn_InsRow = nullptr;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void setTitles();
     bool pickUnit(TableGrid* grid, int row);
 
-    AppState& state_;
-    Prompter& prompter_;
     TFBACnet_Eng_Unit& picker_;
-    HeaderLabels header_;
-    QFrame* bottom_ = nullptr;
 };
 
 } // namespace lintara

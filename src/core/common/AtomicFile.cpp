@@ -107,7 +107,17 @@ bool readWholeFile(const std::filesystem::path& file, std::string& bytes, std::s
         return false;
     }
     try {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // One read of the known size; reading through stream iterators costs a call per byte.
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (size < 0) {
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } else {
+            bytes.resize(static_cast<std::size_t>(size));
+            in.read(bytes.data(), size);
+            bytes.resize(static_cast<std::size_t>(in.gcount()));
+        }
     } catch (const std::exception& e) {
         error = name + " could not be read: " + e.what();
         return false;

@@ -1,9 +1,11 @@
 #include "tables/BACnetAccess.h"
 
 #include "common/Text.h"
+#include "tables/TableFile.h"
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace lintara {
 
@@ -26,73 +28,26 @@ const std::vector<std::string> kBACnetWriteTypes = {
 
 namespace {
 
+using tablefile::AttributeColumn;
+
 constexpr const char* kRootName = "BACnet_to_Modbus";
 constexpr const char* kReadSection = "BACnet_in_Read";
 constexpr const char* kWriteSection = "BACnet_in_Write";
-constexpr const char* kVersionComment = "SW_VERSION = 1.303";
 
-// The file's attribute of each data column, in the order they are written.
-struct AttributeColumn {
-    const char* name;
-    bacnet::Column column;
-};
+// The file's attribute of each data column, in the order they are written; only Swap may be
+// missing.
 constexpr std::array<AttributeColumn, 7> kAttributes = {{
-    {"Data_Type", bacnet::DataType},
-    {"Eng_Unit", bacnet::EngUnit},
-    {"Position", bacnet::Position},
-    {"Bit", bacnet::StartBit},
-    {"Length", bacnet::Length},
-    {"Swap", bacnet::Swap},
-    {"Mnemonic", bacnet::Mnemonic},
+    {"Data_Type", bacnet::DataType, nullptr},
+    {"Eng_Unit", bacnet::EngUnit, nullptr},
+    {"Position", bacnet::Position, nullptr},
+    {"Bit", bacnet::StartBit, nullptr},
+    {"Length", bacnet::Length, nullptr},
+    {"Swap", bacnet::Swap, "N"},
+    {"Mnemonic", bacnet::Mnemonic, nullptr},
 }};
-constexpr const char* kSwapAttribute = "Swap";
-constexpr const char* kSwapDefault = "N";
 
-std::vector<std::string> numberTexts(int count) {
-    std::vector<std::string> texts;
-    texts.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) texts.push_back(std::to_string(i));
-    return texts;
-}
-
-// An empty Data Type ends the table: the rows after it are neither checked nor saved.
-int usedRows(const RowStore& grid) {
-    int rows = 0;
-    while (rows < grid.lastDataRow() && !trimView(grid.cell(rows + 1, bacnet::DataType)).empty())
-        ++rows;
-    return rows;
-}
-
-std::string malformedMessage(const std::filesystem::path& file, const std::string& fault) {
-    return "The file \"" + utf8FromPath(file) + "\" is malformed: " + fault + ".";
-}
-
-// Fills the grid from one section, every child element being a row. Returns false with
-// `malformed` set at the first row that lacks an attribute.
-bool loadSection(const std::filesystem::path& file, pugi::xml_node section, RowStore& grid,
-                 int& dropped, std::string& malformed) {
-    int index = 0;
-    for (const pugi::xml_node& row : section.children()) {
-        if (row.type() != pugi::node_element) continue;
-        ++index;
-        for (const AttributeColumn& a : kAttributes) {
-            if (row.attribute(a.name) || std::string_view(a.name) == kSwapAttribute) continue;
-            malformed =
-                malformedMessage(file, "row " + std::to_string(index) + " of " + section.name() +
-                                           " has no attribute \"" + a.name + "\"");
-            return false;
-        }
-        if (index > grid.lastDataRow()) {
-            ++dropped;
-            continue;
-        }
-        for (const AttributeColumn& a : kAttributes) {
-            const pugi::xml_attribute attribute = row.attribute(a.name);
-            grid.setCell(index, a.column, attribute ? attribute.value() : kSwapDefault);
-        }
-    }
-    return true;
-}
+// An empty Data Type ends the table.
+int usedRows(const RowStore& grid) { return tablefile::usedRows(grid, bacnet::DataType); }
 
 // The checks that differ between the two grids.
 struct GridRules {
@@ -161,16 +116,6 @@ std::optional<int> checkRow(const RowStore& grid, int r, const GridRules& rules)
     return std::nullopt;
 }
 
-void appendSection(pugi::xml_node root, const char* name, const RowStore& grid) {
-    pugi::xml_node section = root.append_child(name);
-    const int rows = usedRows(grid);
-    for (int r = 1; r <= rows; ++r) {
-        pugi::xml_node row = section.append_child("row");
-        for (const AttributeColumn& a : kAttributes)
-            row.append_attribute(a.name).set_value(grid.cell(r, a.column).c_str());
-    }
-}
-
 } // namespace
 
 RowStore makeBACnetGrid(bool writeGrid, int capacity) {
@@ -180,8 +125,8 @@ RowStore makeBACnetGrid(bool writeGrid, int capacity) {
         EditorKind::List, 0, false, false, 150, writeGrid ? kBACnetWriteTypes : kBACnetReadTypes};
     columns[bacnet::EngUnit] = {EditorKind::Text, 0, false, false, 100, {}};
     columns[bacnet::Position] = {
-        EditorKind::List, 0, false, false, 64, numberTexts(bacnet::kAreaSize)};
-    columns[bacnet::StartBit] = {EditorKind::List, 0, false, false, 64, numberTexts(8)};
+        EditorKind::List, 0, false, false, 64, tablefile::numberTexts(bacnet::kAreaSize)};
+    columns[bacnet::StartBit] = {EditorKind::List, 0, false, false, 64, tablefile::numberTexts(8)};
     // The write grid's Length follows from the Data Type chosen.
     columns[bacnet::Length] = {EditorKind::Text, 0, writeGrid, false, 64, {}};
     columns[bacnet::Swap] = {EditorKind::CheckBox, 0, false, true, 40, {}};
@@ -206,27 +151,11 @@ BACnetLoad loadBACnetAccess(const std::filesystem::path& file, RowStore& read, R
     BACnetLoad result;
     read.clearData();
     write.clearData();
-    pugi::xml_document doc;
-    result.load = loadXmlFile(file, doc);
-    if (result.load.status != XmlLoadStatus::Loaded) return result;
-
-    struct Target {
-        const char* section;
-        RowStore& grid;
-        int& dropped;
-    };
-    const pugi::xml_node root = documentRoot(doc);
-    for (const Target& t : {Target{kReadSection, read, result.droppedRead},
-                            Target{kWriteSection, write, result.droppedWrite}}) {
-        const pugi::xml_node section = root.child(t.section);
-        if (!section) {
-            result.malformed =
-                malformedMessage(file, std::string("it has no element \"") + t.section + "\"");
-            return result;
-        }
-        // What was read before a fault stays in the grids.
-        if (!loadSection(file, section, t.grid, t.dropped, result.malformed)) return result;
-    }
+    tablefile::TableLoad loaded = tablefile::loadTableFile(
+        file, {{kReadSection, read, kAttributes, result.droppedRead},
+               {kWriteSection, write, kAttributes, result.droppedWrite}});
+    result.load = std::move(loaded.load);
+    result.malformed = std::move(loaded.malformed);
     return result;
 }
 
@@ -263,12 +192,9 @@ std::optional<TableFault> Controllo_dati(const RowStore& read, const RowStore& w
 }
 
 std::string bacnetAccessXml(const RowStore& read, const RowStore& write) {
-    pugi::xml_document doc;
-    pugi::xml_node root = doc.append_child(kRootName);
-    doc.append_child(pugi::node_comment).set_value(kVersionComment);
-    appendSection(root, kReadSection, read);
-    appendSection(root, kWriteSection, write);
-    return xmlToString(doc);
+    return tablefile::tableXml(kRootName,
+                               {{kReadSection, read, bacnet::DataType, kAttributes},
+                                {kWriteSection, write, bacnet::DataType, kAttributes}});
 }
 
 WriteResult writeBACnetAccess(const std::filesystem::path& file, const RowStore& read,

@@ -1,0 +1,136 @@
+// Opening the point-table dialogs with full and with empty tables, from the file to the first
+// paint, and checking and saving the largest BACnet table the check allows. Runs offscreen.
+#include "common/AtomicFile.h"
+#include "common/Text.h"
+#include "platform/UrlOpener.h"
+#include "shell/AppState.h"
+#include "tables/BACnetAccess.h"
+#include "ui/AppWindows.h"
+#include "ui/Prompter.h"
+#include "ui/UBACnetSetAccess_ModSlave.h"
+#include "ui/ULintaraFirmWare.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace lintara;
+namespace fs = std::filesystem;
+
+// Answers every question with Yes and swallows errors, so nothing waits for a user.
+class SilentPrompter final : public Prompter {
+public:
+    void error(QWidget*, const QString&) override {}
+    Answer askYesNo(QWidget*, const QString&) override { return Answer::Yes; }
+    Answer askYesNoCancel(QWidget*, const QString&) override { return Answer::Yes; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+};
+
+class NoBrowser final : public IUrlOpener {
+public:
+    void open(const std::string&) override {}
+};
+
+// A program folder with one configuration, and every window created as at start.
+struct Program {
+    Program() {
+        appDir = fs::temp_directory_path() / ("lintara-table-bench-" + std::to_string(::getpid()));
+        fs::create_directories(appDir / "PROJECTS" / "Plant" / "bin");
+        windows = createAppWindows(appDir, prompter, browser);
+        activateConfiguration(state(), "Plant");
+    }
+    ~Program() {
+        windows = AppWindows();
+        fs::remove_all(appDir);
+    }
+    AppState& state() { return windows.FLintaraFirmWare->state(); }
+
+    fs::path appDir;
+    SilentPrompter prompter;
+    NoBrowser browser;
+    AppWindows windows;
+};
+
+// Made on first use and ended before the application object, which its windows need.
+std::unique_ptr<Program> gProgram;
+
+Program& program() {
+    if (!gProgram) gProgram = std::make_unique<Program>();
+    return *gProgram;
+}
+
+void fillBACnet(RowStore& read, RowStore& write, int readRows, int writeRows) {
+    read.clearData();
+    write.clearData();
+    for (int r = 1; r <= readRows; ++r) {
+        read.setCell(r, bacnet::DataType, "Analog Input");
+        read.setCell(r, bacnet::EngUnit, "62");
+        read.setCell(r, bacnet::Position, std::to_string((r - 1) % 256 * 4));
+        read.setCell(r, bacnet::Length, "4");
+        read.setCell(r, bacnet::Swap, "N");
+        read.setCell(r, bacnet::Mnemonic, "Room temperature " + std::to_string(r));
+    }
+    for (int r = 1; r <= writeRows; ++r) {
+        write.setCell(r, bacnet::DataType, "Binary Out");
+        write.setCell(r, bacnet::EngUnit, "95");
+        write.setCell(r, bacnet::Position, std::to_string((r - 1) % 1024));
+        write.setCell(r, bacnet::StartBit, std::to_string((r - 1) % 8));
+        write.setCell(r, bacnet::Length, "1");
+        write.setCell(r, bacnet::Swap, "N");
+        write.setCell(r, bacnet::Mnemonic, "Pump command " + std::to_string(r));
+    }
+}
+
+void BACnetDialogOpen(benchmark::State& st, int rowsPerGrid) {
+    Program& p = program();
+    fs::remove(p.state().BACnetAccessFile);
+    if (rowsPerGrid > 0) {
+        RowStore read = makeBACnetGrid(false, 2000);
+        RowStore write = makeBACnetGrid(true, 2000);
+        fillBACnet(read, write, rowsPerGrid, rowsPerGrid);
+        if (!writeBACnetAccess(p.state().BACnetAccessFile, read, write).ok) st.SkipWithError("write");
+    }
+    TFBACnetSetAccess_ModSlave& dialog = *p.windows.FBACnetSetAccess_ModSlave;
+    for (auto _ : st) {
+        dialog.FormShow();
+        dialog.show();
+        dialog.repaint();
+        QCoreApplication::processEvents();
+        dialog.hide();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK_CAPTURE(BACnetDialogOpen, empty_tables, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BACnetDialogOpen, full_tables_2000_2000, 2000)->Unit(benchmark::kMillisecond);
+
+void BACnetCheckAndSave(benchmark::State& st) {
+    Program& p = program();
+    RowStore read = makeBACnetGrid(false, 2000);
+    RowStore write = makeBACnetGrid(true, 2000);
+    fillBACnet(read, write, 1000, 1000);
+    for (auto _ : st) {
+        if (Controllo_dati(read, write, 2000)) st.SkipWithError("check failed");
+        if (!writeBACnetAccess(p.state().BACnetAccessFile, read, write).ok) st.SkipWithError("write");
+    }
+}
+BENCHMARK(BACnetCheckAndSave)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gProgram.reset();
+    return 0;
+}

@@ -1,0 +1,92 @@
+#include "tables/TableFile.h"
+
+#include "common/Text.h"
+
+namespace lintara::tablefile {
+
+namespace {
+
+constexpr const char* kVersionComment = "SW_VERSION = 1.303";
+
+// Returns false with `malformed` set at the first row that lacks a required attribute.
+bool loadSection(const std::filesystem::path& file, pugi::xml_node section,
+                 const SectionTarget& target, std::string& malformed) {
+    int index = 0;
+    for (const pugi::xml_node& row : section.children()) {
+        if (row.type() != pugi::node_element) continue;
+        ++index;
+        for (const AttributeColumn& a : target.attributes) {
+            if (a.fallback || row.attribute(a.name)) continue;
+            malformed =
+                malformedMessage(file, "row " + std::to_string(index) + " of " + section.name() +
+                                           " has no attribute \"" + a.name + "\"");
+            return false;
+        }
+        if (index > target.grid.lastDataRow()) {
+            ++target.dropped;
+            continue;
+        }
+        for (const AttributeColumn& a : target.attributes) {
+            const pugi::xml_attribute attribute = row.attribute(a.name);
+            target.grid.setCell(index, a.column, attribute ? attribute.value() : a.fallback);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> numberTexts(int count) {
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) texts.push_back(std::to_string(i));
+    return texts;
+}
+
+int usedRows(const RowStore& grid, int keyColumn) {
+    int rows = 0;
+    while (rows < grid.lastDataRow() && !trimView(grid.cell(rows + 1, keyColumn)).empty()) ++rows;
+    return rows;
+}
+
+std::string malformedMessage(const std::filesystem::path& file, const std::string& fault) {
+    return "The file \"" + utf8FromPath(file) + "\" is malformed: " + fault + ".";
+}
+
+TableLoad loadTableFile(const std::filesystem::path& file,
+                        std::initializer_list<SectionTarget> sections) {
+    TableLoad result;
+    pugi::xml_document doc;
+    result.load = loadXmlFile(file, doc);
+    if (result.load.status != XmlLoadStatus::Loaded) return result;
+
+    const pugi::xml_node root = documentRoot(doc);
+    for (const SectionTarget& target : sections) {
+        const pugi::xml_node section = root.child(target.name);
+        if (!section) {
+            result.malformed = malformedMessage(
+                file, std::string("it has no element \"") + target.name + "\"");
+            return result;
+        }
+        if (!loadSection(file, section, target, result.malformed)) return result;
+    }
+    return result;
+}
+
+std::string tableXml(const char* rootName, std::initializer_list<SectionSource> sections) {
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child(rootName);
+    doc.append_child(pugi::node_comment).set_value(kVersionComment);
+    for (const SectionSource& source : sections) {
+        pugi::xml_node section = root.append_child(source.name);
+        const int rows = usedRows(source.grid, source.keyColumn);
+        for (int r = 1; r <= rows; ++r) {
+            pugi::xml_node row = section.append_child("row");
+            for (const AttributeColumn& a : source.attributes)
+                row.append_attribute(a.name).set_value(source.grid.cell(r, a.column).c_str());
+        }
+    }
+    return xmlToString(doc);
+}
+
+} // namespace lintara::tablefile

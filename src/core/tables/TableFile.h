@@ -1,0 +1,59 @@
+#pragma once
+
+#include "common/Xml.h"
+#include "tables/RowStore.h"
+
+#include <filesystem>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <vector>
+
+// What the point tables' files have in common: under the root, one section element per grid,
+// and in it one `row` element per table row whose attributes hold the raw cell texts.
+namespace lintara::tablefile {
+
+// The file's attribute of a data column.
+struct AttributeColumn {
+    const char* name;
+    int column;
+    const char* fallback; // the text of a missing attribute; nullptr: the attribute is required
+};
+using Attributes = std::span<const AttributeColumn>;
+
+// "0", "1", ... up to count - 1: the items of the Position and Start Bit lists.
+std::vector<std::string> numberTexts(int count);
+
+// The data rows before the first one whose key cell is empty after trimming: an empty key ends
+// the table, and the rows after it are neither checked nor saved.
+int usedRows(const RowStore& grid, int keyColumn);
+
+std::string malformedMessage(const std::filesystem::path& file, const std::string& fault);
+
+// Where one section of the file is loaded.
+struct SectionTarget {
+    const char* name;
+    RowStore& grid;
+    Attributes attributes;
+    int& dropped; // counts the rows beyond the grid's last data row
+};
+struct TableLoad {
+    XmlLoad load;          // anything but Loaded: nothing was read
+    std::string malformed; // the first missing section or required attribute
+};
+// Loads the file and fills the grids from their sections in turn, the i-th child element of a
+// section giving data row i + 1. Loading stops at the first fault; what was read before stays.
+// The caller resets the grids first.
+TableLoad loadTableFile(const std::filesystem::path& file,
+                        std::initializer_list<SectionTarget> sections);
+
+struct SectionSource {
+    const char* name;
+    const RowStore& grid;
+    int keyColumn;
+    Attributes attributes; // in the order they are written
+};
+// The whole file: the root element with one section per grid, the version comment after it.
+std::string tableXml(const char* rootName, std::initializer_list<SectionSource> sections);
+
+} // namespace lintara::tablefile
