@@ -5,9 +5,11 @@
 #include "platform/UrlOpener.h"
 #include "shell/AppState.h"
 #include "tables/BACnetAccess.h"
+#include "tables/SnmpAccess.h"
 #include "ui/AppWindows.h"
 #include "ui/Prompter.h"
 #include "ui/UBACnetSetAccess_ModSlave.h"
+#include "ui/USNMP_Trap_Access.h"
 #include "ui/ULintaraFirmWare.h"
 
 #include <QApplication>
@@ -110,6 +112,48 @@ void BACnetDialogOpen(benchmark::State& st, int rowsPerGrid) {
 }
 BENCHMARK_CAPTURE(BACnetDialogOpen, empty_tables, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BACnetDialogOpen, full_tables_2000_2000, 2000)->Unit(benchmark::kMillisecond);
+
+void fillSnmp(RowStore& read, RowStore& write) {
+    for (int r = 1; r <= snmp::kRows; ++r) {
+        const std::string n = std::to_string(r);
+        for (auto [column, text] : std::initializer_list<std::pair<int, std::string>>{
+                 {snmp::R_CommunityName, "Public"}, {snmp::R_Type, "Int"},
+                 {snmp::R_OnChange, "Y"}, {snmp::R_OnCommand, "N"}, {snmp::R_OnTimer, "Y"},
+                 {snmp::R_Time, "60000"}, {snmp::R_Position, std::to_string((r - 1) * 4)},
+                 {snmp::R_Bit, "0"}, {snmp::R_NumBits, "32"}, {snmp::R_Description, "temp" + n},
+                 {snmp::R_IPAddress, "127.0.0.1"}, {snmp::R_Conversion, "None"},
+                 {snmp::R_Mnemonic, "Room temperature " + n}})
+            read.setCell(r, column, text);
+        for (auto [column, text] : std::initializer_list<std::pair<int, std::string>>{
+                 {snmp::W_CommunityName, "Private"}, {snmp::W_Type, "Int"},
+                 {snmp::W_Position, std::to_string((r - 1) * 4)}, {snmp::W_Bit, "0"},
+                 {snmp::W_NumBits, "16"}, {snmp::W_Description, "set" + n},
+                 {snmp::W_Conversion, "Float * 10"}, {snmp::W_Mnemonic, "Set point " + n}})
+            write.setCell(r, column, text);
+    }
+}
+
+void SnmpDialogOpen(benchmark::State& st, bool full) {
+    Program& p = program();
+    fs::remove(p.state().SnmpAccessFile);
+    if (full) {
+        RowStore read = makeSnmpGrid(false);
+        RowStore write = makeSnmpGrid(true);
+        fillSnmp(read, write);
+        if (!writeSnmpAccess(p.state().SnmpAccessFile, read, write).ok) st.SkipWithError("write");
+    }
+    TFSNMP_Trap_Access& dialog = *p.windows.FSNMP_Trap_Access;
+    for (auto _ : st) {
+        dialog.FormShow();
+        dialog.show();
+        dialog.repaint();
+        QCoreApplication::processEvents();
+        dialog.hide();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK_CAPTURE(SnmpDialogOpen, empty_tables, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SnmpDialogOpen, full_tables_256_256, true)->Unit(benchmark::kMillisecond);
 
 void BACnetCheckAndSave(benchmark::State& st) {
     Program& p = program();

@@ -19,6 +19,14 @@ namespace {
 
 constexpr int kRowHeight = 20;
 
+// The number column has a fixed width; the stock header would measure every row's number to
+// find its width, which costs more than loading a full table.
+class NumberHeader : public QHeaderView {
+public:
+    explicit NumberHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+    QSize sizeHint() const override { return {width(), kRowHeight}; }
+};
+
 } // namespace
 
 void RowStoreModel::setStore(RowStore* store) {
@@ -140,6 +148,7 @@ void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
 }
 
 TableGrid::TableGrid(QWidget* parent) : QTableView(parent), delegate_(&model_) {
+    setVerticalHeader(new NumberHeader(this));
     setModel(&model_);
     setItemDelegate(&delegate_);
     setSelectionMode(QAbstractItemView::SingleSelection);

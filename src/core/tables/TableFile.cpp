@@ -2,6 +2,9 @@
 
 #include "common/Text.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace lintara::tablefile {
 
 namespace {
@@ -11,24 +14,41 @@ constexpr const char* kVersionComment = "SW_VERSION = 1.303";
 // Returns false with `malformed` set at the first row that lacks a required attribute.
 bool loadSection(const std::filesystem::path& file, pugi::xml_node section,
                  const SectionTarget& target, std::string& malformed) {
+    const std::size_t count = target.attributes.size();
+    std::vector<const char*> values(count);
     int index = 0;
     for (const pugi::xml_node& row : section.children()) {
         if (row.type() != pugi::node_element) continue;
         ++index;
-        for (const AttributeColumn& a : target.attributes) {
-            if (a.fallback || row.attribute(a.name)) continue;
-            malformed =
-                malformedMessage(file, "row " + std::to_string(index) + " of " + section.name() +
-                                           " has no attribute \"" + a.name + "\"");
+        // One walk over the row's attributes; they usually stand in the expected order, so the
+        // search starts where the previous match left off.
+        std::fill(values.begin(), values.end(), nullptr);
+        std::size_t expected = 0;
+        for (const pugi::xml_attribute& attribute : row.attributes()) {
+            for (std::size_t k = 0; k < count; ++k) {
+                const std::size_t i = (expected + k) % count;
+                if (values[i] || std::strcmp(attribute.name(), target.attributes[i].name) != 0)
+                    continue;
+                values[i] = attribute.value();
+                expected = i + 1;
+                break;
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            if (values[i] || target.attributes[i].fallback) continue;
+            malformed = malformedMessage(file, "row " + std::to_string(index) + " of " +
+                                                   section.name() + " has no attribute \"" +
+                                                   target.attributes[i].name + "\"");
             return false;
         }
         if (index > target.grid.lastDataRow()) {
             ++target.dropped;
             continue;
         }
-        for (const AttributeColumn& a : target.attributes) {
-            const pugi::xml_attribute attribute = row.attribute(a.name);
-            target.grid.setCell(index, a.column, attribute ? attribute.value() : a.fallback);
+        for (std::size_t i = 0; i < count; ++i) {
+            const AttributeColumn& a = target.attributes[i];
+            // assign() reuses the cell's buffer, which resetting the grid kept.
+            target.grid.cell(index, a.column).assign(values[i] ? values[i] : a.fallback);
         }
     }
     return true;
