@@ -69,7 +69,7 @@ bool RowStoreModel::setData(const QModelIndex& index, const QVariant& value, int
     const ColumnSpec& spec = store_->column(column);
     std::string text;
     if (spec.kind == EditorKind::CheckBox && role == Qt::CheckStateRole)
-        text = value.toInt() == Qt::Checked ? "Y" : "N";
+        text.assign(1, value.toInt() == Qt::Checked ? 'Y' : 'N');
     else if (spec.kind != EditorKind::CheckBox && role == Qt::EditRole)
         text = fromQ(value.toString());
     else
