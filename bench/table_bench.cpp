@@ -69,6 +69,19 @@ Program& program() {
     return *gProgram;
 }
 
+// Loads the dialog's file and paints it once, as showing it does, then hides it again.
+template <class Dialog>
+void openRepeatedly(benchmark::State& st, Dialog& dialog) {
+    for (auto _ : st) {
+        dialog.FormShow();
+        dialog.show();
+        dialog.repaint();
+        QCoreApplication::processEvents();
+        dialog.hide();
+        QCoreApplication::processEvents();
+    }
+}
+
 void fillBACnet(RowStore& read, RowStore& write, int readRows, int writeRows) {
     read.clearData();
     write.clearData();
@@ -100,15 +113,7 @@ void BACnetDialogOpen(benchmark::State& st, int rowsPerGrid) {
         fillBACnet(read, write, rowsPerGrid, rowsPerGrid);
         if (!writeBACnetAccess(p.state().BACnetAccessFile, read, write).ok) st.SkipWithError("write");
     }
-    TFBACnetSetAccess_ModSlave& dialog = *p.windows.FBACnetSetAccess_ModSlave;
-    for (auto _ : st) {
-        dialog.FormShow();
-        dialog.show();
-        dialog.repaint();
-        QCoreApplication::processEvents();
-        dialog.hide();
-        QCoreApplication::processEvents();
-    }
+    openRepeatedly(st, *p.windows.FBACnetSetAccess_ModSlave);
 }
 BENCHMARK_CAPTURE(BACnetDialogOpen, empty_tables, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BACnetDialogOpen, full_tables_2000_2000, 2000)->Unit(benchmark::kMillisecond);
@@ -142,15 +147,7 @@ void SnmpDialogOpen(benchmark::State& st, bool full) {
         fillSnmp(read, write);
         if (!writeSnmpAccess(p.state().SnmpAccessFile, read, write).ok) st.SkipWithError("write");
     }
-    TFSNMP_Trap_Access& dialog = *p.windows.FSNMP_Trap_Access;
-    for (auto _ : st) {
-        dialog.FormShow();
-        dialog.show();
-        dialog.repaint();
-        QCoreApplication::processEvents();
-        dialog.hide();
-        QCoreApplication::processEvents();
-    }
+    openRepeatedly(st, *p.windows.FSNMP_Trap_Access);
 }
 BENCHMARK_CAPTURE(SnmpDialogOpen, empty_tables, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SnmpDialogOpen, full_tables_256_256, true)->Unit(benchmark::kMillisecond);

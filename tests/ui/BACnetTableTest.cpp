@@ -1,6 +1,5 @@
-#include "core/TempDir.h"
+#include "support/AppFixture.h"
 #include "support/Modal.h"
-#include "support/ScriptedPrompter.h"
 
 #include "shell/AppState.h"
 #include "tables/BACnetAccess.h"
@@ -44,16 +43,9 @@ std::string tableFile(int readRows, int writeRows) {
     return s + "</BACnet_in_Write></BACnet_to_Modbus>";
 }
 
-class BACnetTable : public TempDirTest {
+class BACnetTable : public ActiveConfigurationTest {
 protected:
-    void SetUp() override {
-        fs::create_directories(dir() / "PROJECTS" / "Plant" / "bin");
-        windows_ = createAppWindows(dir(), prompter, urls);
-        activateConfiguration(state(), "Plant");
-    }
-    AppState& state() { return windows_.FLintaraFirmWare->state(); }
-    TFBACnetSetAccess_ModSlave& dialog() { return *windows_.FBACnetSetAccess_ModSlave; }
-    AppWindows& windows() { return windows_; }
+    TFBACnetSetAccess_ModSlave& dialog() { return *windows().FBACnetSetAccess_ModSlave; }
     void longDescriptions() {
         writeBytes(state().ParGenFile, "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>");
     }
@@ -62,12 +54,6 @@ protected:
         dialog().show();
         return true;
     }
-
-    ScriptedPrompter prompter;
-    RecordingUrlOpener urls;
-
-private:
-    AppWindows windows_;
 };
 
 TEST_F(BACnetTable, CapacityFollowsTheDescriptionLimit) {
@@ -225,16 +211,6 @@ TEST_F(BACnetTable, MalformedParametersKeepTheTableClosed) {
     EXPECT_FALSE(dialog().FormShow());
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_NE(prompter.errors()[0].find("ParGen.xml"), std::string::npos);
-}
-
-TEST_F(BACnetTable, TheMainWindowStepOpensIt) {
-    bool opened = false;
-    onNextModal<TFBACnetSetAccess_ModSlave>([&opened](TFBACnetSetAccess_ModSlave* d) {
-        opened = true;
-        d->Btn_Cancel->click();
-    });
-    QTest::mouseClick(windows().FLintaraFirmWare->button(Step::BACnet_SetAccess), Qt::LeftButton);
-    EXPECT_TRUE(opened);
 }
 
 } // namespace

@@ -1,6 +1,4 @@
-#include "core/TempDir.h"
-#include "support/Modal.h"
-#include "support/ScriptedPrompter.h"
+#include "support/AppFixture.h"
 
 #include "parameters/ParGen.h"
 #include "shell/AppState.h"
@@ -25,16 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = ScriptedPrompter::Kind;
 
-class ParGenEditor : public TempDirTest {
+class ParGenEditor : public ActiveConfigurationTest {
 protected:
-    void SetUp() override {
-        fs::create_directories(dir() / "PROJECTS" / "Plant" / "bin");
-        windows_ = createAppWindows(dir(), prompter, urls);
-        activateConfiguration(state(), "Plant");
-    }
-    AppState& state() { return windows_.FLintaraFirmWare->state(); }
-    TFParGen& editor() { return *windows_.FParGen; }
-    TFLintaraFirmWare& main() { return *windows_.FLintaraFirmWare; }
+    TFParGen& editor() { return *windows().FParGen; }
     fs::path file() { return state().ParGenFile; }
     // Tops of the boxes shown, top to bottom, then the buttons' top and the client height.
     std::vector<int> layout() {
@@ -49,12 +40,6 @@ protected:
         tops.push_back(editor().height());
         return tops;
     }
-
-    ScriptedPrompter prompter;
-    RecordingUrlOpener urls;
-
-private:
-    AppWindows windows_;
 };
 
 TEST_F(ParGenEditor, LayoutOfBothModesAndOfTheSnmpRows) {
@@ -241,16 +226,6 @@ TEST_F(ParGenEditor, PassPhrasesAreMaskedUntilTheUserShowsThem) {
     EXPECT_EQ(editor().E_PROFI_SNMP_Auth_Pass->echoMode(), QLineEdit::Password)
         << "masked again at every showing";
     editor().reject();
-}
-
-TEST_F(ParGenEditor, TheMainWindowStepOpensIt) {
-    bool opened = false;
-    onNextModal<TFParGen>([&opened](TFParGen* d) {
-        opened = true;
-        d->Btn_Cancel->click();
-    });
-    QTest::mouseClick(main().button(Step::Prm_Gen), Qt::LeftButton);
-    EXPECT_TRUE(opened);
 }
 
 } // namespace

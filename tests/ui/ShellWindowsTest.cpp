@@ -1,4 +1,5 @@
 #include "core/TempDir.h"
+#include "support/AppFixture.h"
 #include "support/Modal.h"
 #include "support/ScriptedPrompter.h"
 
@@ -388,6 +389,26 @@ TEST_F(ShellWindows, WebAddressAndAboutOpenTheHomePage) {
     windows().FAbout->reject();
     const std::string home = "http://www.marvolt.example/HOME/default.asp?frompg=LT30276";
     EXPECT_EQ(urls.opened, (std::vector<std::string>{home, home}));
+}
+
+using ConfigurationSteps = ActiveConfigurationTest;
+
+TEST_F(ConfigurationSteps, EachStepOpensItsDialog) {
+    const std::pair<Step, const char*> steps[] = {
+        {Step::Prm_Gen, "FParGen"},
+        {Step::BACnet_SetAccess, "FBACnetSetAccess_ModSlave"},
+        {Step::SNMP_Trap, "FSNMP_Trap_Access"},
+    };
+    for (const auto& [step, dialogName] : steps) {
+        std::string opened;
+        onNextModal<QDialog>([&opened](QDialog* d) {
+            opened = d->objectName().toStdString();
+            d->reject();
+        });
+        QTest::mouseClick(main().button(step), Qt::LeftButton);
+        EXPECT_EQ(opened, dialogName);
+    }
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 } // namespace

@@ -1,6 +1,4 @@
-#include "core/TempDir.h"
-#include "support/Modal.h"
-#include "support/ScriptedPrompter.h"
+#include "support/AppFixture.h"
 
 #include "shell/AppState.h"
 #include "tables/SnmpAccess.h"
@@ -24,16 +22,9 @@ namespace fs = std::filesystem;
 using Kind = ScriptedPrompter::Kind;
 using namespace lintara::snmp;
 
-class SnmpTable : public TempDirTest {
+class SnmpTable : public ActiveConfigurationTest {
 protected:
-    void SetUp() override {
-        fs::create_directories(dir() / "PROJECTS" / "Plant" / "bin");
-        windows_ = createAppWindows(dir(), prompter, urls);
-        activateConfiguration(state(), "Plant");
-    }
-    AppState& state() { return windows_.FLintaraFirmWare->state(); }
-    TFSNMP_Trap_Access& dialog() { return *windows_.FSNMP_Trap_Access; }
-    AppWindows& windows() { return windows_; }
+    TFSNMP_Trap_Access& dialog() { return *windows().FSNMP_Trap_Access; }
     bool open() {
         if (!dialog().FormShow()) return false;
         dialog().show();
@@ -60,12 +51,6 @@ protected:
         for (int r = 1; r <= rows; ++r) out.push_back(s.cell(r, 0));
         return out;
     }
-
-    ScriptedPrompter prompter;
-    RecordingUrlOpener urls;
-
-private:
-    AppWindows windows_;
 };
 
 TEST_F(SnmpTable, FreshTablesHold256EnabledRowsWithTitlesAndHints) {
@@ -215,16 +200,6 @@ TEST_F(SnmpTable, AFailedWriteIsReportedAndKeepsTheDialogOpen) {
     EXPECT_NE(prompter.errors()[0].find("SNMP_Trap.xml"), std::string::npos);
     EXPECT_TRUE(dialog().isVisible());
     dialog().reject();
-}
-
-TEST_F(SnmpTable, TheMainWindowStepOpensIt) {
-    bool opened = false;
-    onNextModal<TFSNMP_Trap_Access>([&opened](TFSNMP_Trap_Access* d) {
-        opened = true;
-        d->Btn_Cancel->click();
-    });
-    QTest::mouseClick(windows().FLintaraFirmWare->button(Step::SNMP_Trap), Qt::LeftButton);
-    EXPECT_TRUE(opened);
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/TempDir.h"
+#include "support/ScriptedPrompter.h"
+
+#include "shell/AppState.h"
+#include "ui/AppWindows.h"
+#include "ui/ULintaraFirmWare.h"
+
+#include <filesystem>
+
+namespace lintara::test {
+
+// Every window of the program over a temporary program folder, with the configuration "Plant"
+// active and its message boxes answered by a script.
+class ActiveConfigurationTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dir() / "PROJECTS" / "Plant" / "bin");
+        windows_ = createAppWindows(dir(), prompter, urls);
+        activateConfiguration(state(), "Plant");
+    }
+    AppWindows& windows() { return windows_; }
+    TFLintaraFirmWare& main() { return *windows_.FLintaraFirmWare; }
+    AppState& state() { return main().state(); }
+
+    ScriptedPrompter prompter;
+    RecordingUrlOpener urls;
+
+private:
+    AppWindows windows_;
+};
+
+} // namespace lintara::test
