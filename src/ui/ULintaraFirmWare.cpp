@@ -1,5 +1,6 @@
 #include "ui/ULintaraFirmWare.h"
 
+#include "image/Image.h"
 #include "platform/UrlOpener.h"
 #include "ui/PictureButton.h"
 #include "ui/Prompter.h"
@@ -110,6 +111,7 @@ TFLintaraFirmWare::TFLintaraFirmWare(const std::filesystem::path& appDir, Prompt
     Shape1->setStyleSheet(QStringLiteral("background: rgb(160, 160, 160);"));
 
     layoutProductType();
+    stepActions_[Step::CreateBin] = [this] { Update_Device(); };
 
     Timer_Update = new QTimer(this);
     Timer_Update->setInterval(60000);
@@ -227,6 +229,17 @@ void TFLintaraFirmWare::Open_Project() {
         activateConfiguration(state_, openConf_->Name_Conf);
         showConfigurationBox();
     }
+}
+
+void TFLintaraFirmWare::Update_Device() {
+    const ImageSources sources{state_.ParGenFile, state_.BACnetAccessFile, state_.SnmpAccessFile};
+    // A failed build or write is said plainly, and no update starts with a stale image.
+    const ImageResult result = compileConfiguration(sources, state_.ActiveConfDir);
+    if (!result.ok) {
+        prompter_.error(this, toQ(result.message));
+        return;
+    }
+    if (showUpdateDialog) showUpdateDialog(Get_Type_BACnet(state_.ParGenFile));
 }
 
 void TFLintaraFirmWare::showConfigurationBox() {

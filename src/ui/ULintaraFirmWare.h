@@ -57,6 +57,11 @@ public:
     bool Save_Setting();
     void Create_New_Project();
     void Open_Project();
+    // Compiles the active configuration into bin/bank1.bin; on success hands the BACnet type
+    // to the update dialog.
+    void Update_Device();
+    // Shows the Ethernet update dialog for the given BACnet type.
+    std::function<void(int bacnetType)> showUpdateDialog;
 
     PictureButton* button(Step step) const { return buttons_.at(step); }
     QLabel* L_Name_Conf = nullptr;

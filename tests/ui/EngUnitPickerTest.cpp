@@ -247,8 +247,9 @@ TEST_F(EngUnitPicker, ControlsFitTheWindowWithoutOverlapping) {
         const QRect ra = rectOf(controls[a]);
         EXPECT_TRUE(p.rect().contains(ra)) << str(controls[a]->objectName());
         const bool inBottom = controls[a]->parentWidget() == bottom;
-        if (!inBottom)
+        if (!inBottom) {
             EXPECT_FALSE(ra.intersects(bottom->geometry())) << str(controls[a]->objectName());
+        }
         for (std::size_t b = a + 1; b < controls.size(); ++b)
             EXPECT_FALSE(ra.intersects(rectOf(controls[b])))
                 << str(controls[a]->objectName()) << " / " << str(controls[b]->objectName());

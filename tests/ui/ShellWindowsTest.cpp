@@ -411,5 +411,28 @@ TEST_F(ConfigurationSteps, EachStepOpensItsDialog) {
     EXPECT_TRUE(prompter.messages.empty());
 }
 
+TEST_F(ConfigurationSteps, UpdateDeviceWritesTheImageOrSaysWhyNot) {
+    std::vector<int> handedOver;
+    main().showUpdateDialog = [&handedOver](int bacnetType) { handedOver.push_back(bacnetType); };
+    const fs::path image = dir() / "PROJECTS" / "Plant" / "bin" / "bank1.bin";
+
+    writeBytes(state().ParGenFile, "<Par_Gen><BACnet_Type>1</BACnet_Type></Par_Gen>");
+    QTest::mouseClick(main().button(Step::CreateBin), Qt::LeftButton);
+    EXPECT_EQ(fs::file_size(image), 94208u);
+    EXPECT_EQ(handedOver, std::vector<int>{1});
+    EXPECT_TRUE(prompter.messages.empty());
+
+    const std::string before = readBytes(image);
+    writeBytes(state().BACnetAccessFile,
+               "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
+               "Position=\"ten\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"T\"/></BACnet_in_Read>"
+               "<BACnet_in_Write/></BACnet_to_Modbus>");
+    QTest::mouseClick(main().button(Step::CreateBin), Qt::LeftButton);
+    ASSERT_EQ(prompter.errors().size(), 1u);
+    EXPECT_NE(prompter.errors()[0].find("Position"), std::string::npos) << prompter.errors()[0];
+    EXPECT_EQ(handedOver.size(), 1u) << "no update with a stale image";
+    EXPECT_EQ(readBytes(image), before);
+}
+
 } // namespace
 } // namespace lintara::test

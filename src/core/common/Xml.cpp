@@ -2,32 +2,73 @@
 
 #include "common/Text.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <sstream>
 #include <system_error>
 
 namespace lintara {
 
+namespace {
+
+// Keeps declarations, comments and processing instructions as nodes, so that "the first node is
+// the root" sees what every reader of these files sees; parse_ws_pcdata_single keeps a value of
+// only blanks, while indentation stays ignored.
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata_single |
+                                 pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi |
+                                 pugi::parse_doctype;
+
+XmlLoad parsed(const std::filesystem::path& file, pugi::xml_document& doc,
+               const pugi::xml_parse_result& result) {
+    if (result) return {XmlLoadStatus::Loaded, {}};
+    doc.reset();
+    return {XmlLoadStatus::Malformed, "The file \"" + utf8FromPath(file) +
+                                          "\" is not well-formed XML: " + result.description() +
+                                          " (at byte " + std::to_string(result.offset) + ")."};
+}
+
+} // namespace
+
+XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& doc,
+                    std::string& buffer) {
+    doc.reset();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return {XmlLoadStatus::Missing, {}};
+    std::string error;
+    if (!readWholeFile(file, buffer, error)) return {XmlLoadStatus::Unreadable, error};
+    // In place: the document points into the buffer, which the caller keeps.
+    return parsed(file, doc,
+                  doc.load_buffer_inplace(buffer.data(), buffer.size(), kParseFlags,
+                                          pugi::encoding_auto));
+}
+
 XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& doc) {
     doc.reset();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return {XmlLoadStatus::Missing, {}};
-    std::string bytes;
-    std::string error;
-    if (!readWholeFile(file, bytes, error)) return {XmlLoadStatus::Unreadable, error};
-    // parse_ws_pcdata_single keeps a value of only blanks, while indentation stays ignored.
-    constexpr unsigned kFlags = pugi::parse_default | pugi::parse_ws_pcdata_single |
-                                pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi |
-                                pugi::parse_doctype;
-    const pugi::xml_parse_result result =
-        doc.load_buffer(bytes.data(), bytes.size(), kFlags, pugi::encoding_auto);
-    if (!result) {
-        doc.reset();
-        return {XmlLoadStatus::Malformed, "The file \"" + utf8FromPath(file) +
-                                              "\" is not well-formed XML: " +
-                                              result.description() + " (at byte " +
-                                              std::to_string(result.offset) + ")."};
+    const auto unreadable = [&file] {
+        return XmlLoad{XmlLoadStatus::Unreadable, "The file \"" + utf8FromPath(file) +
+                                                      "\" could not be read: " +
+                                                      std::strerror(errno)};
+    };
+    // Read straight into memory that the document takes over, so the text is neither copied
+    // nor kept twice.
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return unreadable();
+    const std::streamoff size = in.tellg();
+    if (size < 0) return unreadable();
+    in.seekg(0);
+    const auto bytes = static_cast<std::size_t>(size);
+    void* owned = pugi::get_memory_allocation_function()(bytes == 0 ? 1 : bytes);
+    if (!owned) return {XmlLoadStatus::Unreadable, "The file \"" + utf8FromPath(file) +
+                                                       "\" is too large to read."};
+    if (!in.read(static_cast<char*>(owned), size)) {
+        pugi::get_memory_deallocation_function()(owned);
+        return unreadable();
     }
-    return {XmlLoadStatus::Loaded, {}};
+    return parsed(file, doc,
+                  doc.load_buffer_inplace_own(owned, bytes, kParseFlags, pugi::encoding_auto));
 }
 
 pugi::xml_node documentRoot(const pugi::xml_document& doc) { return doc.first_child(); }

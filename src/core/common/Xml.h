@@ -22,6 +22,10 @@ struct XmlLoad {
 // Loads keeping declarations, comments and processing instructions as nodes, so that
 // "the first node is the root" sees them the way the files' other readers do.
 XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& doc);
+// The same, parsed in place in `buffer`, which the caller keeps while it uses `doc` and may reuse
+// for the next file.
+XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& doc,
+                    std::string& buffer);
 
 // The document's first node, whatever it is.
 pugi::xml_node documentRoot(const pugi::xml_document& doc);

@@ -1,0 +1,122 @@
+#include "image/Image.h"
+
+#include "common/AtomicFile.h"
+#include "common/Text.h"
+#include "common/Xml.h"
+#include "image/ObjectTable.h"
+#include "image/ParameterBlock.h"
+#include "image/SnmpTables.h"
+#include "shell/ProductTypes.h"
+
+#include <limits>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace lintara {
+
+using namespace image;
+
+// The working tables of one builder; reset at the start of every build.
+struct ImageBuilder::Tables {
+    ParameterBlock block;
+    ObjectTable objects;
+    SnmpTables snmp;
+    std::string fileBuffer; // the text of the file being read, kept to be reused
+};
+
+ImageSources ImageSources::inFolder(const std::filesystem::path& confDir) {
+    return {confDir / "ParGen.xml", confDir / "SNMP_BACnet_SetAccess.xml",
+            confDir / "SNMP_Trap.xml"};
+}
+
+std::filesystem::path imageFileOf(const std::filesystem::path& confDir) {
+    return confDir / "bin" / "bank1.bin";
+}
+
+ImageBuilder::ImageBuilder() : tables_(std::make_unique<Tables>()), buffer_(kImageSize) {}
+
+ImageBuilder::~ImageBuilder() = default;
+
+ImageResult ImageBuilder::BuildImage(const ImageSources& sources) {
+    length_ = 0;
+    longMnemonicMode_ = false;
+    if constexpr (ProductType != 17) {
+        return ImageResult::failure("This program builds no configuration image for product type " +
+                                    std::to_string(ProductType) + ".");
+    }
+    Tables& t = *tables_;
+    t.block.reset();
+    t.objects.reset();
+    t.snmp.reset();
+
+    // Object names may be longer only when ParGen.xml says so, so it is read first.
+    if (ImageResult r = t.block.ReadParameters(sources.ParGenFile, longMnemonicMode_, t.fileBuffer);
+        !r.ok)
+        return r;
+    if (ImageResult r =
+            t.objects.ReadBacnetObjects(sources.BACnetAccessFile, longMnemonicMode_, t.fileBuffer);
+        !r.ok)
+        return r;
+    t.block.setObjectCounters(t.objects.counters());
+    if (ImageResult r = t.snmp.ReadSnmpObjects(sources.SnmpAccessFile, t.block, t.fileBuffer);
+        !r.ok)
+        return r;
+
+    std::size_t position = kObjectTableOffset;
+    position = t.objects.serialise(buffer_.data(), position);
+    position = t.block.serialise(buffer_.data(), position);
+    position = t.snmp.serialise(buffer_.data(), position);
+    length_ = static_cast<std::uint32_t>(position);
+    return {};
+}
+
+ImageResult ImageBuilder::WriteImage(const std::filesystem::path& confDir) const {
+    const std::filesystem::path file = imageFileOf(confDir);
+    if (length_ == 0)
+        return ImageResult::failure("No configuration image has been built, so \"" +
+                                    utf8FromPath(file) + "\" was not written.");
+    const std::filesystem::path bin = file.parent_path();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(bin, ec)) {
+        // The folder is the tool's own: made again when someone removed it.
+        if (!std::filesystem::create_directory(bin, ec) && !ec)
+            ec = std::make_error_code(std::errc::not_a_directory);
+    }
+    if (ec)
+        return ImageResult::failure("The file \"" + utf8FromPath(file) +
+                                    "\" could not be written: the folder \"" + utf8FromPath(bin) +
+                                    "\" could not be created: " + ec.message());
+    const std::string_view bytes(reinterpret_cast<const char*>(buffer_.data()), length_);
+    const WriteResult w = writeFileAtomically(file, bytes, FileAccess::OwnerOnly);
+    if (!w.ok) return ImageResult::failure(w.message);
+    return {};
+}
+
+ImageResult compileConfiguration(const ImageSources& sources,
+                                 const std::filesystem::path& confDir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(confDir, ec))
+        return ImageResult::failure("The configuration folder \"" + utf8FromPath(confDir) +
+                                    "\" does not exist.");
+    ImageBuilder builder;
+    if (ImageResult r = builder.BuildImage(sources); !r.ok) return r;
+    return builder.WriteImage(confDir);
+}
+
+ImageResult compileConfiguration(const std::filesystem::path& confDir) {
+    return compileConfiguration(ImageSources::inFolder(confDir), confDir);
+}
+
+int Get_Type_BACnet(const std::filesystem::path& parGenFile) {
+    pugi::xml_document doc;
+    if (loadXmlFile(parGenFile, doc).status != XmlLoadStatus::Loaded) return 0;
+    const std::optional<std::string> text = elementText(documentRoot(doc), {"BACnet_Type"});
+    if (!text) return 0;
+    const std::optional<std::int64_t> n = parseInteger(*text);
+    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
+        return 0;
+    return static_cast<int>(*n);
+}
+
+} // namespace lintara

@@ -1,0 +1,295 @@
+#include "image/ObjectTable.h"
+
+#include "common/Text.h"
+#include "common/Xml.h"
+#include "image/ImageBytes.h"
+#include "image/ImageLayout.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lintara::image {
+
+namespace {
+
+// The order of the table and of the counters; Data_Type is compared with these in upper case.
+constexpr std::array<std::string_view, kObjectTypeCount> ObjectTypeOrder = {
+    "ANALOG INPUT",
+    "ANALOG OUT",
+    "BINARY INPUT",
+    "BINARY OUT",
+    "LARGE ANALOG VALUE",
+    "DATETIME VALUE",
+    "POSITIVE INTEGER VALUE",
+    "CHARACTERSTRING VALUE",
+    "INTEGER VALUE",
+    "MULTI STATE INPUT",
+    "MULTI STATE OUTPUT",
+    "MULTI STATE VALUE",
+    "ANALOG VALUE",
+    "BINARY VALUE",
+    "LIFE SAFETY POINT",
+    "LIFE SAFETY ZONE",
+    "ACCESS DOOR",
+    "ACCUMULATOR",
+    "OCTET STRING"};
+
+constexpr std::size_t kMnemonicChars = 16;
+constexpr std::size_t kMnemonicCharsLong = 32;
+
+// The names lie right behind the record slots that reach the image, so nothing overlaps.
+constexpr std::size_t kPoolOffset = ObjectTable::kMaxRecords * ObjectTable::kRecordSize;
+constexpr std::size_t kPoolOffsetLong = ObjectTable::kMaxRecordsLong * ObjectTable::kRecordSize;
+static_assert(deviceAddress(kPoolOffset) == 0x5F7F0);
+static_assert(deviceAddress(kPoolOffsetLong) == 0x5B7F0);
+static_assert(kPoolOffset + ObjectTable::kPoolSize <= kObjectTableSize);
+
+// With the record limits enforced the pool cannot overflow: every name takes at most its limit
+// and a terminator, behind the empty text at pool byte 0.
+static_assert(1 + ObjectTable::kMaxRecords * (kMnemonicChars + 1) <= ObjectTable::kPoolSize);
+static_assert(1 + ObjectTable::kMaxRecordsLong * (kMnemonicCharsLong + 1) <=
+              ObjectTable::kPoolSize);
+
+// `text` upper-cased (ASCII letters only) equals `name`. The names hold only capitals and
+// blanks, so a character matches when it is the name's or that with bit 0x20 flipped: for a
+// capital that is its small letter, for a blank a zero byte, which a text does not hold.
+bool equalsUpper(std::string_view text, std::string_view name) {
+    if (text.size() != name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (text[i] != name[i] && (text[i] ^ 0x20) != name[i]) return false;
+    return true;
+}
+constexpr bool onlyCapitalsAndBlanks(std::string_view name) {
+    for (const char c : name)
+        if (c != ' ' && (c < 'A' || c > 'Z')) return false;
+    return true;
+}
+static_assert([] {
+    for (const std::string_view name : ObjectTypeOrder)
+        if (!onlyCapitalsAndBlanks(name)) return false;
+    return true;
+}());
+
+// Index into ObjectTypeOrder of a Data_Type, in any letter case; -1 for no type. Looked up by
+// the first letter, as it runs once for every row.
+int objectTypeIndex(std::string_view text) {
+    static constexpr auto kByLetter = [] {
+        std::array<std::array<std::int8_t, 6>, 26> table{};
+        for (auto& list : table) list.fill(-1);
+        for (std::size_t t = 0; t < ObjectTypeOrder.size(); ++t) {
+            auto& list = table[static_cast<std::size_t>(ObjectTypeOrder[t][0] - 'A')];
+            std::size_t k = 0;
+            while (list[k] >= 0) ++k;
+            list[k] = static_cast<std::int8_t>(t);
+        }
+        return table;
+    }();
+    if (text.empty()) return -1;
+    const char first = static_cast<char>(text[0] & ~0x20);
+    if (first < 'A' || first > 'Z') return -1;
+    for (const std::int8_t t : kByLetter[static_cast<std::size_t>(first - 'A')]) {
+        if (t < 0) break;
+        if (equalsUpper(text, ObjectTypeOrder[static_cast<std::size_t>(t)])) return t;
+    }
+    return -1;
+}
+
+const char* tableName(int direction) {
+    return direction == 0 ? "BACnet in Read" : "BACnet in Write";
+}
+
+std::string rowFault(const std::filesystem::path& file, int direction, std::size_t row,
+                     const char* attribute, const char* value) {
+    std::string where = fileFault(file) + "row " + std::to_string(row) + " of the table " +
+                        tableName(direction) + " ";
+    if (value == nullptr) return where + "has no " + attribute + ".";
+    return where + "has the " + attribute + " \"" + value + "\", which is not an integer.";
+}
+
+// The attributes of one row, found in a single walk; nullptr where missing.
+struct RowAttributes {
+    const char* dataType = nullptr;
+    const char* engUnit = nullptr;
+    const char* position = nullptr;
+    const char* bit = nullptr;
+    const char* length = nullptr;
+    const char* mnemonic = nullptr;
+};
+
+RowAttributes attributesOf(pugi::xml_node row) {
+    RowAttributes a;
+    auto take = [](const char*& slot, pugi::xml_attribute attribute) {
+        if (slot == nullptr) slot = attribute.value(); // the first of a repeated name counts
+    };
+    for (pugi::xml_attribute at = row.first_attribute(); at; at = at.next_attribute()) {
+        const char* name = at.name();
+        switch (name[0]) {
+        case 'D':
+            if (nameIs(name, "Data_Type")) take(a.dataType, at);
+            break;
+        case 'E':
+            if (nameIs(name, "Eng_Unit")) take(a.engUnit, at);
+            break;
+        case 'P':
+            if (nameIs(name, "Position")) take(a.position, at);
+            break;
+        case 'B':
+            if (nameIs(name, "Bit")) take(a.bit, at);
+            break;
+        case 'L':
+            if (nameIs(name, "Length")) take(a.length, at);
+            break;
+        case 'M':
+            if (nameIs(name, "Mnemonic")) take(a.mnemonic, at);
+            break;
+        default: break;
+        }
+    }
+    return a;
+}
+
+std::optional<std::int64_t> integerOf(const char* text) {
+    return text == nullptr ? std::nullopt : parseInteger(text);
+}
+
+} // namespace
+
+ObjectTable::ObjectTable() : records_(kSlots), pool_(kPoolSize) {
+    rows_.reserve(kSlots);
+    slotOrder_.reserve(kSlots);
+}
+
+void ObjectTable::reset() {
+    std::fill(records_.begin(), records_.end(), ObjectRecord{});
+    std::fill(pool_.begin(), pool_.end(), std::uint8_t{0});
+    counters_.fill(0);
+    recordCount_ = 0;
+    longMode_ = false;
+    rows_.clear();
+}
+
+ImageResult ObjectTable::ReadBacnetObjects(const std::filesystem::path& file, bool LongMnemonicMode,
+                                           std::string& buffer) {
+    longMode_ = LongMnemonicMode;
+    pugi::xml_document doc;
+    const XmlLoad load = loadXmlFile(file, doc, buffer);
+    if (load.status == XmlLoadStatus::Missing) return {};
+    if (load.status != XmlLoadStatus::Loaded) return ImageResult::failure(load.message);
+
+    const pugi::xml_node root = documentRoot(doc);
+    if (root.type() != pugi::node_element)
+        return ImageResult::failure(fileFault(file) + "its first node is not the root element.");
+    const pugi::xml_node sections[2] = {root.child("BACnet_in_Read"),
+                                        root.child("BACnet_in_Write")};
+    for (const pugi::xml_node& section : sections)
+        if (!section)
+            return ImageResult::failure(
+                fileFault(file) + "it has no element " +
+                (&section == &sections[0] ? "BACnet_in_Read." : "BACnet_in_Write."));
+
+    // One walk over the rows: convert what the matching rows hold, in file order, so that the
+    // first faulty row is the one reported. Rows of no known type only count in the numbering.
+    rows_.clear();
+    std::size_t rowNumber = 0;
+    for (int direction = 0; direction < 2; ++direction) {
+        std::size_t c = 0;
+        for (pugi::xml_node node = sections[direction].first_child(); node;
+             node = node.next_sibling()) {
+            if (node.type() != pugi::node_element) continue;
+            ++c;
+            ++rowNumber;
+            const RowAttributes a = attributesOf(node);
+            const int type = a.dataType != nullptr ? objectTypeIndex(a.dataType) : -1;
+            if (type < 0) continue;
+
+            const std::optional<std::int64_t> engUnit = integerOf(a.engUnit);
+            if (!engUnit)
+                return ImageResult::failure(rowFault(file, direction, c, "Eng_Unit", a.engUnit));
+            const std::optional<std::int64_t> position = integerOf(a.position);
+            if (!position)
+                return ImageResult::failure(rowFault(file, direction, c, "Position", a.position));
+            // The editor leaves Length empty on binary rows, where the converter does not use it.
+            std::int64_t length = 0;
+            if (a.length != nullptr && a.length[0] != '\0') {
+                const std::optional<std::int64_t> n = parseInteger(a.length);
+                if (!n)
+                    return ImageResult::failure(rowFault(file, direction, c, "Length", a.length));
+                length = *n;
+            }
+            const std::int64_t bit = integerOf(a.bit).value_or(0);
+
+            Row row{};
+            row.record.position = static_cast<std::uint32_t>(*position);
+            row.record.engUnit = static_cast<std::uint16_t>(*engUnit);
+            row.record.length = static_cast<std::uint8_t>(length);
+            row.record.direction = static_cast<std::uint8_t>(direction);
+            row.record.rowNumber = static_cast<std::uint16_t>(rowNumber);
+            row.record.bit = static_cast<std::uint8_t>(bit);
+            row.mnemonic = a.mnemonic != nullptr ? a.mnemonic : "";
+            row.type = type;
+            rows_.push_back(row);
+        }
+    }
+
+    const std::size_t limit = LongMnemonicMode ? kMaxRecordsLong : kMaxRecords;
+    if (rows_.size() > limit)
+        return ImageResult::failure(
+            fileFault(file) + "it holds " + std::to_string(rows_.size()) +
+            " BACnet objects, more than the converter takes (" + std::to_string(limit) +
+            (LongMnemonicMode ? " with descriptions of up to 32 characters)." : ")."));
+
+    // Grouped by type in table order; within a type the file order (read rows first) stays.
+    for (const Row& row : rows_) ++counters_[static_cast<std::size_t>(row.type)];
+    std::array<std::size_t, kObjectTypeCount> next{};
+    for (std::size_t t = 1; t < kObjectTypeCount; ++t) next[t] = next[t - 1] + counters_[t - 1];
+
+    const std::uint32_t poolBase = deviceAddress(LongMnemonicMode ? kPoolOffsetLong : kPoolOffset);
+    const std::size_t nameLimit = LongMnemonicMode ? kMnemonicCharsLong : kMnemonicChars;
+    // Names go to the pool in record order, so the slots are filled in that order.
+    std::vector<std::uint32_t>& order = slotOrder_;
+    order.resize(rows_.size());
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        order[next[static_cast<std::size_t>(rows_[i].type)]++] = static_cast<std::uint32_t>(i);
+
+    std::size_t poolIndex = 1;
+    for (std::size_t slot = 0; slot < rows_.size(); ++slot) {
+        const Row& row = rows_[order[slot]];
+        ObjectRecord& record = records_[slot];
+        record = row.record;
+        const std::size_t n = encodeText(pool_.data() + poolIndex, row.mnemonic, nameLimit);
+        if (n == 0) {
+            record.mnemonicAddress = poolBase;
+        } else {
+            record.mnemonicAddress = poolBase + static_cast<std::uint32_t>(poolIndex);
+            poolIndex += n + 1; // the terminator is already zero
+        }
+    }
+    recordCount_ = rows_.size();
+    return {};
+}
+
+std::size_t ObjectTable::serialise(std::uint8_t* image, std::size_t position) const {
+    std::uint8_t* out = image + position;
+    const std::size_t slots = longMode_ ? kMaxRecordsLong : kMaxRecords;
+    for (std::size_t i = 0; i < slots; ++i, out += kRecordSize) {
+        const ObjectRecord& r = records_[i];
+        putU32(out + 0, r.position);
+        putU16(out + 4, r.engUnit);
+        putU8(out + 6, r.length);
+        putU8(out + 7, r.direction);
+        putU32(out + 8, r.mnemonicAddress);
+        putU16(out + 12, r.rowNumber);
+        putU8(out + 14, r.bit);
+        putU8(out + 15, 0);
+    }
+    std::memcpy(out, pool_.data(), kPoolSize);
+    out += kPoolSize;
+    std::memset(out, 0, static_cast<std::size_t>(image + position + kObjectTableSize - out));
+    return position + kObjectTableSize;
+}
+
+} // namespace lintara::image

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "image/ImageResult.h"
+#include "image/ParameterBlock.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lintara::image {
+
+// One BACnet object as the converter sees it.
+struct ObjectRecord {
+    std::uint32_t position = 0; // byte in the exchange area
+    std::uint16_t engUnit = 0;
+    std::uint8_t length = 0;
+    std::uint8_t direction = 0;        // 0 read, 1 write
+    std::uint32_t mnemonicAddress = 0; // device address of the name in the pool
+    std::uint16_t rowNumber = 0;       // place over the read rows followed by the write rows
+    std::uint8_t bit = 0;
+};
+
+// First section of the image: the object records grouped by type, then the pool of their
+// zero-terminated names.
+class ObjectTable {
+public:
+    static constexpr std::size_t kSlots = 2048;
+    static constexpr std::size_t kPoolSize = 0x8800; // 34 816
+    static constexpr std::size_t kRecordSize = 16;
+    static constexpr std::size_t kMaxRecords = 2047;     // slots the image holds
+    static constexpr std::size_t kMaxRecordsLong = 1023; // with 32-character names
+
+    ObjectTable();
+
+    // Empty records, an empty pool, zero counters.
+    void reset();
+
+    // Reads the BACnet rows of SNMP_BACnet_SetAccess.xml. A missing file leaves the table empty.
+    // Fails on a row of a known type whose Eng_Unit or Position is missing or not an integer or
+    // whose Length is not an integer (empty counts as 0), on more objects than the image holds,
+    // and on a file that cannot be read or lacks one of its two tables.
+    // `buffer` holds the file's text while it is read.
+    ImageResult ReadBacnetObjects(const std::filesystem::path& file, bool LongMnemonicMode,
+                                  std::string& buffer);
+
+    const ObjectCounters& counters() const { return counters_; }
+    std::size_t recordCount() const { return recordCount_; }
+
+    // Writes the 67 584-byte section at image[position]; returns the position after it.
+    std::size_t serialise(std::uint8_t* image, std::size_t position) const;
+
+private:
+    // What one row of the file gave, before it takes its slot.
+    struct Row {
+        ObjectRecord record;
+        const char* mnemonic; // points into the loaded document
+        int type;             // index into the type order
+    };
+
+    std::vector<ObjectRecord> records_;
+    std::vector<std::uint8_t> pool_;
+    ObjectCounters counters_{};
+    std::size_t recordCount_ = 0;
+    bool longMode_ = false;
+    // Scratch of one read, kept between builds so that they do not reallocate.
+    std::vector<Row> rows_;
+    std::vector<std::uint32_t> slotOrder_;
+};
+
+} // namespace lintara::image

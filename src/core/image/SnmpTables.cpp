@@ -1,0 +1,197 @@
+#include "image/SnmpTables.h"
+
+#include "common/Text.h"
+#include "common/Xml.h"
+#include "image/ImageBytes.h"
+#include "image/ImageLayout.h"
+#include "tables/RowOperations.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace lintara::image {
+
+namespace {
+
+static_assert(SnmpTables::kSlots * SnmpTables::kRecordSize == kSnmpTableSize);
+
+constexpr std::uint8_t kOnChange = 0x01;
+constexpr std::uint8_t kOnCommand = 0x02;
+constexpr std::uint8_t kOnTimer = 0x04;
+constexpr std::uint8_t kInteger = 0x08;
+
+// The attributes of one row, found in a single walk; empty (without data) where missing.
+struct RowAttributes {
+    std::string_view enable, community, type, onChange, onCommand, onTimer, time, position, bit,
+        numBits, description, ipAddress, conversion;
+};
+
+// Which attribute a name is, looked up by its first letter, as it runs for every attribute.
+std::string_view RowAttributes::*slotOf(const char* name) {
+    using A = RowAttributes;
+    switch (name[0]) {
+    case 'B': return nameIs(name, "Bit") ? &A::bit : nullptr;
+    case 'C':
+        if (nameIs(name, "Community_Name")) return &A::community;
+        return nameIs(name, "Conversion") ? &A::conversion : nullptr;
+    case 'D': return nameIs(name, "Description") ? &A::description : nullptr;
+    case 'E': return nameIs(name, "Enable") ? &A::enable : nullptr;
+    case 'I': return nameIs(name, "IP_Address") ? &A::ipAddress : nullptr;
+    case 'N': return nameIs(name, "NumBits") ? &A::numBits : nullptr;
+    case 'O':
+        if (nameIs(name, "On_Change")) return &A::onChange;
+        if (nameIs(name, "On_Command")) return &A::onCommand;
+        return nameIs(name, "On_Timer") ? &A::onTimer : nullptr;
+    case 'P': return nameIs(name, "Position") ? &A::position : nullptr;
+    case 'T':
+        if (nameIs(name, "Type")) return &A::type;
+        return nameIs(name, "Time") ? &A::time : nullptr;
+    default: return nullptr;
+    }
+}
+
+RowAttributes attributesOf(pugi::xml_node row) {
+    RowAttributes a;
+    for (pugi::xml_attribute at = row.first_attribute(); at; at = at.next_attribute()) {
+        std::string_view RowAttributes::*slot = slotOf(at.name());
+        // The first of a repeated name counts; a missing one stays without data.
+        if (slot != nullptr && (a.*slot).data() == nullptr) a.*slot = at.value();
+    }
+    return a;
+}
+
+// "Y" in any letter case.
+bool isYes(std::string_view text) { return text.size() == 1 && (text[0] == 'Y' || text[0] == 'y'); }
+
+bool equalsUpper(std::string_view text, std::string_view upperWord) {
+    if (text.size() != upperWord.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != upperWord[i]) return false;
+    }
+    return true;
+}
+
+std::uint8_t conversionCode(std::string_view text) {
+    static constexpr std::string_view kWords[] = {"FLOAT", "FLOAT * 10", "FLOAT * 100",
+                                                  "FLOAT / 10", "FLOAT / 100"};
+    const std::string_view word = trimView(text);
+    for (std::size_t k = 0; k < std::size(kWords); ++k)
+        if (equalsUpper(word, kWords[k])) return static_cast<std::uint8_t>(k + 1);
+    return 0;
+}
+
+std::int64_t integerOr(std::string_view text, std::int64_t fallback) {
+    return parseInteger(text).value_or(fallback);
+}
+
+// What read and write points share.
+void fillCommon(SnmpRecord& r, const RowAttributes& a) {
+    putText(r.community.data(), r.community.size(), a.community);
+    if (equalsUpper(a.type, "INT")) r.flags |= kInteger;
+    r.position = static_cast<std::uint16_t>(integerOr(a.position, 0));
+    r.bit = static_cast<std::uint16_t>(integerOr(a.bit, 0));
+    std::int64_t size = integerOr(a.numBits, 1);
+    // Integer points count bits; the others count bytes.
+    if (!(r.flags & kInteger)) size *= 8;
+    r.size = static_cast<std::uint16_t>(size);
+    putText(r.description.data(), r.description.size(), a.description);
+    r.conversion = conversionCode(a.conversion);
+}
+
+std::string tooMany(const std::filesystem::path& file, const char* table) {
+    return fileFault(file) + "the table " + table + " has more than " +
+           std::to_string(SnmpTables::kSlots) + " enabled rows, more than the converter takes.";
+}
+
+void putRecord(std::uint8_t* out, const SnmpRecord& r) {
+    putU16(out + 0, r.position);
+    putU16(out + 2, r.bit);
+    putU16(out + 4, r.size);
+    putU8(out + 6, r.conversion);
+    putU8(out + 7, r.flags);
+    putU32(out + 8, r.time);
+    std::memcpy(out + 12, r.community.data(), 16);
+    std::memcpy(out + 28, r.description.data(), 16);
+    putU32(out + 44, r.ipAddress);
+}
+
+} // namespace
+
+SnmpTables::SnmpTables() : read_(kSlots), write_(kSlots) {}
+
+void SnmpTables::reset() {
+    std::fill(read_.begin(), read_.end(), SnmpRecord{});
+    std::fill(write_.begin(), write_.end(), SnmpRecord{});
+    readCount_ = 0;
+    writeCount_ = 0;
+}
+
+ImageResult SnmpTables::ReadSnmpObjects(const std::filesystem::path& file, ParameterBlock& block,
+                                        std::string& buffer) {
+    block.setU32(ParameterBlock::kSnmpReadCount, 0);
+    block.setU32(ParameterBlock::kSnmpWriteCount, 0);
+    block.setU32(ParameterBlock::kSnmpReadTableAddress, deviceAddress(kSnmpReadTableOffset));
+    block.setU32(ParameterBlock::kSnmpWriteTableAddress, deviceAddress(kSnmpWriteTableOffset));
+
+    pugi::xml_document doc;
+    const XmlLoad load = loadXmlFile(file, doc, buffer);
+    if (load.status == XmlLoadStatus::Missing) return {};
+    if (load.status != XmlLoadStatus::Loaded) return ImageResult::failure(load.message);
+
+    const pugi::xml_node root = documentRoot(doc);
+    if (root.type() != pugi::node_element)
+        return ImageResult::failure(fileFault(file) + "its first node is not the root element.");
+    const pugi::xml_node readSection = root.child("SNMP_Trap_Read");
+    const pugi::xml_node writeSection = root.child("SNMP_Trap_Write");
+    if (!readSection)
+        return ImageResult::failure(fileFault(file) + "it has no element SNMP_Trap_Read.");
+    if (!writeSection)
+        return ImageResult::failure(fileFault(file) + "it has no element SNMP_Trap_Write.");
+
+    for (pugi::xml_node node = readSection.first_child(); node; node = node.next_sibling()) {
+        if (node.type() != pugi::node_element) continue;
+        const RowAttributes a = attributesOf(node);
+        if (!isYes(a.enable)) continue;
+        if (readCount_ == kSlots) return ImageResult::failure(tooMany(file, "SNMP Read"));
+        SnmpRecord& r = read_[readCount_++];
+        fillCommon(r, a);
+        if (isYes(a.onChange)) r.flags |= kOnChange;
+        if (isYes(a.onCommand)) r.flags |= kOnCommand;
+        if (isYes(a.onTimer)) r.flags |= kOnTimer;
+        r.time = static_cast<std::uint32_t>(integerOr(a.time, 0));
+        // A faulty address is taken as far as it goes; the table's check reports it.
+        const IpAddress ip = Split_IP_Address(a.ipAddress);
+        r.ipAddress = std::uint32_t(ip.octets[0]) << 24 | std::uint32_t(ip.octets[1]) << 16 |
+                      std::uint32_t(ip.octets[2]) << 8 | std::uint32_t(ip.octets[3]);
+    }
+    for (pugi::xml_node node = writeSection.first_child(); node; node = node.next_sibling()) {
+        if (node.type() != pugi::node_element) continue;
+        const RowAttributes a = attributesOf(node);
+        if (!isYes(a.enable)) continue;
+        if (writeCount_ == kSlots) return ImageResult::failure(tooMany(file, "SNMP Write"));
+        fillCommon(write_[writeCount_++], a);
+    }
+
+    block.setU32(ParameterBlock::kSnmpReadCount, static_cast<std::uint32_t>(readCount_));
+    block.setU32(ParameterBlock::kSnmpWriteCount, static_cast<std::uint32_t>(writeCount_));
+    return {};
+}
+
+std::size_t SnmpTables::serialise(std::uint8_t* image, std::size_t position) const {
+    std::uint8_t* out = image + position;
+    for (const SnmpRecord& r : read_) {
+        putRecord(out, r);
+        out += kRecordSize;
+    }
+    for (const SnmpRecord& r : write_) {
+        putRecord(out, r);
+        out += kRecordSize;
+    }
+    return position + 2 * kSnmpTableSize;
+}
+
+} // namespace lintara::image

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "image/ImageResult.h"
+#include "image/ParameterBlock.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lintara::image {
+
+// One enabled SNMP point.
+struct SnmpRecord {
+    std::uint16_t position = 0;
+    std::uint16_t bit = 0;
+    std::uint16_t size = 0;      // in bits
+    std::uint8_t conversion = 0; // 0 none, 1 float, 2 ×10, 3 ×100, 4 /10, 5 /100
+    std::uint8_t flags = 0;      // 0x01 on change, 0x02 on command, 0x04 on timer, 0x08 integer
+    std::uint32_t time = 0;      // ms between traps; read points only
+    std::array<std::uint8_t, 16> community{};
+    std::array<std::uint8_t, 16> description{};
+    std::uint32_t ipAddress = 0; // trap receiver, first octet in the high byte; read points only
+};
+
+// Third and fourth sections of the image: the enabled rows of SNMP_Trap.xml, packed in file
+// order, 256 slots for each direction.
+class SnmpTables {
+public:
+    static constexpr std::size_t kSlots = 256;
+    static constexpr std::size_t kRecordSize = 48;
+
+    SnmpTables();
+
+    void reset();
+
+    // Reads SNMP_Trap.xml and sets the counts and table addresses in `block`. A missing file
+    // leaves both tables empty. Fails on more than 256 enabled rows of one direction and on a
+    // file that cannot be read or lacks one of its two tables.
+    // `buffer` holds the file's text while it is read.
+    ImageResult ReadSnmpObjects(const std::filesystem::path& file, ParameterBlock& block,
+                                std::string& buffer);
+
+    std::size_t readCount() const { return readCount_; }
+    std::size_t writeCount() const { return writeCount_; }
+
+    // Writes the read table and then the write table (24 576 bytes) at image[position]; returns
+    // the position after them.
+    std::size_t serialise(std::uint8_t* image, std::size_t position) const;
+
+private:
+    std::vector<SnmpRecord> read_;
+    std::vector<SnmpRecord> write_;
+    std::size_t readCount_ = 0;
+    std::size_t writeCount_ = 0;
+};
+
+} // namespace lintara::image
