@@ -194,8 +194,7 @@ TFParGen::TFParGen(AppState& state, Prompter& prompter, QWidget* parent)
     setTabOrder(CB_BACnet_IP_EN_FDR, E_SNMP_Name_of_Station);
 
     trackChanges();
-    RePosition_Objects();
-    Set_Lang();
+    Set_Lang(); // lays the dialog out too
     Is_Change = false;
 }
 
