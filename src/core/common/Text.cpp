@@ -33,8 +33,9 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// Decodes one UTF-8 sequence at text[i]; malformed bytes give U+FFFD and advance by one.
-char32_t nextCodePoint(std::string_view text, std::size_t& i) {
+} // namespace
+
+char32_t decodeUtf8(std::string_view text, std::size_t& i) {
     const auto b0 = static_cast<unsigned char>(text[i]);
     if (b0 < 0x80) {
         ++i;
@@ -70,8 +71,6 @@ char32_t nextCodePoint(std::string_view text, std::size_t& i) {
     i += length;
     return cp;
 }
-
-} // namespace
 
 std::string_view trimView(std::string_view text) {
     std::size_t begin = 0;
@@ -163,7 +162,7 @@ std::string utf8ToWindows1252(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const char32_t cp = nextCodePoint(text, i);
+        const char32_t cp = decodeUtf8(text, i);
         if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
             out += static_cast<char>(cp);
             continue;
@@ -180,7 +179,7 @@ std::string foldCase(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        char32_t cp = nextCodePoint(utf8, i);
+        char32_t cp = decodeUtf8(utf8, i);
         if ((cp >= 'A' && cp <= 'Z') || (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)) cp += 0x20;
         appendUtf8(out, cp);
     }

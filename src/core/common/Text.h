@@ -25,6 +25,10 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian);
 // A character that Windows-1252 cannot hold becomes "?".
 std::string utf8ToWindows1252(std::string_view text);
 
+// Decodes the UTF-8 sequence at text[i] and moves i past it; a malformed byte gives U+FFFD
+// and moves on by one.
+char32_t decodeUtf8(std::string_view text, std::size_t& i);
+
 // Lower-cases ASCII and the Latin-1 range of UTF-8 text, for comparisons without regard to case.
 std::string foldCase(std::string_view utf8);
 

@@ -7,48 +7,6 @@
 
 namespace lintara::image {
 
-namespace {
-
-// One UTF-8 sequence at text[i]; a malformed byte gives U+FFFD and advances by one.
-char32_t nextCodePoint(std::string_view text, std::size_t& i) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    std::size_t length = 0;
-    char32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        length = 2;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        length = 3;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        length = 4;
-        cp = b0 & 0x07;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (i + length > text.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + k]);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    i += length;
-    return cp;
-}
-
-} // namespace
-
 std::size_t encodeText(std::uint8_t* out, std::string_view text, std::size_t maxUnits) {
     std::size_t n = 0;
     // Texts are mostly ASCII, one byte for one unit: copied eight bytes at a time.
@@ -65,7 +23,7 @@ std::size_t encodeText(std::uint8_t* out, std::string_view text, std::size_t max
         ++n;
     }
     for (std::size_t i = n; i < text.size() && n < maxUnits;) {
-        const char32_t cp = nextCodePoint(text, i);
+        const char32_t cp = decodeUtf8(text, i);
         if (cp < 0x10000) {
             out[n++] = static_cast<std::uint8_t>(cp);
             continue;
@@ -85,6 +43,24 @@ void putText(std::uint8_t* field, std::size_t width, std::string_view text, std:
 
 std::string fileFault(const std::filesystem::path& file) {
     return "The configuration image cannot be built from \"" + utf8FromPath(file) + "\": ";
+}
+
+ImageResult loadTableSections(const std::filesystem::path& file, pugi::xml_document& doc,
+                              std::string& buffer, const std::array<const char*, 2>& names,
+                              std::array<pugi::xml_node, 2>& sections) {
+    sections = {};
+    const XmlLoad load = loadXmlFile(file, doc, buffer);
+    if (load.status == XmlLoadStatus::Missing) return {};
+    if (load.status != XmlLoadStatus::Loaded) return ImageResult::failure(load.message);
+    const pugi::xml_node root = documentRoot(doc);
+    if (root.type() != pugi::node_element)
+        return ImageResult::failure(fileFault(file) + "its first node is not the root element.");
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        sections[i] = root.child(names[i]);
+        if (!sections[i])
+            return ImageResult::failure(fileFault(file) + "it has no element " + names[i] + ".");
+    }
+    return {};
 }
 
 } // namespace lintara::image

@@ -176,20 +176,10 @@ ImageResult ObjectTable::ReadBacnetObjects(const std::filesystem::path& file, bo
                                            std::string& buffer) {
     longMode_ = LongMnemonicMode;
     pugi::xml_document doc;
-    const XmlLoad load = loadXmlFile(file, doc, buffer);
-    if (load.status == XmlLoadStatus::Missing) return {};
-    if (load.status != XmlLoadStatus::Loaded) return ImageResult::failure(load.message);
-
-    const pugi::xml_node root = documentRoot(doc);
-    if (root.type() != pugi::node_element)
-        return ImageResult::failure(fileFault(file) + "its first node is not the root element.");
-    const pugi::xml_node sections[2] = {root.child("BACnet_in_Read"),
-                                        root.child("BACnet_in_Write")};
-    for (const pugi::xml_node& section : sections)
-        if (!section)
-            return ImageResult::failure(
-                fileFault(file) + "it has no element " +
-                (&section == &sections[0] ? "BACnet_in_Read." : "BACnet_in_Write."));
+    std::array<pugi::xml_node, 2> sections;
+    const ImageResult loaded =
+        loadTableSections(file, doc, buffer, {"BACnet_in_Read", "BACnet_in_Write"}, sections);
+    if (!loaded.ok || !sections[0]) return loaded; // a missing file leaves the table empty
 
     // One walk over the rows: convert what the matching rows hold, in file order, so that the
     // first faulty row is the one reported. Rows of no known type only count in the numbering.

@@ -138,19 +138,12 @@ ImageResult SnmpTables::ReadSnmpObjects(const std::filesystem::path& file, Param
     block.setU32(ParameterBlock::kSnmpWriteTableAddress, deviceAddress(kSnmpWriteTableOffset));
 
     pugi::xml_document doc;
-    const XmlLoad load = loadXmlFile(file, doc, buffer);
-    if (load.status == XmlLoadStatus::Missing) return {};
-    if (load.status != XmlLoadStatus::Loaded) return ImageResult::failure(load.message);
-
-    const pugi::xml_node root = documentRoot(doc);
-    if (root.type() != pugi::node_element)
-        return ImageResult::failure(fileFault(file) + "its first node is not the root element.");
-    const pugi::xml_node readSection = root.child("SNMP_Trap_Read");
-    const pugi::xml_node writeSection = root.child("SNMP_Trap_Write");
-    if (!readSection)
-        return ImageResult::failure(fileFault(file) + "it has no element SNMP_Trap_Read.");
-    if (!writeSection)
-        return ImageResult::failure(fileFault(file) + "it has no element SNMP_Trap_Write.");
+    std::array<pugi::xml_node, 2> sections;
+    const ImageResult loaded =
+        loadTableSections(file, doc, buffer, {"SNMP_Trap_Read", "SNMP_Trap_Write"}, sections);
+    if (!loaded.ok || !sections[0]) return loaded; // a missing file leaves the tables empty
+    const pugi::xml_node readSection = sections[0];
+    const pugi::xml_node writeSection = sections[1];
 
     for (pugi::xml_node node = readSection.first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element) continue;
