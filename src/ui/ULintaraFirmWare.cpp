@@ -113,6 +113,7 @@ TFLintaraFirmWare::TFLintaraFirmWare(const std::filesystem::path& appDir, Prompt
     layoutProductType();
     stepActions_[Step::CreateBin] = [this] { Update_Device(); };
 
+    // Armed by the settings; what it checks comes with the update check.
     Timer_Update = new QTimer(this);
     Timer_Update->setInterval(60000);
 

@@ -31,8 +31,6 @@ LoadResult startUp(AppState& state, const std::filesystem::path& appDir) {
     }
     Set_Files(state);
     state.RowClipboard.clear();
-    state.MibWorkList1.clear();
-    state.MibWorkList2.clear();
     return language;
 }
 

@@ -24,7 +24,6 @@ struct AppState {
 
     TextCatalogue catalogue;
     std::vector<std::string> RowClipboard; // cells of the last copied table row
-    std::vector<std::string> MibWorkList1, MibWorkList2;
 
     const std::string& text(int entry) const { return catalogue[entry]; }
     bool configurationActive() const { return !ActiveConfDir.empty(); }
