@@ -53,9 +53,7 @@ using ::testing::HasSubstr;
 
 template <typename Change>
 ParGenRecord defaultsWith(Change change) {
-    ParGenRecord r;
-    change(r);
-    return r;
+    return test::defaultsWith<ParGenRecord>(change);
 }
 
 std::string el(const std::string& name, const std::string& text) {

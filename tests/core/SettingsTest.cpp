@@ -28,9 +28,7 @@ using ::testing::StartsWith;
 // Builds the expected record from the defaults.
 template <typename Change>
 Settings defaultsWith(Change change) {
-    Settings s;
-    change(s);
-    return s;
+    return test::defaultsWith<Settings>(change);
 }
 Settings defaults() {
     return defaultsWith([](Settings&) {});

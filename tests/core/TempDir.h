@@ -39,6 +39,14 @@ std::string readBytes(const std::filesystem::path& file);
 // Every path below `root`, relative to it, folders marked with a trailing "/".
 std::set<std::string> treeOf(const std::filesystem::path& root);
 
+// A record of defaults with `change` applied: the expected value of a case in a table.
+template <typename Record, typename Change>
+Record defaultsWith(Change change) {
+    Record r;
+    change(r);
+    return r;
+}
+
 // A path from UTF-8 text (test literals are UTF-8).
 std::filesystem::path u8path(std::string_view utf8);
 
