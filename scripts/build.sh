@@ -2,6 +2,9 @@
 # Configures and builds everything into build/ (Release, Ninja).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+launcher=()
+# A compiler cache, where installed, makes rebuilds cheap; the build does not need it.
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DLINTARA_BUILD_TESTS=ON -DLINTARA_BUILD_BENCH=ON >/dev/null
+  -DLINTARA_BUILD_TESTS=ON -DLINTARA_BUILD_BENCH=ON "${launcher[@]}" >/dev/null
 cmake --build "$root/build" "$@"
