@@ -9,6 +9,7 @@
 #include "ui/UParGen.h"
 #include "ui/USNMP_Trap_Access.h"
 #include "ui/USoftOptions.h"
+#include "ui/shell/ExportSteps.h"
 
 namespace lintara {
 
@@ -47,6 +48,10 @@ AppWindows createAppWindows(const std::filesystem::path& appDir, Prompter& promp
     main.setStepAction(Step::SNMP_Trap, [snmp = w.FSNMP_Trap_Access] { snmp->Execute(); });
     main.setStepAction(Step::BACnet_SetAccess,
                        [bacnet = w.FBACnetSetAccess_ModSlave] { bacnet->Execute(); });
+    main.setStepAction(Step::BACnet_EDE_File,
+                       [&main] { exportEdeFile(&main, main.state(), main.prompter()); });
+    main.setStepAction(Step::SNMP_MIB,
+                       [&main] { exportMibFile(&main, main.state(), main.prompter()); });
     return w;
 }
 

@@ -56,6 +56,7 @@ TEST(SnmpCheckTest, FindsTheFirstFaultInTableOrder) {
     struct Expect {
         int row;
         int entry; // 0: the tables pass
+        std::string suffix = {};
     };
     struct Case {
         const char* name;
@@ -131,6 +132,20 @@ TEST(SnmpCheckTest, FindsTheFirstFaultInTableOrder) {
         {"row faults before the description rule", {{{R_Description, "x"}}},
          {{{W_Description, "x"}}, {{W_Conversion, ""}}}, {2, 2086}},
 
+        // Names the MIB module defines itself.
+        {"description equal to a fixed name", {{}, {{R_Description, "countin"}}}, {},
+         {2, 2087, "countin"}},
+        {"write description equal to a numbered name", {}, {{}, {{W_Description, "bufferoutval7"}}},
+         {2, 2088, "bufferoutval7"}},
+        {"description equal to a notification name", {{{R_Description, "trapval1"}}}, {},
+         {1, 2087, "trapval1"}},
+        {"disabled row with a module name", {{{R_Enable, "N"}, {R_Description, "data"}}}, {}, pass},
+        {"a module name with more after it", {{{R_Description, "datax"}}},
+         {{{W_Description, "bufferinvalx"}}}, pass},
+        {"data block number beyond the eight", {{{R_Description, "bufferinblk9"}}}, {}, pass},
+        {"row faults before the module-name rule", {{{R_Description, "data"}, {R_Conversion, ""}}},
+         {}, {1, 2085}},
+
         // Selections that must be made.
         {"read type empty", {{{R_Type, ""}}}, {}, {1, 2061}},
         {"read type blank", {{{R_Type, " "}}}, {}, {1, 2061}},
@@ -184,7 +199,7 @@ TEST(SnmpCheckTest, FindsTheFirstFaultInTableOrder) {
             ADD_FAILURE() << "no fault found, expected entry " << c.expected.entry;
         } else {
             EXPECT_EQ(std::tie(fault->row, fault->entry, fault->suffix),
-                      std::make_tuple(c.expected.row, c.expected.entry, std::string()));
+                      std::make_tuple(c.expected.row, c.expected.entry, c.expected.suffix));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "tables/SnmpAccess.h"
 
 #include "common/Text.h"
+#include "exports/MibFile.h"
 #include "tables/RowOperations.h"
 #include "tables/TableFile.h"
 
@@ -16,6 +17,9 @@ namespace {
 using tablefile::AttributeColumn;
 
 constexpr const char* kRootName = "SNMP_Trap";
+// A description equal to a name of the MIB module's own; the message ends with the description.
+constexpr int kReadModuleNameEntry = 2087;
+constexpr int kWriteModuleNameEntry = 2088;
 constexpr const char* kReadSection = "SNMP_Trap_Read";
 constexpr const char* kWriteSection = "SNMP_Trap_Write";
 
@@ -206,6 +210,11 @@ std::optional<TableFault> Controllo_dati(const RowStore& read, const RowStore& w
             if (!isSet(grid->cell(r, kEnable))) continue;
             if (const std::optional<int> entry = checkRow(*grid, r, *rules, descriptions))
                 return TableFault{r, *entry, {}};
+            // The MIB names the point's object by its description.
+            const std::string& description = grid->cell(r, rules->description);
+            if (exports::isMibModuleName(description))
+                return TableFault{r, grid == &read ? kReadModuleNameEntry : kWriteModuleNameEntry,
+                                  description};
         }
     }
     // The MIB names its objects by description, so two equal ones cannot both be exported.

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "exports/ExportFiles.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The SNMP MIB module GATEWAY: the converter's agent under the maker's enterprise number, one
+// object per enabled SNMP read and write point and one notification per enabled read point.
+namespace lintara::exports {
+
+// One enabled SNMP point; the n-th entry of a list is slot n - 1 of the image's SNMP table.
+struct MibPoint {
+    std::string description;
+    bool integer = false; // Type "INT"
+};
+
+struct MibPoints {
+    ExportResult result;
+    std::vector<MibPoint> read, write;
+};
+
+inline constexpr std::size_t kMibMaxPoints = 256; // per direction, as the image's SNMP tables
+
+// The enabled rows of SNMP_Trap.xml in file order. A missing file is no fault and gives no
+// points. A description that would break the module (not a letter-and-digit name starting with a
+// small letter, a name the module defines itself, one already used) fails with a message.
+MibPoints readMibPoints(const std::filesystem::path& snmpAccessFile);
+
+// A name the module defines itself, which no point's description may take: the fixed objects
+// and "bufferinval", "bufferoutval" or "trapval" followed by digits.
+bool isMibModuleName(std::string_view name);
+
+std::vector<std::string> mibLines(const std::vector<MibPoint>& read,
+                                  const std::vector<MibPoint>& write);
+
+// Reads the table file and writes the module to `out` atomically (CR LF, Windows-1252).
+ExportResult writeMibFile(const std::filesystem::path& out,
+                          const std::filesystem::path& snmpAccessFile);
+
+} // namespace lintara::exports
