@@ -138,6 +138,38 @@ void ParseAndWriteSameSize(benchmark::State& st, bool ede) {
 BENCHMARK_CAPTURE(ParseAndWriteSameSize, ede_floor, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ParseAndWriteSameSize, mib_floor, false)->Unit(benchmark::kMillisecond);
 
+// Where the time goes without the disk: reading the objects, making the text, parsing alone.
+void EdeWithoutWriting(benchmark::State& st) {
+    Configuration& c = configuration();
+    for (auto _ : st) {
+        const exports::EdeObjects list = exports::readEdeObjects(c.parGen(), c.bacnetFile());
+        benchmark::DoNotOptimize(
+            exports::joinLinesWindows1252(exports::edeLines("Plant", list.objects, someTime())));
+    }
+}
+BENCHMARK(EdeWithoutWriting)->Unit(benchmark::kMillisecond);
+
+void MibWithoutWriting(benchmark::State& st) {
+    Configuration& c = configuration();
+    for (auto _ : st) {
+        const exports::MibPoints points = exports::readMibPoints(c.snmpFile());
+        benchmark::DoNotOptimize(
+            exports::joinLinesWindows1252(exports::mibLines(points.read, points.write)));
+    }
+}
+BENCHMARK(MibWithoutWriting)->Unit(benchmark::kMillisecond);
+
+void ParseOnly(benchmark::State& st, bool ede) {
+    Configuration& c = configuration();
+    const fs::path table = ede ? c.bacnetFile() : c.snmpFile();
+    for (auto _ : st) {
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(doc.load_file(table.c_str()));
+    }
+}
+BENCHMARK_CAPTURE(ParseOnly, bacnet_table, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ParseOnly, snmp_table, false)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
