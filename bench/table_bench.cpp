@@ -73,7 +73,7 @@ Program& program() {
 template <class Dialog>
 void openRepeatedly(benchmark::State& st, Dialog& dialog) {
     for (auto _ : st) {
-        dialog.FormShow();
+        dialog.load();
         dialog.show();
         dialog.repaint();
         QCoreApplication::processEvents();

@@ -42,11 +42,11 @@ AppWindows createAppWindows(const std::filesystem::path& appDir, Prompter& promp
     main.addLanguageWindow(w.FParGen);
     main.addLanguageWindow(w.FBACnet_Eng_Unit);
     main.addLanguageWindow(w.FBACnetSetAccess_ModSlave);
-    main.setStepAction(Step::Prm_Gen, [parGen = w.FParGen] { parGen->exec(); });
+    main.setStepAction(Step::Prm_Gen, [parGen = w.FParGen] { parGen->open(); });
     main.addLanguageWindow(w.FSNMP_Trap_Access);
-    main.setStepAction(Step::SNMP_Trap, [snmp = w.FSNMP_Trap_Access] { snmp->Execute(); });
+    main.setStepAction(Step::SNMP_Trap, [snmp = w.FSNMP_Trap_Access] { snmp->open(); });
     main.setStepAction(Step::BACnet_SetAccess,
-                       [bacnet = w.FBACnetSetAccess_ModSlave] { bacnet->Execute(); });
+                       [bacnet = w.FBACnetSetAccess_ModSlave] { bacnet->open(); });
     return w;
 }
 

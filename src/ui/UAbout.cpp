@@ -73,16 +73,15 @@ TFAbout::TFAbout(const ProductInfo& product, IUrlOpener& urls, QWidget* parent)
     ok->setText(QStringLiteral("OK"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-}
 
-void TFAbout::showEvent(QShowEvent* event) {
-    if (Image2->pixmap().isNull()) Image2->setPixmap(makerLogo()); // drawn when first needed
+    Image2->setPixmap(makerLogo());
     setLabelText(Label2, toQ(std::string(product_.description)));
     setLabelText(Label9, toQ(std::string(product_.code)));
     setLabelText(Label10, toQ(std::string(product_.version)));
     setLabelText(Label12, toQ(std::string(product_.documentCode)));
-    QDialog::showEvent(event);
 }
+
+void TFAbout::open() { exec(); }
 
 bool TFAbout::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == Image2 || watched == Label4) && event->type() == QEvent::MouseButtonRelease &&

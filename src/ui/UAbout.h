@@ -15,6 +15,9 @@ class TFAbout : public QDialog {
 public:
     TFAbout(const ProductInfo& product, IUrlOpener& urls, QWidget* parent = nullptr);
 
+    // Nothing to load: the texts are fixed; the same life cycle as every dialog.
+    void open() override;
+
     QLabel* Label2 = nullptr;
     QLabel* Label9 = nullptr;
     QLabel* Label10 = nullptr;
@@ -23,7 +26,6 @@ public:
     QLabel* Image2 = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -76,7 +76,7 @@ void TFBACnetSetAccess_ModSlave::setTitles() {
     ACG_BACnet_in_Write->model().refresh();
 }
 
-bool TFBACnetSetAccess_ModSlave::FormShow() {
+bool TFBACnetSetAccess_ModSlave::load() {
     PageControl->setCurrentIndex(0);
     NByte_IN = bacnet::kAreaSize;
     NByte_OUT = bacnet::kAreaSize;
@@ -105,9 +105,12 @@ bool TFBACnetSetAccess_ModSlave::FormShow() {
     return reportLoad(loaded.load, loaded.malformed, loaded.droppedRead + loaded.droppedWrite);
 }
 
-int TFBACnetSetAccess_ModSlave::Execute() {
-    if (!FormShow()) return QDialog::Rejected;
-    return exec();
+void TFBACnetSetAccess_ModSlave::open() {
+    if (!load()) {
+        setResult(QDialog::Rejected);
+        return;
+    }
+    exec();
 }
 
 void TFBACnetSetAccess_ModSlave::bitbtn1Click() {
@@ -127,7 +130,8 @@ void TFBACnetSetAccess_ModSlave::bitbtn1Click() {
 bool TFBACnetSetAccess_ModSlave::pickUnit(TableGrid* g, int row) {
     RowStore& store = *g->store();
     picker_.setCellText(toQ(store.cell(row, bacnet::EngUnit)));
-    if (picker_.exec() == QDialog::Accepted) {
+    picker_.open();
+    if (picker_.result() == QDialog::Accepted) {
         store.setCell(row, bacnet::EngUnit, fromQ(picker_.cellText()));
         g->model().refresh();
     }

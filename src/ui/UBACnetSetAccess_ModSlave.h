@@ -15,9 +15,9 @@ public:
                                QWidget* parent = nullptr);
 
     // Clears and loads the tables; false when the dialog must not open (the user was told why).
-    bool FormShow();
-    // FormShow, then the modal dialog.
-    int Execute();
+    bool load();
+    // load(), then the modal loop; the result is Rejected when load() refused.
+    void open() override;
 
     void Set_Lang() override;
     void bitbtn1Click(); // OK

@@ -140,12 +140,16 @@ void TFBACnet_Eng_Unit::Btn_Select_Eng_UnitClick() {
     showUnitOf(code);
 }
 
-void TFBACnet_Eng_Unit::showEvent(QShowEvent* event) {
+void TFBACnet_Eng_Unit::load() {
     // The category stays; its list starts again at the first unit.
     CB_Select_TypeSelect();
     E_Selected_EU->setFocus();
     E_Selected_EU->selectAll();
-    QDialog::showEvent(event);
+}
+
+void TFBACnet_Eng_Unit::open() {
+    load();
+    exec();
 }
 
 void TFBACnet_Eng_Unit::keyPressEvent(QKeyEvent* event) {

@@ -20,6 +20,11 @@ class TFBACnet_Eng_Unit : public QDialog, public LanguageAware {
 public:
     explicit TFBACnet_Eng_Unit(AppState& state, QWidget* parent = nullptr);
 
+    // Starts the chosen category's list again at its first unit and selects the cell's text;
+    // open() runs it (after setCellText) before the modal loop.
+    void load();
+    void open() override;
+
     void Set_Lang() override;
 
     // The cell's text goes into the box unchanged; the label names its unit.
@@ -44,7 +49,6 @@ public:
     QPushButton* Btn_Cancel = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -177,10 +177,12 @@ void TFLintaraFirmWare::Btn_Click(Step step) {
     case Step::Open: Open_Project(); return;
     case Step::Close: close(); return;
     case Step::Info:
-        if (about_) about_->exec();
+        if (about_) about_->open();
         return;
     case Step::Opz:
-        if (options_ && options_->exec() == QDialog::Accepted) {
+        if (!options_) return;
+        options_->open();
+        if (options_->result() == QDialog::Accepted) {
             Save_Setting();
             applyTimerRule();
         }
@@ -222,11 +224,15 @@ bool TFLintaraFirmWare::Save_Setting() {
 }
 
 void TFLintaraFirmWare::Create_New_Project() {
-    if (newProject_ && newProject_->exec() == QDialog::Accepted) showConfigurationBox();
+    if (!newProject_) return;
+    newProject_->open();
+    if (newProject_->result() == QDialog::Accepted) showConfigurationBox();
 }
 
 void TFLintaraFirmWare::Open_Project() {
-    if (openConf_ && openConf_->exec() == QDialog::Accepted) {
+    if (!openConf_) return;
+    openConf_->open();
+    if (openConf_->result() == QDialog::Accepted) {
         activateConfiguration(state_, openConf_->Name_Conf);
         showConfigurationBox();
     }

@@ -37,11 +37,14 @@ void TFNew_Project::Set_Lang() {
     Btn_Cancel->setText(toQ(state_.text(29)));
 }
 
-void TFNew_Project::showEvent(QShowEvent* event) {
-    Set_Lang();
+void TFNew_Project::load() {
     E_New_Proj->clear();
     E_New_Proj->setFocus();
-    QDialog::showEvent(event);
+}
+
+void TFNew_Project::open() {
+    load();
+    exec();
 }
 
 void TFNew_Project::Btn_OKClick() {

@@ -18,6 +18,10 @@ class TFNew_Project : public QDialog, public LanguageAware {
 public:
     TFNew_Project(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
 
+    // Clears the name field; open() runs it before the modal loop.
+    void load();
+    void open() override;
+
     void Set_Lang() override;
     void Btn_OKClick();
 
@@ -26,9 +30,6 @@ public:
     QLabel* Label1 = nullptr;
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     AppState& state_;

@@ -42,7 +42,12 @@ void TFOpenConf::Set_Lang() {
     Btn_Cancel->setText(toQ(state_.text(37)));
 }
 
-void TFOpenConf::showEvent(QShowEvent* event) {
+void TFOpenConf::open() {
+    load();
+    exec();
+}
+
+void TFOpenConf::load() {
     SL = Load_Existing_Configuration(state_.ProjectsDir);
     ListBox1->clear();
     for (const std::string& name : SL) ListBox1->addItem(toQ(name));
@@ -54,7 +59,6 @@ void TFOpenConf::showEvent(QShowEvent* event) {
     Name_Conf = row >= 0 ? SL[static_cast<std::size_t>(row)] : std::string();
     ListBox1->setCurrentRow(row);
     ListBox1->setFocus();
-    QDialog::showEvent(event);
 }
 
 void TFOpenConf::resizeEvent(QResizeEvent* event) {

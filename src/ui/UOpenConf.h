@@ -21,6 +21,11 @@ class TFOpenConf : public QDialog, public LanguageAware {
 public:
     explicit TFOpenConf(AppState& state, QWidget* parent = nullptr);
 
+    // Lists the configurations and preselects the active one; open() runs it before the modal
+    // loop.
+    void load();
+    void open() override;
+
     void Set_Lang() override;
 
     std::vector<std::string> SL;
@@ -31,7 +36,6 @@ public:
     QPushButton* Btn_Cancel = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

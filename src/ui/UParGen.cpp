@@ -302,12 +302,12 @@ void TFParGen::setExpanded(Group& g, bool expanded) {
     RePosition_Objects();
 }
 
-void TFParGen::showEvent(QShowEvent* event) {
-    FormShow();
-    QDialog::showEvent(event);
+void TFParGen::open() {
+    load();
+    exec();
 }
 
-void TFParGen::FormShow() {
+void TFParGen::load() {
     const ParGenLoad loaded = readParGen(state_.ParGenFile);
     loadRecord(loaded.record);
     RePosition_Objects();

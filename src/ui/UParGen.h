@@ -24,6 +24,11 @@ class TFParGen : public QDialog, public LanguageAware {
 public:
     TFParGen(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
 
+    // Shows ParGen.xml (defaults where it holds nothing) as unchanged; open() runs it before the
+    // modal loop.
+    void load();
+    void open() override;
+
     void Set_Lang() override;
     void RePosition_Objects();
     void Btn_OK_Click();
@@ -81,13 +86,11 @@ public:
     PictureButton* Btn_Cancel = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormShow();
     void loadRecord(const ParGenRecord& record);
     void setExpanded(Group& group, bool expanded);
     void trackChanges();

@@ -83,7 +83,7 @@ void TFSNMP_Trap_Access::Set_Lang() {
     apply(writeStore, ACG_SNMP_Write, writeTitles, writeHints);
 }
 
-bool TFSNMP_Trap_Access::FormShow() {
+bool TFSNMP_Trap_Access::load() {
     NByte_IN = 1024;
     NByte_OUT = 1024;
     const SnmpLoad loaded = loadSnmpAccess(state_.SnmpAccessFile, readStore, writeStore);
@@ -97,9 +97,12 @@ bool TFSNMP_Trap_Access::FormShow() {
     return reportLoad(loaded.load, loaded.malformed, loaded.droppedRead + loaded.droppedWrite);
 }
 
-int TFSNMP_Trap_Access::Execute() {
-    if (!FormShow()) return QDialog::Rejected;
-    return exec();
+void TFSNMP_Trap_Access::open() {
+    if (!load()) {
+        setResult(QDialog::Rejected);
+        return;
+    }
+    exec();
 }
 
 void TFSNMP_Trap_Access::Btn_OKClick() {

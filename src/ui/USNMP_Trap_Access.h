@@ -11,9 +11,10 @@ class TFSNMP_Trap_Access : public TableDialog {
 public:
     TFSNMP_Trap_Access(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
 
-    // Resets and loads the tables; false when the dialog must not open (the user was told why).
-    bool FormShow();
-    int Execute();
+    // Clears and loads the tables; false when the dialog must not open (the user was told why).
+    bool load();
+    // load(), then the modal loop; the result is Rejected when load() refused.
+    void open() override;
 
     void Set_Lang() override;
     void Btn_OKClick();

@@ -118,7 +118,12 @@ void TFSoftOptions::Set_Lang() {
     setLabelText(L_Page_Lang, t(43) + QString::number(Show_Page) + t(44) + QString::number(pages));
 }
 
-void TFSoftOptions::showEvent(QShowEvent* event) {
+void TFSoftOptions::open() {
+    load();
+    exec();
+}
+
+void TFSoftOptions::load() {
     const AppState& s = main_.state();
     Language_In_Use = s.settings.LanguageName;
     Create_Lang_List();
@@ -129,7 +134,6 @@ void TFSoftOptions::showEvent(QShowEvent* event) {
     CB_Soft_Set_Jump_Table->setChecked(s.settings.JumpFieldInTables);
     CB_DoubleClick_Auto_Size->setChecked(s.settings.DoubleClickAutoSize);
     Update_CheckBox();
-    QDialog::showEvent(event);
 }
 
 void TFSoftOptions::Create_Lang_List() {

@@ -22,6 +22,11 @@ class TFSoftOptions : public QDialog, public LanguageAware {
 public:
     explicit TFSoftOptions(TFLintaraFirmWare& main);
 
+    // Shows the stored settings and the first language page; open() runs it before the modal
+    // loop.
+    void load();
+    void open() override;
+
     void Set_Lang() override;
     void Create_Lang_List();
     void Update_Lang_Page(int page);
@@ -54,7 +59,6 @@ public:
     QPushButton* Btn_Cancel = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

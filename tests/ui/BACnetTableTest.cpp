@@ -50,7 +50,7 @@ protected:
         writeBytes(state().ParGenFile, "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>");
     }
     bool open() {
-        if (!dialog().FormShow()) return false;
+        if (!dialog().load()) return false;
         dialog().show();
         return true;
     }
@@ -76,14 +76,14 @@ TEST_F(BACnetTable, RowsTheTableCannotShowAreAnnouncedAndTheUserMayStayOut) {
     longDescriptions();
     writeBytes(state().BACnetAccessFile, tableFile(1003, 1001));
     prompter.answers = {Answer::No};
-    EXPECT_FALSE(dialog().FormShow());
+    EXPECT_FALSE(dialog().load());
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].kind, Kind::YesNo);
     EXPECT_NE(prompter.messages[0].text.find(": 4. Open"), std::string::npos)
         << prompter.messages[0].text;
 
     prompter.answers = {Answer::Yes};
-    EXPECT_TRUE(dialog().FormShow());
+    EXPECT_TRUE(dialog().load());
     EXPECT_EQ(dialog().readStore.cell(1000, Mnemonic), "R1000");
     EXPECT_EQ(dialog().writeStore.cell(1000, Mnemonic), "W1000");
 }
@@ -208,7 +208,7 @@ TEST_F(BACnetTable, AFailedWriteIsReportedAndKeepsTheDialogOpen) {
 TEST_F(BACnetTable, MalformedParametersKeepTheTableClosed) {
     writeBytes(state().ParGenFile, "<Par_Gen>");
     writeBytes(state().BACnetAccessFile, tableFile(2, 0));
-    EXPECT_FALSE(dialog().FormShow());
+    EXPECT_FALSE(dialog().load());
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_NE(prompter.errors()[0].find("ParGen.xml"), std::string::npos);
 }

@@ -33,6 +33,7 @@ protected:
     // As the table opens it on a double click, but shown without a modal loop.
     void open(std::string_view cell) {
         picker->setCellText(qstr(cell));
+        picker->load();
         picker->show();
     }
     void choose(std::string_view category, int place) {

@@ -43,6 +43,7 @@ protected:
 };
 
 TEST_F(ParGenEditor, LayoutOfBothModesAndOfTheSnmpRows) {
+    editor().load();
     editor().show();
     EXPECT_EQ(layout(), (std::vector<int>{70, 134, 553, 745, 786}));
     EXPECT_EQ(editor().width(), 312);
@@ -82,6 +83,7 @@ TEST_F(ParGenEditor, LayoutOfBothModesAndOfTheSnmpRows) {
 }
 
 TEST_F(ParGenEditor, CollapsedBoxStaysCollapsedAcrossModesAndShowings) {
+    editor().load();
     editor().show();
     QTest::mouseClick(editor().GB_BACnet.collapse, Qt::LeftButton);
     EXPECT_EQ(editor().GB_BACnet.box->height(), 26);
@@ -93,6 +95,8 @@ TEST_F(ParGenEditor, CollapsedBoxStaysCollapsedAcrossModesAndShowings) {
     EXPECT_EQ(editor().GB_BACnet.box->title().toStdString(), " Ethernet Update ");
     editor().reject();
 
+    editor().load();
+    editor().load();
     editor().show(); // reloads the values (no file: BACnet/IP), keeps the collapsed box
     EXPECT_EQ(editor().CB_BACnet_Type->currentIndex(), 0);
     EXPECT_EQ(editor().GB_BACnet.box->height(), 26);
@@ -104,11 +108,13 @@ TEST_F(ParGenEditor, CollapsedBoxStaysCollapsedAcrossModesAndShowings) {
 }
 
 TEST_F(ParGenEditor, CancelAsksOnlyAfterTheUserChangedSomething) {
+    editor().load();
     editor().show();
     editor().Btn_Cancel->click();
     EXPECT_FALSE(editor().isVisible());
     EXPECT_TRUE(prompter.messages.empty()) << "loading alone never makes Cancel ask";
 
+    editor().load();
     editor().show();
     QTest::keyClicks(editor().E_PORT, "1");
     QTest::keyClick(editor().E_PORT, Qt::Key_Backspace); // changed and changed back
@@ -126,6 +132,7 @@ TEST_F(ParGenEditor, CancelAsksOnlyAfterTheUserChangedSomething) {
 }
 
 TEST_F(ParGenEditor, CloseBoxAndEscapeNeverAskAndNeverWrite) {
+    editor().load();
     editor().show();
     editor().E_PORT->setText(QStringLiteral("1234"));
     QTest::keyClick(&editor(), Qt::Key_Escape);
@@ -137,6 +144,7 @@ TEST_F(ParGenEditor, CloseBoxAndEscapeNeverAskAndNeverWrite) {
 }
 
 TEST_F(ParGenEditor, DotMovesAlongTheTwelveOctetFields) {
+    editor().load();
     editor().show();
     editor().activateWindow();
     auto& e = editor();
@@ -157,6 +165,7 @@ TEST_F(ParGenEditor, DotMovesAlongTheTwelveOctetFields) {
 }
 
 TEST_F(ParGenEditor, OkValidatesWritesAndCloses) {
+    editor().load();
     editor().show();
     editor().E_BACnet_Dev_Ide->setText(QStringLiteral("4194304"));
     editor().E_PORT->setText(QStringLiteral("10000"));
@@ -182,6 +191,8 @@ TEST_F(ParGenEditor, OkValidatesWritesAndCloses) {
     EXPECT_EQ(saved.DEV_IDE, "7");
     EXPECT_TRUE(saved.DescLimitMSTP) << "taken from the MS/TP box in MS/TP mode";
 
+    editor().load();
+    editor().load();
     editor().show(); // the saved values come back, and loading is no change
     EXPECT_EQ(editor().CB_BACnet_Type->currentIndex(), 1);
     EXPECT_TRUE(editor().CB_BACnet_IP_Desc_Limit->isChecked());
@@ -190,6 +201,7 @@ TEST_F(ParGenEditor, OkValidatesWritesAndCloses) {
 }
 
 TEST_F(ParGenEditor, AFailedWriteIsReportedAndKeepsTheDialogOpen) {
+    editor().load();
     editor().show();
     fs::remove_all(dir() / "PROJECTS" / "Plant");
     editor().E_SNMP_Contact->setText(QStringLiteral("Desk 4"));
@@ -204,6 +216,7 @@ TEST_F(ParGenEditor, AFailedWriteIsReportedAndKeepsTheDialogOpen) {
 TEST_F(ParGenEditor, MalformedFileIsReportedDefaultsShownAndNothingOverwritten) {
     const std::string broken = "<Par_Gen><BACnet_Type>1</BACnet_Type>";
     writeBytes(file(), broken);
+    editor().load();
     editor().show();
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_NE(prompter.errors()[0].find("ParGen.xml"), std::string::npos);
@@ -213,6 +226,7 @@ TEST_F(ParGenEditor, MalformedFileIsReportedDefaultsShownAndNothingOverwritten) 
 }
 
 TEST_F(ParGenEditor, PassPhrasesAreMaskedUntilTheUserShowsThem) {
+    editor().load();
     editor().show();
     editor().CB_PROFI_SNMP_Ver[2]->setChecked(true);
     editor().CB_PROFI_SNMP_Secure_Lev->setCurrentIndex(2);
@@ -222,6 +236,7 @@ TEST_F(ParGenEditor, PassPhrasesAreMaskedUntilTheUserShowsThem) {
     EXPECT_EQ(editor().E_PROFI_SNMP_Auth_Pass->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(editor().E_PROFI_SNMP_Priv_Pass->echoMode(), QLineEdit::Password);
     editor().reject();
+    editor().load();
     editor().show();
     EXPECT_EQ(editor().E_PROFI_SNMP_Auth_Pass->echoMode(), QLineEdit::Password)
         << "masked again at every showing";

@@ -150,6 +150,7 @@ TEST_F(ShellWindows, NewConfigurationErrorsKeepTheDialogOpenAndCreateNothing) {
     fs::create_directories(dir() / "PROJECTS" / "Existing");
     start();
     TFNew_Project& dialog = *windows().FNew_Project;
+    dialog.load();
     dialog.show();
     struct Case {
         const char* name;
@@ -200,6 +201,7 @@ TEST_F(ShellWindows, OpenPreselectsTheActiveNameWithoutRegardToCase) {
     start();
     activateConfiguration(main().state(), "BETA"); // as if the folder had been renamed in case
     TFOpenConf& dialog = *windows().FOpenConf;
+    dialog.load();
     dialog.show();
     ASSERT_EQ(dialog.ListBox1->count(), 3);
     EXPECT_EQ(str(dialog.ListBox1->currentItem()->text()), "Beta");
@@ -259,7 +261,9 @@ TEST_F(ShellWindows, LanguagePagesFollowTheNumberOfFiles) {
                        "STR0 = x\n");
         AppWindows w = createAppWindows(app.path(), prompter, urls);
         TFSoftOptions& options = *w.FSoftOptions;
-        options.show();
+        options.load();
+        options.load();
+    options.show();
         for (int p = 1; p < c.page; ++p) options.Btn_Next->click();
         SCOPED_TRACE(c.label);
         EXPECT_EQ(str(options.L_Page_Lang->text()), c.label);
@@ -282,6 +286,7 @@ TEST_F(ShellWindows, LanguageChangeRelabelsEveryWindowAtOnceAndOnlyOkRemembersIt
     TFSoftOptions& options = *windows().FSoftOptions;
 
     // No: nothing changes.
+    options.load();
     options.show();
     prompter.answers = {Answer::No};
     QTest::mouseClick(options.L_L[0], Qt::LeftButton);

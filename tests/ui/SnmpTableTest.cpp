@@ -26,7 +26,7 @@ class SnmpTable : public ActiveConfigurationTest {
 protected:
     TFSNMP_Trap_Access& dialog() { return *windows().FSNMP_Trap_Access; }
     bool open() {
-        if (!dialog().FormShow()) return false;
+        if (!dialog().load()) return false;
         dialog().show();
         return true;
     }
@@ -176,7 +176,7 @@ TEST_F(SnmpTable, OverfullAndMalformedFilesAreReported) {
     writeBytes(state().SnmpAccessFile,
                "<SNMP_Trap><SNMP_Trap_Read>" + rows + "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
     prompter.answers = {Answer::No};
-    EXPECT_FALSE(dialog().FormShow());
+    EXPECT_FALSE(dialog().load());
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_NE(prompter.messages[0].text.find(": 2. Open"), std::string::npos);
 
