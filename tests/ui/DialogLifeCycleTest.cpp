@@ -2,21 +2,21 @@
 // by the window system (or any other show event) never reloads it, so nothing typed is lost.
 #include "support/AppFixture.h"
 
-#include "shell/AppState.h"
-#include "tables/BACnetAccess.h"
-#include "tables/SnmpAccess.h"
-#include "ui/AppWindows.h"
-#include "ui/PictureButton.h"
-#include "ui/TableGrid.h"
-#include "ui/UAbout.h"
-#include "ui/UBACnetSetAccess_ModSlave.h"
-#include "ui/UBACnet_Eng_Unit.h"
-#include "ui/ULintaraFirmWare.h"
-#include "ui/UNew_Project.h"
-#include "ui/UOpenConf.h"
-#include "ui/UParGen.h"
-#include "ui/USNMP_Trap_Access.h"
-#include "ui/USoftOptions.h"
+#include "core/shell/AppState.h"
+#include "core/tables/BacnetTable.h"
+#include "core/tables/SnmpTable.h"
+#include "ui/shell/AppWindows.h"
+#include "ui/widgets/PictureButton.h"
+#include "ui/tables/TableGrid.h"
+#include "ui/shell/AboutDialog.h"
+#include "ui/tables/BacnetTableDialog.h"
+#include "ui/tables/EngineeringUnitPicker.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/NewConfigurationDialog.h"
+#include "ui/shell/OpenConfigurationDialog.h"
+#include "ui/parameters/CommunicationDialog.h"
+#include "ui/tables/SnmpTableDialog.h"
+#include "ui/shell/OptionsDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,109 +54,109 @@ void minimiseAndRestore(QWidget& window) {
 using DialogLifeCycle = ActiveConfigurationTest;
 
 TEST_F(DialogLifeCycle, NewConfigurationKeepsTheTypedName) {
-    auto& d = *windows().FNew_Project;
+    auto& d = *windows().newConfiguration;
     d.load();
     d.show();
-    d.E_New_Proj->setText(QStringLiteral("Plant B"));
+    d.nameEdit->setText(QStringLiteral("Plant B"));
     minimiseAndRestore(d);
-    EXPECT_EQ(str(d.E_New_Proj->text()), "Plant B");
+    EXPECT_EQ(str(d.nameEdit->text()), "Plant B");
     d.reject();
 }
 
 TEST_F(DialogLifeCycle, OpenConfigurationKeepsTheChoice) {
     fs::create_directories(dir() / "PROJECTS" / "Other");
-    auto& d = *windows().FOpenConf;
+    auto& d = *windows().openConfiguration;
     d.load();
     d.show();
-    ASSERT_EQ(d.ListBox1->count(), 2);
-    EXPECT_EQ(d.Name_Conf, "Plant");
-    d.ListBox1->setCurrentRow(0);
-    EXPECT_EQ(d.Name_Conf, "Other");
+    ASSERT_EQ(d.configurationList->count(), 2);
+    EXPECT_EQ(d.chosenName, "Plant");
+    d.configurationList->setCurrentRow(0);
+    EXPECT_EQ(d.chosenName, "Other");
     minimiseAndRestore(d);
-    EXPECT_EQ(d.ListBox1->currentRow(), 0);
-    EXPECT_EQ(d.Name_Conf, "Other");
+    EXPECT_EQ(d.configurationList->currentRow(), 0);
+    EXPECT_EQ(d.chosenName, "Other");
     d.reject();
 }
 
 TEST_F(DialogLifeCycle, OptionsKeepTheChangedSwitchesAndTab) {
-    auto& d = *windows().FSoftOptions;
+    auto& d = *windows().options;
     d.load();
     d.show();
-    d.PC_Options->setCurrentWidget(d.TS_Soft_Settings);
-    d.CB_Soft_Set_Jump_Table->setChecked(true);
-    d.CB_En_Con->setChecked(true);
+    d.tabs->setCurrentWidget(d.tablesTab);
+    d.enterJumpSwitch->setChecked(true);
+    d.internetSwitch->setChecked(true);
     minimiseAndRestore(d);
-    EXPECT_EQ(d.PC_Options->currentWidget(), d.TS_Soft_Settings);
-    EXPECT_TRUE(d.CB_Soft_Set_Jump_Table->isChecked());
-    EXPECT_TRUE(d.CB_En_Con->isChecked());
-    d.Btn_OK->click();
-    EXPECT_TRUE(state().settings.JumpFieldInTables);
-    EXPECT_TRUE(state().settings.EnableInternet);
+    EXPECT_EQ(d.tabs->currentWidget(), d.tablesTab);
+    EXPECT_TRUE(d.enterJumpSwitch->isChecked());
+    EXPECT_TRUE(d.internetSwitch->isChecked());
+    d.okButton->click();
+    EXPECT_TRUE(state().settings.enterMovesToNextField);
+    EXPECT_TRUE(state().settings.internetEnabled);
 }
 
 TEST_F(DialogLifeCycle, AboutKeepsItsTexts) {
-    auto& d = *windows().FAbout;
+    auto& d = *windows().about;
     d.show();
     minimiseAndRestore(d);
-    EXPECT_EQ(str(d.Label10->text()), "1.303");
-    EXPECT_FALSE(d.Image2->pixmap().isNull());
+    EXPECT_EQ(str(d.versionLabel->text()), "1.303");
+    EXPECT_FALSE(d.logo->pixmap().isNull());
     d.reject();
 }
 
 TEST_F(DialogLifeCycle, CommunicationKeepsTheTypedPortAndTheChangedState) {
-    auto& d = *windows().FParGen;
+    auto& d = *windows().communication;
     d.load();
     d.show();
-    d.E_PORT->setText(QStringLiteral("1234"));
-    d.CB_BACnet_Type->setCurrentIndex(1);
-    EXPECT_TRUE(d.Is_Change);
+    d.udpPort->setText(QStringLiteral("1234"));
+    d.bacnetMode->setCurrentIndex(1);
+    EXPECT_TRUE(d.changed);
     minimiseAndRestore(d);
-    EXPECT_EQ(str(d.E_PORT->text()), "1234");
-    EXPECT_EQ(d.CB_BACnet_Type->currentIndex(), 1);
-    EXPECT_TRUE(d.Is_Change);
+    EXPECT_EQ(str(d.udpPort->text()), "1234");
+    EXPECT_EQ(d.bacnetMode->currentIndex(), 1);
+    EXPECT_TRUE(d.changed);
     prompter.answers = {Answer::No};
-    d.Btn_Cancel->click();
+    d.cancelButton->click();
     ASSERT_EQ(prompter.messages.size(), 1u) << "Cancel still asks";
     EXPECT_TRUE(d.isVisible());
     d.reject();
 }
 
 TEST_F(DialogLifeCycle, BacnetTableKeepsTheEditedCellsAndTab) {
-    auto& d = *windows().FBACnetSetAccess_ModSlave;
+    auto& d = *windows().bacnetTable;
     ASSERT_TRUE(d.load());
     d.show();
     d.readStore.setCell(1, bacnet::Mnemonic, "Kept");
-    d.PageControl->setCurrentIndex(1);
+    d.tabs->setCurrentIndex(1);
     minimiseAndRestore(d);
     EXPECT_EQ(d.readStore.cell(1, bacnet::Mnemonic), "Kept");
-    EXPECT_EQ(d.PageControl->currentIndex(), 1);
+    EXPECT_EQ(d.tabs->currentIndex(), 1);
     d.reject();
 }
 
 TEST_F(DialogLifeCycle, SnmpTableKeepsTheEditedCellsAndTab) {
-    auto& d = *windows().FSNMP_Trap_Access;
+    auto& d = *windows().snmpTable;
     ASSERT_TRUE(d.load());
     d.show();
     d.writeStore.setCell(1, snmp::W_CommunityName, "Kept");
-    d.PageControl->setCurrentIndex(1);
+    d.tabs->setCurrentIndex(1);
     minimiseAndRestore(d);
     EXPECT_EQ(d.writeStore.cell(1, snmp::W_CommunityName), "Kept");
-    EXPECT_EQ(d.PageControl->currentIndex(), 1);
+    EXPECT_EQ(d.tabs->currentIndex(), 1);
     d.reject();
 }
 
 TEST_F(DialogLifeCycle, UnitPickerKeepsTheTypedCodeAndTheChosenUnit) {
-    auto& d = *windows().FBACnet_Eng_Unit;
+    auto& d = *windows().unitPicker;
     d.setCellText(QStringLiteral("62"));
     d.load();
     d.show();
-    d.CB_Select_Type->setCurrentIndex(2);
-    d.CB_Select_Unit->setCurrentIndex(1);
-    d.E_Selected_EU->setText(QStringLiteral("95"));
+    d.categoryList->setCurrentIndex(2);
+    d.unitList->setCurrentIndex(1);
+    d.codeEdit->setText(QStringLiteral("95"));
     minimiseAndRestore(d);
-    EXPECT_EQ(d.CB_Select_Type->currentIndex(), 2);
-    EXPECT_EQ(d.CB_Select_Unit->currentIndex(), 1);
-    EXPECT_EQ(str(d.E_Selected_EU->text()), "95");
+    EXPECT_EQ(d.categoryList->currentIndex(), 2);
+    EXPECT_EQ(d.unitList->currentIndex(), 1);
+    EXPECT_EQ(str(d.codeEdit->text()), "95");
     EXPECT_EQ(str(d.cellText()), "95");
     d.reject();
 }
