@@ -113,7 +113,7 @@ void BACnetDialogOpen(benchmark::State& st, int rowsPerGrid) {
         fillBACnet(read, write, rowsPerGrid, rowsPerGrid);
         if (!writeBacnetTable(p.state().bacnetTableFile, read, write).ok) st.SkipWithError("write");
     }
-    openRepeatedly(st, *p.windows.bacnetTable);
+    openRepeatedly(st, p.windows.mainWindow->bacnetTableDialog());
 }
 BENCHMARK_CAPTURE(BACnetDialogOpen, empty_tables, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BACnetDialogOpen, full_tables_2000_2000, 2000)->Unit(benchmark::kMillisecond);
@@ -147,7 +147,7 @@ void SnmpDialogOpen(benchmark::State& st, bool full) {
         fillSnmp(read, write);
         if (!writeSnmpTable(p.state().snmpTableFile, read, write).ok) st.SkipWithError("write");
     }
-    openRepeatedly(st, *p.windows.snmpTable);
+    openRepeatedly(st, p.windows.mainWindow->snmpTableDialog());
 }
 BENCHMARK_CAPTURE(SnmpDialogOpen, empty_tables, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SnmpDialogOpen, full_tables_256_256, true)->Unit(benchmark::kMillisecond);

@@ -24,7 +24,7 @@ using namespace lintara::snmp;
 
 class SnmpTable : public ActiveConfigurationTest {
 protected:
-    SnmpTableDialog& dialog() { return *windows().snmpTable; }
+    SnmpTableDialog& dialog() { return main().snmpTableDialog(); }
     bool open() {
         if (!dialog().load()) return false;
         dialog().show();

@@ -12,9 +12,10 @@
 namespace lintara {
 
 BacnetTableDialog::BacnetTableDialog(AppState& state, Prompter& prompter,
-                                                       EngineeringUnitPicker& picker, QWidget* parent)
+                                                       std::function<EngineeringUnitPicker&()> picker,
+                                     QWidget* parent)
     : TableDialog(state, prompter, parent, "BacnetTableDialog", 764, 337),
-      picker_(picker) {
+      picker_(std::move(picker)) {
     const int capacity = bacnet::capacity(false);
     readStore = makeBacnetGrid(false, capacity);
     writeStore = makeBacnetGrid(true, capacity);
@@ -127,10 +128,11 @@ void BacnetTableDialog::onOk() {
 
 bool BacnetTableDialog::pickUnit(TableGrid* g, int row) {
     RowStore& store = *g->store();
-    picker_.setCellText(toQ(store.cell(row, bacnet::EngUnit)));
-    picker_.open();
-    if (picker_.result() == QDialog::Accepted) {
-        store.setCell(row, bacnet::EngUnit, fromQ(picker_.cellText()));
+    EngineeringUnitPicker& picker = picker_();
+    picker.setCellText(toQ(store.cell(row, bacnet::EngUnit)));
+    picker.open();
+    if (picker.result() == QDialog::Accepted) {
+        store.setCell(row, bacnet::EngUnit, fromQ(picker.cellText()));
         g->model().refresh();
     }
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "core/tables/RowStore.h"
 #include "ui/tables/TableDialog.h"
 
@@ -11,7 +13,9 @@ class EngineeringUnitPicker;
 class BacnetTableDialog : public TableDialog {
     Q_OBJECT
 public:
-    BacnetTableDialog(AppState& state, Prompter& prompter, EngineeringUnitPicker& picker,
+    // `picker` gives the unit picker, which is built when the first unit is picked.
+    BacnetTableDialog(AppState& state, Prompter& prompter,
+                      std::function<EngineeringUnitPicker&()> picker,
                                QWidget* parent = nullptr);
 
     // Clears and loads the tables; false when the dialog must not open (the user was told why).
@@ -38,7 +42,7 @@ private:
     void setTitles();
     bool pickUnit(TableGrid* grid, int row);
 
-    EngineeringUnitPicker& picker_;
+    std::function<EngineeringUnitPicker&()> picker_;
 };
 
 } // namespace lintara
