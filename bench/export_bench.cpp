@@ -1,11 +1,11 @@
 // The EDE and MIB exports of the largest configuration (1000 + 1000 BACnet objects, 256 + 256
 // enabled SNMP points), each against its floor: parsing the same table file with pugixml alone
 // and writing a file of the exported size atomically.
-#include "common/AtomicFile.h"
-#include "exports/EdeFile.h"
-#include "exports/MibFile.h"
-#include "tables/BACnetAccess.h"
-#include "tables/SnmpAccess.h"
+#include "core/common/AtomicFile.h"
+#include "core/exports/EdeFile.h"
+#include "core/exports/MibFile.h"
+#include "core/tables/BacnetTable.h"
+#include "core/tables/SnmpTable.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -29,8 +29,8 @@ struct Configuration {
         writeFileAtomically(parGen(), "<Par_Gen><BACnet_Type>0</BACnet_Type><BACnet_DEV_IDE>47808"
                                       "</BACnet_DEV_IDE></Par_Gen>");
 
-        RowStore read = makeBACnetGrid(false, 2000);
-        RowStore write = makeBACnetGrid(true, 2000);
+        RowStore read = makeBacnetGrid(false, 2000);
+        RowStore write = makeBacnetGrid(true, 2000);
         const char* readTypes[] = {"Analog Input", "Binary Input", "Multi State Value", "Analog Value"};
         const char* writeTypes[] = {"Analog Out", "Binary Out", "Multi State Output", "Integer Value"};
         for (int r = 1; r <= 1000; ++r) {
@@ -48,7 +48,7 @@ struct Configuration {
             write.setCell(r, bacnet::Swap, "N");
             write.setCell(r, bacnet::Mnemonic, "Pump command " + std::to_string(r));
         }
-        ok = writeBACnetAccess(bacnetFile(), read, write).ok;
+        ok = writeBacnetTable(bacnetFile(), read, write).ok;
 
         RowStore snmpRead = makeSnmpGrid(false);
         RowStore snmpWrite = makeSnmpGrid(true);
@@ -69,7 +69,7 @@ struct Configuration {
                      {snmp::W_Conversion, "None"}, {snmp::W_Mnemonic, "Set point " + n}})
                 snmpWrite.setCell(r, column, text);
         }
-        ok = ok && writeSnmpAccess(snmpFile(), snmpRead, snmpWrite).ok;
+        ok = ok && writeSnmpTable(snmpFile(), snmpRead, snmpWrite).ok;
     }
     ~Configuration() { fs::remove_all(dir); }
 

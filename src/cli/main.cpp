@@ -1,8 +1,8 @@
 // lintara-cli: what the windows do, from a shell. Each command is one entry of kCommands.
-#include "exports/EdeFile.h"
-#include "exports/MibFile.h"
-#include "common/Text.h"
-#include "image/Image.h"
+#include "core/common/Text.h"
+#include "core/exports/EdeFile.h"
+#include "core/exports/MibFile.h"
+#include "core/image/Image.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -58,7 +58,7 @@ int ede(std::span<char* const> arguments, bool force) {
         return reportFailure(refusal);
     const ImageSources files = ImageSources::inFolder(confDir);
     const exports::ExportResult result = exports::writeEdeFile(
-        out, configurationNameOf(confDir), files.ParGenFile, files.BACnetAccessFile);
+        out, configurationNameOf(confDir), files.communicationFile, files.bacnetTableFile);
     return result.ok ? kSuccess : reportFailure(result.message);
 }
 
@@ -69,7 +69,7 @@ int mib(std::span<char* const> arguments, bool force) {
     if (const std::string refusal = exportRefusal(confDir, out, force); !refusal.empty())
         return reportFailure(refusal);
     const exports::ExportResult result =
-        exports::writeMibFile(out, ImageSources::inFolder(confDir).SnmpAccessFile);
+        exports::writeMibFile(out, ImageSources::inFolder(confDir).snmpTableFile);
     return result.ok ? kSuccess : reportFailure(result.message);
 }
 

@@ -1,9 +1,9 @@
 // lintara-cli run as a separate program: exit codes, messages and the file it writes.
-#include "TempDir.h"
+#include "support/TempDir.h"
 
-#include "exports/EdeFile.h"
-#include "exports/MibFile.h"
-#include "image/Image.h"
+#include "core/exports/EdeFile.h"
+#include "core/exports/MibFile.h"
+#include "core/image/Image.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -64,8 +64,8 @@ TEST_F(CliTest, BuildWritesTheSameImageAsTheCoreAndSaysNothing) {
     EXPECT_THAT(r.err, IsEmpty());
 
     ImageBuilder builder;
-    ASSERT_TRUE(builder.BuildImage(ImageSources::inFolder(conf())).ok);
-    const auto image = builder.ImageBuffer();
+    ASSERT_TRUE(builder.build(ImageSources::inFolder(conf())).ok);
+    const auto image = builder.image();
     EXPECT_EQ(readBytes(conf() / "bin" / "bank1.bin"),
               std::string(reinterpret_cast<const char*>(image.data()), image.size()));
 }
@@ -113,7 +113,7 @@ TEST_F(CliTest, BadUsageShowsTheUsageAndExitsWithTwo) {
 
 // ---- exports -----------------------------------------------------------------------------------
 
-const char* const kBACnetTable =
+const char* const kBacnetTable =
     "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
     "Mnemonic=\"Room temperature 1\"/></BACnet_in_Read><BACnet_in_Write><row "
     "Data_Type=\"Analog Out\" Eng_Unit=\"98\" Mnemonic=\"SP\"/></BACnet_in_Write></BACnet_to_Modbus>";
@@ -131,7 +131,7 @@ std::string withoutTimestamp(const std::string& ede) {
 
 TEST_F(CliTest, ExportsWriteWhatTheCoreWritersWrite) {
     writeBytes(conf() / "ParGen.xml", "<Par_Gen><BACnet_DEV_IDE>47808</BACnet_DEV_IDE></Par_Gen>");
-    writeBytes(conf() / "SNMP_BACnet_SetAccess.xml", kBACnetTable);
+    writeBytes(conf() / "SNMP_BACnet_SetAccess.xml", kBacnetTable);
     writeBytes(conf() / "SNMP_Trap.xml", kSnmpTable);
 
     // The configuration's name is the folder's, however the folder is written.

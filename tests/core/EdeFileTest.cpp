@@ -1,6 +1,6 @@
-#include "exports/EdeFile.h"
+#include "core/exports/EdeFile.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "exports/MibFile.h"
+#include "core/exports/MibFile.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The exported module checked by the MIB compilers that network managers use: net-snmp resolves
 // every name to its OID and libsmi reports no error.
-#include "exports/MibFile.h"
+#include "core/exports/MibFile.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "exports/EdeFile.h"
+#include "core/exports/EdeFile.h"
 
-#include "common/Text.h"
-#include "common/Xml.h"
-#include "shell/ProductTypes.h"
+#include "core/common/Text.h"
+#include "core/common/Xml.h"
+#include "core/product/ProductTypes.h"
 
 #include <array>
 #include <cstdio>
@@ -68,15 +68,15 @@ struct DeviceSettings {
     bool longNames = false;
 };
 
-DeviceSettings readDeviceSettings(const std::filesystem::path& parGenFile) {
+DeviceSettings readDeviceSettings(const std::filesystem::path& communicationFile) {
     DeviceSettings s;
     std::error_code ec;
-    if (std::filesystem::exists(parGenFile, ec) && !std::filesystem::is_regular_file(parGenFile, ec)) {
-        s.result = ExportResult::failure(inputFault(parGenFile) + "it is not a regular file.");
+    if (std::filesystem::exists(communicationFile, ec) && !std::filesystem::is_regular_file(communicationFile, ec)) {
+        s.result = ExportResult::failure(inputFault(communicationFile) + "it is not a regular file.");
         return s;
     }
     pugi::xml_document doc;
-    const XmlLoad load = loadXmlFile(parGenFile, doc);
+    const XmlLoad load = loadXmlFile(communicationFile, doc);
     if (load.status == XmlLoadStatus::Missing) return s;
     if (load.status != XmlLoadStatus::Loaded) {
         s.result = ExportResult::failure(load.message);
@@ -89,7 +89,7 @@ DeviceSettings readDeviceSettings(const std::filesystem::path& parGenFile) {
     s.deviceInstance = elementText(root, {instanceElement}).value_or(std::string());
     s.longNames = elementText(root, {"BACnet_Desc_Chars_Limit"}) == "1";
     if (!isValidUtf8(s.deviceInstance) || breaksLine(s.deviceInstance))
-        s.result = ExportResult::failure(inputFault(parGenFile) + "the element " + instanceElement +
+        s.result = ExportResult::failure(inputFault(communicationFile) + "the element " + instanceElement +
                                          " holds a text that cannot stand in the EDE file.");
     return s;
 }
@@ -120,17 +120,17 @@ int bacnetObjectTypeNumber(std::string_view dataType) {
     return 0;
 }
 
-EdeObjects readEdeObjects(const std::filesystem::path& parGenFile,
-                          const std::filesystem::path& bacnetAccessFile) {
+EdeObjects readEdeObjects(const std::filesystem::path& communicationFile,
+                          const std::filesystem::path& bacnetTableFile) {
     EdeObjects out;
-    const DeviceSettings device = readDeviceSettings(parGenFile);
+    const DeviceSettings device = readDeviceSettings(communicationFile);
     if (!device.result.ok) {
         out.result = device.result;
         return out;
     }
     pugi::xml_document doc;
     std::array<pugi::xml_node, 2> sections;
-    out.result = loadSections(bacnetAccessFile, doc, {"BACnet_in_Read", "BACnet_in_Write"}, sections);
+    out.result = loadSections(bacnetTableFile, doc, {"BACnet_in_Read", "BACnet_in_Write"}, sections);
     if (!out.result.ok || !sections[0]) return out;
 
     std::array<int, kHighestTypeNumber + 1> counters{};
@@ -146,7 +146,7 @@ EdeObjects readEdeObjects(const std::filesystem::path& parGenFile,
             for (const std::string_view field : {dataType, mnemonic, unit}) {
                 if (isValidUtf8(field) && !breaksLine(field)) continue;
                 out.result = ExportResult::failure(
-                    inputFault(bacnetAccessFile) + "row " + std::to_string(row) + " of " +
+                    inputFault(bacnetTableFile) + "row " + std::to_string(row) + " of " +
                     sections[s].name() +
                     " holds a text that cannot stand in the EDE file (not UTF-8, or a \";\" or "
                     "a line break).");
@@ -208,17 +208,17 @@ std::vector<std::string> edeLines(std::string_view configurationName,
 }
 
 ExportResult writeEdeFile(const std::filesystem::path& out, std::string_view configurationName,
-                          const std::filesystem::path& parGenFile,
-                          const std::filesystem::path& bacnetAccessFile, const std::tm& localTime) {
-    const EdeObjects list = readEdeObjects(parGenFile, bacnetAccessFile);
+                          const std::filesystem::path& communicationFile,
+                          const std::filesystem::path& bacnetTableFile, const std::tm& localTime) {
+    const EdeObjects list = readEdeObjects(communicationFile, bacnetTableFile);
     if (!list.result.ok) return list.result;
     return writeLines(out, edeLines(configurationName, list.objects, localTime));
 }
 
 ExportResult writeEdeFile(const std::filesystem::path& out, std::string_view configurationName,
-                          const std::filesystem::path& parGenFile,
-                          const std::filesystem::path& bacnetAccessFile) {
-    return writeEdeFile(out, configurationName, parGenFile, bacnetAccessFile, localNow());
+                          const std::filesystem::path& communicationFile,
+                          const std::filesystem::path& bacnetTableFile) {
+    return writeEdeFile(out, configurationName, communicationFile, bacnetTableFile, localNow());
 }
 
 std::string edeFileName(std::string_view chosen) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exports/ExportFiles.h"
+#include "core/exports/ExportFiles.h"
 
 #include <ctime>
 #include <filesystem>
@@ -35,8 +35,8 @@ int bacnetObjectTypeNumber(std::string_view dataType);
 // Builds the object list from ParGen.xml (device instance of the selected mode, name length) and
 // SNMP_BACnet_SetAccess.xml. A missing file is no fault: an empty device instance and 16-character
 // names, or no objects.
-EdeObjects readEdeObjects(const std::filesystem::path& parGenFile,
-                          const std::filesystem::path& bacnetAccessFile);
+EdeObjects readEdeObjects(const std::filesystem::path& communicationFile,
+                          const std::filesystem::path& bacnetTableFile);
 
 // The file's lines: seven heading lines, then one per object. `localTime` is the time of the
 // export in local time.
@@ -45,11 +45,11 @@ std::vector<std::string> edeLines(std::string_view configurationName,
 
 // Reads both files and writes the EDE file `out` atomically (CR LF, Windows-1252).
 ExportResult writeEdeFile(const std::filesystem::path& out, std::string_view configurationName,
-                          const std::filesystem::path& parGenFile,
-                          const std::filesystem::path& bacnetAccessFile);
+                          const std::filesystem::path& communicationFile,
+                          const std::filesystem::path& bacnetTableFile);
 ExportResult writeEdeFile(const std::filesystem::path& out, std::string_view configurationName,
-                          const std::filesystem::path& parGenFile,
-                          const std::filesystem::path& bacnetAccessFile, const std::tm& localTime);
+                          const std::filesystem::path& communicationFile,
+                          const std::filesystem::path& bacnetTableFile, const std::tm& localTime);
 
 // The name the EDE file gets: ".csv" is appended unless the name ends in ".csv" in any case.
 std::string edeFileName(std::string_view chosen);

@@ -1,7 +1,7 @@
-#include "exports/ExportFiles.h"
+#include "core/exports/ExportFiles.h"
 
-#include "common/Text.h"
-#include "common/Xml.h"
+#include "core/common/Text.h"
+#include "core/common/Xml.h"
 
 namespace lintara::exports {
 

@@ -1,9 +1,9 @@
-#include "exports/MibFile.h"
+#include "core/exports/MibFile.h"
 
-#include "common/Text.h"
-#include "common/Xml.h"
-#include "shell/ProductTypes.h"
-#include "tables/SnmpAccess.h"
+#include "core/common/Text.h"
+#include "core/common/Xml.h"
+#include "core/product/ProductTypes.h"
+#include "core/tables/SnmpTable.h"
 
 #include <array>
 #include <set>
@@ -66,11 +66,11 @@ bool isMibModuleName(std::string_view name) {
     return false;
 }
 
-MibPoints readMibPoints(const std::filesystem::path& snmpAccessFile) {
+MibPoints readMibPoints(const std::filesystem::path& snmpTableFile) {
     MibPoints out;
     pugi::xml_document doc;
     std::array<pugi::xml_node, 2> sections;
-    out.result = loadSections(snmpAccessFile, doc, {"SNMP_Trap_Read", "SNMP_Trap_Write"}, sections);
+    out.result = loadSections(snmpTableFile, doc, {"SNMP_Trap_Read", "SNMP_Trap_Write"}, sections);
     if (!out.result.ok || !sections[0]) return out;
 
     std::set<std::string, std::less<>> used;
@@ -82,7 +82,7 @@ MibPoints readMibPoints(const std::filesystem::path& snmpAccessFile) {
             ++row;
             if (!isYes(node.attribute("Enable").value())) continue;
             const auto fail = [&](const std::string& why) {
-                out.result = ExportResult::failure(inputFault(snmpAccessFile) + "row " +
+                out.result = ExportResult::failure(inputFault(snmpTableFile) + "row " +
                                                    std::to_string(row) + " of " +
                                                    sections[s].name() + " " + why);
                 out.read.clear();
@@ -97,7 +97,7 @@ MibPoints readMibPoints(const std::filesystem::path& snmpAccessFile) {
             p.integer = toUpperAscii(node.attribute("Type").value()) == "INT";
             if (!p.description.empty()) {
                 // The description names the object: it must be a name of the module's own.
-                if (Check_Error_CommName_Desc(p.description, 1))
+                if (!isValidPointDescription(p.description))
                     return fail("has the description \"" + std::string(p.description) +
                                 "\", which is no name: letters and digits only, the first a small letter.");
                 if (isMibModuleName(p.description))
@@ -191,8 +191,8 @@ std::vector<std::string> mibLines(const std::vector<MibPoint>& read,
 }
 
 ExportResult writeMibFile(const std::filesystem::path& out,
-                          const std::filesystem::path& snmpAccessFile) {
-    const MibPoints points = readMibPoints(snmpAccessFile);
+                          const std::filesystem::path& snmpTableFile) {
+    const MibPoints points = readMibPoints(snmpTableFile);
     if (!points.result.ok) return points.result;
     return writeLines(out, mibLines(points.read, points.write));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exports/ExportFiles.h"
+#include "core/exports/ExportFiles.h"
 
 #include <filesystem>
 #include <string>
@@ -27,7 +27,7 @@ inline constexpr std::size_t kMibMaxPoints = 256; // per direction, as the image
 // The enabled rows of SNMP_Trap.xml in file order. A missing file is no fault and gives no
 // points. A description that would break the module (not a letter-and-digit name starting with a
 // small letter, a name the module defines itself, one already used) fails with a message.
-MibPoints readMibPoints(const std::filesystem::path& snmpAccessFile);
+MibPoints readMibPoints(const std::filesystem::path& snmpTableFile);
 
 // A name the module defines itself, which no point's description may take: the fixed objects
 // and "bufferinval", "bufferoutval" or "trapval" followed by digits.
@@ -38,6 +38,6 @@ std::vector<std::string> mibLines(const std::vector<MibPoint>& read,
 
 // Reads the table file and writes the module to `out` atomically (CR LF, Windows-1252).
 ExportResult writeMibFile(const std::filesystem::path& out,
-                          const std::filesystem::path& snmpAccessFile);
+                          const std::filesystem::path& snmpTableFile);
 
 } // namespace lintara::exports

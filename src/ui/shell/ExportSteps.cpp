@@ -1,11 +1,11 @@
 #include "ui/shell/ExportSteps.h"
 
-#include "common/Text.h"
-#include "exports/EdeFile.h"
-#include "exports/MibFile.h"
-#include "shell/AppState.h"
-#include "ui/Prompter.h"
-#include "ui/Style.h"
+#include "core/common/Text.h"
+#include "core/exports/EdeFile.h"
+#include "core/exports/MibFile.h"
+#include "core/shell/AppState.h"
+#include "ui/widgets/Prompter.h"
+#include "ui/widgets/Style.h"
 
 #include <filesystem>
 #include <system_error>
@@ -25,7 +25,7 @@ bool fileExists(const std::filesystem::path& file) {
 } // namespace
 
 void exportEdeFile(QWidget* parent, const AppState& state, Prompter& prompter) {
-    const QString chosen = prompter.saveFileName(parent, toQ(state.ActiveConfDir),
+    const QString chosen = prompter.saveFileName(parent, toQ(state.activeConfigurationDir),
                                                  QStringLiteral("CSV (MS-DOS) (*.csv)"), QString());
     if (chosen.isEmpty()) return;
     const std::filesystem::path file = pathFromUtf8(exports::edeFileName(fromQ(chosen)));
@@ -33,21 +33,21 @@ void exportEdeFile(QWidget* parent, const AppState& state, Prompter& prompter) {
         prompter.askYesNoCancel(parent, toQ(state.text(kOverwriteFileEntry))) != Answer::Yes)
         return;
     const exports::ExportResult result =
-        exports::writeEdeFile(file, state.settings.ActiveConfName, state.ParGenFile,
-                              state.BACnetAccessFile);
+        exports::writeEdeFile(file, state.settings.activeConfigurationName, state.communicationFile,
+                              state.bacnetTableFile);
     if (!result.ok) prompter.error(parent, toQ(result.message));
 }
 
 void exportMibFile(QWidget* parent, const AppState& state, Prompter& prompter) {
     const QString chosen = prompter.saveFileName(
-        parent, toQ(state.ActiveConfDir), QStringLiteral("Management Information Base (*.mib)"),
+        parent, toQ(state.activeConfigurationDir), QStringLiteral("Management Information Base (*.mib)"),
         QStringLiteral("mib"));
     if (chosen.isEmpty()) return;
     const std::filesystem::path file = pathFromUtf8(fromQ(chosen));
     if (fileExists(file) &&
         prompter.askYesNo(parent, toQ(state.text(kOverwriteMibEntry))) != Answer::Yes)
         return;
-    const exports::ExportResult result = exports::writeMibFile(file, state.SnmpAccessFile);
+    const exports::ExportResult result = exports::writeMibFile(file, state.snmpTableFile);
     if (!result.ok) prompter.error(parent, toQ(result.message));
 }
 
