@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/tables/MibNames.h"
+
 #include "core/exports/ExportFiles.h"
 
 #include <filesystem>
@@ -29,9 +31,6 @@ inline constexpr std::size_t kMibMaxPoints = 256; // per direction, as the image
 // small letter, a name the module defines itself, one already used) fails with a message.
 MibPoints readMibPoints(const std::filesystem::path& snmpTableFile);
 
-// A name the module defines itself, which no point's description may take: the fixed objects
-// and "bufferinval", "bufferoutval" or "trapval" followed by digits.
-bool isMibModuleName(std::string_view name);
 
 std::vector<std::string> mibLines(const std::vector<MibPoint>& read,
                                   const std::vector<MibPoint>& write);

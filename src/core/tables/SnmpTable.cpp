@@ -2,7 +2,7 @@
 #include "core/tables/SnmpTable.h"
 
 #include "core/common/Text.h"
-#include "core/exports/MibFile.h"
+#include "core/tables/MibNames.h"
 #include "core/tables/RowOperations.h"
 #include "core/tables/TableFile.h"
 
@@ -214,7 +214,7 @@ std::optional<TableFault> checkSnmpTables(const RowStore& read, const RowStore& 
                 return TableFault{r, *entry, {}};
             // The MIB names the point's object by its description.
             const std::string& description = grid->cell(r, rules->description);
-            if (exports::isMibModuleName(description))
+            if (isMibModuleName(description))
                 return TableFault{r, grid == &read ? kReadModuleNameEntry : kWriteModuleNameEntry,
                                   description};
         }
