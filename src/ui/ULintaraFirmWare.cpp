@@ -8,6 +8,7 @@
 #include "ui/UNew_Project.h"
 #include "ui/UOpenConf.h"
 #include "ui/USoftOptions.h"
+#include "ui/shell/UpdateCheck.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -113,9 +114,9 @@ TFLintaraFirmWare::TFLintaraFirmWare(const std::filesystem::path& appDir, Prompt
     layoutProductType();
     stepActions_[Step::CreateBin] = [this] { Update_Device(); };
 
-    // Armed by the settings; what it checks comes with the update check.
-    Timer_Update = new QTimer(this);
-    Timer_Update->setInterval(60000);
+    // Armed by the settings.
+    updateCheck_ = new UpdateCheck(state_, *LL_Update, urls_, this);
+    Timer_Update = updateCheck_->timer();
 
     const LoadResult language = startUp(state_, appDir);
     applyTimerRule();
@@ -253,12 +254,7 @@ void TFLintaraFirmWare::showConfigurationBox() {
     }
 }
 
-void TFLintaraFirmWare::applyTimerRule() {
-    if (state_.settings.updateTimerEnabled())
-        Timer_Update->start();
-    else
-        Timer_Update->stop();
-}
+void TFLintaraFirmWare::applyTimerRule() { updateCheck_->applySettings(); }
 
 void TFLintaraFirmWare::closeEvent(QCloseEvent* event) {
     // A settings file that cannot be written is reported, but never keeps the program open.

@@ -24,6 +24,7 @@ class TFAbout;
 class TFNew_Project;
 class TFOpenConf;
 class TFSoftOptions;
+class UpdateCheck;
 
 // The buttons of the main window; every click goes through Btn_Click.
 enum class Step {
@@ -41,6 +42,7 @@ public:
 
     AppState& state() { return state_; }
     Prompter& prompter() { return prompter_; }
+    UpdateCheck& updateCheck() { return *updateCheck_; }
 
     // The dialogs the main window shows itself; created after it, in start-up order.
     void setDialogs(TFNew_Project* newProject, TFOpenConf* openConf, TFAbout* about,
@@ -93,6 +95,7 @@ private:
     TFOpenConf* openConf_ = nullptr;
     TFAbout* about_ = nullptr;
     TFSoftOptions* options_ = nullptr;
+    UpdateCheck* updateCheck_ = nullptr;
 };
 
 } // namespace lintara

@@ -5,6 +5,7 @@
 #include "shell/LanguageList.h"
 #include "ui/Prompter.h"
 #include "ui/ULintaraFirmWare.h"
+#include "ui/shell/UpdateCheck.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -72,6 +73,7 @@ TFSoftOptions::TFSoftOptions(TFLintaraFirmWare& main) : QDialog(&main), main_(ma
     Btn_Check_Update = makeButton(TS_Con_Options, 36, 78, 204, 28);
     LL_Check_Update = makeLabel(TS_Con_Options, 40, 120);
     LL_Check_Update->hide();
+    main_.updateCheck().attachManualCheck(*Btn_Check_Update, *LL_Check_Update);
 
     TS_Soft_Settings = new QWidget;
     CB_Soft_Set_Jump_Table = makeCheckBox(
