@@ -5,6 +5,7 @@
 #include "shell/Settings.h"
 #include "ui/AppWindows.h"
 #include "ui/PictureButton.h"
+#include "ui/UAbout.h"
 #include "ui/ULintaraFirmWare.h"
 #include "ui/USoftOptions.h"
 #include "ui/shell/UpdateCheck.h"
@@ -23,6 +24,7 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,7 +163,6 @@ protected:
     ScriptedPrompter prompter;
     RecordingUrlOpener urls;
 
-private:
     AppWindows windows_;
 };
 
@@ -204,6 +205,7 @@ struct FailingServer {
     QByteArray answer;   // empty: the server never answers
     bool refuse = false; // nothing listens on the port
 };
+void PrintTo(const FailingServer& server, std::ostream* out) { *out << server.name; }
 
 class FailedQuestion : public UpdateCheckWindows,
                        public ::testing::WithParamInterface<FailingServer> {};
@@ -233,6 +235,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailingServer{"NotHttp", "VER. 9.999"},
         FailingServer{"HtmlPage",
                       httpAnswer(200, "<!DOCTYPE html>\n<html><body>VER. 9.999</body></html>")},
+        FailingServer{"TooLarge",
+                      httpAnswer(200, "VER. 9.999" + QByteArray(HttpGet::kMaxResponseBytes, ' '))},
+        FailingServer{"TooLargeWithoutLength",
+                      "HTTP/1.0 200 OK\r\n\r\nVER. 9.999" + QByteArray(HttpGet::kMaxResponseBytes, ' ')},
         FailingServer{"Refused", httpAnswer(200, "VER. 9.999"), true},
         FailingServer{"Silent", {}}),
     [](const ::testing::TestParamInfo<FailingServer>& info) { return info.param.name; });
@@ -355,6 +361,17 @@ TEST_F(UpdateCheckWindows, AnAnswerArrivingAfterTheOptionsClosedIsNotShownInTheN
             EXPECT_FALSE(d->LL_Check_Update->isVisible());
         },
         false);
+}
+
+TEST_F(UpdateCheckWindows, AboutLogoAndAddressOpenTheHomePageWithTheSoftwareCode) {
+    start();
+    TFAbout& about = *windows_.FAbout;
+    about.show();
+    QTest::mouseClick(about.Image2, Qt::LeftButton);
+    QTest::mouseClick(about.Label4, Qt::LeftButton);
+    about.reject();
+    const std::string home = "http://www.marvolt.example/HOME/default.asp?frompg=LT30276";
+    EXPECT_EQ(urls.opened, (std::vector<std::string>{home, home}));
 }
 
 } // namespace
