@@ -1,6 +1,6 @@
-#include "common/Text.h"
-#include "shell/ProductTypes.h"
-#include "update/VersionCheck.h"
+#include "core/common/Text.h"
+#include "core/product/ProductTypes.h"
+#include "core/update/VersionCheck.h"
 
 #include <gtest/gtest.h>
 

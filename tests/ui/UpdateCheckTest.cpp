@@ -1,14 +1,14 @@
-#include "core/TempDir.h"
 #include "support/Modal.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
 
-#include "shell/Settings.h"
-#include "ui/AppWindows.h"
-#include "ui/PictureButton.h"
-#include "ui/UAbout.h"
-#include "ui/ULintaraFirmWare.h"
-#include "ui/USoftOptions.h"
+#include "core/shell/Settings.h"
+#include "ui/shell/AboutDialog.h"
+#include "ui/shell/AppWindows.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/OptionsDialog.h"
 #include "ui/shell/UpdateCheck.h"
+#include "ui/widgets/PictureButton.h"
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
@@ -116,15 +116,14 @@ class UpdateCheckWindows : public TempDirTest {
 protected:
     void start(bool internet = false, bool updateCheck = false) {
         Settings s;
-        s.EnableInternet = internet;
-        s.EnableUpdateCheck = updateCheck;
+        s.internetEnabled = internet;
+        s.updateCheckEnabled = updateCheck;
         ASSERT_TRUE(writeSettings(dir() / "Lintara.xml", s).ok);
         windows_ = createAppWindows(dir(), prompter, urls);
         main().show();
         check().setServer(server.address());
     }
-    TFLintaraFirmWare& main() { return *windows_.FLintaraFirmWare; }
-    TFSoftOptions& options() { return *windows_.FSoftOptions; }
+    MainWindow& main() { return *windows_.mainWindow; }
     UpdateCheck& check() { return main().updateCheck(); }
     QTimer& timer() { return *check().timer(); }
     std::string text(int entry) { return main().state().text(entry); }
@@ -135,23 +134,23 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return !check().asking(); }));
     }
     // Opens the Options dialog, lets `act` work in it, then confirms or cancels it.
-    void inOptions(const std::function<void(TFSoftOptions*)>& act, bool ok) {
-        onNextModal<TFSoftOptions>([act, ok](TFSoftOptions* d) {
-            d->PC_Options->setCurrentWidget(d->TS_Con_Options);
+    void inOptions(const std::function<void(OptionsDialog*)>& act, bool ok) {
+        onNextModal<OptionsDialog>([act, ok](OptionsDialog* d) {
+            d->tabs->setCurrentWidget(d->connectionTab);
             act(d);
             if (ok)
-                d->Btn_OK->click();
+                d->okButton->click();
             else
-                d->Btn_Cancel->click();
+                d->cancelButton->click();
         });
-        QTest::mouseClick(main().button(Step::Opz), Qt::LeftButton);
+        QTest::mouseClick(main().button(Step::Options), Qt::LeftButton);
     }
-    static void setSwitches(TFSoftOptions* d, bool internet, bool updateCheck) {
-        if (d->CB_En_Con->isChecked() != internet)
-            QTest::mouseClick(d->CB_En_Con, Qt::LeftButton);
-        if (d->CB_Update->isChecked() != updateCheck) {
-            d->CB_Update->setChecked(updateCheck);
-            d->Update_CheckBox();
+    static void setSwitches(OptionsDialog* d, bool internet, bool updateCheck) {
+        if (d->internetSwitch->isChecked() != internet)
+            QTest::mouseClick(d->internetSwitch, Qt::LeftButton);
+        if (d->updateCheckSwitch->isChecked() != updateCheck) {
+            d->updateCheckSwitch->setChecked(updateCheck);
+            d->updateSwitches();
         }
     }
     // Clicks the visible text of a link label.
@@ -183,7 +182,7 @@ TEST_F(UpdateCheckWindows, QuestionReachesTheServerAsHttp10AndANewerVersionShows
     };
     EXPECT_EQ(seen.headers, expected); // no cookies, credentials or proxy headers
 
-    QLabel* link = main().LL_Update;
+    QLabel* link = main().updateNotice;
     ASSERT_TRUE(link->isVisible());
     EXPECT_EQ(str(link->text()), "<a href=\"" + kDownloadPage + "\">" + text(19) + "</a>");
     clickLink(link);
@@ -194,10 +193,10 @@ TEST_F(UpdateCheckWindows, ALaterCheckThatFindsNothingHidesTheLinkAgain) {
     start(true, true);
     server.answer = httpAnswer(200, "VER. 1.304");
     runTimedCheck();
-    ASSERT_TRUE(main().LL_Update->isVisible());
+    ASSERT_TRUE(main().updateNotice->isVisible());
     server.answer = httpAnswer(200, "VER. 1.303");
     runTimedCheck();
-    EXPECT_FALSE(main().LL_Update->isVisible());
+    EXPECT_FALSE(main().updateNotice->isVisible());
 }
 
 struct FailingServer {
@@ -215,9 +214,9 @@ TEST_P(FailedQuestion, GivesNoLinkAndTheNextCheckInTwoHours) {
     server.answer = GetParam().answer;
     if (GetParam().refuse) server.close();
     check().setRequestTimeout(300); // the silent server
-    main().LL_Update->show();       // as after an earlier answer
+    main().updateNotice->show();       // as after an earlier answer
     runTimedCheck();
-    EXPECT_FALSE(main().LL_Update->isVisible());
+    EXPECT_FALSE(main().updateNotice->isVisible());
     EXPECT_TRUE(timer().isActive());
     EXPECT_EQ(timer().interval(), UpdateCheck::kRepeatIntervalMs);
     EXPECT_TRUE(prompter.messages.empty());
@@ -247,7 +246,7 @@ TEST_F(UpdateCheckWindows, AnAnswerWithoutLengthEndsWithTheConnection) {
     start(true, true);
     server.answer = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nVER. 1.400\r\n";
     runTimedCheck();
-    EXPECT_TRUE(main().LL_Update->isVisible());
+    EXPECT_TRUE(main().updateNotice->isVisible());
 }
 
 TEST_F(UpdateCheckWindows, OneQuestionAtATimeWhoeverAsks) {
@@ -264,7 +263,7 @@ TEST_F(UpdateCheckWindows, OneQuestionAtATimeWhoeverAsks) {
     ASSERT_TRUE(waitUntil([this] { return !check().asking(); }));
     EXPECT_EQ(server.connections, 1);
     EXPECT_EQ(answers, (std::vector<bool>{true, true}));
-    EXPECT_TRUE(main().LL_Update->isVisible());
+    EXPECT_TRUE(main().updateNotice->isVisible());
 }
 
 TEST_F(UpdateCheckWindows, TimerRunsOnlyWithBothSwitchesFirstAfterAMinuteThenEveryTwoHours) {
@@ -293,13 +292,13 @@ TEST_F(UpdateCheckWindows, OptionsStopTheTimerAtOnceAndRestartItWithItsInterval)
     runTimedCheck();
     ASSERT_EQ(timer().interval(), UpdateCheck::kRepeatIntervalMs);
 
-    inOptions([](TFSoftOptions* d) { setSwitches(d, false, true); }, true);
+    inOptions([](OptionsDialog* d) { setSwitches(d, false, true); }, true);
     EXPECT_FALSE(timer().isActive());
-    inOptions([](TFSoftOptions* d) { setSwitches(d, true, false); }, true);
+    inOptions([](OptionsDialog* d) { setSwitches(d, true, false); }, true);
     EXPECT_FALSE(timer().isActive());
-    inOptions([](TFSoftOptions* d) { setSwitches(d, true, true); }, false); // Cancel
+    inOptions([](OptionsDialog* d) { setSwitches(d, true, true); }, false); // Cancel
     EXPECT_FALSE(timer().isActive());
-    inOptions([](TFSoftOptions* d) { setSwitches(d, true, true); }, true);
+    inOptions([](OptionsDialog* d) { setSwitches(d, true, true); }, true);
     EXPECT_TRUE(timer().isActive());
     EXPECT_EQ(timer().interval(), UpdateCheck::kRepeatIntervalMs);
 }
@@ -309,7 +308,7 @@ TEST_F(UpdateCheckWindows, SwitchesTurnedOffWhileTheQuestionWaitsKeepTheTimerOff
     server.holdAnswers = true;
     check().onTimer();
     ASSERT_TRUE(waitUntil([this] { return server.requests.size() == 1; }));
-    inOptions([](TFSoftOptions* d) { setSwitches(d, false, true); }, true);
+    inOptions([](OptionsDialog* d) { setSwitches(d, false, true); }, true);
     server.answerHeld();
     ASSERT_TRUE(waitUntil([this] { return !check().asking(); }));
     EXPECT_FALSE(timer().isActive());
@@ -319,56 +318,56 @@ TEST_F(UpdateCheckWindows, ManualCheckInOptionsSaysWhatItFoundWithoutStoringTheS
     start(false, false);
     server.answer = httpAnswer(200, "VER. 1.304");
     inOptions(
-        [this](TFSoftOptions* d) {
-            EXPECT_FALSE(d->LL_Check_Update->isVisible());
+        [this](OptionsDialog* d) {
+            EXPECT_FALSE(d->checkUpdateResult->isVisible());
             setSwitches(d, true, true);
-            ASSERT_TRUE(d->Btn_Check_Update->isEnabled());
+            ASSERT_TRUE(d->checkUpdateNow->isEnabled());
             server.holdAnswers = true;
-            d->Btn_Check_Update->click();
-            EXPECT_TRUE(d->LL_Check_Update->isVisible());
-            EXPECT_EQ(str(d->LL_Check_Update->text()), text(1370));
+            d->checkUpdateNow->click();
+            EXPECT_TRUE(d->checkUpdateResult->isVisible());
+            EXPECT_EQ(str(d->checkUpdateResult->text()), text(1370));
             ASSERT_TRUE(waitUntil([this] { return server.requests.size() == 1; }));
             server.answerHeld();
             ASSERT_TRUE(waitUntil([this] { return !check().asking(); }));
-            EXPECT_EQ(str(d->LL_Check_Update->text()),
+            EXPECT_EQ(str(d->checkUpdateResult->text()),
                       "<a href=\"" + kDownloadPage + "\">" + text(52) + "</a>");
-            clickLink(d->LL_Check_Update);
+            clickLink(d->checkUpdateResult);
             EXPECT_EQ(urls.opened, std::vector<std::string>{kDownloadPage});
 
             server.holdAnswers = false;
             server.answer = httpAnswer(200, "VER. 0.000");
-            d->Btn_Check_Update->click();
+            d->checkUpdateNow->click();
             ASSERT_TRUE(waitUntil([this] { return !check().asking(); }));
-            EXPECT_EQ(str(d->LL_Check_Update->text()), text(53));
-            EXPECT_EQ(d->LL_Check_Update->textFormat(), Qt::PlainText);
+            EXPECT_EQ(str(d->checkUpdateResult->text()), text(53));
+            EXPECT_EQ(d->checkUpdateResult->textFormat(), Qt::PlainText);
         },
         false);
-    EXPECT_FALSE(main().state().settings.EnableInternet);
+    EXPECT_FALSE(main().state().settings.internetEnabled);
     EXPECT_FALSE(timer().isActive());
-    EXPECT_FALSE(main().LL_Update->isVisible()); // the manual check leaves the main window alone
+    EXPECT_FALSE(main().updateNotice->isVisible()); // the manual check leaves the main window alone
 }
 
 TEST_F(UpdateCheckWindows, AnAnswerArrivingAfterTheOptionsClosedIsNotShownInTheNextShowing) {
     start(true, true);
     server.answer = httpAnswer(200, "VER. 1.304");
     server.holdAnswers = true;
-    inOptions([](TFSoftOptions* d) { d->Btn_Check_Update->click(); }, false);
+    inOptions([](OptionsDialog* d) { d->checkUpdateNow->click(); }, false);
     ASSERT_TRUE(waitUntil([this] { return server.requests.size() == 1; }));
     inOptions(
-        [this](TFSoftOptions* d) {
+        [this](OptionsDialog* d) {
             server.answerHeld();
             ASSERT_TRUE(waitUntil([this] { return !check().asking(); }));
-            EXPECT_FALSE(d->LL_Check_Update->isVisible());
+            EXPECT_FALSE(d->checkUpdateResult->isVisible());
         },
         false);
 }
 
 TEST_F(UpdateCheckWindows, AboutLogoAndAddressOpenTheHomePageWithTheSoftwareCode) {
     start();
-    TFAbout& about = *windows_.FAbout;
+    AboutDialog& about = main().aboutDialog();
     about.show();
-    QTest::mouseClick(about.Image2, Qt::LeftButton);
-    QTest::mouseClick(about.Label4, Qt::LeftButton);
+    QTest::mouseClick(about.logo, Qt::LeftButton);
+    QTest::mouseClick(about.webAddressLabel, Qt::LeftButton);
     about.reject();
     const std::string home = "http://www.marvolt.example/HOME/default.asp?frompg=LT30276";
     EXPECT_EQ(urls.opened, (std::vector<std::string>{home, home}));

@@ -1,7 +1,7 @@
-#include "update/VersionCheck.h"
+#include "core/update/VersionCheck.h"
 
-#include "common/Text.h"
-#include "shell/ProductTypes.h"
+#include "core/common/Text.h"
+#include "core/product/ProductTypes.h"
 
 #include <vector>
 

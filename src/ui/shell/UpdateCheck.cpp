@@ -1,10 +1,10 @@
 #include "ui/shell/UpdateCheck.h"
 
 #include "platform/UrlOpener.h"
-#include "shell/AppState.h"
-#include "shell/ProductTypes.h"
-#include "ui/Style.h"
-#include "update/VersionCheck.h"
+#include "core/shell/AppState.h"
+#include "core/product/ProductTypes.h"
+#include "ui/widgets/Style.h"
+#include "core/update/VersionCheck.h"
 
 #include <QAbstractButton>
 #include <QEvent>
