@@ -209,6 +209,8 @@ constexpr DefaultText kTexts[] = {
     {1154, "Error!! Too many Requests. Max requests "},
     // main window: EDE file step button
     {1277, "BACnet EDE File"},
+    // Options dialog: shown while the update check waits for the maker's server
+    {1370, "Checking for Update..."},
     // SNMP MIB export
     {1916, "File already exists. Do you want to overwrite?"},
     // main window: SNMP step buttons

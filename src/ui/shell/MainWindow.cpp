@@ -13,12 +13,14 @@
 #include "ui/shell/NewConfigurationDialog.h"
 #include "ui/shell/OpenConfigurationDialog.h"
 #include "ui/shell/OptionsDialog.h"
+#include "ui/shell/UpdateCheck.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 
 namespace lintara {
@@ -124,9 +126,9 @@ MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter,
     stepActions_[Step::EdeFile] = [this] { exportEdeFile(this, state_, prompter_); };
     stepActions_[Step::MibFile] = [this] { exportMibFile(this, state_, prompter_); };
 
-    // Armed by the settings; what it checks comes with the update check.
-    updateTimer = new QTimer(this);
-    updateTimer->setInterval(60000);
+    // Armed by the settings.
+    updateCheck_ = new UpdateCheck(state_, *updateNotice, urls_, this);
+    updateTimer = updateCheck_->timer();
 
     const LoadResult language = startUp(state_, appDir);
     applyTimerRule();
@@ -181,8 +183,10 @@ OpenConfigurationDialog& MainWindow::openConfigurationDialog() {
 }
 
 OptionsDialog& MainWindow::optionsDialog() {
-    if (!options_)
+    if (!options_) {
         options_ = new OptionsDialog(state_, prompter_, [this] { applyLanguage(); }, this);
+        updateCheck_->attachManualCheck(*options_->checkUpdateNow, *options_->checkUpdateResult);
+    }
     return *options_;
 }
 
@@ -310,12 +314,7 @@ void MainWindow::showConfigurationBox() {
     }
 }
 
-void MainWindow::applyTimerRule() {
-    if (state_.settings.updateTimerEnabled())
-        updateTimer->start();
-    else
-        updateTimer->stop();
-}
+void MainWindow::applyTimerRule() { updateCheck_->applySettings(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // A settings file that cannot be written is reported, but never keeps the program open.

@@ -29,6 +29,7 @@ class NewConfigurationDialog;
 class OpenConfigurationDialog;
 class OptionsDialog;
 class SnmpTableDialog;
+class UpdateCheck;
 
 // The buttons of the main window; every click goes through onStep.
 enum class Step {
@@ -46,6 +47,7 @@ public:
 
     AppState& state() { return state_; }
     Prompter& prompter() { return prompter_; }
+    UpdateCheck& updateCheck() { return *updateCheck_; }
 
     // The dialogs, each built the first time it is asked for and kept (owned by this window),
     // so that what a user expects to persist between openings does.
@@ -111,6 +113,7 @@ private:
     EngineeringUnitPicker* unitPicker_ = nullptr;
     BacnetTableDialog* bacnetTable_ = nullptr;
     SnmpTableDialog* snmpTable_ = nullptr;
+    UpdateCheck* updateCheck_ = nullptr;
 };
 
 } // namespace lintara
