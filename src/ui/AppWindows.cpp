@@ -9,6 +9,7 @@
 #include "ui/UParGen.h"
 #include "ui/USNMP_Trap_Access.h"
 #include "ui/USoftOptions.h"
+#include "ui/update/DeviceUpdate.h"
 
 namespace lintara {
 
@@ -47,6 +48,7 @@ AppWindows createAppWindows(const std::filesystem::path& appDir, Prompter& promp
     main.setStepAction(Step::SNMP_Trap, [snmp = w.FSNMP_Trap_Access] { snmp->Execute(); });
     main.setStepAction(Step::BACnet_SetAccess,
                        [bacnet = w.FBACnetSetAccess_ModSlave] { bacnet->Execute(); });
+    installDeviceUpdate(main, prompter);
     return w;
 }
 

@@ -105,6 +105,9 @@ TEST_P(LoopbackEcho, GetsAReplyWithData) {
         state = start.attempt->poll();
         if (state == EchoState::Pending) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    // A ping program installed without its privilege can only say so.
+    if (state == EchoState::Failed && start.attempt->failure().find("ermi") != std::string::npos)
+        GTEST_SKIP() << start.attempt->failure();
     EXPECT_EQ(state, EchoState::Reply) << start.attempt->failure();
 }
 
