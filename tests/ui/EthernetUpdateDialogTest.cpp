@@ -88,6 +88,16 @@ TEST(DeviceSearch, SendsNothingToAnAddressThatIsNotDottedDecimal) {
     }
 }
 
+TEST(DeviceSearch, FindsTheLoopbackAddressWithTheSystemsPinger) {
+    auto pinger = makeSystemPinger();
+    EventLoopClock clock;
+    const SearchResult result = searchDevice(*pinger, clock, "127.0.0.1");
+    if (result.outcome == SearchOutcome::Error && result.pingUnavailable)
+        GTEST_SKIP() << result.message;
+    EXPECT_EQ(result.outcome, SearchOutcome::Found) << result.message;
+    EXPECT_EQ(result.requestsSent, kRepliesWanted);
+}
+
 class EthernetUpdate : public ActiveConfigurationTest {
 protected:
     void SetUp() override {
