@@ -1,9 +1,9 @@
 // The update request the updater reads, and the address rules of the update dialog.
-#include "TempDir.h"
+#include "support/TempDir.h"
 
-#include "shell/ProductTypes.h"
-#include "update/DeviceAddress.h"
-#include "update/UpdateRequest.h"
+#include "core/product/ProductTypes.h"
+#include "core/update/DeviceAddress.h"
+#include "core/update/UpdateRequest.h"
 
 #include <gmock/gmock.h>
 #include <pugixml.hpp>
@@ -234,8 +234,10 @@ TEST(Ipv4Rule, AcceptsOnlyPlainDottedDecimal) {
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(parseIpv4(text), expected);
-        if (expected) EXPECT_EQ(parseIpv4(formatIpv4(*expected)), expected);
+        EXPECT_EQ(parseDeviceAddress(text), expected);
+        if (expected) {
+            EXPECT_EQ(parseDeviceAddress(formatDeviceAddress(*expected)), expected);
+        }
     }
 }
 

@@ -63,8 +63,9 @@ TEST(FallbackPinger, UsesTheFirstAvailableWayInOrder) {
         EXPECT_EQ(start.status, c.expected);
         EXPECT_EQ(start.attempt != nullptr, c.expected == Status::Sent);
         EXPECT_EQ(calls, c.asked);
-        if (c.expected == Status::Unavailable) // every reason is told
+        if (c.expected == Status::Unavailable) { // every reason is told
             for (const char* name : names) EXPECT_THAT(start.message, HasSubstr(name));
+        }
     }
 }
 

@@ -1,5 +1,5 @@
 // Starting the updater and waiting for it.
-#include "core/TempDir.h"
+#include "support/TempDir.h"
 
 #include "platform/ProgramRunner.h"
 

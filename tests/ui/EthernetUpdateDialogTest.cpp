@@ -3,11 +3,11 @@
 #include "support/FakeDeviceNetwork.h"
 #include "support/Modal.h"
 
-#include "shell/ProductTypes.h"
-#include "ui/PictureButton.h"
+#include "core/product/ProductTypes.h"
+#include "ui/widgets/PictureButton.h"
 #include "ui/update/DeviceUpdate.h"
 #include "ui/update/EthernetUpdateDialog.h"
-#include "update/UpdateRequest.h"
+#include "core/update/UpdateRequest.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -110,12 +110,12 @@ protected:
     }
 
     // Opens the dialog as "Update Device" does, acts on it, then closes it.
-    void showing(int bacnetType, const std::function<void(EthernetUpdateDialog&)>& act) {
+    void showing(BacnetMode mode, const std::function<void(EthernetUpdateDialog&)>& act) {
         onNextModal<EthernetUpdateDialog>([act](EthernetUpdateDialog* d) {
             act(*d);
             d->reject();
         });
-        main().showUpdateDialog(bacnetType);
+        main().showUpdateDialog(mode);
     }
     void typeAddress(EthernetUpdateDialog& d, const std::array<const char*, 4>& parts) {
         for (int i = 0; i < 4; ++i) d.addressEdits[i]->setText(QString::fromUtf8(parts[i]));
@@ -138,8 +138,8 @@ protected:
 };
 
 TEST_F(EthernetUpdate, OpensOnTheAddressPageWithTheRememberedAddress) {
-    state().settings.LastIpAddress = "192.168.2.205";
-    showing(0, [&](EthernetUpdateDialog& d) {
+    state().settings.lastIpAddress = "192.168.2.205";
+    showing(BacnetMode::Ip, [&](EthernetUpdateDialog& d) {
         EXPECT_EQ(d.size(), QSize(350, 233));
         EXPECT_EQ(str(d.windowTitle()), "Update Firmware from Etherner (UDP)");
         EXPECT_EQ(str(d.addressLabel->text()), "Insert the IP Address of  GX30276");
@@ -150,8 +150,8 @@ TEST_F(EthernetUpdate, OpensOnTheAddressPageWithTheRememberedAddress) {
         EXPECT_TRUE(d.pingResult->text().isEmpty());
     });
     // An address of three parts leaves the edits as they were.
-    state().settings.LastIpAddress = "10.1.2";
-    showing(0, [&](EthernetUpdateDialog& d) {
+    state().settings.lastIpAddress = "10.1.2";
+    showing(BacnetMode::Ip, [&](EthernetUpdateDialog& d) {
         EXPECT_EQ(str(d.typedAddress()), "192.168.2.205");
     });
     EXPECT_TRUE(pinger_->addresses.empty()) << "opening never pings";
@@ -180,8 +180,8 @@ TEST_F(EthernetUpdate, PingShowsTheOutcomeAndNextNeedsAFoundDevice) {
         SCOPED_TRACE(c.name);
         prompter.messages.clear();
         pinger_->device = c.device;
-        state().settings.LastIpAddress = "192.168.2.205";
-        showing(0, [&](EthernetUpdateDialog& d) {
+        state().settings.lastIpAddress = "192.168.2.205";
+        showing(BacnetMode::Ip, [&](EthernetUpdateDialog& d) {
             typeAddress(d, {"127", "0", "0", c.lastPart});
             QTest::mouseClick(d.pingButton, Qt::LeftButton);
             EXPECT_EQ(str(d.pingResult->text()), text(c.entry));
@@ -193,7 +193,7 @@ TEST_F(EthernetUpdate, PingShowsTheOutcomeAndNextNeedsAFoundDevice) {
         });
         EXPECT_EQ(prompter.errors(), c.errors);
         // Only Next after a found device remembers the address.
-        EXPECT_EQ(state().settings.LastIpAddress,
+        EXPECT_EQ(state().settings.lastIpAddress,
                   c.nextOpensOptions ? "127.0.0.1" : "192.168.2.205");
     }
     for (const auto& address : pinger_->addresses)
@@ -201,7 +201,7 @@ TEST_F(EthernetUpdate, PingShowsTheOutcomeAndNextNeedsAFoundDevice) {
 }
 
 TEST_F(EthernetUpdate, ADotMovesAlongTheFirstThreeParts) {
-    showing(0, [&](EthernetUpdateDialog& d) {
+    showing(BacnetMode::Ip, [&](EthernetUpdateDialog& d) {
         typeAddress(d, {"", "", "", ""});
         d.addressEdits[0]->setFocus();
         QTest::keyClicks(d.addressEdits[0], "127");
@@ -215,7 +215,7 @@ TEST_F(EthernetUpdate, ADotMovesAlongTheFirstThreeParts) {
 }
 
 TEST_F(EthernetUpdate, EveryShowingNeedsANewPingButTheBoxesAreKept) {
-    showing(0, [&](EthernetUpdateDialog& d) {
+    showing(BacnetMode::Ip, [&](EthernetUpdateDialog& d) {
         findDevice(d);
         for (QCheckBox* box : {d.firmwareBox, d.readFirmwareBox, d.configurationBox,
                                d.readConfigurationBox})
@@ -223,7 +223,7 @@ TEST_F(EthernetUpdate, EveryShowingNeedsANewPingButTheBoxesAreKept) {
         d.readFirmwareBox->setChecked(false);
         d.configurationBox->setChecked(false);
     });
-    showing(0, [&](EthernetUpdateDialog& d) {
+    showing(BacnetMode::Ip, [&](EthernetUpdateDialog& d) {
         EXPECT_FALSE(d.onOptionsPage());
         EXPECT_FALSE(d.deviceFound());
         QTest::mouseClick(d.nextButton, Qt::LeftButton);
@@ -239,7 +239,7 @@ TEST_F(EthernetUpdate, EveryShowingNeedsANewPingButTheBoxesAreKept) {
 TEST_F(EthernetUpdate, UpdateDeviceHandsTheRequestToTheUpdater) {
     installUpdater(LINTARA_RECORD_REQUEST_PROGRAM);
     // An MS/TP configuration: its BACnet type reaches the request's protection code.
-    writeBytes(state().ParGenFile, "<Par_Gen><BACnet_Type>1</BACnet_Type></Par_Gen>");
+    writeBytes(state().communicationFile, "<Par_Gen><BACnet_Type>1</BACnet_Type></Par_Gen>");
     onNextModal<EthernetUpdateDialog>([&](EthernetUpdateDialog* d) {
         findDevice(*d);
         d->readConfigurationBox->setChecked(false);
@@ -247,7 +247,7 @@ TEST_F(EthernetUpdate, UpdateDeviceHandsTheRequestToTheUpdater) {
         EXPECT_TRUE(d->onOptionsPage()) << "the dialog stays open after the update";
         d->reject();
     });
-    QTest::mouseClick(main().button(Step::CreateBin), Qt::LeftButton);
+    QTest::mouseClick(main().button(Step::UpdateDevice), Qt::LeftButton);
 
     UpdateRequest expected;
     expected.deviceAddress = "127.0.0.1";
@@ -262,7 +262,7 @@ TEST_F(EthernetUpdate, UpdateDeviceHandsTheRequestToTheUpdater) {
 }
 
 TEST_F(EthernetUpdate, AMissingUpdaterIsToldWithItsPath) {
-    showing(0, [&](EthernetUpdateDialog& d) {
+    showing(BacnetMode::Ip, [&](EthernetUpdateDialog& d) {
         findDevice(d);
         QTest::mouseClick(d.updateButton, Qt::LeftButton);
     });
@@ -274,7 +274,7 @@ TEST_F(EthernetUpdate, AMissingUpdaterIsToldWithItsPath) {
 TEST_F(EthernetUpdate, AnUnwritableRequestStopsTheUpdate) {
     installUpdater(LINTARA_RECORD_REQUEST_PROGRAM);
     fs::create_directories(updateRequestFile(dir()) / "in-the-way");
-    showing(0, [&](EthernetUpdateDialog& d) {
+    showing(BacnetMode::Ip, [&](EthernetUpdateDialog& d) {
         findDevice(d);
         QTest::mouseClick(d.updateButton, Qt::LeftButton);
     });
@@ -287,7 +287,7 @@ TEST_F(EthernetUpdate, AnUnwritableRequestStopsTheUpdate) {
 TEST_F(EthernetUpdate, AnUpdaterThatOutlastsTheLimitIsLeftRunningWhileTheWaitIsShown) {
     installUpdater(LINTARA_OUTLAST_WAIT_PROGRAM);
     std::string waitShown;
-    showing(0, [&](EthernetUpdateDialog& d) {
+    showing(BacnetMode::Ip, [&](EthernetUpdateDialog& d) {
         findDevice(d);
         d.setUpdaterTimeLimit(300ms);
         // Looks at the windows while the tool waits for the updater.

@@ -1,6 +1,6 @@
-#include "update/DeviceAddress.h"
+#include "core/update/DeviceAddress.h"
 
-#include "common/Text.h"
+#include "core/common/Text.h"
 
 namespace lintara {
 
@@ -23,7 +23,7 @@ std::optional<std::array<std::string, 4>> rememberedAddressParts(std::string_vie
     return parts;
 }
 
-std::optional<std::array<std::uint8_t, 4>> parseIpv4(std::string_view text) {
+std::optional<std::array<std::uint8_t, 4>> parseDeviceAddress(std::string_view text) {
     std::array<std::uint8_t, 4> address{};
     for (std::size_t i = 0; i < 4; ++i) {
         const std::size_t dot = i < 3 ? text.find('.') : text.size();
@@ -40,7 +40,7 @@ std::optional<std::array<std::uint8_t, 4>> parseIpv4(std::string_view text) {
     return address;
 }
 
-std::string formatIpv4(const std::array<std::uint8_t, 4>& address) {
+std::string formatDeviceAddress(const std::array<std::uint8_t, 4>& address) {
     return std::to_string(address[0]) + '.' + std::to_string(address[1]) + '.' +
            std::to_string(address[2]) + '.' + std::to_string(address[3]);
 }

@@ -15,9 +15,9 @@ std::optional<std::array<std::string, 4>> rememberedAddressParts(std::string_vie
 
 // A dotted IPv4 address as it may be handed to the network: exactly four parts of one to three
 // decimal digits, each at most 255, nothing else (no blanks, signs or other notations).
-std::optional<std::array<std::uint8_t, 4>> parseIpv4(std::string_view text);
+std::optional<std::array<std::uint8_t, 4>> parseDeviceAddress(std::string_view text);
 
 // "a.b.c.d" in plain decimal.
-std::string formatIpv4(const std::array<std::uint8_t, 4>& address);
+std::string formatDeviceAddress(const std::array<std::uint8_t, 4>& address);
 
 } // namespace lintara

@@ -1,8 +1,8 @@
-#include "update/UpdateRequest.h"
+#include "core/update/UpdateRequest.h"
 
-#include "common/Text.h"
-#include "common/Xml.h"
-#include "shell/ProductTypes.h"
+#include "core/common/Text.h"
+#include "core/common/Xml.h"
+#include "core/product/ProductTypes.h"
 
 #include <pugixml.hpp>
 

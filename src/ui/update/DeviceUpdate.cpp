@@ -1,7 +1,7 @@
 #include "ui/update/DeviceUpdate.h"
 
 #include "platform/Pinger.h"
-#include "ui/ULintaraFirmWare.h"
+#include "ui/shell/MainWindow.h"
 #include "ui/update/DeviceSearch.h"
 #include "ui/update/EthernetUpdateDialog.h"
 
@@ -23,24 +23,23 @@ public:
 
 } // namespace
 
-void installDeviceUpdate(TFLintaraFirmWare& main, Prompter& prompter,
+void installDeviceUpdate(MainWindow& main, Prompter& prompter,
                          std::unique_ptr<IPinger> pinger, std::unique_ptr<WaitClock> clock) {
     if (!pinger) pinger = makeSystemPinger();
     if (!clock) clock = std::make_unique<EventLoopClock>();
     // A later installation (tests) serves a dialog that is not built yet.
     auto* services = new DeviceUpdateServices(&main, std::move(pinger), std::move(clock));
-    main.showUpdateDialog = [&main, &prompter, services](int bacnetType) {
+    main.showUpdateDialog = [&main, &prompter, services](BacnetMode mode) {
         EthernetUpdateDialog* dialog = ethernetUpdateDialog(main);
-        if (!dialog) {
+        if (!dialog)
             dialog = new EthernetUpdateDialog(main.state(), prompter, *services->pinger,
                                               *services->clock, &main);
-            main.addLanguageWindow(dialog);
-        }
-        dialog->open(bacnetType);
+        dialog->setBacnetMode(mode);
+        dialog->open();
     };
 }
 
-EthernetUpdateDialog* ethernetUpdateDialog(TFLintaraFirmWare& main) {
+EthernetUpdateDialog* ethernetUpdateDialog(MainWindow& main) {
     return main.findChild<EthernetUpdateDialog*>(QString(), Qt::FindDirectChildrenOnly);
 }
 

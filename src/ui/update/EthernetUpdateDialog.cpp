@@ -1,14 +1,14 @@
 #include "ui/update/EthernetUpdateDialog.h"
 
-#include "image/Image.h"
+#include "core/image/Image.h"
 #include "platform/ProgramRunner.h"
-#include "shell/AppState.h"
-#include "ui/Prompter.h"
+#include "core/shell/AppState.h"
+#include "ui/widgets/Prompter.h"
 #include "ui/update/DeviceSearch.h"
 #include "ui/update/UpdaterWait.h"
-#include "update/DeviceAddress.h"
-#include "update/UpdateRequest.h"
-#include "update/UpdateTexts.h"
+#include "core/update/DeviceAddress.h"
+#include "core/update/UpdateRequest.h"
+#include "core/update/UpdateTexts.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -83,14 +83,14 @@ EthernetUpdateDialog::EthernetUpdateDialog(AppState& state, Prompter& prompter, 
     connect(nextButton, &QPushButton::clicked, this, &EthernetUpdateDialog::next);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(updateButton, &QPushButton::clicked, this, &EthernetUpdateDialog::executeUpdate);
-    Set_Lang();
+    retranslate();
     showPage(1);
 }
 
-void EthernetUpdateDialog::Set_Lang() {
+void EthernetUpdateDialog::retranslate() {
     using namespace update_text;
     setWindowTitle(toQ(state_.text(kDialogTitle)));
-    setLabelText(header_.L_SW_Desc, toQ(state_.text(kDialogTitle)));
+    setLabelText(header_.title, toQ(state_.text(kDialogTitle)));
     setLabelText(pingLabel, toQ(state_.text(kCheckConnection)));
     pingButton->setText(toQ(state_.text(kPing)));
     cancelButton->setText(toQ(state_.text(kCancel)));
@@ -105,15 +105,18 @@ void EthernetUpdateDialog::Set_Lang() {
     updateButton->setText(toQ(state_.text(kExecuteUpdate)));
 }
 
-int EthernetUpdateDialog::open(int bacnetType) {
-    bacnetType_ = bacnetType;
+void EthernetUpdateDialog::open() {
+    load();
+    exec();
+}
+
+void EthernetUpdateDialog::load() {
     showPage(1);
-    if (const auto parts = rememberedAddressParts(state_.settings.LastIpAddress))
+    if (const auto parts = rememberedAddressParts(state_.settings.lastIpAddress))
         for (int i = 0; i < 4; ++i) addressEdits[i]->setText(toQ((*parts)[i]));
     setLabelText(addressLabel, toQ(state_.text(update_text::kInsertAddress) + " GX30276"));
     setLabelText(pingResult, {});
     deviceFound_ = false;
-    return exec();
 }
 
 void EthernetUpdateDialog::showPage(int page) {
@@ -167,30 +170,35 @@ void EthernetUpdateDialog::next() {
         return;
     }
     showPage(2);
-    state_.settings.LastIpAddress = fromQ(typedAddress());
+    state_.settings.lastIpAddress = fromQ(typedAddress());
 }
 
 void EthernetUpdateDialog::executeUpdate() {
     UpdateRequest request;
     request.deviceAddress = fromQ(typedAddress());
-    request.bacnetType = bacnetType_;
+    request.bacnetType = static_cast<int>(bacnetMode_);
     request.firmware = firmwareBox->isChecked();
     request.readBackFirmware = readFirmwareBox->isChecked();
     request.configuration = configurationBox->isChecked();
     request.readBackConfiguration = readConfigurationBox->isChecked();
-    request.firmwareFile = firmwareFile(state_.MasterDir);
-    request.configurationImage = imageFileOf(state_.ActiveConfDir);
-    const WriteResult written = writeUpdateRequest(updateRequestFile(state_.AppDir), request);
+    request.firmwareFile = firmwareFile(state_.masterDir);
+    request.configurationImage = imageFileOf(state_.activeConfigurationDir);
+    const WriteResult written = writeUpdateRequest(updateRequestFile(state_.appDir), request);
     if (!written.ok) {
         prompter_.error(this, toQ(state_.text(update_text::kRequestNotWritten) + written.message));
         return;
     }
-    const RunResult run = waitForUpdater(this, state_, updaterProgram(state_.AppDir),
+    const RunResult run = waitForUpdater(this, state_, updaterProgram(state_.appDir),
                                          updaterTimeLimit_);
     if (run.outcome == RunOutcome::Missing)
         prompter_.error(this, toQ(state_.text(update_text::kUpdaterMissing) + run.message));
     else if (run.outcome == RunOutcome::NotStartable)
         prompter_.error(this, toQ(state_.text(update_text::kUpdaterNotStarted) + run.message));
+}
+
+void EthernetUpdateDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QDialog::changeEvent(event);
 }
 
 bool EthernetUpdateDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "ui/Style.h"
+#include "core/parameters/CommunicationSettings.h"
+#include "ui/widgets/Style.h"
 
 #include <QDialog>
 
@@ -21,15 +22,20 @@ class WaitClock;
 
 // Two-page wizard of a device update over Ethernet: find the converter with a ping, then choose
 // firmware and configuration, write the update request and hand it to the updater program.
-class EthernetUpdateDialog : public QDialog, public LanguageAware {
+class EthernetUpdateDialog : public QDialog {
     Q_OBJECT
 public:
     EthernetUpdateDialog(AppState& state, Prompter& prompter, IPinger& pinger, WaitClock& clock,
                          QWidget* parent = nullptr);
 
-    // Starts on the address page with the remembered address, then runs modally.
-    int open(int bacnetType);
-    void Set_Lang() override;
+    // The BACnet mode of the configuration to send; its protection code goes into the request.
+    void setBacnetMode(BacnetMode mode) { bacnetMode_ = mode; }
+    // Starts on the address page with the remembered address; open() runs it before the modal
+    // loop.
+    void load();
+    void open() override;
+    // Relabels the dialog from the catalogue (on Qt's LanguageChange event).
+    void retranslate();
 
     // The wait for the updater program; shorter in tests.
     void setUpdaterTimeLimit(std::chrono::milliseconds limit) { updaterTimeLimit_ = limit; }
@@ -57,6 +63,7 @@ public:
     QPushButton* updateButton = nullptr;
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -70,7 +77,7 @@ private:
     HeaderLabels header_;
     QWidget* addressPage_ = nullptr;
     QWidget* optionsPage_ = nullptr;
-    int bacnetType_ = 0;
+    BacnetMode bacnetMode_ = BacnetMode::Ip;
     bool deviceFound_ = false;
     bool pinging_ = false;
     std::chrono::milliseconds updaterTimeLimit_;

@@ -1,8 +1,8 @@
 #include "ui/update/UpdaterWait.h"
 
-#include "shell/AppState.h"
-#include "ui/Style.h"
-#include "update/UpdateTexts.h"
+#include "core/shell/AppState.h"
+#include "ui/widgets/Style.h"
+#include "core/update/UpdateTexts.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
