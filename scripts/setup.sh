@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   snmp smitools
+  iputils-ping
 )
 
 missing=()

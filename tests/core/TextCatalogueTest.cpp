@@ -64,14 +64,20 @@ TEST(TextCatalogueTest, ShellEntriesHaveTheirEnglishTexts) {
 TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
     // 1003 carries the tooltip of the pass-phrase buttons of the communication editor, 1004 and
     // 1005 the BACnet table's Mnemonic faults, 1006 and 1007 the question about rows a table
-    // cannot show; 1370 the update check's waiting text; 2087 and 2088 the SNMP table's fault of
-    // a description the MIB module uses.
+    // cannot show. Further entries of the blank blocks carry the tool's own texts; each block's
+    // remaining entries hold a single blank.
+    const std::set<int> taken = {
+        1350, 1351, 1352, 1353, 1354, 1355, // device update
+        1370,                               // update check
+        2087, 2088,                         // SNMP descriptions the MIB module uses
+    };
     const std::vector<std::pair<int, int>> blocks = {
-        {23, 24},     {1008, 1016}, {1341, 1369}, {1371, 1399}, {1492, 1599}, {1608, 1699},
-        {1705, 1799}, {1807, 1899}, {2089, 2099}, {2130, 2199}, {2211, 2299}, {2333, 2399}};
+        {23, 24},     {1008, 1016}, {1341, 1399}, {1492, 1599}, {1608, 1699}, {1705, 1799},
+        {1807, 1899}, {2087, 2099}, {2130, 2199}, {2211, 2299}, {2333, 2399}};
     const TextCatalogue c = defaults();
     for (const auto& [first, last] : blocks)
-        for (int entry = first; entry <= last; ++entry) EXPECT_EQ(c[entry], " ") << "entry " << entry;
+        for (int entry = first; entry <= last; ++entry)
+            if (!taken.contains(entry)) EXPECT_EQ(c[entry], " ") << "entry " << entry;
 }
 
 TEST(TextCatalogueTest, BuiltInTextsAreOrderedUniqueAndInRange) {

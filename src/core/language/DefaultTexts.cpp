@@ -209,6 +209,13 @@ constexpr DefaultText kTexts[] = {
     {1154, "Error!! Too many Requests. Max requests "},
     // main window: EDE file step button
     {1277, "BACnet EDE File"},
+    // Ethernet update dialog: ping and updater faults, the wait for the updater
+    {1350, "No way to send a ping is available on this computer: "},
+    {1351, "The update program was not found: "},
+    {1352, "The update program could not be started: "},
+    {1353, "The update request file could not be written, so the update was not started: "},
+    {1354, "Updating the device. The tool waits until the update program ends."},
+    {1355, "Elapsed time: "},
     // Options dialog: shown while the update check waits for the maker's server
     {1370, "Checking for Update..."},
     // SNMP MIB export

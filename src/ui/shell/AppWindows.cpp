@@ -1,6 +1,7 @@
 #include "ui/shell/AppWindows.h"
 
 #include "ui/shell/MainWindow.h"
+#include "ui/update/DeviceUpdate.h"
 
 namespace lintara {
 
@@ -13,6 +14,7 @@ AppWindows createAppWindows(const std::filesystem::path& appDir, Prompter& promp
                             IUrlOpener& urls) {
     AppWindows w;
     w.mainWindow = std::make_unique<MainWindow>(appDir, prompter, urls);
+    installDeviceUpdate(*w.mainWindow, prompter);
     return w;
 }
 
