@@ -1,4 +1,5 @@
 // lintara-cli: what the windows do, from a shell. Each command is one entry of kCommands.
+#include "ConfigurationCommands.h"
 #include "image/Image.h"
 
 #include <cstdio>
@@ -28,17 +29,26 @@ int build(std::span<char* const> arguments) {
     return result.ok ? kSuccess : reportFailure(result.message);
 }
 
+constexpr std::size_t kOwnArguments = static_cast<std::size_t>(-1);
+
 struct Command {
     std::string_view name;
     std::string_view arguments; // as shown in the usage text
     std::string_view summary;
-    std::size_t argumentCount;
+    std::size_t argumentCount; // kOwnArguments: the command reads its options itself
     int (*run)(std::span<char* const> arguments);
 };
 
 constexpr Command kCommands[] = {
     {"build", "CONFDIR", "compile the configuration folder CONFDIR into CONFDIR/bin/bank1.bin", 1,
      build},
+    {"check", "CONFDIR [--language NAME] [--json]",
+     "every editor check and the exchange-area findings, one fault a line", kOwnArguments,
+     cli::checkCommand},
+    {"map", "CONFDIR [--png FILE]", "the exchange area's occupancy as text, or as a picture",
+     kOwnArguments, cli::mapCommand},
+    {"inspect", "FILE.bin [--json]", "decode an image; checksum and section addresses verified",
+     kOwnArguments, cli::inspectCommand},
 };
 
 void printUsage(std::FILE* to) {
@@ -69,7 +79,7 @@ int main(int argc, char** argv) {
     for (const Command& c : kCommands) {
         if (c.name != name) continue;
         const std::span<char* const> rest = args.subspan(2);
-        if (rest.size() != c.argumentCount)
+        if (c.argumentCount != kOwnArguments && rest.size() != c.argumentCount)
             return badUsage(std::string(name) + " takes " + std::to_string(c.argumentCount) +
                             " argument" + (c.argumentCount == 1 ? "" : "s") + ", " +
                             std::to_string(rest.size()) + " given");
