@@ -249,7 +249,7 @@ int inspectCommand(std::span<char* const> arguments) {
     std::string out;
     const auto fieldJson = [](const image::InspectedField& f) {
         return jsonString(f.name) + ": " +
-               (f.isNumber && f.text.empty() ? std::to_string(f.number) : jsonString(f.text));
+               (f.isNumber && f.text == std::to_string(f.number) ? f.text : jsonString(f.text));
     };
     const auto fieldText = [](const image::InspectedField& f) {
         return f.text.empty() ? std::to_string(f.number) : f.text;
