@@ -5,6 +5,7 @@
 #include "ui/Prompter.h"
 #include "ui/TableGrid.h"
 #include "ui/UBACnet_Eng_Unit.h"
+#include "ui/tables/AreaMapLink.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -47,6 +48,10 @@ TFBACnetSetAccess_ModSlave::TFBACnetSetAccess_ModSlave(AppState& state, Prompter
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_DelRow, &QPushButton::clicked, this, [this] { deleteRow(476); });
     connect(Btn_InsRow, &QPushButton::clicked, this, &TFBACnetSetAccess_ModSlave::insertRow);
+    Btn_Map = addButton(true);
+    areaMap = new AreaMapLink(this, state_, prompter_, PageControl, ACG_BACnet_in_Read,
+                              area::Table::BacnetRead, ACG_BACnet_in_Write, area::Table::BacnetWrite);
+    connect(Btn_Map, &QPushButton::clicked, areaMap, &AreaMapLink::open);
     Set_Lang();
 }
 
@@ -58,6 +63,7 @@ void TFBACnetSetAccess_ModSlave::Set_Lang() {
     Btn_Cancel->setText(t(445));
     Btn_DelRow->setText(t(446));
     Btn_InsRow->setText(t(447));
+    Btn_Map->setText(t(1513));
     PageControl->setTabText(0, t(448));
     PageControl->setTabText(1, t(449));
     setTitles();

@@ -5,6 +5,7 @@
 
 namespace lintara {
 
+class AreaMapLink;
 class TFBACnet_Eng_Unit;
 
 // "BACnet Set Access": the BACnet objects the converter serves, read and write.
@@ -35,6 +36,8 @@ public:
     QPushButton* Btn_Cancel = nullptr;
     QPushButton* Btn_DelRow = nullptr;
     QPushButton* Btn_InsRow = nullptr;
+    QPushButton* Btn_Map = nullptr;
+    AreaMapLink* areaMap = nullptr;
 
 private:
     void setTitles();

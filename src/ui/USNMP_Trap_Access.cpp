@@ -5,6 +5,7 @@
 #include "tables/SnmpAccess.h"
 #include "ui/Prompter.h"
 #include "ui/TableGrid.h"
+#include "ui/tables/AreaMapLink.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -46,6 +47,10 @@ TFSNMP_Trap_Access::TFSNMP_Trap_Access(AppState& state, Prompter& prompter, QWid
     connect(Btn_InsRow, &QPushButton::clicked, this, &TFSNMP_Trap_Access::insertRow);
     connect(Btn_CopyRow, &QPushButton::clicked, this, &TFSNMP_Trap_Access::Btn_CopyRowClick);
     connect(Btn_PasteRow, &QPushButton::clicked, this, &TFSNMP_Trap_Access::Btn_PasteRowClick);
+    Btn_Map = addButton(true);
+    areaMap = new AreaMapLink(this, state_, prompter_, PageControl, ACG_SNMP_Read,
+                              area::Table::SnmpRead, ACG_SNMP_Write, area::Table::SnmpWrite);
+    connect(Btn_Map, &QPushButton::clicked, areaMap, &AreaMapLink::open);
     Set_Lang();
 }
 
@@ -60,6 +65,7 @@ void TFSNMP_Trap_Access::Set_Lang() {
         button->setText(t(entry));
         button->setToolTip(t(entry + 8));
     }
+    Btn_Map->setText(t(1513));
     PageControl->setTabText(0, t(2008));
     PageControl->setTabText(1, t(2009));
 

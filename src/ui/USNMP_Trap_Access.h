@@ -5,6 +5,8 @@
 
 namespace lintara {
 
+class AreaMapLink;
+
 // "Set SNMP Access": the points sent as SNMP traps and the points SNMP managers write.
 class TFSNMP_Trap_Access : public TableDialog {
     Q_OBJECT
@@ -36,6 +38,8 @@ public:
     QPushButton* Btn_InsRow = nullptr;
     QPushButton* Btn_CopyRow = nullptr;
     QPushButton* Btn_PasteRow = nullptr;
+    QPushButton* Btn_Map = nullptr;
+    AreaMapLink* areaMap = nullptr;
 
 private:
     bool Jump_Next_Field(TableGrid* grid, QKeyEvent* event);

@@ -1,12 +1,14 @@
 #include "ui/tables/AreaMapPicture.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPointF>
 
 #include <cmath>
+#include <memory>
 
 namespace lintara {
 
@@ -163,6 +165,15 @@ void paintAreaMap(QPainter& p, const area::AreaModel& model, const AreaMapLabels
 
 bool writeAreaMapPng(const area::AreaModel& model, const TextCatalogue& texts,
                      const std::filesystem::path& file, std::string& error, double scale) {
+    // Text needs a GUI application; a program without windows gets one that draws offscreen.
+    std::unique_ptr<QGuiApplication> app;
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "lintara-cli";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
     const AreaMapGeometry geo;
     const QSizeF logical = geo.size();
     QImage image(static_cast<int>(std::ceil(logical.width() * scale)),

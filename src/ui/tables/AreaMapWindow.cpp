@@ -1,0 +1,229 @@
+#include "ui/tables/AreaMapWindow.h"
+
+#include "area/ConfigurationCheck.h"
+#include "common/Text.h"
+#include "tables/BACnetAccess.h"
+#include "tables/SnmpAccess.h"
+#include "shell/AppState.h"
+#include "ui/Prompter.h"
+#include "ui/Style.h"
+
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace lintara {
+
+namespace {
+
+QString qText(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+constexpr int kPointRole = Qt::UserRole + 1;
+
+} // namespace
+
+// ---- AreaMapView ------------------------------------------------------------------------------
+
+AreaMapView::AreaMapView(QWidget* parent) : QWidget(parent) {
+    setObjectName("areaMapView");
+    setMouseTracking(true);
+    const QSizeF size = geometry_.size();
+    setFixedSize(static_cast<int>(size.width() + 0.5), static_cast<int>(size.height() + 0.5));
+}
+
+void AreaMapView::setModel(const area::AreaModel* model, AreaMapLabels labels) {
+    model_ = model;
+    labels_ = std::move(labels);
+    update();
+}
+
+QSize AreaMapView::sizeHint() const { return size(); }
+
+void AreaMapView::paintEvent(QPaintEvent*) {
+    if (!model_) return;
+    QPainter painter(this);
+    paintAreaMap(painter, *model_, labels_, geometry_);
+}
+
+bool AreaMapView::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip && model_) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const auto bit = geometry_.bitAt(*model_, help->pos());
+        QString text;
+        if (bit) {
+            const auto [direction, index] = *bit;
+            const int first = model_->isSplitByte(direction, index / 8) ? index : index / 8 * 8;
+            const int last = model_->isSplitByte(direction, index / 8) ? index : first + 7;
+            text = QStringLiteral("%1.%2").arg(index / 8).arg(model_->isSplitByte(direction, index / 8) ? QString::number(index % 8) : QStringLiteral("0-7"));
+            std::vector<int> points;
+            for (int b = first; b <= last; ++b)
+                for (const int p : model_->pointsAt(direction, b))
+                    if (std::find(points.begin(), points.end(), p) == points.end()) points.push_back(p);
+            std::sort(points.begin(), points.end());
+            for (const int p : points) {
+                const area::AreaPoint& point = model_->points()[static_cast<std::size_t>(p)];
+                text += QStringLiteral("\n%1 %2 \"%3\" %4")
+                            .arg(QString::fromLatin1(area::sectionName(point.table)))
+                            .arg(point.row)
+                            .arg(qText(point.name), qText(area::bitRangeText(point)));
+            }
+        }
+        if (text.isEmpty()) QToolTip::hideText();
+        else QToolTip::showText(help->globalPos(), text, this);
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void AreaMapView::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (!model_) return;
+    const auto bit = geometry_.bitAt(*model_, e->position());
+    if (!bit) return;
+    const auto [direction, index] = *bit;
+    // A byte that is not split stands for all its bits.
+    const bool split = model_->isSplitByte(direction, index / 8);
+    for (int b = split ? index : index / 8 * 8; b <= (split ? index : index / 8 * 8 + 7); ++b) {
+        const std::vector<int> points = model_->pointsAt(direction, b);
+        if (!points.empty()) {
+            emit pointActivated(points.front());
+            return;
+        }
+    }
+}
+
+// ---- AreaMapWindow ----------------------------------------------------------------------------
+
+AreaMapWindow::AreaMapWindow(AppState& state, Prompter& prompter, QWidget* parent)
+    : QDialog(parent, Qt::Window), state_(state), prompter_(prompter) {
+    setObjectName("AreaMapWindow");
+    setModal(false);
+    auto* layout = new QVBoxLayout(this);
+    view = new AreaMapView;
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(view);
+    scroll->setAlignment(Qt::AlignCenter);
+    scroll->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(scroll, 3);
+    findingsList = new QListWidget;
+    findingsList->setObjectName("findingsList");
+    layout->addWidget(findingsList, 1);
+    auto* buttons = new QHBoxLayout;
+    status_ = new QLabel;
+    buttons->addWidget(status_, 1);
+    Btn_SavePng = new QPushButton;
+    Btn_Close = new QPushButton;
+    buttons->addWidget(Btn_SavePng);
+    buttons->addWidget(Btn_Close);
+    layout->addLayout(buttons);
+
+    const QSize mapSize = view->size();
+    resize(mapSize.width() + 40, mapSize.height() + 220);
+
+    connect(view, &AreaMapView::pointActivated, this, &AreaMapWindow::requestPoint);
+    connect(findingsList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        requestPoint(item->data(kPointRole).toInt());
+    });
+    connect(Btn_SavePng, &QPushButton::clicked, this, &AreaMapWindow::savePng);
+    connect(Btn_Close, &QPushButton::clicked, this, &QDialog::close);
+    Set_Lang();
+}
+
+void AreaMapWindow::Set_Lang() {
+    setWindowTitle(qText(state_.text(1505)));
+    Btn_SavePng->setText(qText(state_.text(1514)));
+    Btn_Close->setText(qText(state_.text(1515)));
+    if (isVisible()) refresh();
+}
+
+QString AreaMapWindow::tableName(area::Table table) const {
+    switch (table) {
+    case area::Table::BacnetRead: return qText(state_.text(448));
+    case area::Table::BacnetWrite: return qText(state_.text(449));
+    case area::Table::SnmpRead: return qText(state_.text(2008));
+    case area::Table::SnmpWrite: return qText(state_.text(2009));
+    }
+    return {};
+}
+
+void AreaMapWindow::open(const LiveGrids& live) {
+    live_ = live;
+    fromFiles_ = area::LoadedTables{};
+    if (state_.configurationActive()) fromFiles_ = area::loadTables(state_.ActiveConfDir);
+    else {
+        fromFiles_.bacnetRead = makeBACnetGrid(false, 1);
+        fromFiles_.bacnetWrite = makeBACnetGrid(true, 1);
+        fromFiles_.snmpRead = makeSnmpGrid(false);
+        fromFiles_.snmpWrite = makeSnmpGrid(true);
+    }
+    refresh();
+    show();
+    raise();
+    activateWindow();
+}
+
+void AreaMapWindow::refresh() {
+    const auto pick = [](const RowStore* live, const RowStore& file) -> const RowStore& {
+        return live ? *live : file;
+    };
+    model_ = area::AreaModel::build({pick(live_.bacnetRead, fromFiles_.bacnetRead),
+                                     pick(live_.bacnetWrite, fromFiles_.bacnetWrite),
+                                     pick(live_.snmpRead, fromFiles_.snmpRead),
+                                     pick(live_.snmpWrite, fromFiles_.snmpWrite)});
+    view->setModel(&model_, AreaMapLabels::fromCatalogue(state_.catalogue));
+
+    // Findings come errors first from the model.
+    const int keep = findingsList->currentRow();
+    findingsList->clear();
+    for (const area::Finding& f : model_.findings()) {
+        const area::AreaPoint& p = model_.points()[static_cast<std::size_t>(f.point)];
+        const area::Level level = area::levelOf(f.kind);
+        auto* item = new QListWidgetItem(
+            QStringLiteral("%1 \u2014 %2, %3%4: %5")
+                .arg(qText(state_.text(area::levelEntry(level))), tableName(p.table),
+                     qText(state_.text(1516)), QString::number(p.row),
+                     qText(area::findingMessage(model_, f, state_.catalogue))));
+        item->setData(kPointRole, f.point);
+        item->setForeground(level == area::Level::Error     ? QColor(170, 20, 20)
+                            : level == area::Level::Warning ? QColor(150, 90, 0)
+                                                            : QColor(70, 70, 70));
+        findingsList->addItem(item);
+    }
+    if (keep >= 0 && keep < findingsList->count()) findingsList->setCurrentRow(keep);
+    status_->clear();
+}
+
+void AreaMapWindow::requestPoint(int point) {
+    if (point < 0 || point >= static_cast<int>(model_.points().size())) return;
+    const area::AreaPoint& p = model_.points()[static_cast<std::size_t>(point)];
+    const bool live = (p.table == area::Table::BacnetRead && live_.bacnetRead) ||
+                      (p.table == area::Table::BacnetWrite && live_.bacnetWrite) ||
+                      (p.table == area::Table::SnmpRead && live_.snmpRead) ||
+                      (p.table == area::Table::SnmpWrite && live_.snmpWrite);
+    // A row of the other table lives in its own dialog, which cannot open over this one.
+    status_->setText(live ? QString()
+                          : tableName(p.table) + QStringLiteral(", ") + qText(state_.text(1516)) +
+                                QString::number(p.row));
+    if (live) emit rowRequested(p.table, p.row);
+}
+
+void AreaMapWindow::savePng() {
+    const QString file = prompter_.saveFileName(
+        this, state_.configurationActive() ? qText(utf8FromPath(state_.ActiveConfDir)) : QString(),
+        QStringLiteral("PNG (*.png)"), QStringLiteral("png"));
+    if (file.isEmpty()) return;
+    std::string error;
+    if (!writeAreaMapPng(model_, state_.catalogue, std::filesystem::path(file.toStdU16String()),
+                         error, devicePixelRatioF() > 1 ? devicePixelRatioF() : 2.0))
+        prompter_.error(this, qText(error));
+}
+
+} // namespace lintara

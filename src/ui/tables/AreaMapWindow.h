@@ -1,0 +1,89 @@
+#pragma once
+
+#include "area/ExchangeArea.h"
+#include "ui/tables/AreaMapPicture.h"
+
+#include <QDialog>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace lintara {
+
+struct AppState;
+class Prompter;
+
+// The picture of the exchange area as a widget: tooltips list the rows of the bit under the
+// mouse, a double click asks for the first of them.
+class AreaMapView : public QWidget {
+    Q_OBJECT
+public:
+    explicit AreaMapView(QWidget* parent = nullptr);
+    void setModel(const area::AreaModel* model, AreaMapLabels labels);
+    const AreaMapGeometry& geometry() const { return geometry_; }
+    QSize sizeHint() const override;
+
+signals:
+    void pointActivated(int point);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    const area::AreaModel* model_ = nullptr;
+    AreaMapLabels labels_;
+    AreaMapGeometry geometry_;
+};
+
+// "Exchange Area Map": both directions of the area, the findings below, errors first. Shows the
+// rows an open table dialog holds (edits not yet saved included) and the other table's file.
+class AreaMapWindow : public QDialog {
+    Q_OBJECT
+public:
+    AreaMapWindow(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
+
+    // The grids shown live; nullptr for a table read from its file instead.
+    struct LiveGrids {
+        const RowStore* bacnetRead = nullptr;
+        const RowStore* bacnetWrite = nullptr;
+        const RowStore* snmpRead = nullptr;
+        const RowStore* snmpWrite = nullptr;
+    };
+    // Reads the tables that are not live from the active configuration, draws, and shows the
+    // window (not modal).
+    void open(const LiveGrids& live);
+    // Draws again from the live grids (after an edit).
+    void refresh();
+
+    void Set_Lang();
+    const area::AreaModel& model() const { return model_; }
+
+    AreaMapView* view = nullptr;
+    QListWidget* findingsList = nullptr;
+    QPushButton* Btn_SavePng = nullptr;
+    QPushButton* Btn_Close = nullptr;
+
+signals:
+    // The user asked to go to a row of a table.
+    void rowRequested(area::Table table, int row);
+
+private:
+    void savePng();
+    void requestPoint(int point);
+    QString tableName(area::Table table) const;
+
+    AppState& state_;
+    Prompter& prompter_;
+    LiveGrids live_;
+    area::LoadedTables fromFiles_;
+    area::AreaModel model_;
+    QLabel* status_ = nullptr;
+};
+
+} // namespace lintara
