@@ -91,13 +91,12 @@ void AreaMapView::mouseDoubleClickEvent(QMouseEvent* e) {
     const auto [direction, index] = *bit;
     // A byte that is not split stands for all its bits.
     const bool split = model_->isSplitByte(direction, index / 8);
-    for (int b = split ? index : index / 8 * 8; b <= (split ? index : index / 8 * 8 + 7); ++b) {
-        const std::vector<int> points = model_->pointsAt(direction, b);
-        if (!points.empty()) {
-            emit pointActivated(points.front());
-            return;
-        }
-    }
+    std::vector<int> points;
+    for (int b = split ? index : index / 8 * 8; b <= (split ? index : index / 8 * 8 + 7); ++b)
+        for (const int p : model_->pointsAt(direction, b))
+            if (std::find(points.begin(), points.end(), p) == points.end()) points.push_back(p);
+    std::sort(points.begin(), points.end());
+    if (!points.empty()) emit pointsActivated(points);
 }
 
 // ---- AreaMapWindow ----------------------------------------------------------------------------
@@ -112,10 +111,12 @@ AreaMapWindow::AreaMapWindow(AppState& state, Prompter& prompter, QWidget* paren
     scroll->setWidget(view);
     scroll->setAlignment(Qt::AlignCenter);
     scroll->setFrameShape(QFrame::NoFrame);
-    layout->addWidget(scroll, 3);
+    layout->addWidget(scroll, 1);
     findingsList = new QListWidget;
     findingsList->setObjectName("findingsList");
-    layout->addWidget(findingsList, 1);
+    findingsList->setMinimumHeight(80);
+    findingsList->setMaximumHeight(170);
+    layout->addWidget(findingsList, 0);
     auto* buttons = new QHBoxLayout;
     status_ = new QLabel;
     buttons->addWidget(status_, 1);
@@ -125,10 +126,12 @@ AreaMapWindow::AreaMapWindow(AppState& state, Prompter& prompter, QWidget* paren
     buttons->addWidget(Btn_Close);
     layout->addLayout(buttons);
 
+    // Room for the whole map and a few findings; smaller screens scroll the map.
     const QSize mapSize = view->size();
-    resize(mapSize.width() + 40, mapSize.height() + 220);
+    resize(mapSize.width() + 2 * layout->contentsMargins().left() + 30,
+           mapSize.height() + 170 + 90);
 
-    connect(view, &AreaMapView::pointActivated, this, &AreaMapWindow::requestPoint);
+    connect(view, &AreaMapView::pointsActivated, this, &AreaMapWindow::requestOneOf);
     connect(findingsList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         requestPoint(item->data(kPointRole).toInt());
     });
@@ -201,13 +204,24 @@ void AreaMapWindow::refresh() {
     status_->clear();
 }
 
+bool AreaMapWindow::isLive(area::Table table) const {
+    return (table == area::Table::BacnetRead && live_.bacnetRead) ||
+           (table == area::Table::BacnetWrite && live_.bacnetWrite) ||
+           (table == area::Table::SnmpRead && live_.snmpRead) ||
+           (table == area::Table::SnmpWrite && live_.snmpWrite);
+}
+
+// A cell's rows: the first one the open dialog holds, else the first of all.
+void AreaMapWindow::requestOneOf(const std::vector<int>& points) {
+    for (const int p : points)
+        if (isLive(model_.points()[static_cast<std::size_t>(p)].table)) return requestPoint(p);
+    requestPoint(points.front());
+}
+
 void AreaMapWindow::requestPoint(int point) {
     if (point < 0 || point >= static_cast<int>(model_.points().size())) return;
     const area::AreaPoint& p = model_.points()[static_cast<std::size_t>(point)];
-    const bool live = (p.table == area::Table::BacnetRead && live_.bacnetRead) ||
-                      (p.table == area::Table::BacnetWrite && live_.bacnetWrite) ||
-                      (p.table == area::Table::SnmpRead && live_.snmpRead) ||
-                      (p.table == area::Table::SnmpWrite && live_.snmpWrite);
+    const bool live = isLive(p.table);
     // A row of the other table lives in its own dialog, which cannot open over this one.
     status_->setText(live ? QString()
                           : tableName(p.table) + QStringLiteral(", ") + qText(state_.text(1516)) +

@@ -17,8 +17,8 @@ namespace lintara {
 struct AppState;
 class Prompter;
 
-// The picture of the exchange area as a widget: tooltips list the rows of the bit under the
-// mouse, a double click asks for the first of them.
+// The picture of the exchange area as a widget: tooltips list the rows of the cell under the
+// mouse, a double click asks for them.
 class AreaMapView : public QWidget {
     Q_OBJECT
 public:
@@ -28,7 +28,8 @@ public:
     QSize sizeHint() const override;
 
 signals:
-    void pointActivated(int point);
+    // The points of the cell double-clicked, ascending.
+    void pointsActivated(const std::vector<int>& points);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -76,6 +77,8 @@ signals:
 private:
     void savePng();
     void requestPoint(int point);
+    void requestOneOf(const std::vector<int>& points);
+    bool isLive(area::Table table) const;
     QString tableName(area::Table table) const;
 
     AppState& state_;
