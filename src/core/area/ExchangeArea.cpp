@@ -6,6 +6,7 @@
 #include "tables/TableFile.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -161,39 +162,44 @@ AreaModel AreaModel::build(const TableGrids& grids) {
                 m.points_.push_back(std::move(*p));
         }
     };
+    m.points_.reserve(static_cast<std::size_t>(grids.bacnetRead.rowCount() + grids.bacnetWrite.rowCount() +
+                                               grids.snmpRead.rowCount() + grids.snmpWrite.rowCount()));
     addBacnet(grids.bacnetRead, false);
     addBacnet(grids.bacnetWrite, true);
     addSnmp(grids.snmpRead, false);
     addSnmp(grids.snmpWrite, true);
 
-    // Who uses each bit, as offsets into one flat list per direction (counted, then filled).
-    for (int d = 0; d < kDirectionCount; ++d) {
-        m.offsets_[d].assign(kAreaBits + 1, 0);
-    }
-    for (const AreaPoint& p : m.points_) {
-        std::vector<std::int32_t>& offsets = m.offsets_[index(directionOf(p.table))];
-        for (std::int64_t b = p.firstBit; b <= clampedLast(p); ++b) ++offsets[b + 1];
-    }
-    std::array<std::vector<std::int32_t>, kDirectionCount> fill;
-    for (int d = 0; d < kDirectionCount; ++d) {
-        for (int b = 0; b < kAreaBits; ++b) m.offsets_[d][b + 1] += m.offsets_[d][b];
-        m.users_[d].resize(static_cast<std::size_t>(m.offsets_[d][kAreaBits]));
-        fill[d].assign(m.offsets_[d].begin(), m.offsets_[d].end() - 1);
-    }
-    for (std::size_t i = 0; i < m.points_.size(); ++i) {
-        const AreaPoint& p = m.points_[i];
-        const std::size_t d = index(directionOf(p.table));
-        for (std::int64_t b = p.firstBit; b <= clampedLast(p); ++b)
-            m.users_[d][static_cast<std::size_t>(fill[d][b]++)] = static_cast<std::int32_t>(i);
-    }
+    const std::size_t count = m.points_.size();
+    std::vector<std::uint8_t> writes(count);
+    for (std::size_t i = 0; i < count; ++i) writes[i] = isWriter(m.points_[i].table) ? 1 : 0;
 
-    // Writers and readers of each bit.
+    // Per direction and bit, how many writers and readers use it: difference arrays summed up.
+    // 16 bits hold every count (at most a few thousand rows); the prefix arrays are written whole.
+    std::array<std::vector<std::int16_t>, kDirectionCount> writerCount, readerCount;
     for (int d = 0; d < kDirectionCount; ++d) {
+        writerCount[d].assign(kAreaBits + 1, 0);
+        readerCount[d].assign(kAreaBits + 1, 0);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const AreaPoint& p = m.points_[i];
+        std::vector<std::int16_t>& c = (writes[i] ? writerCount : readerCount)[index(directionOf(p.table))];
+        ++c[static_cast<std::size_t>(p.firstBit)];
+        --c[static_cast<std::size_t>(clampedLast(p) + 1)];
+    }
+    // Prefix sums over the bits: how many bits before each one have a writer, have a reader.
+    std::array<std::unique_ptr<std::int16_t[]>, kDirectionCount> writtenBefore, readBefore;
+    for (int d = 0; d < kDirectionCount; ++d) {
+        writtenBefore[d].reset(new std::int16_t[kAreaBits + 1]);
+        readBefore[d].reset(new std::int16_t[kAreaBits + 1]);
+        std::int16_t* written = writtenBefore[d].get();
+        std::int16_t* read = readBefore[d].get();
+        written[0] = read[0] = 0;
+        int writers = 0, readers = 0;
         for (int b = 0; b < kAreaBits; ++b) {
-            int writers = 0, readers = 0;
-            for (std::int32_t k = m.offsets_[d][b]; k < m.offsets_[d][b + 1]; ++k)
-                (isWriter(m.points_[static_cast<std::size_t>(m.users_[d][k])].table) ? writers
-                                                                                     : readers)++;
+            writers += writerCount[d][b];
+            readers += readerCount[d][b];
+            written[b + 1] = static_cast<std::int16_t>(written[b] + (writers > 0 ? 1 : 0));
+            read[b + 1] = static_cast<std::int16_t>(read[b] + (readers > 0 ? 1 : 0));
             BitUse use = BitUse::Free;
             if (writers > 1) use = BitUse::Conflict;
             else if (writers == 1) use = readers > 0 ? BitUse::Wired : BitUse::WrittenOnly;
@@ -214,57 +220,112 @@ AreaModel AreaModel::build(const TableGrids& grids) {
         for (std::int64_t b = p.firstBit; b <= clampedLast(p); ++b) m.split_[d][b / 8] = true;
     }
 
-    // The findings of each point, from the users of its bits.
-    std::vector<int> seen;
-    for (std::size_t i = 0; i < m.points_.size(); ++i) {
-        const AreaPoint& p = m.points_[i];
-        const std::size_t d = index(directionOf(p.table));
-        const bool writer = isWriter(p.table);
-        const int self = static_cast<int>(i);
-        if (p.lastBit >= kAreaBits) m.findings_.push_back({FindingKind::PastAreaEnd, self, {}});
-
-        std::vector<int> writers, readers;
-        seen.clear();
-        bool fullyCovered = true; // by the writers found (used for a reader)
-        for (std::int64_t b = p.firstBit; b <= clampedLast(p); ++b) {
-            bool covered = false;
-            for (std::int32_t k = m.offsets_[d][b]; k < m.offsets_[d][b + 1]; ++k) {
-                const int other = m.users_[d][k];
-                if (other == self) continue;
-                const bool otherWrites = isWriter(m.points_[static_cast<std::size_t>(other)].table);
-                covered = covered || otherWrites;
-                std::vector<int>& into = otherWrites ? writers : readers;
-                if (std::find(into.begin(), into.end(), other) == into.end()) into.push_back(other);
-            }
-            fullyCovered = fullyCovered && covered;
-        }
-        std::sort(writers.begin(), writers.end());
-        std::sort(readers.begin(), readers.end());
-        if (writer) {
-            // Each pair once, on the later row.
-            std::vector<int> earlier;
-            for (const int w : writers)
-                if (w < self) earlier.push_back(w);
-            if (!earlier.empty())
-                m.findings_.push_back({FindingKind::SharedWriterBits, self, std::move(earlier)});
-            if (readers.empty()) m.findings_.push_back({FindingKind::Unused, self, {}});
-        } else if (writers.empty()) {
-            m.findings_.push_back({FindingKind::Unfed, self, {}});
-        } else if (writers.size() > 1) {
-            m.findings_.push_back({FindingKind::SpansWriters, self, std::move(writers)});
-        } else if (!fullyCovered) {
-            m.findings_.push_back({FindingKind::PartlyCovered, self, std::move(writers)});
+    // The writers of each direction by first bit (counted into buckets, no comparisons), with
+    // the furthest last bit up to each place, so that the writers overlapping an extent are
+    // found by walking back from its end.
+    std::array<std::vector<std::int32_t>, kDirectionCount> sortedWriters, startsBefore;
+    std::array<std::vector<std::int64_t>, kDirectionCount> reach;
+    for (int d = 0; d < kDirectionCount; ++d) startsBefore[d].assign(kAreaBits + 1, 0);
+    for (std::size_t i = 0; i < count; ++i)
+        if (writes[i]) ++startsBefore[index(directionOf(m.points_[i].table))][static_cast<std::size_t>(m.points_[i].firstBit) + 1];
+    for (int d = 0; d < kDirectionCount; ++d) {
+        for (int bit = 0; bit < kAreaBits; ++bit) startsBefore[d][bit + 1] += startsBefore[d][bit];
+        sortedWriters[d].resize(static_cast<std::size_t>(startsBefore[d][kAreaBits]));
+    }
+    {
+        std::array<std::vector<std::int32_t>, kDirectionCount> next = startsBefore;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!writes[i]) continue;
+            const std::size_t d = index(directionOf(m.points_[i].table));
+            sortedWriters[d][static_cast<std::size_t>(next[d][static_cast<std::size_t>(m.points_[i].firstBit)]++)] =
+                static_cast<std::int32_t>(i);
         }
     }
-    std::stable_sort(m.findings_.begin(), m.findings_.end(), [](const Finding& a, const Finding& b) {
-        return levelOf(a.kind) < levelOf(b.kind);
-    });
+    for (int d = 0; d < kDirectionCount; ++d) {
+        const std::vector<std::int32_t>& w = sortedWriters[d];
+        reach[d].resize(w.size());
+        std::int64_t furthest = -1;
+        for (std::size_t k = 0; k < w.size(); ++k) {
+            furthest = std::max(furthest, clampedLast(m.points_[static_cast<std::size_t>(w[k])]));
+            reach[d][k] = furthest;
+        }
+    }
+
+    // Findings by level, each level in point order (which is table and row order).
+    std::array<std::vector<Finding>, 3> byLevel;
+    for (std::vector<Finding>& level : byLevel) level.reserve(count);
+    const auto add = [&](FindingKind kind, int point, std::vector<int> others) {
+        byLevel[static_cast<std::size_t>(levelOf(kind))].push_back({kind, point, std::move(others)});
+    };
+    std::vector<int> overlapping;
+    for (std::size_t i = 0; i < count; ++i) {
+        const AreaPoint& p = m.points_[i];
+        const std::size_t d = index(directionOf(p.table));
+        const int self = static_cast<int>(i);
+        const std::int64_t first = p.firstBit, last = clampedLast(p);
+        if (p.lastBit >= kAreaBits) add(FindingKind::PastAreaEnd, self, {});
+
+        // The other writers sharing bits with this point, ascending.
+        overlapping.clear();
+        const std::vector<std::int32_t>& w = sortedWriters[d];
+        const std::ptrdiff_t end = startsBefore[d][static_cast<std::size_t>(last + 1)];
+        for (std::ptrdiff_t k = end - 1; k >= 0 && reach[d][static_cast<std::size_t>(k)] >= first; --k) {
+            const std::int32_t other = w[static_cast<std::size_t>(k)];
+            if (other != self && clampedLast(m.points_[static_cast<std::size_t>(other)]) >= first)
+                overlapping.push_back(other);
+        }
+        std::sort(overlapping.begin(), overlapping.end());
+
+        if (writes[i]) {
+            // Each pair once, on the later row.
+            std::vector<int> earlier;
+            for (const int o : overlapping)
+                if (o < self) earlier.push_back(o);
+            if (!earlier.empty()) add(FindingKind::SharedWriterBits, self, std::move(earlier));
+            if (readBefore[d][static_cast<std::size_t>(last + 1)] == readBefore[d][static_cast<std::size_t>(first)])
+                add(FindingKind::Unused, self, {});
+        } else if (overlapping.empty()) {
+            add(FindingKind::Unfed, self, {});
+        } else if (overlapping.size() > 1) {
+            add(FindingKind::SpansWriters, self, overlapping);
+        } else if (writtenBefore[d][static_cast<std::size_t>(last + 1)] -
+                       writtenBefore[d][static_cast<std::size_t>(first)] != last - first + 1) {
+            add(FindingKind::PartlyCovered, self, overlapping);
+        }
+    }
+    m.findings_.reserve(byLevel[0].size() + byLevel[1].size() + byLevel[2].size());
+    for (std::vector<Finding>& level : byLevel)
+        for (Finding& f : level) m.findings_.push_back(std::move(f));
     return m;
+}
+
+void AreaModel::indexUsers() const {
+    if (usersIndexed_) return;
+    usersIndexed_ = true;
+    // Counted, then filled: one flat list per direction.
+    for (int d = 0; d < kDirectionCount; ++d) offsets_[d].assign(kAreaBits + 1, 0);
+    for (const AreaPoint& p : points_) {
+        std::int32_t* offsets = offsets_[index(directionOf(p.table))].data();
+        for (std::int64_t b = p.firstBit; b <= clampedLast(p); ++b) ++offsets[b + 1];
+    }
+    std::array<std::vector<std::int32_t>, kDirectionCount> fill;
+    for (int d = 0; d < kDirectionCount; ++d) {
+        for (int b = 0; b < kAreaBits; ++b) offsets_[d][b + 1] += offsets_[d][b];
+        users_[d].resize(static_cast<std::size_t>(offsets_[d][kAreaBits]));
+        fill[d].assign(offsets_[d].begin(), offsets_[d].end() - 1);
+    }
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+        const AreaPoint& p = points_[i];
+        const std::size_t d = index(directionOf(p.table));
+        for (std::int64_t b = p.firstBit; b <= clampedLast(p); ++b)
+            users_[d][static_cast<std::size_t>(fill[d][b]++)] = static_cast<std::int32_t>(i);
+    }
 }
 
 std::vector<int> AreaModel::pointsAt(Direction direction, int bit) const {
     const std::size_t d = index(direction);
-    if (bit < 0 || bit >= kAreaBits || offsets_[d].empty()) return {};
+    if (bit < 0 || bit >= kAreaBits) return {};
+    indexUsers();
     std::vector<int> result(users_[d].begin() + offsets_[d][bit],
                             users_[d].begin() + offsets_[d][bit + 1]);
     std::sort(result.begin(), result.end());

@@ -96,8 +96,11 @@ private:
     std::vector<AreaPoint> points_;
     std::vector<Finding> findings_;
     // Per direction, the points at each bit: offsets_[bit] .. offsets_[bit + 1] in users_.
-    std::array<std::vector<std::int32_t>, kDirectionCount> offsets_;
-    std::array<std::vector<std::int32_t>, kDirectionCount> users_;
+    // Built on the first question: the findings and the colours do without it.
+    void indexUsers() const;
+    mutable bool usersIndexed_ = false;
+    mutable std::array<std::vector<std::int32_t>, kDirectionCount> offsets_;
+    mutable std::array<std::vector<std::int32_t>, kDirectionCount> users_;
     std::array<std::array<BitUse, kAreaBits>, kDirectionCount> use_{};
     std::array<std::array<bool, kAreaBytes>, kDirectionCount> split_{};
 };
