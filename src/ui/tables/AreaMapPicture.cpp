@@ -5,8 +5,11 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <QLineF>
+#include <QList>
 #include <QPointF>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -118,25 +121,36 @@ void paintAreaMap(QPainter& p, const area::AreaModel& model, const AreaMapLabels
                               AreaMapGeometry::kLabelWidth - 4, AreaMapGeometry::kCell),
                        Qt::AlignRight | Qt::AlignVCenter, QString::number(r * AreaMapGeometry::kColumns));
 
-        p.setPen(Qt::NoPen);
+        // One pixel per bit (a byte is 4 x 2 of them), scaled up without smoothing: one call
+        // draws every cell, so a full map costs what an empty one does.
+        QImage cells(AreaMapGeometry::kColumns * 4, kRows * 2, QImage::Format_RGB32);
+        std::array<QRgb, 5> colours;
+        for (std::size_t u = 0; u < colours.size(); ++u) colours[u] = colourOf(static_cast<area::BitUse>(u)).rgb();
         for (int byte = 0; byte < kBytes; ++byte) {
-            if (model.isSplitByte(d, byte)) {
-                for (int bit = byte * 8; bit < byte * 8 + 8; ++bit)
-                    p.fillRect(geo.bitRect(d, bit), colourOf(model.bitUse(d, bit)));
-            } else {
-                p.fillRect(geo.byteRect(d, byte), colourOf(model.bitUse(d, byte * 8)));
+            const bool split = model.isSplitByte(d, byte);
+            const int x = byte % AreaMapGeometry::kColumns * 4, y = byte / AreaMapGeometry::kColumns * 2;
+            for (int k = 0; k < 8; ++k) {
+                const int bit = split ? byte * 8 + k : byte * 8;
+                reinterpret_cast<QRgb*>(cells.scanLine(y + k / 4))[x + k % 4] =
+                    colours[static_cast<std::size_t>(model.bitUse(d, bit))];
             }
         }
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawImage(g, cells);
+        p.restore();
         // Bit lines inside split bytes, then the byte grid over everything.
-        p.setPen(QPen(bitLine, 0));
+        QList<QLineF> bitLines;
         for (int byte = 0; byte < kBytes; ++byte) {
             if (!model.isSplitByte(d, byte)) continue;
             const QRectF b = geo.byteRect(d, byte);
             for (int k = 1; k < 4; ++k)
-                p.drawLine(QPointF(b.left() + k * b.width() / 4, b.top()),
-                           QPointF(b.left() + k * b.width() / 4, b.bottom()));
-            p.drawLine(QPointF(b.left(), b.center().y()), QPointF(b.right(), b.center().y()));
+                bitLines.append(QLineF(b.left() + k * b.width() / 4, b.top(),
+                                       b.left() + k * b.width() / 4, b.bottom()));
+            bitLines.append(QLineF(b.left(), b.center().y(), b.right(), b.center().y()));
         }
+        p.setPen(QPen(bitLine, 0));
+        if (!bitLines.isEmpty()) p.drawLines(bitLines.constData(), static_cast<int>(bitLines.size()));
         p.setPen(QPen(grid, 0));
         for (int k = 0; k <= AreaMapGeometry::kColumns; ++k) {
             const double x = g.left() + k * AreaMapGeometry::kCell;
