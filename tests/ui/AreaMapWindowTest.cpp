@@ -80,6 +80,13 @@ TEST_F(AreaMapWindowTest, ShowsTheUseOfEachCellAndFollowsUnsavedEdits) {
     writeGrid->model().refresh();
     EXPECT_TRUE(QTest::qWaitFor([&] { return colourAt(w, toBacnet, 0) == colourOf(BitUse::ReadOnly); }, 3000));
     EXPECT_TRUE(prompter.messages.empty());
+
+    // Cancel leaves the map with the dialog; nothing was written.
+    dialog().Btn_Cancel->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_NE(readBytes(state().SnmpAccessFile)
+                  .find("<row Enable=\"Y\" Community_Name=\"public\" Type=\"Int\" Position=\"0\""),
+              std::string::npos);
 }
 
 TEST_F(AreaMapWindowTest, FindingsComeErrorsFirstAndADoubleClickSelectsTheRow) {

@@ -3,6 +3,7 @@
 #include "ui/TableGrid.h"
 #include "ui/tables/AreaMapWindow.h"
 
+#include <QDialog>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -20,6 +21,11 @@ AreaMapLink::AreaMapLink(QWidget* dialog, AppState& state, Prompter& prompter, Q
     connect(refreshTimer_, &QTimer::timeout, this, [this] {
         if (window_ && window_->isVisible()) window_->refresh();
     });
+    // The map shows the dialog's rows, so it goes when the dialog closes.
+    if (auto* d = qobject_cast<QDialog*>(dialog))
+        connect(d, &QDialog::finished, this, [this] {
+            if (window_) window_->close();
+        });
     for (TableGrid* g : grids_) {
         RowStoreModel* m = &g->model();
         connect(m, &QAbstractItemModel::dataChanged, this, &AreaMapLink::scheduleRefresh);

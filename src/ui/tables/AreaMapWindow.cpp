@@ -159,6 +159,7 @@ QString AreaMapWindow::tableName(area::Table table) const {
 
 void AreaMapWindow::open(const LiveGrids& live) {
     live_ = live;
+    Set_Lang(); // the language may have changed since the last showing
     fromFiles_ = area::LoadedTables{};
     if (state_.configurationActive()) fromFiles_ = area::loadTables(state_.ActiveConfDir);
     else {
