@@ -86,7 +86,7 @@ std::vector<Expected> findingsOf(const AreaModel& m) {
     };
     for (const Finding& f : m.findings()) {
         Expected e{f.kind, ref(f.point), {}};
-        for (const int o : f.others) e.others.push_back(ref(o));
+        for (const int o : m.others(f)) e.others.push_back(ref(o));
         out.push_back(e);
     }
     return out;

@@ -127,9 +127,10 @@ std::string findingMessage(const AreaModel& model, const Finding& finding,
     const AreaPoint& p = model.points()[static_cast<std::size_t>(finding.point)];
     std::string message = "\"" + p.name + "\" " + bitRangeText(p) + ": " +
                           texts[textEntry(finding.kind)];
-    for (std::size_t i = 0; i < finding.others.size(); ++i) {
+    const std::span<const int> others = model.others(finding);
+    for (std::size_t i = 0; i < others.size(); ++i) {
         if (i > 0) message += ", ";
-        message += pointText(model.points()[static_cast<std::size_t>(finding.others[i])]);
+        message += pointText(model.points()[static_cast<std::size_t>(others[i])]);
     }
     return message;
 }

@@ -254,8 +254,12 @@ AreaModel AreaModel::build(const TableGrids& grids) {
     // Findings by level, each level in point order (which is table and row order).
     std::array<std::vector<Finding>, 3> byLevel;
     for (std::vector<Finding>& level : byLevel) level.reserve(count);
-    const auto add = [&](FindingKind kind, int point, std::vector<int> others) {
-        byLevel[static_cast<std::size_t>(levelOf(kind))].push_back({kind, point, std::move(others)});
+    m.others_.reserve(count);
+    const auto add = [&](FindingKind kind, int point, std::span<const int> others) {
+        byLevel[static_cast<std::size_t>(levelOf(kind))].push_back(
+            {kind, point, static_cast<std::uint32_t>(m.others_.size()),
+             static_cast<std::uint32_t>(others.size())});
+        m.others_.insert(m.others_.end(), others.begin(), others.end());
     };
     std::vector<int> overlapping;
     for (std::size_t i = 0; i < count; ++i) {
@@ -278,10 +282,9 @@ AreaModel AreaModel::build(const TableGrids& grids) {
 
         if (writes[i]) {
             // Each pair once, on the later row.
-            std::vector<int> earlier;
-            for (const int o : overlapping)
-                if (o < self) earlier.push_back(o);
-            if (!earlier.empty()) add(FindingKind::SharedWriterBits, self, std::move(earlier));
+            const auto later = std::lower_bound(overlapping.begin(), overlapping.end(), self);
+            if (later != overlapping.begin())
+                add(FindingKind::SharedWriterBits, self, {overlapping.data(), static_cast<std::size_t>(later - overlapping.begin())});
             if (readBefore[d][static_cast<std::size_t>(last + 1)] == readBefore[d][static_cast<std::size_t>(first)])
                 add(FindingKind::Unused, self, {});
         } else if (overlapping.empty()) {

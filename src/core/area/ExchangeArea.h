@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,9 @@ Level levelOf(FindingKind kind);
 
 struct Finding {
     FindingKind kind = FindingKind::Unfed;
-    int point = 0;           // index into AreaModel::points()
-    std::vector<int> others; // the other points involved, ascending
+    int point = 0; // index into AreaModel::points()
+    // The other points involved, ascending: AreaModel::others() of this finding.
+    std::uint32_t othersBegin = 0, othersCount = 0;
 };
 
 // Catalogue entries of the findings' texts and of the level names.
@@ -79,6 +81,9 @@ public:
     const std::vector<AreaPoint>& points() const { return points_; }
     // Errors first, then warnings, then notes; within a level by table and row.
     const std::vector<Finding>& findings() const { return findings_; }
+    std::span<const int> others(const Finding& finding) const {
+        return {others_.data() + finding.othersBegin, finding.othersCount};
+    }
 
     // The points that use bit `bit` (0 .. kAreaBits - 1) of a direction, ascending.
     std::vector<int> pointsAt(Direction direction, int bit) const;
@@ -95,6 +100,7 @@ public:
 private:
     std::vector<AreaPoint> points_;
     std::vector<Finding> findings_;
+    std::vector<int> others_; // of all findings, one after the other
     // Per direction, the points at each bit: offsets_[bit] .. offsets_[bit + 1] in users_.
     // Built on the first question: the findings and the colours do without it.
     void indexUsers() const;
