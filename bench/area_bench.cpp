@@ -36,7 +36,8 @@ struct LargestConfiguration {
         const auto row = [](const char* type, int position, int bit, int length, int i) {
             return std::string("<row Data_Type=\"") + type + "\" Eng_Unit=\"62\" Position=\"" +
                    std::to_string(position) + "\" Bit=\"" + std::to_string(bit) + "\" Length=\"" +
-                   std::to_string(length) + "\" Swap=\"\" Mnemonic=\"P" + std::to_string(i) + "\"/>";
+                   std::to_string(length) + "\" Swap=\"\" Mnemonic=\"P" + std::to_string(i) +
+                   "\"/>";
         };
         for (int i = 0; i < 1000; ++i)
             b += i % 3 == 0 ? row("Binary Input", i % 1024, i % 8, 1, i)
@@ -50,14 +51,15 @@ struct LargestConfiguration {
         for (int i = 0; i < 256; ++i)
             s += "<row Enable=\"Y\" Community_Name=\"public\" Type=\"Int\" On_Change=\"Y\" "
                  "On_Command=\"N\" On_Timer=\"N\" Time=\"\" Position=\"" +
-                 std::to_string(i * 4) + "\" Bit=\"0\" NumBits=\"" + std::to_string(i % 2 ? 32 : 16) +
-                 "\" Description=\"r" + std::to_string(i) +
+                 std::to_string(i * 4) + "\" Bit=\"0\" NumBits=\"" +
+                 std::to_string(i % 2 ? 32 : 16) + "\" Description=\"r" + std::to_string(i) +
                  "\" IP_Address=\"10.0.0.1\" Conversion=\"None\" Mnemonic=\"\"/>";
         s += "</SNMP_Trap_Read><SNMP_Trap_Write>";
         for (int i = 0; i < 256; ++i)
             s += "<row Enable=\"Y\" Community_Name=\"public\" Type=\"Int\" Position=\"" +
-                 std::to_string(i * 4) + "\" Bit=\"0\" NumBits=\"" + std::to_string(i % 2 ? 32 : 16) +
-                 "\" Description=\"w" + std::to_string(i) + "\" Conversion=\"None\" Mnemonic=\"\"/>";
+                 std::to_string(i * 4) + "\" Bit=\"0\" NumBits=\"" +
+                 std::to_string(i % 2 ? 32 : 16) + "\" Description=\"w" + std::to_string(i) +
+                 "\" Conversion=\"None\" Mnemonic=\"\"/>";
         s += "</SNMP_Trap_Write></SNMP_Trap>";
         writeFileAtomically(dir / "SNMP_BACnet_SetAccess.xml", b);
         writeFileAtomically(dir / "SNMP_Trap.xml", s);

@@ -154,7 +154,8 @@ int checkCommand(std::span<char* const> arguments) {
     if (p->language && !loadLanguage(texts, *p->language, error))
         return badUsage(error, kCheckUsage);
 
-    const area::ConfigurationCheck check = area::checkConfiguration(pathFromUtf8(p->positional), texts);
+    const area::ConfigurationCheck check =
+        area::checkConfiguration(pathFromUtf8(p->positional), texts);
     std::string out;
     if (p->json) {
         out = "[";
@@ -183,7 +184,8 @@ int mapCommand(std::span<char* const> arguments) {
     if (!p) return badUsage(error, kMapUsage);
     if (!isFolder(p->positional, error)) return badUsage(error, kMapUsage);
     const area::LoadedTables tables = area::loadTables(pathFromUtf8(p->positional));
-    for (const std::string& fault : tables.faults) std::fprintf(stderr, "lintara-cli: %s\n", fault.c_str());
+    for (const std::string& fault : tables.faults)
+        std::fprintf(stderr, "lintara-cli: %s\n", fault.c_str());
     const area::AreaModel model = area::AreaModel::build(tables.grids());
 
     if (p->png) {
@@ -270,15 +272,17 @@ int inspectCommand(std::span<char* const> arguments) {
                    ", \"length\": " + std::to_string(o.length) +
                    ", \"direction\": " + jsonString(o.direction == 0 ? "read" : "write") +
                    ", \"rowNumber\": " + std::to_string(o.rowNumber) +
-                   ", \"bit\": " + std::to_string(o.bit) + ", \"name\": " + jsonString(o.name) + "}";
+                   ", \"bit\": " + std::to_string(o.bit) + ", \"name\": " + jsonString(o.name) +
+                   "}";
         }
         for (const bool read : {true, false}) {
             const auto& points = read ? r.snmpRead : r.snmpWrite;
             out += std::string(read ? "\n  ],\n  \"snmpRead\": [" : "\n  ],\n  \"snmpWrite\": [");
             for (std::size_t i = 0; i < points.size(); ++i) {
                 const image::InspectedSnmpPoint& s = points[i];
-                out += std::string(i ? "," : "") + "\n    {\"position\": " +
-                       std::to_string(s.position) + ", \"bit\": " + std::to_string(s.bit) +
+                out += std::string(i ? "," : "") +
+                       "\n    {\"position\": " + std::to_string(s.position) +
+                       ", \"bit\": " + std::to_string(s.bit) +
                        ", \"sizeBits\": " + std::to_string(s.size) +
                        ", \"conversion\": " + std::to_string(s.conversion) +
                        ", \"flags\": " + std::to_string(s.flags) +
@@ -318,7 +322,8 @@ int inspectCommand(std::span<char* const> arguments) {
                        std::to_string(s.position) + " bit " + std::to_string(s.bit) + " bits " +
                        std::to_string(s.size) + " conversion " + std::to_string(s.conversion) +
                        " flags " + std::to_string(s.flags) +
-                       (read ? " time " + std::to_string(s.time) + " ip " + s.ipAddress : "") + "\n";
+                       (read ? " time " + std::to_string(s.time) + " ip " + s.ipAddress : "") +
+                       "\n";
         }
         out += "Verification\n";
         for (const image::ImageVerification& v : r.verifications)

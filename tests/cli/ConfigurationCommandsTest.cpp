@@ -109,8 +109,8 @@ TEST_F(ConfigurationCommandsTest, ACleanConfigurationPassesWithItsNotes) {
 
 TEST_F(ConfigurationCommandsTest, CheckSpeaksTheLanguageAsked) {
     writeBytes(dir() / "Deutsch.lng", "STR1503 = wird von niemandem beschrieben\r\n");
-    const Outcome r =
-        run({"check", (kFixtures / "clean").string(), "--language", (dir() / "Deutsch.lng").string()});
+    const Outcome r = run(
+        {"check", (kFixtures / "clean").string(), "--language", (dir() / "Deutsch.lng").string()});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_THAT(r.out, HasSubstr(": note: \"spare\" 12.0-13.7: wird von niemandem beschrieben\n"));
 }
@@ -162,10 +162,11 @@ TEST_F(ConfigurationCommandsTest, InspectShowsTheImageAndFlagsACorruptedOne) {
     for (const char* line :
          {"  ipAddress = 10.1.2.3\n", "  udpPort = 47809\n", "  deviceName = boiler\n",
           "  ipDeviceInstance = 4711\n", "  objectTableAddress = 0x57800\n",
-          "  snmpFlags = 0x3 (v1 v2c)\n", "  snmpSystemName = plantroom\n",
-          "  ANALOG INPUT = 1\n", "  #1 ANALOG INPUT \"flowTemp\" position 0 bit 0 length 4 unit 62 read\n",
+          "  snmpFlags = 0x3 (v1 v2c)\n", "  snmpSystemName = plantroom\n", "  ANALOG INPUT = 1\n",
+          "  #1 ANALOG INPUT \"flowTemp\" position 0 bit 0 length 4 unit 62 read\n",
           "  #4 ANALOG OUT \"setpoint\" position 8 bit 0 length 4 unit 62 write\n",
-          "  \"setpoint\" community \"public\" position 8 bit 0 bits 32 conversion 4 flags 9 time 0 "
+          "  \"setpoint\" community \"public\" position 8 bit 0 bits 32 conversion 4 flags 9 time "
+          "0 "
           "ip 192.168.1.20\n",
           "SNMP write points (2)\n", "  checksum: ok", "  snmpWriteTableAddress: ok"})
         EXPECT_THAT(r.out, HasSubstr(line));

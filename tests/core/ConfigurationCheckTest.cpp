@@ -43,11 +43,12 @@ class ConfigurationCheckTest : public test::TempDirTest {};
 TEST_F(ConfigurationCheckTest, FindsEveryRowFaultThenTheTableFaults) {
     TextCatalogue texts;
     texts.Load_Default_Texts();
-    writeBytes(dir() / "ParGen.xml", "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>");
+    writeBytes(dir() / "ParGen.xml",
+               "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>");
     std::string read;
     for (int i = 0; i < 1000; ++i) read += bacnetRow("Integer Value", "0", "0", "", "1");
-    read += bacnetRow("Analog Input", "70000", "0", "", "4");  // 1001: unit
-    read += bacnetRow("Analog Input", "1", "0", "", "5");      // 1002: length
+    read += bacnetRow("Analog Input", "70000", "0", "", "4"); // 1001: unit
+    read += bacnetRow("Analog Input", "1", "0", "", "5");     // 1002: length
     writeBytes(dir() / "SNMP_BACnet_SetAccess.xml",
                "<BACnet_to_Modbus><BACnet_in_Read>" + read + "</BACnet_in_Read><BACnet_in_Write>" +
                    bacnetRow("Binary Out", "1", "3", "", "1") + // 1: no start bit

@@ -74,7 +74,8 @@ struct Expected {
 void PrintTo(const Expected& e, std::ostream* os) {
     *os << "{kind " << int(e.kind) << ", " << sectionName(std::get<0>(e.point)) << " row "
         << std::get<1>(e.point) << ", others";
-    for (const PointRef& o : e.others) *os << " " << sectionName(std::get<0>(o)) << ":" << std::get<1>(o);
+    for (const PointRef& o : e.others)
+        *os << " " << sectionName(std::get<0>(o)) << ":" << std::get<1>(o);
     *os << "}";
 }
 
@@ -126,7 +127,8 @@ TEST(ExchangeAreaTest, FindingsOfTheWiring) {
           {},
           {},
           {{"Y", "Int", "0", "0", "8", "w"}, {"Y", "Int", "0", "7", "1", "x"}}},
-         {{K::SpansWriters, {BR, 1}, {{SW, 1}, {SW, 2}}}, {K::SharedWriterBits, {SW, 2}, {{SW, 1}}}}},
+         {{K::SpansWriters, {BR, 1}, {{SW, 1}, {SW, 2}}},
+          {K::SharedWriterBits, {SW, 2}, {{SW, 1}}}}},
         {"two BACnet Write objects share bits; a BACnet and an SNMP writer never meet",
          {{},
           {{"Binary Out", "0", "7", "1", "b"}, {"Analog Out", "0", "", "", "c"}},
@@ -154,7 +156,10 @@ TEST(ExchangeAreaTest, FindingsOfTheWiring) {
           {{"N", "Int", "0", "0", "32", "off2"}}},
          {{K::Unfed, {BR, 1}, {}}}},
         {"the write grid's Length follows its type, whatever the cell holds",
-         {{}, {{"Large Analog Value", "0", "", "1", "big"}}, {{"Y", "String", "0", "0", "8", "s"}}, {}},
+         {{},
+          {{"Large Analog Value", "0", "", "1", "big"}},
+          {{"Y", "String", "0", "0", "8", "s"}},
+          {}},
          {}},
     };
     for (const Case& c : cases) {
@@ -164,11 +169,13 @@ TEST(ExchangeAreaTest, FindingsOfTheWiring) {
 }
 
 TEST(ExchangeAreaTest, EachBitKnowsItsRowsAndUse) {
-    const Grids g(Tables{{{"Binary Input", "5", "3", "1", "b"}, {"Analog Input", "8", "", "2", "a"}},
-                         {},
-                         {},
-                         {{"Y", "Int", "5", "3", "1", "w"}, {"Y", "Int", "9", "0", "8", "x"},
-                          {"Y", "Int", "9", "4", "1", "y"}}});
+    const Grids g(
+        Tables{{{"Binary Input", "5", "3", "1", "b"}, {"Analog Input", "8", "", "2", "a"}},
+               {},
+               {},
+               {{"Y", "Int", "5", "3", "1", "w"},
+                {"Y", "Int", "9", "0", "8", "x"},
+                {"Y", "Int", "9", "4", "1", "y"}}});
     const AreaModel m = g.model();
     const Direction d = Direction::SnmpToBacnet;
     ASSERT_EQ(m.points().size(), 5u);
@@ -187,8 +194,10 @@ TEST(ExchangeAreaTest, EachBitKnowsItsRowsAndUse) {
 
 TEST(ExchangeAreaTest, RowsThatCannotBePlacedTakeNothing) {
     // Such rows are the tables' checks' business; the model must not misplace them.
-    const Grids g(Tables{{{"Analog Input", "abc", "", "4", "a"}, {"Analog Input", "-1", "", "4", "b"},
-                          {"Analog Input", "2000", "", "4", "c"}, {"Analog Input", "0", "", "x", "d"},
+    const Grids g(Tables{{{"Analog Input", "abc", "", "4", "a"},
+                          {"Analog Input", "-1", "", "4", "b"},
+                          {"Analog Input", "2000", "", "4", "c"},
+                          {"Analog Input", "0", "", "x", "d"},
                           {"Binary Input", "0", "9", "", "e"}},
                          {},
                          {{"Y", "Int", "0", "8", "1", "f"}, {"Y", "Int", "0", "0", "", "g"}},

@@ -70,10 +70,12 @@ TEST_F(ImageInspectionTest, WrongAddressesAndCountsAreFlaggedNotFollowed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::uint8_t> bytes = image();
-        for (int k = 0; k < 4; ++k) bytes[c.offset + k] = static_cast<std::uint8_t>(c.value >> (8 * k));
+        for (int k = 0; k < 4; ++k)
+            bytes[c.offset + k] = static_cast<std::uint8_t>(c.value >> (8 * k));
         // Keep the checksum right, so that only the field itself is wrong.
         const std::uint32_t sum = image::parameterBlockChecksum({bytes.data() + kBlock, 2048});
-        for (int k = 0; k < 4; ++k) bytes[kBlock + 2044 + k] = static_cast<std::uint8_t>(sum >> (8 * k));
+        for (int k = 0; k < 4; ++k)
+            bytes[kBlock + 2044 + k] = static_cast<std::uint8_t>(sum >> (8 * k));
         const ImageInspection r = image::inspectImage(bytes);
         EXPECT_FALSE(r.ok());
         ASSERT_NE(verification(r, c.flagged), nullptr);

@@ -78,7 +78,8 @@ TEST_F(AreaMapWindowTest, ShowsTheUseOfEachCellAndFollowsUnsavedEdits) {
     TableGrid* writeGrid = dialog().ACG_SNMP_Write;
     writeGrid->store()->setCell(1, snmp::W_Enable, "N");
     writeGrid->model().refresh();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return colourAt(w, toBacnet, 0) == colourOf(BitUse::ReadOnly); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return colourAt(w, toBacnet, 0) == colourOf(BitUse::ReadOnly); }, 3000));
     EXPECT_TRUE(prompter.messages.empty());
 
     // Cancel leaves the map with the dialog; nothing was written.

@@ -34,7 +34,9 @@ std::optional<TableFault> checkBacnet(const RowStore& read, const RowStore& writ
 std::optional<TableFault> checkSnmp(const RowStore& read, const RowStore& write) {
     return snmp::Controllo_dati(read, write);
 }
-std::optional<int> checkParameters(const ParGenRecord& record) { return Controllo_Dati(record); }
+std::optional<int> checkParameters(const ParGenRecord& record) {
+    return Controllo_Dati(record);
+}
 
 // The faulty rows of `grid` (checked as one half of the tables, the other half `other`), in
 // order; `neutralise` makes a row pass. Stops at a fault of the whole table (row 0).
@@ -60,7 +62,9 @@ void neutraliseBacnetRow(RowStore& grid, int r) {
     grid.setCell(r, bacnet::Mnemonic, "");
 }
 
-void disableSnmpRow(RowStore& grid, int r) { grid.setCell(r, snmp::R_Enable, "N"); }
+void disableSnmpRow(RowStore& grid, int r) {
+    grid.setCell(r, snmp::R_Enable, "N");
+}
 static_assert(int{snmp::R_Enable} == int{snmp::W_Enable});
 
 // Each checked parameter alone among the defaults, in the order the editor checks them.
@@ -68,8 +72,10 @@ std::vector<int> parameterFaults(const ParGenRecord& stored) {
     using Copy = std::function<void(ParGenRecord&)>;
     std::vector<Copy> fields;
     const auto octets = [&] {
-        for (int i = 0; i < 4; ++i) fields.push_back([&, i](ParGenRecord& r) { r.IP[i] = stored.IP[i]; });
-        for (int i = 0; i < 4; ++i) fields.push_back([&, i](ParGenRecord& r) { r.SM[i] = stored.SM[i]; });
+        for (int i = 0; i < 4; ++i)
+            fields.push_back([&, i](ParGenRecord& r) { r.IP[i] = stored.IP[i]; });
+        for (int i = 0; i < 4; ++i)
+            fields.push_back([&, i](ParGenRecord& r) { r.SM[i] = stored.SM[i]; });
         for (int i = 0; i < 4; ++i)
             fields.push_back([&, i](ParGenRecord& r) {
                 r.EN_GAT = stored.EN_GAT;
@@ -117,16 +123,15 @@ std::string pointText(const AreaPoint& p) {
 } // namespace
 
 int ConfigurationCheck::errorCount() const {
-    return static_cast<int>(std::count_if(faults.begin(), faults.end(), [](const auto& f) {
-        return f.level == Level::Error;
-    }));
+    return static_cast<int>(std::count_if(faults.begin(), faults.end(),
+                                          [](const auto& f) { return f.level == Level::Error; }));
 }
 
 std::string findingMessage(const AreaModel& model, const Finding& finding,
                            const TextCatalogue& texts) {
     const AreaPoint& p = model.points()[static_cast<std::size_t>(finding.point)];
-    std::string message = "\"" + p.name + "\" " + bitRangeText(p) + ": " +
-                          texts[textEntry(finding.kind)];
+    std::string message =
+        "\"" + p.name + "\" " + bitRangeText(p) + ": " + texts[textEntry(finding.kind)];
     const std::span<const int> others = model.others(finding);
     for (std::size_t i = 0; i < others.size(); ++i) {
         if (i > 0) message += ", ";
@@ -181,11 +186,11 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
             return checkBacnet(r, w, unlimited);
         };
         for (const TableFault& f : rowFaults(read, none, true, rows, neutraliseBacnetRow))
-            out.push_back({kBacnetName, "BACnet_in_Read", f.row, Level::Error,
-                           tableFaultMessage(f, texts)});
+            out.push_back(
+                {kBacnetName, "BACnet_in_Read", f.row, Level::Error, tableFaultMessage(f, texts)});
         for (const TableFault& f : rowFaults(write, read, false, rows, neutraliseBacnetRow))
-            out.push_back({kBacnetName, "BACnet_in_Write", f.row, Level::Error,
-                           tableFaultMessage(f, texts)});
+            out.push_back(
+                {kBacnetName, "BACnet_in_Write", f.row, Level::Error, tableFaultMessage(f, texts)});
         if (const std::optional<TableFault> f = checkBacnet(read, write, capacity))
             out.push_back({kBacnetName, "", 0, Level::Error, tableFaultMessage(*f, texts)});
     }
@@ -196,11 +201,11 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
         const RowStore none = makeSnmpGrid(true); // no Community Name: no rows
         const TableCheck rows = checkSnmp;
         for (const TableFault& f : rowFaults(read, none, true, rows, disableSnmpRow))
-            out.push_back({kSnmpName, "SNMP_Trap_Read", f.row, Level::Error,
-                           tableFaultMessage(f, texts)});
+            out.push_back(
+                {kSnmpName, "SNMP_Trap_Read", f.row, Level::Error, tableFaultMessage(f, texts)});
         for (const TableFault& f : rowFaults(write, read, false, rows, disableSnmpRow))
-            out.push_back({kSnmpName, "SNMP_Trap_Write", f.row, Level::Error,
-                           tableFaultMessage(f, texts)});
+            out.push_back(
+                {kSnmpName, "SNMP_Trap_Write", f.row, Level::Error, tableFaultMessage(f, texts)});
         if (const std::optional<TableFault> f = checkSnmp(read, write))
             out.push_back({kSnmpName, "", 0, Level::Error, tableFaultMessage(*f, texts)});
     }

@@ -14,7 +14,9 @@ namespace lintara::area {
 
 namespace {
 
-constexpr std::size_t index(Direction d) { return static_cast<std::size_t>(d); }
+constexpr std::size_t index(Direction d) {
+    return static_cast<std::size_t>(d);
+}
 
 // Catalogue entries of our own for the findings and the level names.
 constexpr int kPastAreaEndEntry = 1499;
@@ -27,7 +29,9 @@ constexpr int kErrorEntry = 1496;
 constexpr int kWarningEntry = 1497;
 constexpr int kNoteEntry = 1498;
 
-std::optional<std::int64_t> integerIn(const std::string& text) { return parseInteger(trimView(text)); }
+std::optional<std::int64_t> integerIn(const std::string& text) {
+    return parseInteger(trimView(text));
+}
 
 // The bits of a BACnet object: one bit for the binary types, else Length bytes; the write
 // grid's Length follows from its type.
@@ -84,7 +88,9 @@ std::optional<AreaPoint> snmpPoint(const RowStore& grid, int r, bool writeGrid) 
     return p;
 }
 
-std::int64_t clampedLast(const AreaPoint& p) { return std::min<std::int64_t>(p.lastBit, kAreaBits - 1); }
+std::int64_t clampedLast(const AreaPoint& p) {
+    return std::min<std::int64_t>(p.lastBit, kAreaBits - 1);
+}
 
 } // namespace
 
@@ -100,7 +106,7 @@ const char* sectionName(Table table) {
 
 const char* fileName(Table table) {
     return table == Table::BacnetRead || table == Table::BacnetWrite ? "SNMP_BACnet_SetAccess.xml"
-                                                                      : "SNMP_Trap.xml";
+                                                                     : "SNMP_Trap.xml";
 }
 
 Direction directionOf(Table table) {
@@ -108,7 +114,9 @@ Direction directionOf(Table table) {
                                                                    : Direction::BacnetToSnmp;
 }
 
-bool isWriter(Table table) { return table == Table::BacnetWrite || table == Table::SnmpWrite; }
+bool isWriter(Table table) {
+    return table == Table::BacnetWrite || table == Table::SnmpWrite;
+}
 
 Level levelOf(FindingKind kind) {
     switch (kind) {
@@ -162,8 +170,9 @@ AreaModel AreaModel::build(const TableGrids& grids) {
                 m.points_.push_back(std::move(*p));
         }
     };
-    m.points_.reserve(static_cast<std::size_t>(grids.bacnetRead.rowCount() + grids.bacnetWrite.rowCount() +
-                                               grids.snmpRead.rowCount() + grids.snmpWrite.rowCount()));
+    m.points_.reserve(
+        static_cast<std::size_t>(grids.bacnetRead.rowCount() + grids.bacnetWrite.rowCount() +
+                                 grids.snmpRead.rowCount() + grids.snmpWrite.rowCount()));
     addBacnet(grids.bacnetRead, false);
     addBacnet(grids.bacnetWrite, true);
     addSnmp(grids.snmpRead, false);
@@ -182,7 +191,8 @@ AreaModel AreaModel::build(const TableGrids& grids) {
     }
     for (std::size_t i = 0; i < count; ++i) {
         const AreaPoint& p = m.points_[i];
-        std::vector<std::int16_t>& c = (writes[i] ? writerCount : readerCount)[index(directionOf(p.table))];
+        std::vector<std::int16_t>& c =
+            (writes[i] ? writerCount : readerCount)[index(directionOf(p.table))];
         ++c[static_cast<std::size_t>(p.firstBit)];
         --c[static_cast<std::size_t>(clampedLast(p) + 1)];
     }
@@ -201,9 +211,12 @@ AreaModel AreaModel::build(const TableGrids& grids) {
             written[b + 1] = static_cast<std::int16_t>(written[b] + (writers > 0 ? 1 : 0));
             read[b + 1] = static_cast<std::int16_t>(read[b] + (readers > 0 ? 1 : 0));
             BitUse use = BitUse::Free;
-            if (writers > 1) use = BitUse::Conflict;
-            else if (writers == 1) use = readers > 0 ? BitUse::Wired : BitUse::WrittenOnly;
-            else if (readers > 0) use = BitUse::ReadOnly;
+            if (writers > 1)
+                use = BitUse::Conflict;
+            else if (writers == 1)
+                use = readers > 0 ? BitUse::Wired : BitUse::WrittenOnly;
+            else if (readers > 0)
+                use = BitUse::ReadOnly;
             m.use_[d][b] = use;
         }
         for (int byte = 0; byte < kAreaBytes; ++byte) {
@@ -227,7 +240,9 @@ AreaModel AreaModel::build(const TableGrids& grids) {
     std::array<std::vector<std::int64_t>, kDirectionCount> reach;
     for (int d = 0; d < kDirectionCount; ++d) startsBefore[d].assign(kAreaBits + 1, 0);
     for (std::size_t i = 0; i < count; ++i)
-        if (writes[i]) ++startsBefore[index(directionOf(m.points_[i].table))][static_cast<std::size_t>(m.points_[i].firstBit) + 1];
+        if (writes[i])
+            ++startsBefore[index(directionOf(m.points_[i].table))]
+                          [static_cast<std::size_t>(m.points_[i].firstBit) + 1];
     for (int d = 0; d < kDirectionCount; ++d) {
         for (int bit = 0; bit < kAreaBits; ++bit) startsBefore[d][bit + 1] += startsBefore[d][bit];
         sortedWriters[d].resize(static_cast<std::size_t>(startsBefore[d][kAreaBits]));
@@ -237,7 +252,8 @@ AreaModel AreaModel::build(const TableGrids& grids) {
         for (std::size_t i = 0; i < count; ++i) {
             if (!writes[i]) continue;
             const std::size_t d = index(directionOf(m.points_[i].table));
-            sortedWriters[d][static_cast<std::size_t>(next[d][static_cast<std::size_t>(m.points_[i].firstBit)]++)] =
+            sortedWriters[d][static_cast<std::size_t>(
+                next[d][static_cast<std::size_t>(m.points_[i].firstBit)]++)] =
                 static_cast<std::int32_t>(i);
         }
     }
@@ -273,7 +289,8 @@ AreaModel AreaModel::build(const TableGrids& grids) {
         overlapping.clear();
         const std::vector<std::int32_t>& w = sortedWriters[d];
         const std::ptrdiff_t end = startsBefore[d][static_cast<std::size_t>(last + 1)];
-        for (std::ptrdiff_t k = end - 1; k >= 0 && reach[d][static_cast<std::size_t>(k)] >= first; --k) {
+        for (std::ptrdiff_t k = end - 1; k >= 0 && reach[d][static_cast<std::size_t>(k)] >= first;
+             --k) {
             const std::int32_t other = w[static_cast<std::size_t>(k)];
             if (other != self && clampedLast(m.points_[static_cast<std::size_t>(other)]) >= first)
                 overlapping.push_back(other);
@@ -284,15 +301,18 @@ AreaModel AreaModel::build(const TableGrids& grids) {
             // Each pair once, on the later row.
             const auto later = std::lower_bound(overlapping.begin(), overlapping.end(), self);
             if (later != overlapping.begin())
-                add(FindingKind::SharedWriterBits, self, {overlapping.data(), static_cast<std::size_t>(later - overlapping.begin())});
-            if (readBefore[d][static_cast<std::size_t>(last + 1)] == readBefore[d][static_cast<std::size_t>(first)])
+                add(FindingKind::SharedWriterBits, self,
+                    {overlapping.data(), static_cast<std::size_t>(later - overlapping.begin())});
+            if (readBefore[d][static_cast<std::size_t>(last + 1)] ==
+                readBefore[d][static_cast<std::size_t>(first)])
                 add(FindingKind::Unused, self, {});
         } else if (overlapping.empty()) {
             add(FindingKind::Unfed, self, {});
         } else if (overlapping.size() > 1) {
             add(FindingKind::SpansWriters, self, overlapping);
         } else if (writtenBefore[d][static_cast<std::size_t>(last + 1)] -
-                       writtenBefore[d][static_cast<std::size_t>(first)] != last - first + 1) {
+                       writtenBefore[d][static_cast<std::size_t>(first)] !=
+                   last - first + 1) {
             add(FindingKind::PartlyCovered, self, overlapping);
         }
     }

@@ -15,15 +15,27 @@ namespace {
 
 // The image's layout as the builder writes it. The builder keeps these tables to itself, so
 // they stand here a second time; the round-trip tests hold the two together.
-constexpr std::array<std::string_view, 19> kObjectTypes = {
-    "ANALOG INPUT",      "ANALOG OUT",        "BINARY INPUT",       "BINARY OUT",
-    "LARGE ANALOG VALUE", "DATETIME VALUE",   "POSITIVE INTEGER VALUE",
-    "CHARACTERSTRING VALUE", "INTEGER VALUE", "MULTI STATE INPUT",  "MULTI STATE OUTPUT",
-    "MULTI STATE VALUE", "ANALOG VALUE",      "BINARY VALUE",       "LIFE SAFETY POINT",
-    "LIFE SAFETY ZONE",  "ACCESS DOOR",       "ACCUMULATOR",        "OCTET STRING"};
-constexpr std::array<std::size_t, 19> kCounterOffsets = {268, 272, 276, 280, 292, 296, 288,
-                                                         284, 380, 384, 388, 392, 372, 376,
-                                                         396, 400, 404, 408, 576};
+constexpr std::array<std::string_view, 19> kObjectTypes = {"ANALOG INPUT",
+                                                           "ANALOG OUT",
+                                                           "BINARY INPUT",
+                                                           "BINARY OUT",
+                                                           "LARGE ANALOG VALUE",
+                                                           "DATETIME VALUE",
+                                                           "POSITIVE INTEGER VALUE",
+                                                           "CHARACTERSTRING VALUE",
+                                                           "INTEGER VALUE",
+                                                           "MULTI STATE INPUT",
+                                                           "MULTI STATE OUTPUT",
+                                                           "MULTI STATE VALUE",
+                                                           "ANALOG VALUE",
+                                                           "BINARY VALUE",
+                                                           "LIFE SAFETY POINT",
+                                                           "LIFE SAFETY ZONE",
+                                                           "ACCESS DOOR",
+                                                           "ACCUMULATOR",
+                                                           "OCTET STRING"};
+constexpr std::array<std::size_t, 19> kCounterOffsets = {
+    268, 272, 276, 280, 292, 296, 288, 284, 380, 384, 388, 392, 372, 376, 396, 400, 404, 408, 576};
 constexpr std::size_t kObjectSlots = 2047;
 constexpr std::size_t kObjectRecordSize = 16;
 constexpr std::size_t kSnmpSlots = 256;
@@ -74,10 +86,12 @@ constexpr Field kFields[] = {
 };
 
 constexpr std::pair<std::uint32_t, const char*> kSnmpFlagNames[] = {
-    {0x001, "v1"},      {0x002, "v2c"},     {0x004, "v3"},  {0x010, "auth"}, {0x020, "priv"},
+    {0x001, "v1"},      {0x002, "v2c"},     {0x004, "v3"},      {0x010, "auth"},   {0x020, "priv"},
     {0x040, "authMD5"}, {0x080, "authSHA"}, {0x100, "privDES"}, {0x200, "privAES"}};
 
-std::uint16_t u16(const std::uint8_t* at) { return std::uint16_t(at[0] | at[1] << 8); }
+std::uint16_t u16(const std::uint8_t* at) {
+    return std::uint16_t(at[0] | at[1] << 8);
+}
 std::uint32_t u32(const std::uint8_t* at) {
     return std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 |
            std::uint32_t(at[3]) << 24;
@@ -203,8 +217,7 @@ ImageInspection inspectImage(std::span<const std::uint8_t> bytes) {
     for (const auto& [name, where] : addresses) {
         const std::uint32_t address = u32(block + where.first);
         const std::uint32_t expected = deviceAddress(where.second);
-        verify(name, address == expected,
-               "stored " + hex(address) + ", expected " + hex(expected));
+        verify(name, address == expected, "stored " + hex(address) + ", expected " + hex(expected));
     }
 
     // The records lie grouped by type in table order, as many of each as its counter says.
@@ -212,10 +225,12 @@ ImageInspection inspectImage(std::span<const std::uint8_t> bytes) {
     std::array<std::uint32_t, kObjectTypes.size()> counts{};
     for (std::size_t t = 0; t < kObjectTypes.size(); ++t) {
         counts[t] = u32(block + kCounterOffsets[t]);
-        r.objectCounts.push_back({std::string(kObjectTypes[t]), std::to_string(counts[t]), true,
-                                  counts[t]});
-        if (counts[t] <= kObjectSlots) total += counts[t]; // compared before adding: no overflow
-        else total = kObjectSlots + 1;
+        r.objectCounts.push_back(
+            {std::string(kObjectTypes[t]), std::to_string(counts[t]), true, counts[t]});
+        if (counts[t] <= kObjectSlots)
+            total += counts[t]; // compared before adding: no overflow
+        else
+            total = kObjectSlots + 1;
     }
     const bool countsFit = total <= kObjectSlots;
     verify("objectCount", countsFit,
@@ -226,7 +241,8 @@ ImageInspection inspectImage(std::span<const std::uint8_t> bytes) {
         std::size_t badNames = 0;
         for (std::size_t t = 0; t < kObjectTypes.size(); ++t) {
             for (std::uint32_t k = 0; k < counts[t]; ++k, ++slot) {
-                const std::uint8_t* at = bytes.data() + kObjectTableOffset + slot * kObjectRecordSize;
+                const std::uint8_t* at =
+                    bytes.data() + kObjectTableOffset + slot * kObjectRecordSize;
                 InspectedObject o;
                 o.type = std::string(kObjectTypes[t]);
                 o.position = u32(at);
@@ -285,10 +301,11 @@ ImageInspection inspectImageFile(const std::filesystem::path& file) {
         r.readFault = error;
         return r;
     }
-    ImageInspection inspected = inspectImage(
-        {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    ImageInspection inspected =
+        inspectImage({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     if (!inspected.readFault.empty())
-        inspected.readFault = "The file \"" + utf8FromPath(file) + "\": " + inspected.readFault + ".";
+        inspected.readFault =
+            "The file \"" + utf8FromPath(file) + "\": " + inspected.readFault + ".";
     return inspected;
 }
 

@@ -12,8 +12,8 @@ namespace lintara {
 AreaMapLink::AreaMapLink(QWidget* dialog, AppState& state, Prompter& prompter, QTabWidget* tabs,
                          TableGrid* firstGrid, area::Table firstTable, TableGrid* secondGrid,
                          area::Table secondTable)
-    : QObject(dialog), dialog_(dialog), state_(state), prompter_(prompter), tabs_(tabs),
-      grids_{firstGrid, secondGrid}, tables_{firstTable, secondTable} {
+    : QObject(dialog), dialog_(dialog), state_(state), prompter_(prompter),
+      tabs_(tabs), grids_{firstGrid, secondGrid}, tables_{firstTable, secondTable} {
     // Edits come one cell at a time; one redraw serves a burst of them.
     refreshTimer_ = new QTimer(this);
     refreshTimer_->setSingleShot(true);

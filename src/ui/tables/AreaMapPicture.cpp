@@ -20,7 +20,9 @@ namespace {
 constexpr int kBytes = area::kAreaBytes;
 constexpr int kRows = kBytes / AreaMapGeometry::kColumns;
 
-QString qText(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString qText(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 } // namespace
 
@@ -43,14 +45,16 @@ QSizeF AreaMapGeometry::size() const {
 
 QRectF AreaMapGeometry::gridRect(area::Direction direction) const {
     const double grid = kColumns * kCell;
-    const double left = kMargin + kLabelWidth +
-                        (direction == area::Direction::SnmpToBacnet ? 0 : grid + kGap + kLabelWidth);
+    const double left =
+        kMargin + kLabelWidth +
+        (direction == area::Direction::SnmpToBacnet ? 0 : grid + kGap + kLabelWidth);
     return {left, kMargin + kTitleHeight, grid, kRows * kCell};
 }
 
 QRectF AreaMapGeometry::byteRect(area::Direction direction, int byte) const {
     const QRectF g = gridRect(direction);
-    return {g.left() + (byte % kColumns) * kCell, g.top() + (byte / kColumns) * kCell, kCell, kCell};
+    return {g.left() + (byte % kColumns) * kCell, g.top() + (byte / kColumns) * kCell, kCell,
+            kCell};
 }
 
 QRectF AreaMapGeometry::bitRect(area::Direction direction, int bit) const {
@@ -60,8 +64,8 @@ QRectF AreaMapGeometry::bitRect(area::Direction direction, int bit) const {
     return {b.left() + (k % 4) * w, b.top() + (k / 4) * h, w, h};
 }
 
-std::optional<std::pair<area::Direction, int>> AreaMapGeometry::bitAt(
-    const area::AreaModel& model, const QPointF& at) const {
+std::optional<std::pair<area::Direction, int>> AreaMapGeometry::bitAt(const area::AreaModel& model,
+                                                                      const QPointF& at) const {
     for (const area::Direction d : {area::Direction::SnmpToBacnet, area::Direction::BacnetToSnmp}) {
         const QRectF g = gridRect(d);
         if (!g.contains(at)) continue;
@@ -119,16 +123,19 @@ void paintAreaMap(QPainter& p, const area::AreaModel& model, const AreaMapLabels
             p.drawText(QRectF(g.left() - AreaMapGeometry::kLabelWidth,
                               g.top() + r * AreaMapGeometry::kCell,
                               AreaMapGeometry::kLabelWidth - 4, AreaMapGeometry::kCell),
-                       Qt::AlignRight | Qt::AlignVCenter, QString::number(r * AreaMapGeometry::kColumns));
+                       Qt::AlignRight | Qt::AlignVCenter,
+                       QString::number(r * AreaMapGeometry::kColumns));
 
         // One pixel per bit (a byte is 4 x 2 of them), scaled up without smoothing: one call
         // draws every cell, so a full map costs what an empty one does.
         QImage cells(AreaMapGeometry::kColumns * 4, kRows * 2, QImage::Format_RGB32);
         std::array<QRgb, 5> colours;
-        for (std::size_t u = 0; u < colours.size(); ++u) colours[u] = colourOf(static_cast<area::BitUse>(u)).rgb();
+        for (std::size_t u = 0; u < colours.size(); ++u)
+            colours[u] = colourOf(static_cast<area::BitUse>(u)).rgb();
         for (int byte = 0; byte < kBytes; ++byte) {
             const bool split = model.isSplitByte(d, byte);
-            const int x = byte % AreaMapGeometry::kColumns * 4, y = byte / AreaMapGeometry::kColumns * 2;
+            const int x = byte % AreaMapGeometry::kColumns * 4,
+                      y = byte / AreaMapGeometry::kColumns * 2;
             for (int k = 0; k < 8; ++k) {
                 const int bit = split ? byte * 8 + k : byte * 8;
                 reinterpret_cast<QRgb*>(cells.scanLine(y + k / 4))[x + k % 4] =
@@ -150,7 +157,8 @@ void paintAreaMap(QPainter& p, const area::AreaModel& model, const AreaMapLabels
             bitLines.append(QLineF(b.left(), b.center().y(), b.right(), b.center().y()));
         }
         p.setPen(QPen(bitLine, 0));
-        if (!bitLines.isEmpty()) p.drawLines(bitLines.constData(), static_cast<int>(bitLines.size()));
+        if (!bitLines.isEmpty())
+            p.drawLines(bitLines.constData(), static_cast<int>(bitLines.size()));
         p.setPen(QPen(grid, 0));
         for (int k = 0; k <= AreaMapGeometry::kColumns; ++k) {
             const double x = g.left() + k * AreaMapGeometry::kCell;

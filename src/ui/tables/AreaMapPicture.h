@@ -28,7 +28,7 @@ public:
     static constexpr int kColumns = 32;
     static constexpr double kCell = 18;
     static constexpr double kMargin = 10;
-    static constexpr double kLabelWidth = 34; // the byte numbers at the left of each row
+    static constexpr double kLabelWidth = 34;  // the byte numbers at the left of each row
     static constexpr double kTitleHeight = 36; // the direction's title and the column numbers
     static constexpr double kGap = 24;
     static constexpr double kLegendHeight = 30;

@@ -25,7 +25,9 @@ namespace lintara {
 
 namespace {
 
-QString qText(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString qText(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 constexpr int kPointRole = Qt::UserRole + 1;
 
@@ -46,7 +48,9 @@ void AreaMapView::setModel(const area::AreaModel* model, AreaMapLabels labels) {
     update();
 }
 
-QSize AreaMapView::sizeHint() const { return size(); }
+QSize AreaMapView::sizeHint() const {
+    return size();
+}
 
 void AreaMapView::paintEvent(QPaintEvent*) {
     if (!model_) return;
@@ -63,11 +67,14 @@ bool AreaMapView::event(QEvent* e) {
             const auto [direction, index] = *bit;
             const int first = model_->isSplitByte(direction, index / 8) ? index : index / 8 * 8;
             const int last = model_->isSplitByte(direction, index / 8) ? index : first + 7;
-            text = QStringLiteral("%1.%2").arg(index / 8).arg(model_->isSplitByte(direction, index / 8) ? QString::number(index % 8) : QStringLiteral("0-7"));
+            text = QStringLiteral("%1.%2").arg(index / 8).arg(
+                model_->isSplitByte(direction, index / 8) ? QString::number(index % 8)
+                                                          : QStringLiteral("0-7"));
             std::vector<int> points;
             for (int b = first; b <= last; ++b)
                 for (const int p : model_->pointsAt(direction, b))
-                    if (std::find(points.begin(), points.end(), p) == points.end()) points.push_back(p);
+                    if (std::find(points.begin(), points.end(), p) == points.end())
+                        points.push_back(p);
             std::sort(points.begin(), points.end());
             for (const int p : points) {
                 const area::AreaPoint& point = model_->points()[static_cast<std::size_t>(p)];
@@ -77,8 +84,10 @@ bool AreaMapView::event(QEvent* e) {
                             .arg(qText(point.name), qText(area::bitRangeText(point)));
             }
         }
-        if (text.isEmpty()) QToolTip::hideText();
-        else QToolTip::showText(help->globalPos(), text, this);
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, this);
         return true;
     }
     return QWidget::event(e);
@@ -132,9 +141,8 @@ AreaMapWindow::AreaMapWindow(AppState& state, Prompter& prompter, QWidget* paren
            mapSize.height() + 170 + 90);
 
     connect(view, &AreaMapView::pointsActivated, this, &AreaMapWindow::requestOneOf);
-    connect(findingsList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        requestPoint(item->data(kPointRole).toInt());
-    });
+    connect(findingsList, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { requestPoint(item->data(kPointRole).toInt()); });
     connect(Btn_SavePng, &QPushButton::clicked, this, &AreaMapWindow::savePng);
     connect(Btn_Close, &QPushButton::clicked, this, &QDialog::close);
     Set_Lang();
@@ -161,7 +169,8 @@ void AreaMapWindow::open(const LiveGrids& live) {
     live_ = live;
     Set_Lang(); // the language may have changed since the last showing
     fromFiles_ = area::LoadedTables{};
-    if (state_.configurationActive()) fromFiles_ = area::loadTables(state_.ActiveConfDir);
+    if (state_.configurationActive())
+        fromFiles_ = area::loadTables(state_.ActiveConfDir);
     else {
         fromFiles_.bacnetRead = makeBACnetGrid(false, 1);
         fromFiles_.bacnetWrite = makeBACnetGrid(true, 1);
