@@ -1,12 +1,12 @@
 // The exchange-area model and its findings for the largest configuration, against loading the
 // two table files alone; and the map's first paint for that configuration against an empty map.
 // Runs offscreen.
-#include "area/ConfigurationCheck.h"
-#include "area/ExchangeArea.h"
-#include "common/AtomicFile.h"
-#include "language/TextCatalogue.h"
-#include "tables/BACnetAccess.h"
-#include "tables/SnmpAccess.h"
+#include "core/area/ConfigurationCheck.h"
+#include "core/area/ExchangeArea.h"
+#include "core/common/AtomicFile.h"
+#include "core/language/TextCatalogue.h"
+#include "core/tables/BacnetTable.h"
+#include "core/tables/SnmpTable.h"
 #include "ui/tables/AreaMapPicture.h"
 #include "ui/tables/AreaMapWindow.h"
 
@@ -75,11 +75,11 @@ LargestConfiguration& configuration() {
 
 // The grids the editors keep, loaded from the two files.
 struct Grids {
-    RowStore br = makeBACnetGrid(false, 2000), bw = makeBACnetGrid(true, 2000);
+    RowStore br = makeBacnetGrid(false, 2000), bw = makeBacnetGrid(true, 2000);
     RowStore sr = makeSnmpGrid(false), sw = makeSnmpGrid(true);
     void load(const fs::path& dir) {
-        loadBACnetAccess(dir / "SNMP_BACnet_SetAccess.xml", br, bw);
-        loadSnmpAccess(dir / "SNMP_Trap.xml", sr, sw);
+        loadBacnetTable(dir / "SNMP_BACnet_SetAccess.xml", br, bw);
+        loadSnmpTable(dir / "SNMP_Trap.xml", sr, sw);
     }
 };
 
@@ -95,7 +95,7 @@ BENCHMARK(LoadTwoTableFiles)->Unit(benchmark::kMillisecond);
 void LoadTwoTableFilesAndBuildAreaModel(benchmark::State& state) {
     Grids g;
     TextCatalogue texts;
-    texts.Load_Default_Texts();
+    texts.loadEnglishDefaults();
     std::size_t findings = 0;
     for (auto _ : state) {
         g.load(configuration().dir);
@@ -123,7 +123,7 @@ void MapFirstPaint(benchmark::State& state, bool full) {
     if (full) g.load(configuration().dir);
     const area::AreaModel model = area::AreaModel::build({g.br, g.bw, g.sr, g.sw});
     TextCatalogue texts;
-    texts.Load_Default_Texts();
+    texts.loadEnglishDefaults();
     for (auto _ : state) {
         AreaMapView view;
         view.setModel(&model, AreaMapLabels::fromCatalogue(texts));

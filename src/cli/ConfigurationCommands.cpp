@@ -1,11 +1,11 @@
-#include "ConfigurationCommands.h"
+#include "cli/ConfigurationCommands.h"
 
-#include "area/ConfigurationCheck.h"
-#include "area/ExchangeArea.h"
-#include "common/Text.h"
-#include "image/ImageInspection.h"
-#include "language/LanguageFile.h"
-#include "language/TextCatalogue.h"
+#include "core/area/ConfigurationCheck.h"
+#include "core/area/ExchangeArea.h"
+#include "core/common/Text.h"
+#include "core/image/ImageInspection.h"
+#include "core/language/LanguageFile.h"
+#include "core/language/TextCatalogue.h"
 
 #ifdef LINTARA_WITH_AREA_PICTURE
 #include "ui/tables/AreaMapPicture.h"
@@ -92,7 +92,7 @@ bool loadLanguage(TextCatalogue& catalogue, const std::string& name, std::string
         error = "no language file \"" + utf8FromPath(file) + "\"";
         return false;
     }
-    const LoadResult r = Load_Lang_File(catalogue, file);
+    const LoadResult r = applyLanguageFile(catalogue, file);
     if (!r.ok) error = r.message;
     return r.ok;
 }
@@ -150,7 +150,7 @@ int checkCommand(std::span<char* const> arguments) {
     if (!p) return badUsage(error, kCheckUsage);
     if (!isFolder(p->positional, error)) return badUsage(error, kCheckUsage);
     TextCatalogue texts;
-    texts.Load_Default_Texts();
+    texts.loadEnglishDefaults();
     if (p->language && !loadLanguage(texts, *p->language, error))
         return badUsage(error, kCheckUsage);
 
@@ -191,14 +191,14 @@ int mapCommand(std::span<char* const> arguments) {
     if (p->png) {
 #ifdef LINTARA_WITH_AREA_PICTURE
         TextCatalogue texts;
-        texts.Load_Default_Texts();
+        texts.loadEnglishDefaults();
         if (!writeAreaMapPng(model, texts, pathFromUtf8(*p->png), error)) {
             std::fprintf(stderr, "lintara-cli: %s\n", error.c_str());
             return kFault;
         }
         return kSuccess;
 #else
-        return badUsage("this build draws no pictures (it was built without Qt Gui)", kMapUsage);
+        return badUsage("this build draws no pictures (built without the windows)", kMapUsage);
 #endif
     }
 

@@ -1,6 +1,6 @@
 // lintara-cli: what the windows do, from a shell. Each command is one entry of kCommands.
-#include "ConfigurationCommands.h"
-#include "image/Image.h"
+#include "cli/ConfigurationCommands.h"
+#include "core/image/Image.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,19 +1,14 @@
 // lintara-cli check, map and inspect, run as a separate program over small fixtures.
-#include "TempDir.h"
+#include "support/CliRun.h"
 
-#include "image/Image.h"
+#include "core/image/Image.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
 
 namespace lintara::test {
 namespace {
@@ -25,30 +20,8 @@ using ::testing::Not;
 
 const fs::path kFixtures = LINTARA_FIXTURES;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-class ConfigurationCommandsTest : public TempDirTest {
+class ConfigurationCommandsTest : public CliRunTest {
 protected:
-    Outcome run(const std::vector<std::string>& arguments) const {
-        std::string command = "\"" LINTARA_CLI "\"";
-        for (const std::string& a : arguments) command += " \"" + a + "\"";
-        const fs::path out = dir() / "stdout.txt";
-        const fs::path err = dir() / "stderr.txt";
-        command += " >\"" + out.string() + "\" 2>\"" + err.string() + "\"";
-        const int status = std::system(command.c_str());
-        Outcome r;
-#ifndef _WIN32
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#else
-        r.exitCode = status;
-#endif
-        r.out = readBytes(out);
-        r.err = readBytes(err);
-        return r;
-    }
     // A configuration folder holding a copy of a fixture.
     fs::path copyOf(const char* fixture) const {
         const fs::path to = dir() / fixture;
@@ -58,7 +31,7 @@ protected:
 };
 
 TEST_F(ConfigurationCommandsTest, CheckListsEveryFaultOfTheThreeFilesInOrder) {
-    const Outcome r = run({"check", (kFixtures / "faulty").string()});
+    const CliOutcome r = run({"check", (kFixtures / "faulty").string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_THAT(r.err, IsEmpty());
     EXPECT_EQ(r.out,
@@ -83,7 +56,7 @@ TEST_F(ConfigurationCommandsTest, CheckListsEveryFaultOfTheThreeFilesInOrder) {
               "writer: its value never changes\n"
               "SNMP_Trap.xml:SNMP_Trap_Write:2: note: \"Bad\" 20.0-20.7: is read by no reader\n");
 
-    const Outcome json = run({"check", "--json", (kFixtures / "faulty").string()});
+    const CliOutcome json = run({"check", "--json", (kFixtures / "faulty").string()});
     EXPECT_EQ(json.exitCode, 1);
     EXPECT_THAT(json.out, testing::StartsWith("[\n  {\"file\": \"ParGen.xml\", \"table\": null, "
                                               "\"row\": null, \"level\": \"error\""));
@@ -96,20 +69,20 @@ TEST_F(ConfigurationCommandsTest, CheckListsEveryFaultOfTheThreeFilesInOrder) {
 }
 
 TEST_F(ConfigurationCommandsTest, ACleanConfigurationPassesWithItsNotes) {
-    const Outcome r = run({"check", (kFixtures / "clean").string()});
+    const CliOutcome r = run({"check", (kFixtures / "clean").string()});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "SNMP_BACnet_SetAccess.xml:BACnet_in_Read:3: note: \"spare\" 12.0-13.7: is "
                      "fed by no writer: its value never changes\n");
 
     fs::create_directories(dir() / "Empty");
-    const Outcome empty = run({"check", "--json", (dir() / "Empty").string()});
+    const CliOutcome empty = run({"check", "--json", (dir() / "Empty").string()});
     EXPECT_EQ(empty.exitCode, 0);
     EXPECT_EQ(empty.out, "[]\n");
 }
 
 TEST_F(ConfigurationCommandsTest, CheckSpeaksTheLanguageAsked) {
     writeBytes(dir() / "Deutsch.lng", "STR1503 = wird von niemandem beschrieben\r\n");
-    const Outcome r = run(
+    const CliOutcome r = run(
         {"check", (kFixtures / "clean").string(), "--language", (dir() / "Deutsch.lng").string()});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_THAT(r.out, HasSubstr(": note: \"spare\" 12.0-13.7: wird von niemandem beschrieben\n"));
@@ -129,7 +102,7 @@ TEST_F(ConfigurationCommandsTest, BadUsageExitsWithTwo) {
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(testing::PrintToString(arguments));
-        const Outcome r = run(arguments);
+        const CliOutcome r = run(arguments);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_THAT(r.out, IsEmpty());
         EXPECT_THAT(r.err, HasSubstr("Usage: lintara-cli"));
@@ -137,7 +110,7 @@ TEST_F(ConfigurationCommandsTest, BadUsageExitsWithTwo) {
 }
 
 TEST_F(ConfigurationCommandsTest, MapListsTheRangesWithTheirRows) {
-    const Outcome r = run({"map", (kFixtures / "clean").string()});
+    const CliOutcome r = run({"map", (kFixtures / "clean").string()});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out,
               "SNMP -> BACnet (SNMP Write points write, BACnet Read objects read)\n"
@@ -151,12 +124,25 @@ TEST_F(ConfigurationCommandsTest, MapListsTheRangesWithTheirRows) {
               "\"setpoint\"\n");
 }
 
+TEST_F(ConfigurationCommandsTest, MapDrawsThePictureOnlyInBuildsWithTheWindows) {
+    const fs::path png = dir() / "map.png";
+    const CliOutcome r = run({"map", (kFixtures / "clean").string(), "--png", png.string()});
+#ifdef LINTARA_WITH_AREA_PICTURE
+    EXPECT_EQ(r.exitCode, 0) << r.err; // Qt may add notices of its own on standard error
+    EXPECT_EQ(readBytes(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+#else
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_THAT(r.err, HasSubstr("draws no pictures"));
+    EXPECT_FALSE(fs::exists(png));
+#endif
+}
+
 TEST_F(ConfigurationCommandsTest, InspectShowsTheImageAndFlagsACorruptedOne) {
     const fs::path conf = copyOf("clean");
     ASSERT_TRUE(compileConfiguration(conf).ok);
     const fs::path image = conf / "bin" / "bank1.bin";
 
-    const Outcome r = run({"inspect", image.string()});
+    const CliOutcome r = run({"inspect", image.string()});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_THAT(r.err, IsEmpty());
     for (const char* line :
@@ -171,7 +157,7 @@ TEST_F(ConfigurationCommandsTest, InspectShowsTheImageAndFlagsACorruptedOne) {
           "SNMP write points (2)\n", "  checksum: ok", "  snmpWriteTableAddress: ok"})
         EXPECT_THAT(r.out, HasSubstr(line));
 
-    const Outcome json = run({"inspect", "--json", image.string()});
+    const CliOutcome json = run({"inspect", "--json", image.string()});
     EXPECT_EQ(json.exitCode, 0);
     EXPECT_THAT(json.out, HasSubstr("\"udpPort\": 47809"));
     EXPECT_THAT(json.out, HasSubstr("\"ipAddress\": \"10.1.2.3\""));
@@ -182,18 +168,18 @@ TEST_F(ConfigurationCommandsTest, InspectShowsTheImageAndFlagsACorruptedOne) {
     std::string bytes = readBytes(image);
     bytes[67584 + 2044] = static_cast<char>(bytes[67584 + 2044] ^ 0x01);
     writeBytes(image, bytes);
-    const Outcome flipped = run({"inspect", image.string()});
+    const CliOutcome flipped = run({"inspect", image.string()});
     EXPECT_EQ(flipped.exitCode, 1);
     EXPECT_THAT(flipped.out, HasSubstr("  checksum: WRONG"));
     EXPECT_THAT(flipped.out, HasSubstr("  deviceName = boiler\n"));
 
     writeBytes(image, bytes.substr(0, 1000));
-    const Outcome shortFile = run({"inspect", image.string()});
+    const CliOutcome shortFile = run({"inspect", image.string()});
     EXPECT_EQ(shortFile.exitCode, 1);
     EXPECT_THAT(shortFile.out, IsEmpty());
     EXPECT_THAT(shortFile.err, HasSubstr("1000 bytes instead of 94208"));
 
-    const Outcome folder = run({"inspect", conf.string()});
+    const CliOutcome folder = run({"inspect", conf.string()});
     EXPECT_EQ(folder.exitCode, 1);
     EXPECT_THAT(folder.err, HasSubstr("not a regular file"));
 }

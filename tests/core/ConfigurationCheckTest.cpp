@@ -1,6 +1,6 @@
-#include "area/ConfigurationCheck.h"
+#include "core/area/ConfigurationCheck.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ class ConfigurationCheckTest : public test::TempDirTest {};
 // the faults of the whole table.
 TEST_F(ConfigurationCheckTest, FindsEveryRowFaultThenTheTableFaults) {
     TextCatalogue texts;
-    texts.Load_Default_Texts();
+    texts.loadEnglishDefaults();
     writeBytes(dir() / "ParGen.xml",
                "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>");
     std::string read;

@@ -1,7 +1,7 @@
-#include "area/ExchangeArea.h"
+#include "core/area/ExchangeArea.h"
 
-#include "tables/BACnetAccess.h"
-#include "tables/SnmpAccess.h"
+#include "core/tables/BacnetTable.h"
+#include "core/tables/SnmpTable.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ struct Tables {
 
 // The grids the editors would hold for `t`.
 struct Grids {
-    RowStore br = makeBACnetGrid(false, 20), bw = makeBACnetGrid(true, 20);
+    RowStore br = makeBacnetGrid(false, 20), bw = makeBacnetGrid(true, 20);
     RowStore sr = makeSnmpGrid(false), sw = makeSnmpGrid(true);
 
     explicit Grids(const Tables& t) {

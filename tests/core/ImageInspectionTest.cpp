@@ -1,4 +1,4 @@
-#include "image/ImageInspection.h"
+#include "core/image/ImageInspection.h"
 
 #include "ImageFixture.h"
 
@@ -16,7 +16,7 @@ using image::ImageInspection;
 class ImageInspectionTest : public ImageTest {
 protected:
     std::vector<std::uint8_t> image() const {
-        const auto b = builder.ImageBuffer();
+        const auto b = builder.image();
         return {b.begin(), b.end()};
     }
     static const image::ImageVerification* verification(const ImageInspection& r,
@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(ImageInspectionTest, RecordsReadBackAsBuiltWithLongNames) {
-    writeParGen({{"BACnet_Desc_Chars_Limit", "1"}});
+    writeCommunicationSettings({{"BACnet_Desc_Chars_Limit", "1"}});
     const std::string longName = "a name of thirty-two characters!";
     writeBacnet({BacnetRow{"Binary Input", "95", "7", "5", "1", longName},
                  BacnetRow{"Analog Input", "62", "0", "", "4", ""}},

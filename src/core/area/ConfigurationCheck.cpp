@@ -1,8 +1,8 @@
-#include "area/ConfigurationCheck.h"
+#include "core/area/ConfigurationCheck.h"
 
-#include "parameters/ParGen.h"
-#include "tables/BACnetAccess.h"
-#include "tables/SnmpAccess.h"
+#include "core/parameters/CommunicationSettings.h"
+#include "core/tables/BacnetTable.h"
+#include "core/tables/SnmpTable.h"
 
 #include <algorithm>
 #include <functional>
@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kParGenName = "ParGen.xml";
+constexpr const char* kCommunicationName = "ParGen.xml";
 constexpr const char* kBacnetName = "SNMP_BACnet_SetAccess.xml";
 constexpr const char* kSnmpName = "SNMP_Trap.xml";
 constexpr int kRowsDroppedEntry = 1006; // "The file holds more rows than this table can show..."
@@ -29,13 +29,13 @@ constexpr int kRowsDroppedEntry = 1006; // "The file holds more rows than this t
 using TableCheck = std::function<std::optional<TableFault>(const RowStore&, const RowStore&)>;
 
 std::optional<TableFault> checkBacnet(const RowStore& read, const RowStore& write, int capacity) {
-    return Controllo_dati(read, write, capacity);
+    return checkBacnetTables(read, write, capacity);
 }
 std::optional<TableFault> checkSnmp(const RowStore& read, const RowStore& write) {
-    return snmp::Controllo_dati(read, write);
+    return checkSnmpTables(read, write);
 }
-std::optional<int> checkParameters(const ParGenRecord& record) {
-    return Controllo_Dati(record);
+std::optional<int> checkParameters(const CommunicationSettings& record) {
+    return findCommunicationFault(record);
 }
 
 // The faulty rows of `grid` (checked as one half of the tables, the other half `other`), in
@@ -68,36 +68,37 @@ void disableSnmpRow(RowStore& grid, int r) {
 static_assert(int{snmp::R_Enable} == int{snmp::W_Enable});
 
 // Each checked parameter alone among the defaults, in the order the editor checks them.
-std::vector<int> parameterFaults(const ParGenRecord& stored) {
-    using Copy = std::function<void(ParGenRecord&)>;
+std::vector<int> parameterFaults(const CommunicationSettings& stored) {
+    using Settings = CommunicationSettings;
+    using Copy = std::function<void(Settings&)>;
     std::vector<Copy> fields;
     const auto octets = [&] {
         for (int i = 0; i < 4; ++i)
-            fields.push_back([&, i](ParGenRecord& r) { r.IP[i] = stored.IP[i]; });
+            fields.push_back([&, i](Settings& r) { r.ipAddress[i] = stored.ipAddress[i]; });
         for (int i = 0; i < 4; ++i)
-            fields.push_back([&, i](ParGenRecord& r) { r.SM[i] = stored.SM[i]; });
+            fields.push_back([&, i](Settings& r) { r.subnetMask[i] = stored.subnetMask[i]; });
         for (int i = 0; i < 4; ++i)
-            fields.push_back([&, i](ParGenRecord& r) {
-                r.EN_GAT = stored.EN_GAT;
-                r.GAT[i] = stored.GAT[i];
+            fields.push_back([&, i](Settings& r) {
+                r.gatewayEnabled = stored.gatewayEnabled;
+                r.gateway[i] = stored.gateway[i];
             });
     };
-    if (stored.BACnetType == 1) {
-        fields.push_back([&](ParGenRecord& r) { r.SerID = stored.SerID; });
-        fields.push_back([&](ParGenRecord& r) { r.SerMaxMaster = stored.SerMaxMaster; });
-        fields.push_back([&](ParGenRecord& r) { r.SerMaxInfoFrames = stored.SerMaxInfoFrames; });
-        fields.push_back([&](ParGenRecord& r) { r.SerDevIde = stored.SerDevIde; });
-        fields.push_back([&](ParGenRecord& r) { r.SerNetwork = stored.SerNetwork; });
+    if (stored.bacnetMode == static_cast<int>(BacnetMode::Mstp)) {
+        fields.push_back([&](Settings& r) { r.mstpMacAddress = stored.mstpMacAddress; });
+        fields.push_back([&](Settings& r) { r.mstpMaxMaster = stored.mstpMaxMaster; });
+        fields.push_back([&](Settings& r) { r.mstpMaxInfoFrames = stored.mstpMaxInfoFrames; });
+        fields.push_back([&](Settings& r) { r.mstpDeviceInstance = stored.mstpDeviceInstance; });
+        fields.push_back([&](Settings& r) { r.mstpNetworkNumber = stored.mstpNetworkNumber; });
         octets();
     } else {
         octets();
-        fields.push_back([&](ParGenRecord& r) { r.PORT = stored.PORT; });
-        fields.push_back([&](ParGenRecord& r) { r.DEV_IDE = stored.DEV_IDE; });
+        fields.push_back([&](Settings& r) { r.udpPort = stored.udpPort; });
+        fields.push_back([&](Settings& r) { r.deviceInstance = stored.deviceInstance; });
     }
     std::vector<int> entries;
     for (const Copy& copy : fields) {
-        ParGenRecord alone;
-        alone.BACnetType = stored.BACnetType;
+        CommunicationSettings alone;
+        alone.bacnetMode = stored.bacnetMode;
         copy(alone);
         if (const std::optional<int> e = checkParameters(alone);
             e && std::find(entries.begin(), entries.end(), *e) == entries.end())
@@ -155,12 +156,13 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
     auto& out = result.faults;
 
     // Communication parameters of the stored mode.
-    const ParGenLoad parGen = readParGen(confDir / kParGenName);
-    if (!parGen.load.message.empty()) {
-        out.push_back({kParGenName, "", 0, Level::Error, parGen.load.message});
+    const CommunicationSettingsLoad settings =
+        readCommunicationSettings(confDir / kCommunicationName);
+    if (!settings.load.message.empty()) {
+        out.push_back({kCommunicationName, "", 0, Level::Error, settings.load.message});
     } else {
-        for (const int entry : parameterFaults(parGen.record))
-            out.push_back({kParGenName, "", 0, Level::Error, texts[entry]});
+        for (const int entry : parameterFaults(settings.record))
+            out.push_back({kCommunicationName, "", 0, Level::Error, texts[entry]});
     }
 
     LoadedTables tables = loadTables(confDir);
@@ -177,11 +179,11 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
 
     // The BACnet table, each half on its own so that a fault names its grid.
     {
-        const DescLimitRead limit = readDescCharsLimit(confDir / kParGenName);
+        const LongDescriptionsRead limit = readLongDescriptions(confDir / kCommunicationName);
         const int capacity = bacnet::capacity(limit.longDescriptions);
         const int unlimited = bacnet::capacity(false) * 2;
         RowStore read = tables.bacnetRead, write = tables.bacnetWrite;
-        const RowStore none = makeBACnetGrid(true, 1);
+        const RowStore none = makeBacnetGrid(true, 1);
         const TableCheck rows = [&](const RowStore& r, const RowStore& w) {
             return checkBacnet(r, w, unlimited);
         };

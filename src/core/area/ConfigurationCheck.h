@@ -1,7 +1,7 @@
 #pragma once
 
-#include "area/ExchangeArea.h"
-#include "language/TextCatalogue.h"
+#include "core/area/ExchangeArea.h"
+#include "core/language/TextCatalogue.h"
 
 #include <filesystem>
 #include <string>

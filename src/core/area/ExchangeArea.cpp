@@ -1,9 +1,9 @@
-#include "area/ExchangeArea.h"
+#include "core/area/ExchangeArea.h"
 
-#include "common/Text.h"
-#include "tables/BACnetAccess.h"
-#include "tables/SnmpAccess.h"
-#include "tables/TableFile.h"
+#include "core/common/Text.h"
+#include "core/tables/BacnetTable.h"
+#include "core/tables/SnmpTable.h"
+#include "core/tables/TableFile.h"
 
 #include <algorithm>
 #include <memory>
@@ -371,16 +371,16 @@ std::string bitRangeText(const AreaPoint& p) {
 LoadedTables loadTables(const std::filesystem::path& confDir) {
     LoadedTables t;
     const int capacity = bacnet::capacity(false);
-    t.bacnetRead = makeBACnetGrid(false, capacity);
-    t.bacnetWrite = makeBACnetGrid(true, capacity);
+    t.bacnetRead = makeBacnetGrid(false, capacity);
+    t.bacnetWrite = makeBacnetGrid(true, capacity);
     t.snmpRead = makeSnmpGrid(false);
     t.snmpWrite = makeSnmpGrid(true);
-    const BACnetLoad b =
-        loadBACnetAccess(confDir / "SNMP_BACnet_SetAccess.xml", t.bacnetRead, t.bacnetWrite);
+    const BacnetTableLoad b =
+        loadBacnetTable(confDir / "SNMP_BACnet_SetAccess.xml", t.bacnetRead, t.bacnetWrite);
     if (!b.load.message.empty()) t.faults.push_back(b.load.message);
     if (!b.malformed.empty()) t.faults.push_back(b.malformed);
     t.droppedBacnetRows = b.droppedRead + b.droppedWrite;
-    const SnmpLoad s = loadSnmpAccess(confDir / "SNMP_Trap.xml", t.snmpRead, t.snmpWrite);
+    const SnmpTableLoad s = loadSnmpTable(confDir / "SNMP_Trap.xml", t.snmpRead, t.snmpWrite);
     if (!s.load.message.empty()) t.faults.push_back(s.load.message);
     if (!s.malformed.empty()) t.faults.push_back(s.malformed);
     t.droppedSnmpRows = s.droppedRead + s.droppedWrite;

@@ -1,8 +1,8 @@
-#include "image/ImageInspection.h"
+#include "core/image/ImageInspection.h"
 
-#include "common/AtomicFile.h"
-#include "common/Text.h"
-#include "image/ImageLayout.h"
+#include "core/common/AtomicFile.h"
+#include "core/common/Text.h"
+#include "core/image/ImageLayout.h"
 
 #include <array>
 #include <cstdio>

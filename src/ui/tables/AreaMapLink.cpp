@@ -1,6 +1,6 @@
 #include "ui/tables/AreaMapLink.h"
 
-#include "ui/TableGrid.h"
+#include "ui/tables/TableGrid.h"
 #include "ui/tables/AreaMapWindow.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "area/ExchangeArea.h"
+#include "core/area/ExchangeArea.h"
 
 #include <QObject>
 

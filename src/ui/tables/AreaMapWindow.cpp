@@ -1,12 +1,12 @@
 #include "ui/tables/AreaMapWindow.h"
 
-#include "area/ConfigurationCheck.h"
-#include "common/Text.h"
-#include "tables/BACnetAccess.h"
-#include "tables/SnmpAccess.h"
-#include "shell/AppState.h"
-#include "ui/Prompter.h"
-#include "ui/Style.h"
+#include "core/area/ConfigurationCheck.h"
+#include "core/common/Text.h"
+#include "core/tables/BacnetTable.h"
+#include "core/tables/SnmpTable.h"
+#include "core/shell/AppState.h"
+#include "ui/widgets/Prompter.h"
+#include "ui/widgets/Style.h"
 
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -24,10 +24,6 @@
 namespace lintara {
 
 namespace {
-
-QString qText(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 constexpr int kPointRole = Qt::UserRole + 1;
 
@@ -81,7 +77,7 @@ bool AreaMapView::event(QEvent* e) {
                 text += QStringLiteral("\n%1 %2 \"%3\" %4")
                             .arg(QString::fromLatin1(area::sectionName(point.table)))
                             .arg(point.row)
-                            .arg(qText(point.name), qText(area::bitRangeText(point)));
+                            .arg(toQ(point.name), toQ(area::bitRangeText(point)));
             }
         }
         if (text.isEmpty())
@@ -129,10 +125,10 @@ AreaMapWindow::AreaMapWindow(AppState& state, Prompter& prompter, QWidget* paren
     auto* buttons = new QHBoxLayout;
     status_ = new QLabel;
     buttons->addWidget(status_, 1);
-    Btn_SavePng = new QPushButton;
-    Btn_Close = new QPushButton;
-    buttons->addWidget(Btn_SavePng);
-    buttons->addWidget(Btn_Close);
+    savePngButton = new QPushButton;
+    closeButton = new QPushButton;
+    buttons->addWidget(savePngButton);
+    buttons->addWidget(closeButton);
     layout->addLayout(buttons);
 
     // Room for the whole map and a few findings; smaller screens scroll the map.
@@ -143,41 +139,49 @@ AreaMapWindow::AreaMapWindow(AppState& state, Prompter& prompter, QWidget* paren
     connect(view, &AreaMapView::pointsActivated, this, &AreaMapWindow::requestOneOf);
     connect(findingsList, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { requestPoint(item->data(kPointRole).toInt()); });
-    connect(Btn_SavePng, &QPushButton::clicked, this, &AreaMapWindow::savePng);
-    connect(Btn_Close, &QPushButton::clicked, this, &QDialog::close);
-    Set_Lang();
+    connect(savePngButton, &QPushButton::clicked, this, &AreaMapWindow::savePng);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
+    retranslate();
 }
 
-void AreaMapWindow::Set_Lang() {
-    setWindowTitle(qText(state_.text(1505)));
-    Btn_SavePng->setText(qText(state_.text(1514)));
-    Btn_Close->setText(qText(state_.text(1515)));
+void AreaMapWindow::retranslate() {
+    setWindowTitle(toQ(state_.text(1505)));
+    savePngButton->setText(toQ(state_.text(1514)));
+    closeButton->setText(toQ(state_.text(1515)));
     if (isVisible()) refresh();
+}
+
+void AreaMapWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QDialog::changeEvent(event);
 }
 
 QString AreaMapWindow::tableName(area::Table table) const {
     switch (table) {
-    case area::Table::BacnetRead: return qText(state_.text(448));
-    case area::Table::BacnetWrite: return qText(state_.text(449));
-    case area::Table::SnmpRead: return qText(state_.text(2008));
-    case area::Table::SnmpWrite: return qText(state_.text(2009));
+    case area::Table::BacnetRead: return toQ(state_.text(448));
+    case area::Table::BacnetWrite: return toQ(state_.text(449));
+    case area::Table::SnmpRead: return toQ(state_.text(2008));
+    case area::Table::SnmpWrite: return toQ(state_.text(2009));
     }
     return {};
 }
 
-void AreaMapWindow::open(const LiveGrids& live) {
+void AreaMapWindow::load(const LiveGrids& live) {
     live_ = live;
-    Set_Lang(); // the language may have changed since the last showing
     fromFiles_ = area::LoadedTables{};
     if (state_.configurationActive())
-        fromFiles_ = area::loadTables(state_.ActiveConfDir);
+        fromFiles_ = area::loadTables(state_.activeConfigurationDir);
     else {
-        fromFiles_.bacnetRead = makeBACnetGrid(false, 1);
-        fromFiles_.bacnetWrite = makeBACnetGrid(true, 1);
+        fromFiles_.bacnetRead = makeBacnetGrid(false, 1);
+        fromFiles_.bacnetWrite = makeBacnetGrid(true, 1);
         fromFiles_.snmpRead = makeSnmpGrid(false);
         fromFiles_.snmpWrite = makeSnmpGrid(true);
     }
     refresh();
+}
+
+void AreaMapWindow::open(const LiveGrids& live) {
+    load(live);
     show();
     raise();
     activateWindow();
@@ -201,9 +205,9 @@ void AreaMapWindow::refresh() {
         const area::Level level = area::levelOf(f.kind);
         auto* item = new QListWidgetItem(
             QStringLiteral("%1 \u2014 %2, %3%4: %5")
-                .arg(qText(state_.text(area::levelEntry(level))), tableName(p.table),
-                     qText(state_.text(1516)), QString::number(p.row),
-                     qText(area::findingMessage(model_, f, state_.catalogue))));
+                .arg(toQ(state_.text(area::levelEntry(level))), tableName(p.table),
+                     toQ(state_.text(1516)), QString::number(p.row),
+                     toQ(area::findingMessage(model_, f, state_.catalogue))));
         item->setData(kPointRole, f.point);
         item->setForeground(level == area::Level::Error     ? QColor(170, 20, 20)
                             : level == area::Level::Warning ? QColor(150, 90, 0)
@@ -234,20 +238,22 @@ void AreaMapWindow::requestPoint(int point) {
     const bool live = isLive(p.table);
     // A row of the other table lives in its own dialog, which cannot open over this one.
     status_->setText(live ? QString()
-                          : tableName(p.table) + QStringLiteral(", ") + qText(state_.text(1516)) +
+                          : tableName(p.table) + QStringLiteral(", ") + toQ(state_.text(1516)) +
                                 QString::number(p.row));
     if (live) emit rowRequested(p.table, p.row);
 }
 
 void AreaMapWindow::savePng() {
-    const QString file = prompter_.saveFileName(
-        this, state_.configurationActive() ? qText(utf8FromPath(state_.ActiveConfDir)) : QString(),
-        QStringLiteral("PNG (*.png)"), QStringLiteral("png"));
+    const QString folder = state_.configurationActive()
+                               ? toQ(utf8FromPath(state_.activeConfigurationDir))
+                               : QString();
+    const QString file = prompter_.saveFileName(this, folder, QStringLiteral("PNG (*.png)"),
+                                                QStringLiteral("png"));
     if (file.isEmpty()) return;
     std::string error;
     if (!writeAreaMapPng(model_, state_.catalogue, std::filesystem::path(file.toStdU16String()),
                          error, devicePixelRatioF() > 1 ? devicePixelRatioF() : 2.0))
-        prompter_.error(this, qText(error));
+        prompter_.error(this, toQ(error));
 }
 
 } // namespace lintara

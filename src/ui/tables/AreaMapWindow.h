@@ -1,6 +1,6 @@
 #pragma once
 
-#include "area/ExchangeArea.h"
+#include "core/area/ExchangeArea.h"
 #include "ui/tables/AreaMapPicture.h"
 
 #include <QDialog>
@@ -56,23 +56,28 @@ public:
         const RowStore* snmpRead = nullptr;
         const RowStore* snmpWrite = nullptr;
     };
-    // Reads the tables that are not live from the active configuration, draws, and shows the
-    // window (not modal).
+    // Reads the tables that are not live from the active configuration and draws.
+    void load(const LiveGrids& live);
+    // load(), then shows the window (not modal).
     void open(const LiveGrids& live);
     // Draws again from the live grids (after an edit).
     void refresh();
 
-    void Set_Lang();
+    // Relabels the window from the catalogue (on Qt's LanguageChange event).
+    void retranslate();
     const area::AreaModel& model() const { return model_; }
 
     AreaMapView* view = nullptr;
     QListWidget* findingsList = nullptr;
-    QPushButton* Btn_SavePng = nullptr;
-    QPushButton* Btn_Close = nullptr;
+    QPushButton* savePngButton = nullptr;
+    QPushButton* closeButton = nullptr;
 
 signals:
     // The user asked to go to a row of a table.
     void rowRequested(area::Table table, int row);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void savePng();
