@@ -1,4 +1,5 @@
 // lintara-cli: what the windows do, from a shell. Each command is one entry of kCommands.
+#include "cli/ConfigurationCommands.h"
 #include "core/common/Text.h"
 #include "core/exports/EdeFile.h"
 #include "core/exports/MibFile.h"
@@ -73,11 +74,13 @@ int mib(std::span<char* const> arguments, bool force) {
     return result.ok ? kSuccess : reportFailure(result.message);
 }
 
+constexpr std::size_t kOwnArguments = static_cast<std::size_t>(-1);
+
 struct Command {
     std::string_view name;
     std::string_view arguments; // as shown in the usage text
     std::string_view summary;
-    std::size_t argumentCount;
+    std::size_t argumentCount; // kOwnArguments: the command reads its options itself
     bool takesForce; // --force may stand anywhere after the command
     int (*run)(std::span<char* const> arguments, bool force);
 };
@@ -89,6 +92,13 @@ constexpr Command kCommands[] = {
      "write the BACnet EDE file of CONFDIR to OUT (\".csv\" is added unless OUT ends in it)", 2,
      true, ede},
     {"mib", "CONFDIR OUT [--force]", "write the SNMP MIB module of CONFDIR to OUT", 2, true, mib},
+    {"check", "CONFDIR [--language NAME] [--json]",
+     "every editor check and the exchange-area findings, one fault a line", kOwnArguments, false,
+     [](std::span<char* const> a, bool) { return cli::checkCommand(a); }},
+    {"map", "CONFDIR [--png FILE]", "the exchange area's occupancy as text, or as a picture",
+     kOwnArguments, false, [](std::span<char* const> a, bool) { return cli::mapCommand(a); }},
+    {"inspect", "FILE.bin [--json]", "decode an image; checksum and section addresses verified",
+     kOwnArguments, false, [](std::span<char* const> a, bool) { return cli::inspectCommand(a); }},
 };
 
 void printUsage(std::FILE* to) {
@@ -120,6 +130,7 @@ int main(int argc, char** argv) {
     }
     for (const Command& c : kCommands) {
         if (c.name != name) continue;
+        if (c.argumentCount == kOwnArguments) return c.run(args.subspan(2), false);
         std::vector<char*> rest;
         bool force = false;
         for (char* a : args.subspan(2)) {

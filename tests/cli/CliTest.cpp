@@ -1,5 +1,5 @@
 // lintara-cli run as a separate program: exit codes, messages and the file it writes.
-#include "support/TempDir.h"
+#include "support/CliRun.h"
 
 #include "core/exports/EdeFile.h"
 #include "core/exports/MibFile.h"
@@ -8,14 +8,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
 
 namespace lintara::test {
 namespace {
@@ -24,31 +19,8 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-class CliTest : public TempDirTest {
+class CliTest : public CliRunTest {
 protected:
-    // Runs lintara-cli with the arguments, each quoted for the shell.
-    Outcome run(const std::vector<std::string>& arguments) const {
-        std::string command = "\"" LINTARA_CLI "\"";
-        for (const std::string& a : arguments) command += " \"" + a + "\"";
-        const fs::path out = dir() / "stdout.txt";
-        const fs::path err = dir() / "stderr.txt";
-        command += " >\"" + out.string() + "\" 2>\"" + err.string() + "\"";
-        const int status = std::system(command.c_str());
-        Outcome r;
-#ifndef _WIN32
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#else
-        r.exitCode = status;
-#endif
-        r.out = readBytes(out);
-        r.err = readBytes(err);
-        return r;
-    }
     fs::path conf() const { return dir() / "Plant"; }
 };
 
@@ -58,7 +30,7 @@ TEST_F(CliTest, BuildWritesTheSameImageAsTheCoreAndSaysNothing) {
                "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
                "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"T1\"/></BACnet_in_Read>"
                "<BACnet_in_Write/></BACnet_to_Modbus>");
-    const Outcome r = run({"build", conf().string()});
+    const CliOutcome r = run({"build", conf().string()});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_THAT(r.out, IsEmpty());
     EXPECT_THAT(r.err, IsEmpty());
@@ -76,7 +48,7 @@ TEST_F(CliTest, AFailedBuildExitsWithOneAndKeepsTheOlderImage) {
         "<BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write><row Data_Type=\"Analog Out\" "
         "Eng_Unit=\"62\" Position=\"ten\" Length=\"4\"/></BACnet_in_Write></BACnet_to_Modbus>");
     writeBytes(conf() / "bin" / "bank1.bin", "older");
-    const Outcome r = run({"build", conf().string()});
+    const CliOutcome r = run({"build", conf().string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_THAT(r.out, IsEmpty());
     EXPECT_THAT(r.err, HasSubstr("SNMP_BACnet_SetAccess.xml"));
@@ -84,7 +56,7 @@ TEST_F(CliTest, AFailedBuildExitsWithOneAndKeepsTheOlderImage) {
     EXPECT_THAT(r.err, HasSubstr("Position"));
     EXPECT_EQ(readBytes(conf() / "bin" / "bank1.bin"), "older");
 
-    const Outcome missing = run({"build", (dir() / "Nowhere").string()});
+    const CliOutcome missing = run({"build", (dir() / "Nowhere").string()});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_THAT(missing.err, HasSubstr("Nowhere"));
     EXPECT_FALSE(fs::exists(dir() / "Nowhere"));
@@ -95,7 +67,7 @@ TEST_F(CliTest, BadUsageShowsTheUsageAndExitsWithTwo) {
         {}, {"compile", "x"}, {"build"}, {"build", "a", "b"}, {"BUILD", "a"}};
     for (const auto& arguments : cases) {
         SCOPED_TRACE(testing::PrintToString(arguments));
-        const Outcome r = run(arguments);
+        const CliOutcome r = run(arguments);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_THAT(r.out, IsEmpty());
         EXPECT_THAT(r.err, HasSubstr("Usage: lintara-cli"));
@@ -103,7 +75,7 @@ TEST_F(CliTest, BadUsageShowsTheUsageAndExitsWithTwo) {
     }
     EXPECT_FALSE(fs::exists(dir() / "a" / "bin"));
 
-    const Outcome help = run({"--help"});
+    const CliOutcome help = run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_THAT(help.out, HasSubstr("build CONFDIR"));
     EXPECT_THAT(help.out, HasSubstr("ede CONFDIR OUT [--force]"));

@@ -91,6 +91,25 @@ TEST(SnmpCheckTest, FindsTheFirstFaultInTableOrder) {
          {1, 2074}},
         {"write string with 16 bytes", {}, {{{W_Type, "String"}, {W_NumBits, "16"}}}, pass},
 
+        // Points must lie inside the exchange area (bytes 0-1023).
+        {"string of 16 bytes ending at byte 1023",
+         {{{R_Type, "String"}, {R_Position, "1008"}, {R_NumBits, "16"}}}, {}, pass},
+        {"string at 1020 with 16 bytes", {{{R_Type, "String"}, {R_Position, "1020"}, {R_NumBits, "16"}}},
+         {}, {1, 1493}},
+        {"int ending at the last bit", {{{R_Position, "1023"}, {R_Bit, "7"}, {R_NumBits, "1"}}}, {},
+         pass},
+        {"int at 1023 from bit 7 with 32 bits",
+         {{{R_Position, "1023"}, {R_Bit, "7"}, {R_NumBits, "32"}}}, {}, {1, 1493}},
+        {"int one bit past the area", {{{R_Position, "1023"}, {R_Bit, "1"}, {R_NumBits, "8"}}}, {},
+         {1, 1493}},
+        {"position past the area", {{{R_Position, "1024"}, {R_NumBits, "1"}}}, {}, {1, 1492}},
+        {"position not an integer", {{{R_Position, "ten"}}}, {}, {1, 1492}},
+        {"write string past the area", {}, {{{W_Type, "String"}, {W_Position, "1020"}, {W_NumBits, "5"}}},
+         {1, 1495}},
+        {"write position negative", {}, {{{W_Position, "-1"}}}, {1, 1494}},
+        {"a disabled row past the area", {{{R_Enable, "N"}, {R_Position, "1023"}, {R_NumBits, "32"}}},
+         {}, pass},
+
         // The timer.
         {"no timer, no time", {{{R_OnTimer, "N"}, {R_Time, ""}}}, {}, pass},
         {"no timer, bad time", {{{R_OnTimer, "N"}, {R_Time, "abc"}}}, {}, pass},

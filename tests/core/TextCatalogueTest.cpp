@@ -70,9 +70,9 @@ TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
         1350, 1351, 1352, 1353, 1354, 1355, // device update
         1370,                               // update check
         2087, 2088,                         // SNMP descriptions the MIB module uses
-    };
+    }; // 1492-1517, the exchange area's texts, are left out of their block below
     const std::vector<std::pair<int, int>> blocks = {
-        {23, 24},     {1008, 1016}, {1341, 1399}, {1492, 1599}, {1608, 1699}, {1705, 1799},
+        {23, 24},     {1008, 1016}, {1341, 1399}, {1518, 1599}, {1608, 1699}, {1705, 1799},
         {1807, 1899}, {2087, 2099}, {2130, 2199}, {2211, 2299}, {2333, 2399}};
     const TextCatalogue c = defaults();
     for (const auto& [first, last] : blocks)

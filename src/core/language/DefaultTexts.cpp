@@ -218,6 +218,35 @@ constexpr DefaultText kTexts[] = {
     {1355, "Elapsed time: "},
     // Options dialog: shown while the update check waits for the maker's server
     {1370, "Checking for Update..."},
+    // SNMP Set Access dialog: points must lie inside the exchange area
+    {1492, "!! [SNMP Read] Position must be between 0 and 1023"},
+    {1493, "!! [SNMP Read] Too many bits to save starting from the Position and Start Bit indicated: the exchange area ends at byte 1023"},
+    {1494, "!! [SNMP Write] Position must be between 0 and 1023"},
+    {1495, "!! [SNMP Write] Too many bits to save starting from the Position and Start Bit indicated: the exchange area ends at byte 1023"},
+    // exchange-area findings: level names and texts
+    {1496, "Error"},
+    {1497, "Warning"},
+    {1498, "Note"},
+    {1499, "runs past the end of the exchange area (byte 1023)"},
+    {1500, "shares bits with another writer: "},
+    {1501, "is only partly covered by its writer: "},
+    {1502, "takes bits of more than one writer: "},
+    {1503, "is fed by no writer: its value never changes"},
+    {1504, "is read by no reader"},
+    // exchange-area map window
+    {1505, "Exchange Area Map"},
+    {1506, "SNMP \u2192 BACnet"},
+    {1507, "BACnet \u2192 SNMP"},
+    {1508, "written only"},
+    {1509, "read only"},
+    {1510, "wired"},
+    {1511, "conflict"},
+    {1512, "free"},
+    {1513, "Map"},
+    {1514, "Save as PNG"},
+    {1515, "Close"},
+    {1516, "row "},
+    {1517, "bits "},
     // SNMP MIB export
     {1916, "File already exists. Do you want to overwrite?"},
     // main window: SNMP step buttons

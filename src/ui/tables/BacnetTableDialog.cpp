@@ -5,6 +5,7 @@
 #include "ui/widgets/Prompter.h"
 #include "ui/tables/TableGrid.h"
 #include "ui/tables/EngineeringUnitPicker.h"
+#include "ui/tables/AreaMapLink.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -48,6 +49,10 @@ BacnetTableDialog::BacnetTableDialog(AppState& state, Prompter& prompter,
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(deleteRowButton, &QPushButton::clicked, this, [this] { deleteRowAtCursor(476); });
     connect(insertRowButton, &QPushButton::clicked, this, &BacnetTableDialog::insertRowAtCursor);
+    mapButton = addButton(true);
+    areaMap = new AreaMapLink(this, state_, prompter_, tabs, readGrid, area::Table::BacnetRead,
+                              writeGrid, area::Table::BacnetWrite);
+    connect(mapButton, &QPushButton::clicked, areaMap, &AreaMapLink::open);
     retranslate();
 }
 
@@ -59,6 +64,7 @@ void BacnetTableDialog::retranslate() {
     cancelButton->setText(t(445));
     deleteRowButton->setText(t(446));
     insertRowButton->setText(t(447));
+    mapButton->setText(t(1513));
     tabs->setTabText(0, t(448));
     tabs->setTabText(1, t(449));
     setTitles();

@@ -7,6 +7,7 @@
 
 namespace lintara {
 
+class AreaMapLink;
 class EngineeringUnitPicker;
 
 // "BACnet Set Access": the BACnet objects the converter serves, read and write.
@@ -37,6 +38,8 @@ public:
     QPushButton* cancelButton = nullptr;
     QPushButton* deleteRowButton = nullptr;
     QPushButton* insertRowButton = nullptr;
+    QPushButton* mapButton = nullptr;
+    AreaMapLink* areaMap = nullptr;
 
 private:
     void setTitles();
