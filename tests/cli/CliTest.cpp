@@ -107,7 +107,7 @@ TEST_F(CliTest, ExportsWriteWhatTheCoreWritersWrite) {
     writeBytes(conf() / "SNMP_Trap.xml", kSnmpTable);
 
     // The configuration's name is the folder's, however the folder is written.
-    const Outcome ede = run({"ede", conf().string() + "/", (dir() / "objects").string()});
+    const CliOutcome ede = run({"ede", conf().string() + "/", (dir() / "objects").string()});
     EXPECT_EQ(ede.exitCode, 0) << ede.err;
     EXPECT_THAT(ede.out, IsEmpty());
     EXPECT_THAT(ede.err, IsEmpty());
@@ -122,7 +122,7 @@ TEST_F(CliTest, ExportsWriteWhatTheCoreWritersWrite) {
                              "[0-3][0-9]/[01][0-9]/[0-9][0-9][0-9][0-9];;;;;;\r\n"));
     EXPECT_THAT(written, HasSubstr("\r\n47808_SP_0;47808;SP;1;0;SP;98;\r\n"));
 
-    const Outcome mib = run({"mib", conf().string(), (dir() / "gateway").string()});
+    const CliOutcome mib = run({"mib", conf().string(), (dir() / "gateway").string()});
     EXPECT_EQ(mib.exitCode, 0) << mib.err;
     EXPECT_THAT(mib.err, IsEmpty());
     ASSERT_TRUE(exports::writeMibFile(dir() / "core.mib", conf() / "SNMP_Trap.xml").ok);
@@ -136,13 +136,13 @@ TEST_F(CliTest, AnExistingFileIsReplacedOnlyWithForce) {
         SCOPED_TRACE(command);
         const fs::path out = dir() / (std::string(command) == "ede" ? "out.CSV" : "out.mib");
         writeBytes(out, "old");
-        const Outcome refused = run({command, conf().string(), out.string()});
+        const CliOutcome refused = run({command, conf().string(), out.string()});
         EXPECT_EQ(refused.exitCode, 1);
         EXPECT_THAT(refused.err, HasSubstr(out.string()));
         EXPECT_THAT(refused.err, HasSubstr("--force"));
         EXPECT_EQ(readBytes(out), "old");
 
-        const Outcome forced = run({command, "--force", conf().string(), out.string()});
+        const CliOutcome forced = run({command, "--force", conf().string(), out.string()});
         EXPECT_EQ(forced.exitCode, 0) << forced.err;
         EXPECT_NE(readBytes(out), "old");
     }
@@ -152,18 +152,18 @@ TEST_F(CliTest, ExportFailuresNameTheFileAndTheReason) {
     writeBytes(conf() / "SNMP_Trap.xml",
                "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Description=\"countin\" Type=\"Int\"/>"
                "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
-    const Outcome reserved = run({"mib", conf().string(), (dir() / "g.mib").string()});
+    const CliOutcome reserved = run({"mib", conf().string(), (dir() / "g.mib").string()});
     EXPECT_EQ(reserved.exitCode, 1);
     EXPECT_THAT(reserved.err, HasSubstr("SNMP_Trap.xml"));
     EXPECT_THAT(reserved.err, HasSubstr("a name the MIB module defines itself"));
     EXPECT_FALSE(fs::exists(dir() / "g.mib"));
 
-    const Outcome unwritable = run({"ede", conf().string(), (dir() / "gone" / "o.csv").string()});
+    const CliOutcome unwritable = run({"ede", conf().string(), (dir() / "gone" / "o.csv").string()});
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_THAT(unwritable.err, HasSubstr("o.csv"));
     EXPECT_THAT(unwritable.err, HasSubstr("No such file or directory"));
 
-    const Outcome noFolder = run({"ede", (dir() / "Nowhere").string(), (dir() / "o.csv").string()});
+    const CliOutcome noFolder = run({"ede", (dir() / "Nowhere").string(), (dir() / "o.csv").string()});
     EXPECT_EQ(noFolder.exitCode, 1);
     EXPECT_THAT(noFolder.err, HasSubstr("Nowhere"));
     EXPECT_FALSE(fs::exists(dir() / "o.csv"));
@@ -174,7 +174,7 @@ TEST_F(CliTest, ExportBadUsageExitsWithTwo) {
         {"ede"}, {"ede", "a"}, {"mib", "a", "b", "c"}, {"mib", "--force", "a"}, {"build", "a", "--force"}};
     for (const auto& arguments : cases) {
         SCOPED_TRACE(testing::PrintToString(arguments));
-        const Outcome r = run(arguments);
+        const CliOutcome r = run(arguments);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_THAT(r.err, HasSubstr("mib CONFDIR OUT"));
     }
