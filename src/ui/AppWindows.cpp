@@ -28,6 +28,7 @@ AppWindows createAppWindows(const std::filesystem::path& appDir, Prompter& promp
     w.FNew_Project = new TFNew_Project(state, prompter, &main);
     w.FOpenConf = new TFOpenConf(state, &main);
     w.FAbout = new TFAbout(*state.product, urls, &main);
+    w.FAbout->showDataFolderOf(state);
     w.FParGen = new TFParGen(state, prompter, &main);
     w.FBACnet_Eng_Unit = new TFBACnet_Eng_Unit(state, &main);
     w.FBACnetSetAccess_ModSlave =

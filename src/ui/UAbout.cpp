@@ -1,9 +1,11 @@
 #include "ui/UAbout.h"
 
 #include "platform/UrlOpener.h"
+#include "shell/AppState.h"
 #include "shell/ProductTypes.h"
 #include "ui/Style.h"
 
+#include <QDir>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -40,7 +42,7 @@ TFAbout::TFAbout(const ProductInfo& product, IUrlOpener& urls, QWidget* parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, QColor(51, 51, 51));
     setPalette(palette);
-    setFixedDialogFrame(this, 406, 148);
+    setFixedDialogFrame(this, 406, 172); // a line below the classic box for the data folder
     setWindowTitle(QStringLiteral("About..."));
 
     Image2 = new QLabel(this);
@@ -69,6 +71,10 @@ TFAbout::TFAbout(const ProductInfo& product, IUrlOpener& urls, QWidget* parent)
     Label4->setCursor(Qt::PointingHandCursor);
     Label4->installEventFilter(this);
 
+    dataFolderCaption_ = makeLabel(this, 32, 150);
+    dataFolder_ = makeLabel(this, 32, 150);
+    dataFolder_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     QPushButton* ok = makeButton(this, 32, 115, 81, 22);
     ok->setText(QStringLiteral("OK"));
     ok->setDefault(true);
@@ -81,6 +87,17 @@ void TFAbout::showEvent(QShowEvent* event) {
     setLabelText(Label9, toQ(std::string(product_.code)));
     setLabelText(Label10, toQ(std::string(product_.version)));
     setLabelText(Label12, toQ(std::string(product_.documentCode)));
+    if (state_) {
+        // A long path loses its middle rather than running out of the box; the tip holds it all.
+        setLabelText(dataFolderCaption_, toQ(state_->text(1608)));
+        const int left = dataFolderCaption_->x() + dataFolderCaption_->width() + 6;
+        const QString folder = QDir::toNativeSeparators(toQ(state_->AppDir));
+        dataFolder_->setText(
+            dataFolder_->fontMetrics().elidedText(folder, Qt::ElideMiddle, width() - 8 - left));
+        dataFolder_->setToolTip(folder);
+        dataFolder_->move(left, dataFolderCaption_->y());
+        dataFolder_->adjustSize();
+    }
     QDialog::showEvent(event);
 }
 

@@ -6,6 +6,7 @@ class QLabel;
 
 namespace lintara {
 
+struct AppState;
 struct ProductInfo;
 class IUrlOpener;
 
@@ -22,6 +23,11 @@ public:
     QLabel* Label4 = nullptr;
     QLabel* Image2 = nullptr;
 
+    // Shows the folder that holds the configurations, captioned from the catalogue.
+    void showDataFolderOf(const AppState& state) { state_ = &state; }
+    QLabel* dataFolderCaptionLabel() const { return dataFolderCaption_; }
+    QLabel* dataFolderLabel() const { return dataFolder_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -29,6 +35,9 @@ protected:
 private:
     const ProductInfo& product_;
     IUrlOpener& urls_;
+    const AppState* state_ = nullptr;
+    QLabel* dataFolderCaption_ = nullptr;
+    QLabel* dataFolder_ = nullptr;
 };
 
 } // namespace lintara

@@ -53,8 +53,8 @@ TEST(TextCatalogueTest, ShellEntriesHaveTheirEnglishTexts) {
         {52, "New Version Available. Click Here for more Details"},
         {53, "No Update Available"}, {54, "Do you want to change the Language from "},
         {55, " to "}, {56, "?"},
-        {107, "Set BACnet Access"}, {1277, "BACnet EDE File"}, {1917, "Set SNMP Access"},
-        {1918, "SNMP MIB"},
+        {107, "Set BACnet Access"}, {1277, "BACnet EDE File"}, {1608, "Data folder :"},
+        {1917, "Set SNMP Access"}, {1918, "SNMP MIB"},
     };
     const TextCatalogue c = defaults();
     for (const auto& [entry, text] : expected) EXPECT_EQ(c[entry], text) << "entry " << entry;
@@ -66,7 +66,7 @@ TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
     // 1005 the BACnet table's Mnemonic faults, 1006 and 1007 the question about rows a table
     // cannot show.
     const std::vector<std::pair<int, int>> blocks = {
-        {23, 24},     {1008, 1016}, {1341, 1399}, {1492, 1599}, {1608, 1699}, {1705, 1799},
+        {23, 24},     {1008, 1016}, {1341, 1399}, {1492, 1599}, {1609, 1699}, {1705, 1799},
         {1807, 1899}, {2087, 2099}, {2130, 2199}, {2211, 2299}, {2333, 2399}};
     const TextCatalogue c = defaults();
     for (const auto& [first, last] : blocks)

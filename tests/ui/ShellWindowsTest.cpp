@@ -26,6 +26,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+
+#include <stdlib.h>
 
 namespace lintara::test {
 namespace {
@@ -389,6 +392,50 @@ TEST_F(ShellWindows, WebAddressAndAboutOpenTheHomePage) {
     windows().FAbout->reject();
     const std::string home = "http://www.marvolt.example/HOME/default.asp?frompg=LT30276";
     EXPECT_EQ(urls.opened, (std::vector<std::string>{home, home}));
+}
+
+TEST_F(ShellWindows, AboutShowsTheDataFolderWholeOrWithoutItsMiddle) {
+    // The test's own folder has a long name; a short one is needed to see a path whole.
+    std::string shortName = (fs::temp_directory_path() / "lt-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(shortName.data()), nullptr);
+    const fs::path german = shortName;
+    const std::unique_ptr<void, std::function<void(void*)>> removeShort(
+        &shortName, [german](void*) { fs::remove_all(german); });
+    const fs::path english =
+        dir() / "a folder whose name is long enough" / "to run out of the About box" / "Data";
+    writeBytes(german / "LANGUAGE" / "Deutsch.lng", "STR1608 = Datenordner :\n");
+    Settings settings;
+    settings.LanguageName = "Deutsch";
+    ASSERT_TRUE(writeSettings(german / "Lintara.xml", settings).ok);
+    fs::create_directories(english);
+
+    struct Case {
+        fs::path folder;
+        const char* caption;
+        bool whole;
+    };
+    for (const Case& c : {Case{german, "Datenordner :", true}, Case{english, "Data folder :", false}}) {
+        SCOPED_TRACE(c.folder.string());
+        AppWindows w = createAppWindows(c.folder, prompter, urls);
+        TFAbout& about = *w.FAbout;
+        about.show();
+        const QLabel& caption = *about.dataFolderCaptionLabel();
+        const QLabel& shown = *about.dataFolderLabel();
+        const QString full = QString::fromStdString(c.folder.string());
+        EXPECT_EQ(str(caption.text()), c.caption);
+        EXPECT_EQ(shown.y(), caption.y());
+        EXPECT_GT(shown.x(), caption.geometry().right()) << "beside the caption";
+        EXPECT_LE(shown.geometry().right(), about.width() - 8) << "inside the box";
+        EXPECT_EQ(shown.toolTip(), full);
+        if (c.whole) {
+            EXPECT_EQ(shown.text(), full);
+        } else {
+            EXPECT_TRUE(shown.text().contains(QChar(0x2026))) << str(shown.text());
+            EXPECT_TRUE(shown.text().startsWith(full.left(8))) << str(shown.text());
+            EXPECT_TRUE(shown.text().endsWith(QStringLiteral("Data"))) << str(shown.text());
+        }
+        about.reject();
+    }
 }
 
 using ConfigurationSteps = ActiveConfigurationTest;

@@ -209,6 +209,8 @@ constexpr DefaultText kTexts[] = {
     {1154, "Error!! Too many Requests. Max requests "},
     // main window: EDE file step button
     {1277, "BACnet EDE File"},
+    // About box: where the configurations are kept
+    {1608, "Data folder :"},
     // SNMP MIB export
     {1916, "File already exists. Do you want to overwrite?"},
     // main window: SNMP step buttons
