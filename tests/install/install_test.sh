@@ -32,6 +32,15 @@ icon="$(sed -n 's/^Icon=//p' "$entry")"
 file -b "$dir/share/icons/hicolor/256x256/apps/lintara-lt30276.png" | grep -q "PNG image data, 256 x 256" ||
   fail "no 256 px PNG icon"
 
+# A folder name holding what a desktop entry must escape in a quoted Exec argument.
+odd="$work/odd \$HOME %u \"q\" \`x\`"
+bash "$source_dir/scripts/install.sh" "$build" "$odd"
+report="$(desktop-file-validate "$odd/share/applications/lintara-lt30276.desktop" 2>&1)" ||
+  fail "invalid desktop entry for an odd folder name: $report"
+exec_line='Exec="'"$work"'/odd \\$HOME %%u \\"q\\" \\`x\\`/lintara"'
+grep -qxF "$exec_line" "$odd/share/applications/lintara-lt30276.desktop" ||
+  fail "Exec for an odd folder name: $(grep ^Exec= "$odd/share/applications/lintara-lt30276.desktop")"
+
 # What a user makes: a configuration with its image, settings, a language file, a master file.
 conf="$dir/PROJECTS/Plant"
 mkdir -p "$conf"
