@@ -42,7 +42,7 @@ TFAbout::TFAbout(const ProductInfo& product, IUrlOpener& urls, QWidget* parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, QColor(51, 51, 51));
     setPalette(palette);
-    setFixedDialogFrame(this, 406, 172); // a line below the classic box for the data folder
+    setFixedDialogFrame(this, 406, 172); // the bottom line shows the data folder
     setWindowTitle(QStringLiteral("About..."));
 
     Image2 = new QLabel(this);

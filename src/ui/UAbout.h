@@ -10,7 +10,8 @@ struct AppState;
 struct ProductInfo;
 class IUrlOpener;
 
-// Product, version and the manual's code; its texts stay English in every language.
+// Product, version and the manual's code, in English in every language; below them the data
+// folder, captioned from the catalogue.
 class TFAbout : public QDialog {
     Q_OBJECT
 public:
