@@ -1,9 +1,9 @@
-#include "common/Text.h"
+#include "core/common/Text.h"
 #include "platform/UrlOpener.h"
-#include "shell/DataFolder.h"
-#include "ui/AppWindows.h"
-#include "ui/Prompter.h"
-#include "ui/ULintaraFirmWare.h"
+#include "core/shell/DataFolder.h"
+#include "ui/shell/AppWindows.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/widgets/Prompter.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
     }
     lintara::AppWindows windows = lintara::createAppWindows(data.folder, prompter, urls);
 
-    lintara::TFLintaraFirmWare& main = *windows.FLintaraFirmWare;
+    lintara::MainWindow& main = *windows.mainWindow;
     main.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, main.size(),
                                          app.primaryScreen()->availableGeometry()));
     main.show();

@@ -1,5 +1,5 @@
 // lintara-cli: what the windows do, from a shell. Each command is one entry of kCommands.
-#include "image/Image.h"
+#include "core/image/Image.h"
 
 #include <cstdio>
 #include <filesystem>

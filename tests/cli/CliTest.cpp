@@ -1,7 +1,7 @@
 // lintara-cli run as a separate program: exit codes, messages and the file it writes.
-#include "TempDir.h"
+#include "support/TempDir.h"
 
-#include "image/Image.h"
+#include "core/image/Image.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -62,8 +62,8 @@ TEST_F(CliTest, BuildWritesTheSameImageAsTheCoreAndSaysNothing) {
     EXPECT_THAT(r.err, IsEmpty());
 
     ImageBuilder builder;
-    ASSERT_TRUE(builder.BuildImage(ImageSources::inFolder(conf())).ok);
-    const auto image = builder.ImageBuffer();
+    ASSERT_TRUE(builder.build(ImageSources::inFolder(conf())).ok);
+    const auto image = builder.image();
     EXPECT_EQ(readBytes(conf() / "bin" / "bank1.bin"),
               std::string(reinterpret_cast<const char*>(image.data()), image.size()));
 }

@@ -1,6 +1,6 @@
-#include "shell/DataFolder.h"
+#include "core/shell/DataFolder.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

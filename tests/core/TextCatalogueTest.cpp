@@ -1,5 +1,5 @@
-#include "language/DefaultTexts.h"
-#include "language/TextCatalogue.h"
+#include "core/language/DefaultTexts.h"
+#include "core/language/TextCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +13,16 @@ namespace {
 
 TextCatalogue defaults() {
     TextCatalogue c;
-    c.Load_Default_Texts();
+    c.loadEnglishDefaults();
     return c;
 }
 
 TEST(TextCatalogueTest, HoldsExactly2400EntriesOnceLoaded) {
     TextCatalogue c;
     EXPECT_EQ(c.size(), 0);
-    c.Load_Default_Texts();
-    EXPECT_EQ(c.size(), TextCatalogueSize);
-    EXPECT_EQ(TextCatalogueSize, 2400);
+    c.loadEnglishDefaults();
+    EXPECT_EQ(c.size(), kCatalogueSize);
+    EXPECT_EQ(kCatalogueSize, 2400);
 }
 
 TEST(TextCatalogueTest, ShellEntriesHaveTheirEnglishTexts) {
@@ -78,7 +78,7 @@ TEST(TextCatalogueTest, BuiltInTextsAreOrderedUniqueAndInRange) {
     for (const DefaultText& t : englishDefaultTexts()) {
         EXPECT_GT(t.entry, previous) << "entry " << t.entry << " out of order or repeated";
         EXPECT_GE(t.entry, 0);
-        EXPECT_LT(t.entry, TextCatalogueSize);
+        EXPECT_LT(t.entry, kCatalogueSize);
         EXPECT_FALSE(t.text.empty()) << "entry " << t.entry;
         previous = t.entry;
     }
@@ -88,8 +88,8 @@ TEST(TextCatalogueTest, LoadingDefaultsUndoesEveryChange) {
     TextCatalogue c = defaults();
     c.set(9, "Keine Konfiguration");
     c.set(2399, "last");
-    c.Load_Default_Texts();
-    EXPECT_EQ(c.size(), TextCatalogueSize);
+    c.loadEnglishDefaults();
+    EXPECT_EQ(c.size(), kCatalogueSize);
     EXPECT_EQ(c[9], "None Configuration Opened ");
     EXPECT_EQ(c[2399], " ");
 }
@@ -97,10 +97,10 @@ TEST(TextCatalogueTest, LoadingDefaultsUndoesEveryChange) {
 TEST(TextCatalogueTest, EntriesOutsideTheListAreNeitherReadNorWritten) {
     TextCatalogue c = defaults();
     c.set(-1, "x");
-    c.set(TextCatalogueSize, "x");
-    EXPECT_EQ(c.size(), TextCatalogueSize);
+    c.set(kCatalogueSize, "x");
+    EXPECT_EQ(c.size(), kCatalogueSize);
     EXPECT_EQ(c[-1], "");
-    EXPECT_EQ(c[TextCatalogueSize], "");
+    EXPECT_EQ(c[kCatalogueSize], "");
     const TextCatalogue empty;
     EXPECT_EQ(empty[0], "");
 }

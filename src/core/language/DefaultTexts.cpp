@@ -1,4 +1,4 @@
-#include "language/DefaultTexts.h"
+#include "core/language/DefaultTexts.h"
 
 namespace lintara {
 

@@ -1,6 +1,6 @@
-#include "shell/DataFolder.h"
+#include "core/shell/DataFolder.h"
 
-#include "common/Text.h"
+#include "core/common/Text.h"
 
 #include <cstdlib>
 #include <system_error>

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/tables/RowStore.h"
+
+#include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <functional>
+#include <vector>
+
+namespace lintara {
+
+// Shows a RowStore: its row 0 as the title row, its column 0 as the number column, the rest as
+// cells. The model holds no copy of the texts, so a full table opens as fast as an empty one.
+class RowStoreModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit RowStoreModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+
+    void setStore(RowStore* store);
+    RowStore* store() const { return store_; }
+    // Title hints, by store column.
+    void setHints(std::vector<QString> hints) { hints_ = std::move(hints); }
+    // After the program changed cells or titles directly in the store.
+    void refresh();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    // The user changed a cell (store coordinates).
+    void cellEdited(int row, int column);
+
+private:
+    RowStore* store_ = nullptr;
+    std::vector<QString> hints_;
+};
+
+// In-place editors by column kind: text with a maximum length, drop-down list, editable list.
+// Check boxes are toggled by the view itself.
+class CellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit CellDelegate(RowStoreModel* model, QObject* parent = nullptr)
+        : QStyledItemDelegate(parent), model_(model) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
+
+private:
+    RowStoreModel* model_;
+};
+
+// The grid of every table dialog.
+class TableGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TableGrid(QWidget* parent = nullptr);
+
+    // Shows `store` (owned by the caller) with its column widths and hidden columns.
+    void setStore(RowStore* store);
+    RowStore* store() const { return model_.store(); }
+    RowStoreModel& model() { return model_; }
+
+    // The current cell in store coordinates (row and column from 1).
+    int currentRow() const;
+    int currentColumn() const;
+    void setCurrentCell(int row, int column);
+
+    // Sets a column to the width of its widest text, title included.
+    void sizeColumnToText(int column);
+
+    // Hooks; each returns true when it has handled the event.
+    std::function<bool(QKeyEvent*)> keyHook;
+    std::function<bool(int row, int column)> cellDoubleClickHook;
+    std::function<void(int column)> titleDoubleClickHook;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    RowStoreModel model_;
+    CellDelegate delegate_;
+    QWidget* corner_ = nullptr; // shows the title of the number column
+};
+
+} // namespace lintara
