@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the tool needs to build, run, test and benchmark.
+# Installs the Debian packages the tool needs to build, run, test, benchmark and package.
 set -euo pipefail
 
 packages=(
@@ -10,6 +10,8 @@ packages=(
   fonts-dejavu-core
   snmp smitools
   iputils-ping
+  librsvg2-bin
+  dpkg-dev file desktop-file-utils
 )
 
 missing=()

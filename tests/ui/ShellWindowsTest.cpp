@@ -28,6 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+
+#include <stdlib.h>
 
 namespace lintara::test {
 namespace {
@@ -398,6 +401,56 @@ TEST_F(ShellWindows, WebAddressAndAboutOpenTheHomePage) {
     EXPECT_EQ(urls.opened, (std::vector<std::string>{home, home}));
 }
 
+TEST_F(ShellWindows, AboutShowsTheDataFolderWholeOrWithoutItsMiddle) {
+    // The test's own folder has a long name; a short one is needed to see a path whole.
+    std::string shortName = (fs::temp_directory_path() / "lt-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(shortName.data()), nullptr);
+    const fs::path german = shortName;
+    const std::unique_ptr<void, std::function<void(void*)>> removeShort(
+        &shortName, [german](void*) { fs::remove_all(german); });
+    const fs::path english =
+        dir() / "a folder whose name is long enough" / "to run out of the About box" / "Data";
+    writeBytes(german / "LANGUAGE" / "Deutsch.lng", "STR1608 = Datenordner :\n");
+    Settings settings;
+    settings.languageName = "Deutsch";
+    ASSERT_TRUE(writeSettings(german / "Lintara.xml", settings).ok);
+    fs::create_directories(english);
+
+    struct Case {
+        fs::path folder;
+        const char* caption;
+        bool whole;
+    };
+    for (const Case& c : {Case{german, "Datenordner :", true}, Case{english, "Data folder :", false}}) {
+        SCOPED_TRACE(c.folder.string());
+        AppWindows w = createAppWindows(c.folder, prompter, urls);
+        w.mainWindow->show();
+        bool opened = false;
+        // Read while the box is up, as the Info step opens it.
+        onNextModal<AboutDialog>([&](AboutDialog* about) {
+            opened = true;
+            const QLabel& caption = *about->dataFolderCaption;
+            const QLabel& shown = *about->dataFolder;
+            const QString full = QString::fromStdString(c.folder.string());
+            EXPECT_EQ(str(caption.text()), c.caption);
+            EXPECT_EQ(shown.y(), caption.y());
+            EXPECT_GT(shown.x(), caption.geometry().right()) << "beside the caption";
+            EXPECT_LE(shown.geometry().right(), about->width() - 8) << "inside the box";
+            EXPECT_EQ(shown.toolTip(), full);
+            if (c.whole) {
+                EXPECT_EQ(shown.text(), full);
+            } else {
+                EXPECT_TRUE(shown.text().contains(QChar(0x2026))) << str(shown.text());
+                EXPECT_TRUE(shown.text().startsWith(full.left(8))) << str(shown.text());
+                EXPECT_TRUE(shown.text().endsWith(QStringLiteral("Data"))) << str(shown.text());
+            }
+            about->reject();
+        });
+        QTest::mouseClick(w.mainWindow->button(Step::Info), Qt::LeftButton);
+        EXPECT_TRUE(opened);
+    }
+}
+
 using ConfigurationSteps = ActiveConfigurationTest;
 
 TEST_F(ConfigurationSteps, EachStepOpensItsDialog) {
@@ -499,8 +552,11 @@ TEST_F(LazyDialogs, EachDialogIsBuiltOnceAndKeptWithItsState) {
 
 TEST_F(LazyDialogs, LanguageChangeReachesDialogsBuiltBeforeAndAfterIt) {
     writeBytes(dir() / "LANGUAGE" / "Deutsch.lng",
-               "STR123 = Kommunikation\nSTR2000 = SNMP Zugriff\nSTR38 = Optionen\n");
+               "STR123 = Kommunikation\nSTR2000 = SNMP Zugriff\nSTR38 = Optionen\n"
+               "STR1608 = Ordner der Konfigurationen und Einstellungen :\n");
     CommunicationDialog& before = main().communicationDialog();
+    AboutDialog& about = main().aboutDialog();
+    EXPECT_EQ(str(about.dataFolderCaption->text()), "Data folder :");
     EXPECT_EQ(str(before.windowTitle()), "Set Communication");
     OptionsDialog& options = main().optionsDialog();
     options.load();
@@ -508,6 +564,9 @@ TEST_F(LazyDialogs, LanguageChangeReachesDialogsBuiltBeforeAndAfterIt) {
     prompter.answers = {Answer::Yes};
     QTest::mouseClick(options.languageNames[0], Qt::LeftButton);
     EXPECT_EQ(str(before.windowTitle()), "Kommunikation") << "built before the change";
+    EXPECT_EQ(str(about.dataFolderCaption->text()), "Ordner der Konfigurationen und Einstellungen :");
+    EXPECT_GT(about.dataFolder->x(), about.dataFolderCaption->geometry().right())
+        << "the folder moves with its longer caption";
     EXPECT_EQ(str(options.windowTitle()), "Optionen");
     EXPECT_EQ(str(main().snmpTableDialog().windowTitle()), "SNMP Zugriff")
         << "built after the change";

@@ -247,6 +247,8 @@ constexpr DefaultText kTexts[] = {
     {1515, "Close"},
     {1516, "row "},
     {1517, "bits "},
+    // About box: where the configurations are kept
+    {1608, "Data folder :"},
     // SNMP MIB export
     {1916, "File already exists. Do you want to overwrite?"},
     // main window: SNMP step buttons

@@ -191,7 +191,7 @@ OptionsDialog& MainWindow::optionsDialog() {
 }
 
 AboutDialog& MainWindow::aboutDialog() {
-    if (!about_) about_ = new AboutDialog(*state_.product, urls_, this);
+    if (!about_) about_ = new AboutDialog(state_, urls_, this);
     return *about_;
 }
 
