@@ -21,6 +21,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     lintara::AppWindows windows = lintara::createAppWindows(data.folder, prompter, urls);
+    windows.mainWindow->state().programDir = programDir;
 
     lintara::MainWindow& main = *windows.mainWindow;
     main.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, main.size(),

@@ -32,7 +32,8 @@ void letGo(QProcess* process) {
 } // namespace
 
 RunResult runProgramAndWait(const std::filesystem::path& program, std::chrono::milliseconds limit,
-                            const std::function<void(std::chrono::milliseconds)>& whileWaiting) {
+                            const std::function<void(std::chrono::milliseconds)>& whileWaiting,
+                            const std::filesystem::path& workingDirectory) {
     std::error_code error;
     const auto status = std::filesystem::status(program, error);
     if (status.type() == std::filesystem::file_type::not_found)
@@ -48,6 +49,8 @@ RunResult runProgramAndWait(const std::filesystem::path& program, std::chrono::m
     // The updater's own output goes where ours goes, so that no pipe can fill up and stall it.
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
+    if (!workingDirectory.empty())
+        process->setWorkingDirectory(QString::fromStdU16String(workingDirectory.u16string()));
     process->start(QString::fromStdU16String(program.u16string()), {});
     if (!process->waitForStarted()) {
         const std::string reason = process->errorString().toStdString();

@@ -24,11 +24,13 @@ inline constexpr std::chrono::milliseconds kUpdaterTimeLimit{150000};
 // How often the wait looks whether the program has ended.
 inline constexpr std::chrono::milliseconds kRunPollInterval{10};
 
-// Starts `program` directly, without a shell and without arguments, in the current folder, and
-// waits until it ends or `limit` has passed, looking every 10 ms. `whileWaiting` is called after
-// each look with the time waited so far, so the caller can keep its windows painted.
+// Starts `program` directly, without a shell and without arguments, in `workingDirectory` (the
+// current folder when empty), and waits until it ends or `limit` has passed, looking every 10 ms.
+// `whileWaiting` is called after each look with the time waited so far, so the caller can keep
+// its windows painted.
 RunResult runProgramAndWait(
     const std::filesystem::path& program, std::chrono::milliseconds limit,
-    const std::function<void(std::chrono::milliseconds waited)>& whileWaiting = {});
+    const std::function<void(std::chrono::milliseconds waited)>& whileWaiting = {},
+    const std::filesystem::path& workingDirectory = {});
 
 } // namespace lintara

@@ -69,7 +69,6 @@ TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
     const std::set<int> taken = {
         1350, 1351, 1352, 1353, 1354, 1355, // device update
         1370,                               // update check
-        1608,                               // About box: the data folder
         2087, 2088,                         // SNMP descriptions the MIB module uses
     }; // 1492-1517, the exchange area's texts, are left out of their block below
     const std::vector<std::pair<int, int>> blocks = {

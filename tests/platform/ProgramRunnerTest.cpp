@@ -29,15 +29,16 @@ protected:
     }
 };
 
-TEST_F(ProgramRun, WaitsUntilTheProgramEnds) {
+TEST_F(ProgramRun, WaitsUntilTheProgramEndsAndStartsItInTheFolderGiven) {
     const fs::path program = copyProgram(LINTARA_RECORD_REQUEST_PROGRAM);
-    writeBytes(dir() / "Ethernet_Update.xml", "<Ethernet_Update/>");
+    const fs::path data = dir() / "data";
+    writeBytes(data / "Ethernet_Update.xml", "<Ethernet_Update/>");
     int looks = 0;
-    const RunResult result = runProgramAndWait(program, 60s, [&](auto) { ++looks; });
+    const RunResult result = runProgramAndWait(program, 60s, [&](auto) { ++looks; }, data);
     EXPECT_EQ(result.outcome, RunOutcome::Ended);
-    // It ran to its end before the wait returned, in the tool's own folder.
-    EXPECT_EQ(readBytes(dir() / "request_seen.xml"), "<Ethernet_Update/>");
-    EXPECT_EQ(readBytes(dir() / "started_in.txt"), fs::current_path().string());
+    // It ran to its end before the wait returned, in the folder given, from its own folder.
+    EXPECT_EQ(readBytes(data / "request_seen.xml"), "<Ethernet_Update/>");
+    EXPECT_EQ(readBytes(data / "program_was.txt"), dir().string());
 }
 
 TEST_F(ProgramRun, StopsWaitingAtTheLimitAndLeavesTheProgramRunning) {

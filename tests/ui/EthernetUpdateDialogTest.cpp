@@ -261,6 +261,27 @@ TEST_F(EthernetUpdate, UpdateDeviceHandsTheRequestToTheUpdater) {
     EXPECT_TRUE(prompter.messages.empty());
 }
 
+// A system-wide install keeps its programs in a folder its users cannot write and their data
+// elsewhere: the updater comes from the program folder and runs in the data folder, where the
+// request is.
+TEST_F(EthernetUpdate, TheUpdaterComesFromTheProgramFolderAndRunsInTheDataFolder) {
+    const fs::path programs = dir() / "programs";
+    fs::create_directories(programs);
+    fs::copy_file(LINTARA_RECORD_REQUEST_PROGRAM, updaterProgram(programs));
+    state().programDir = programs;
+    onNextModal<EthernetUpdateDialog>([&](EthernetUpdateDialog* d) {
+        findDevice(*d);
+        QTest::mouseClick(d->updateButton, Qt::LeftButton);
+        d->reject();
+    });
+    QTest::mouseClick(main().button(Step::UpdateDevice), Qt::LeftButton);
+
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(readBytes(dir() / "program_was.txt"), programs.string());
+    EXPECT_EQ(readBytes(dir() / "request_seen.xml"), readBytes(dir() / "Ethernet_Update.xml"));
+    EXPECT_FALSE(fs::exists(programs / "Ethernet_Update.xml"));
+}
+
 TEST_F(EthernetUpdate, AMissingUpdaterIsToldWithItsPath) {
     showing(BacnetMode::Ip, [&](EthernetUpdateDialog& d) {
         findDevice(d);

@@ -16,6 +16,9 @@ struct AppState {
     const ProductInfo* product = &productInfo();
 
     std::filesystem::path appDir, masterDir, projectsDir, languageDir;
+    // Where the tool's programs are (the updater among them); empty: appDir. It differs from
+    // appDir only when the program folder is not writable and the data live elsewhere.
+    std::filesystem::path programDir;
 
     Settings settings;               // activeConfigurationName, lastIpAddress, languageName and the flags
     std::filesystem::path activeConfigurationDir; // empty while no configuration is active
@@ -28,6 +31,7 @@ struct AppState {
     const std::string& text(int entry) const { return catalogue[entry]; }
     bool configurationActive() const { return !activeConfigurationDir.empty(); }
     std::filesystem::path settingsFile() const { return appDir / "Lintara.xml"; }
+    std::filesystem::path programFolder() const { return programDir.empty() ? appDir : programDir; }
 };
 
 // Start-up after the windows' fixed layout: folders, settings, catalogue, remembered

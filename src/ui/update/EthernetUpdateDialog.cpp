@@ -188,7 +188,7 @@ void EthernetUpdateDialog::executeUpdate() {
         prompter_.error(this, toQ(state_.text(update_text::kRequestNotWritten) + written.message));
         return;
     }
-    const RunResult run = waitForUpdater(this, state_, updaterProgram(state_.appDir),
+    const RunResult run = waitForUpdater(this, state_, updaterProgram(state_.programFolder()),
                                          updaterTimeLimit_);
     if (run.outcome == RunOutcome::Missing)
         prompter_.error(this, toQ(state_.text(update_text::kUpdaterMissing) + run.message));

@@ -54,7 +54,7 @@ RunResult waitForUpdater(QWidget* parent, const AppState& state,
         window.showWaited(waited);
         // Paint, but leave the user's input queued ...
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
+    }, state.appDir); // the request file and whatever the updater writes are in the data folder
     // ... and drop it while this window still blocks the others.
     if (shown) QCoreApplication::processEvents();
     return result;
