@@ -62,6 +62,15 @@ TEST_F(CliTest, AFailedBuildExitsWithOneAndKeepsTheOlderImage) {
     EXPECT_FALSE(fs::exists(dir() / "Nowhere"));
 }
 
+TEST_F(CliTest, AConfigurationFileThatIsAFolderFailsTheBuild) {
+    fs::create_directories(conf() / "ParGen.xml");
+    writeBytes(conf() / "bin" / "bank1.bin", "older");
+    const Outcome r = run({"build", conf().string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_THAT(r.err, HasSubstr((conf() / "ParGen.xml").string()));
+    EXPECT_EQ(readBytes(conf() / "bin" / "bank1.bin"), "older");
+}
+
 TEST_F(CliTest, BadUsageShowsTheUsageAndExitsWithTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {}, {"compile", "x"}, {"build"}, {"build", "a", "b"}, {"BUILD", "a"}};

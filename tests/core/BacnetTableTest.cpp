@@ -309,7 +309,7 @@ TEST_F(DescLimitTest, OnlyExactlyOneSwitchesLongDescriptionsOn) {
         {"nested deeper", parGen("<X><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></X>"),
          false, XmlLoadStatus::Loaded},
         {"a comment before the root",
-         "<!--c-->" + parGen("<BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit>"), false,
+         "<!--c-->" + parGen("<BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit>"), true,
          XmlLoadStatus::Loaded},
         {"no file", std::nullopt, false, XmlLoadStatus::Missing},
         {"not well-formed", "<Par_Gen><BACnet_Desc_Chars_Limit>1</Par_Gen>", false,
@@ -513,10 +513,6 @@ TEST_F(BACnetFileTest, AMalformedFileKeepsTheRowsReadBeforeTheFault) {
         {"no write section",
          "<BACnet_to_Modbus>" + rows("BACnet_in_Read", 2) + "</BACnet_to_Modbus>",
          "it has no element \"BACnet_in_Write\"", 2, 0},
-        {"a comment before the root",
-         "<!--c--><BACnet_to_Modbus>" + rows("BACnet_in_Read", 1) + rows("BACnet_in_Write", 1) +
-             "</BACnet_to_Modbus>",
-         "it has no element \"BACnet_in_Read\"", 0, 0},
         {"write row without mnemonic",
          "<BACnet_to_Modbus>" + rows("BACnet_in_Read", 2) + "<BACnet_in_Write>" + row + row +
              "<row Data_Type=\"Analog Out\" Eng_Unit=\"1\" Position=\"0\" Bit=\"\" Length=\"4\"/>" +

@@ -293,11 +293,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"ElementsBelowTheRootOnly",
                  parGen("<Group>" + el("BACnet_Type", "1") + el("BACnet_PORT", "1") + "</Group>"),
                  CommunicationSettings{}},
-        // whatever stands ahead of the root element becomes the root
+        // the root is the first element, whatever stands ahead of it
         ReadCase{"DeclarationAheadOfTheRoot",
-                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + kShuffled, CommunicationSettings{}},
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + kShuffled, shuffledValues()},
         ReadCase{"CommentAheadOfTheRoot", "<!--SW_VERSION = 1.303-->\n" + kShuffled,
-                 CommunicationSettings{}}));
+                 shuffledValues()},
+        ReadCase{"DoctypeAndProcessingInstructionAheadOfTheRoot",
+                 "<!DOCTYPE Par_Gen>\n<?style x?>\n" + kShuffled, shuffledValues()},
+        // an entity declared in the document type is not expanded
+        ReadCase{"DeclaredEntityNotExpanded",
+                 "<!DOCTYPE Par_Gen [<!ENTITY who \"Someone Else\">]>" +
+                     parGen(el("SNMP_Contact", "&who;")),
+                 defaultsWith([](CommunicationSettings& r) { r.snmpContact = "&who;"; })}));
 
 class ReadMalformedParGenTest : public test::TempDirTest {};
 

@@ -204,13 +204,6 @@ TEST_F(ImageTest, AFailedBuildSaysWhyAndLeavesTheOlderImageAsItWas) {
              writeBytes(t.conf() / "SNMP_Trap.xml", "<SNMP_Trap><SNMP_Trap_Write/></SNMP_Trap>");
          },
          {"SNMP_Trap.xml", "SNMP_Trap_Read"}},
-        {"BACnet table behind a declaration",
-         [](ImageTest& t) {
-             writeBytes(t.conf() / "SNMP_BACnet_SetAccess.xml",
-                        "<?xml version=\"1.0\"?><BACnet_to_Modbus><BACnet_in_Read/>"
-                        "<BACnet_in_Write/></BACnet_to_Modbus>");
-         },
-         {"SNMP_BACnet_SetAccess.xml", "first node"}},
     };
     const std::string older = "an older image";
     for (const FailureCase& c : cases) {

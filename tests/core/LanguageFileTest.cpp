@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace lintara {
 namespace {
 
@@ -156,6 +160,35 @@ TEST_F(InitLanguageTest, AMissingLanguageFallsBackToTheBuiltInEnglish) {
         EXPECT_TRUE(sameCatalogue(catalogue, defaultCatalogue()));
     }
 }
+
+TEST_F(InitLanguageTest, AStoredNameThatLeavesTheFolderIsNoLanguage) {
+    writeBytes(dir() / "Outside.lng", "STR9 = Outside\r\n");
+    writeLanguage("Deep/Inside", "STR9 = Inside\r\n");
+    for (const std::string initial : {"../Outside", "Deep/Inside", "..", "CON"}) {
+        SCOPED_TRACE(initial);
+        std::string name = initial;
+        TextCatalogue catalogue;
+        EXPECT_TRUE(loadCatalogue(catalogue, languageDir(), name).ok);
+        EXPECT_EQ(name, "English");
+        EXPECT_TRUE(sameCatalogue(catalogue, defaultCatalogue()));
+    }
+}
+
+#ifndef _WIN32
+TEST_F(InitLanguageTest, AFolderOrFifoNamedLikeALanguageFileIsReportedNotOpened) {
+    fs::create_directory(languageDir() / "Folder.lng");
+    ASSERT_EQ(::mkfifo((languageDir() / "Piped.lng").c_str(), 0600), 0);
+    for (const std::string initial : {"Folder", "Piped"}) {
+        SCOPED_TRACE(initial);
+        std::string name = initial;
+        TextCatalogue catalogue;
+        const LoadResult result = loadCatalogue(catalogue, languageDir(), name);
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.message.find(initial + ".lng"), std::string::npos) << result.message;
+        EXPECT_TRUE(sameCatalogue(catalogue, defaultCatalogue()));
+    }
+}
+#endif
 
 TEST_F(InitLanguageTest, AMissingLanguageFolderFallsBackToTheBuiltInEnglish) {
     std::string name = "Deutsch";

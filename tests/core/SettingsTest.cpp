@@ -151,11 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
                      s.activeConfigurationName = "Geb\xC3\xA4ude & S\xC3\xBC" "d";
                      s.lastIpAddress = " 10.0.0.7 ";
                  })},
-        // whatever stands ahead of the root becomes the root
+        // the root is the first element, whatever stands ahead of it
         ReadCase{"DeclarationAheadOfTheRoot", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + kComplete,
-                 defaults()},
-        ReadCase{"CommentAheadOfTheRoot", "<!-- settings -->\n" + kComplete, defaults()},
-        ReadCase{"DoctypeAheadOfTheRoot", "<!DOCTYPE Conf_Settings>\n" + kComplete, defaults()},
+                 completeValues()},
+        ReadCase{"CommentAheadOfTheRoot", "<!-- settings -->\n" + kComplete, completeValues()},
+        ReadCase{"DoctypeAheadOfTheRoot", "<!DOCTYPE Conf_Settings>\n" + kComplete, completeValues()},
+        ReadCase{"ProcessingInstructionAheadOfTheRoot", "<?style x?>\n" + kComplete,
+                 completeValues()},
         // a file that is no XML counts as missing
         ReadCase{"Unparsable", "<Conf_Settings><lastproj><projectname>Plant A", defaults()},
         ReadCase{"NotXmlAtAll", "projectname=Plant A", defaults()},

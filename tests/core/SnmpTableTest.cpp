@@ -544,9 +544,9 @@ TEST_F(SnmpFileTest, AMissingSectionStopsLoadingThere) {
          "SNMP_Trap_Read", 0},
         {"no write section", "<SNMP_Trap>" + section("SNMP_Trap_Read", 3) + "</SNMP_Trap>",
          "SNMP_Trap_Write", 3},
-        {"sections not under the first node",
-         "<!--c--><SNMP_Trap>" + section("SNMP_Trap_Read", 1) + section("SNMP_Trap_Write", 1) +
-             "</SNMP_Trap>",
+        {"sections not under the root element",
+         "<!--c--><SNMP_Trap><x>" + section("SNMP_Trap_Read", 1) + section("SNMP_Trap_Write", 1) +
+             "</x></SNMP_Trap>",
          "SNMP_Trap_Read", 0},
     };
     for (const Case& c : cases) {

@@ -67,6 +67,8 @@ TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
     // cannot show. Further entries of the blank blocks carry the tool's own texts; each block's
     // remaining entries hold a single blank.
     const std::set<int> taken = {
+        1008, 1009, 1010, 1013, 1014,       // the table editors' refusals on OK
+        1011, 1012,                         // communication texts the device cannot hold
         1350, 1351, 1352, 1353, 1354, 1355, // device update
         1370,                               // update check
         2087, 2088,                         // SNMP descriptions the MIB module uses

@@ -31,8 +31,6 @@ private:
 TEST_F(XmlTest, LoadTellsMissingFromMalformed) {
     pugi::xml_document doc;
     EXPECT_EQ(loadXmlFile(dir() / "none.xml", doc).status, XmlLoadStatus::Missing);
-    fs::create_directory(dir() / "folder.xml");
-    EXPECT_EQ(loadXmlFile(dir() / "folder.xml", doc).status, XmlLoadStatus::Missing);
 
     for (const char* text : {"", "<a><b></a>", "not xml"}) {
         SCOPED_TRACE(text);
@@ -44,10 +42,13 @@ TEST_F(XmlTest, LoadTellsMissingFromMalformed) {
     }
 }
 
-TEST_F(XmlTest, TheFirstNodeIsTheRootEvenWhenItIsNoElement) {
-    EXPECT_STREQ(load("<Any><x>1</x></Any>").name(), "Any");
-    EXPECT_EQ(load("<?xml version=\"1.0\"?><Any/>").type(), pugi::node_declaration);
-    EXPECT_EQ(load("<!-- note --><Any/>").type(), pugi::node_comment);
+TEST_F(XmlTest, TheRootIsTheFirstElement) {
+    for (const char* text :
+         {"<Any><x>1</x></Any>", "<?xml version=\"1.0\"?><Any/>", "<!-- note --><Any/>",
+          "<?xml version=\"1.0\"?>\n<!-- a -->\n<?pi b?>\n<!DOCTYPE Any>\n<!-- c --><Any/>"}) {
+        SCOPED_TRACE(text);
+        EXPECT_STREQ(load(text).name(), "Any");
+    }
 }
 
 TEST_F(XmlTest, ElementTextReadsOnlyElementsHoldingASingleText) {

@@ -10,6 +10,8 @@
 #include "ui/shell/MainWindow.h"
 #include "ui/widgets/PictureButton.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -103,6 +105,64 @@ TEST_F(BACnetTable, MalformedFileIsReportedAndNotRewrittenUnlessOk) {
     EXPECT_EQ(readBytes(state().bacnetTableFile), broken);
 }
 
+TEST_F(BACnetTable, OkWithFilledRowsAfterAnEmptyRowSaysSoAndKeepsTheDialogOpen) {
+    writeBytes(state().bacnetTableFile, tableFile(5, 0));
+    const std::string before = readBytes(state().bacnetTableFile);
+    ASSERT_TRUE(open());
+    dialog().readGrid->setCurrentCell(3, DataType);
+    dialog().insertRowButton->click();
+    dialog().okButton->click();
+    ASSERT_EQ(prompter.errors().size(), 1u);
+    EXPECT_EQ(prompter.errors()[0],
+              "BACnet in Read: Row 3 is empty; the filled rows after it would not be saved: 3. "
+              "Fill in the row or delete it.");
+    EXPECT_TRUE(dialog().isVisible());
+    EXPECT_EQ(dialog().readGrid->currentRow(), 3);
+    EXPECT_EQ(readBytes(state().bacnetTableFile), before);
+
+    prompter.answers = {Answer::Yes};
+    dialog().deleteRowButton->click();
+    dialog().okButton->click();
+    EXPECT_FALSE(dialog().isVisible());
+    RowStore read = makeBacnetGrid(false, 2000), write = makeBacnetGrid(true, 2000);
+    loadBacnetTable(state().bacnetTableFile, read, write);
+    EXPECT_EQ(read.cell(5, Mnemonic), "R5") << "all five rows saved";
+}
+
+TEST_F(BACnetTable, ControlCharactersAreRefusedAsTypedOrPastedAndTheCheckNamesTheCell) {
+    const std::string withControl = "<BACnet_to_Modbus><BACnet_in_Read>" +
+                                    row("Analog Input", "62", "0", "", "4", "A&#1;B") +
+                                    "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>";
+    writeBytes(state().bacnetTableFile, withControl);
+    ASSERT_TRUE(open());
+    dialog().okButton->click();
+    ASSERT_EQ(prompter.errors().size(), 1u);
+    EXPECT_EQ(prompter.errors()[0],
+              "BACnet in Read: Row 1, column " + dialog().readStore.cell(0, Mnemonic) +
+                  ": the cell holds a control character, which cannot be saved. Remove it.");
+    EXPECT_TRUE(dialog().isVisible());
+    EXPECT_EQ(readBytes(state().bacnetTableFile), withControl);
+
+    TableGrid* g = dialog().readGrid;
+    const QModelIndex mnemonic = g->model().index(0, Mnemonic - 1);
+    EXPECT_FALSE(g->model().setData(mnemonic, QStringLiteral("X\tY"), Qt::EditRole));
+    g->setCurrentIndex(mnemonic);
+    g->edit(mnemonic);
+    auto* edit = g->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Pump\x01" "2"));
+    edit->paste();
+    EXPECT_EQ(edit->text(), QString());
+    QGuiApplication::clipboard()->setText(QStringLiteral("Pump 2"));
+    edit->paste();
+    EXPECT_EQ(edit->text(), QStringLiteral("Pump 2"));
+    g->itemDelegate()->setModelData(edit, &g->model(), mnemonic);
+    dialog().okButton->click();
+    EXPECT_EQ(prompter.errors().size(), 1u);
+    EXPECT_FALSE(dialog().isVisible());
+}
+
 TEST_F(BACnetTable, ChoosingAWriteTypeSetsItsLengthWhichCannotBeTyped) {
     ASSERT_TRUE(open());
     RowStoreModel& model = dialog().writeGrid->model();
@@ -115,6 +175,20 @@ TEST_F(BACnetTable, ChoosingAWriteTypeSetsItsLengthWhichCannotBeTyped) {
     readModel.setData(readModel.index(0, DataType - 1), QStringLiteral("Analog Input"), Qt::EditRole);
     EXPECT_EQ(dialog().readStore.cell(1, Length), "") << "the read grid's Length is typed";
     EXPECT_TRUE(readModel.flags(readModel.index(0, Length - 1)) & Qt::ItemIsEditable);
+    dialog().reject();
+}
+
+TEST_F(BACnetTable, ChoosingTheSameWriteTypeAgainMendsAWrongLengthFromTheFile) {
+    writeBytes(state().bacnetTableFile,
+               "<BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write>" +
+                   row("Analog Out", "62", "0", "", "2", "W1") +
+                   "</BACnet_in_Write></BACnet_to_Modbus>");
+    ASSERT_TRUE(open());
+    RowStoreModel& model = dialog().writeGrid->model();
+    EXPECT_EQ(dialog().writeStore.cell(1, Length), "2");
+    EXPECT_TRUE(model.setData(model.index(0, DataType - 1), QStringLiteral("Analog Out"),
+                              Qt::EditRole));
+    EXPECT_EQ(dialog().writeStore.cell(1, Length), "4");
     dialog().reject();
 }
 

@@ -200,6 +200,62 @@ TEST_F(CommunicationEditor, OkValidatesWritesAndCloses) {
     editor().reject();
 }
 
+TEST_F(CommunicationEditor, StoredTextsAreShownWholeAndOnlyWhatTheDeviceCannotHoldIsRefused) {
+    // Longer than the typing limits, but within what the device holds (or not written to it:
+    // the user name without SNMPv3).
+    CommunicationSettings stored;
+    stored.deviceName = "ABCDEFGHIJKLMNOP";               // 16, typing limit 15
+    stored.snmpUser = "user-name-of-26-characters";       // 26, typing limit 19
+    stored.snmpContact = "Facility desk 16";              // 16
+    ASSERT_TRUE(writeCommunicationSettings(file(), stored).ok);
+    const std::string before = readBytes(file());
+    editor().load();
+    editor().show();
+    EXPECT_EQ(editor().settingsShown(), stored);
+    editor().okButton->click();
+    EXPECT_TRUE(prompter.errors().empty());
+    EXPECT_EQ(readBytes(file()), before) << "untouched values are written back unchanged";
+
+    // Typing stays limited.
+    editor().load();
+    editor().show();
+    editor().snmpLocation->clear();
+    QTest::keyClicks(editor().snmpLocation, QStringLiteral("12345678901234567890"));
+    EXPECT_EQ(editor().snmpLocation->text().size(), 16);
+    editor().reject();
+
+    // More than the device holds: the field is named with the excess.
+    struct Case {
+        std::string CommunicationSettings::*field;
+        std::string value;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {&CommunicationSettings::deviceName, std::string(20, 'n'),
+         "BACnet Device Name is too long for the device by 4 characters."},
+        {&CommunicationSettings::snmpContact, std::string(20, 'c'),
+         "Contact is too long for the device by 4 characters."},
+        {&CommunicationSettings::snmpStationName, std::string(16, 's'),
+         "SNMP Name of Station is too long for the device by 1 characters."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        prompter.messages.clear();
+        CommunicationSettings tooLong;
+        tooLong.*c.field = c.value;
+        ASSERT_TRUE(writeCommunicationSettings(file(), tooLong).ok);
+        const std::string stored = readBytes(file());
+        editor().load();
+        editor().show();
+        editor().okButton->click();
+        ASSERT_EQ(prompter.errors().size(), 1u);
+        EXPECT_EQ(prompter.errors()[0], c.message);
+        EXPECT_TRUE(editor().isVisible());
+        EXPECT_EQ(readBytes(file()), stored);
+        editor().reject();
+    }
+}
+
 TEST_F(CommunicationEditor, AFailedWriteIsReportedAndKeepsTheDialogOpen) {
     editor().load();
     editor().show();

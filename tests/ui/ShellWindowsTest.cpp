@@ -229,6 +229,36 @@ TEST_F(ShellWindows, OpenThenCancelChangesNothing) {
     EXPECT_EQ(box(), text(11) + "|one");
 }
 
+TEST_F(ShellWindows, EnterPressesTheFocusedButton) {
+    for (const char* name : {"one", "two"}) fs::create_directories(dir() / "PROJECTS" / name);
+    writeSettingsWith("one");
+    start();
+    onNextModal<OpenConfigurationDialog>([](OpenConfigurationDialog* d) {
+        d->configurationList->setCurrentRow(1);
+        d->cancelButton->setFocus();
+        QTest::keyClick(d->cancelButton, Qt::Key_Return);
+    });
+    click(Step::Open);
+    EXPECT_EQ(main().state().settings.activeConfigurationName, "one");
+
+    onNextModal<OptionsDialog>([](OptionsDialog* d) {
+        d->autoSizeSwitch->setChecked(true);
+        d->okButton->setFocus();
+        QTest::keyClick(d->okButton, Qt::Key_Enter, Qt::KeypadModifier);
+    });
+    click(Step::Options);
+    EXPECT_TRUE(main().state().settings.doubleClickSizesColumn);
+
+    onNextModal<NewConfigurationDialog>([](NewConfigurationDialog* d) {
+        d->nameEdit->setText(QStringLiteral("three"));
+        d->cancelButton->setFocus();
+        QTest::keyClick(d->cancelButton, Qt::Key_Return);
+    });
+    click(Step::New);
+    EXPECT_FALSE(fs::exists(dir() / "PROJECTS" / "three"));
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
 TEST_F(ShellWindows, OpenOnAnEmptyProjectsFolderLeavesNoConfigurationActive) {
     fs::create_directories(dir() / "PROJECTS" / "Only");
     writeSettingsWith("Only");
@@ -281,6 +311,19 @@ TEST_F(ShellWindows, LanguagePagesFollowTheNumberOfFiles) {
         }
         options.reject();
     }
+}
+
+TEST_F(ShellWindows, TranslatedTextsAreShownAsPlainTextNotMarkup) {
+    writeBytes(dir() / "LANGUAGE" / "Markup.lng", "STR10 = <b>None</b>\n");
+    Settings s;
+    s.languageName = "Markup";
+    ASSERT_TRUE(writeSettings(dir() / "Lintara.xml", s).ok);
+    start();
+    QLabel* name = main().configurationName;
+    ASSERT_EQ(str(name->text()), "<b>None</b>");
+    EXPECT_EQ(name->textFormat(), Qt::PlainText);
+    EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text()))
+        << "the tags are shown, not taken as markup";
 }
 
 TEST_F(ShellWindows, LanguageChangeRelabelsEveryWindowAtOnceAndOnlyOkRemembersIt) {

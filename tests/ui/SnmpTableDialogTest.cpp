@@ -8,7 +8,13 @@
 #include "ui/shell/MainWindow.h"
 #include "ui/tables/SnmpTableDialog.h"
 
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -69,6 +75,77 @@ TEST_F(SnmpTable, FreshTablesHold256EnabledRowsWithTitlesAndHints) {
     EXPECT_EQ(dialog().pasteRowButton->toolTip(),
               QStringLiteral("Paste the Copied Fields in the Selected Row"));
     dialog().reject();
+}
+
+TEST_F(SnmpTable, OkWithFilledRowsAfterAnEmptyRowSaysSoAndKeepsTheDialogOpen) {
+    ASSERT_TRUE(open());
+    readRow(1, "p1");
+    readRow(2, "p2");
+    readRow(4, "p4");
+    dialog().okButton->click();
+    ASSERT_EQ(prompter.errors().size(), 1u);
+    EXPECT_EQ(prompter.errors()[0],
+              "SNMP Read: Row 3 is empty; the filled rows after it would not be saved: 1. "
+              "Fill in the row or delete it.");
+    EXPECT_TRUE(dialog().isVisible());
+    EXPECT_EQ(dialog().readGrid->currentRow(), 3);
+    EXPECT_FALSE(fs::exists(state().snmpTableFile));
+
+    readRow(3, "p3");
+    dialog().okButton->click();
+    EXPECT_EQ(prompter.errors().size(), 1u);
+    EXPECT_FALSE(dialog().isVisible());
+    RowStore read = makeSnmpGrid(false), write = makeSnmpGrid(true);
+    loadSnmpTable(state().snmpTableFile, read, write);
+    EXPECT_EQ(read.cell(4, R_CommunityName), "Public");
+}
+
+TEST_F(SnmpTable, TheCommunityNameListKeepsTheLengthLimitAndRefusesControlCharacters) {
+    ASSERT_TRUE(open());
+    TableGrid* g = dialog().readGrid;
+    const QModelIndex community = g->model().index(0, R_CommunityName - 1);
+    g->setCurrentIndex(community);
+    g->edit(community);
+    auto* list = g->viewport()->findChild<QComboBox*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isEditable());
+    list->lineEdit()->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("ab\x1F" "c"));
+    list->lineEdit()->paste();
+    EXPECT_EQ(list->lineEdit()->text(), QString());
+    QTest::keyClicks(list->lineEdit(), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    g->itemDelegate()->setModelData(list, &g->model(), community);
+    EXPECT_EQ(dialog().readStore.cell(1, R_CommunityName), "ABCDEFGHIJKLMNO");
+}
+
+TEST_F(SnmpTable, EnableShowsWhatTheCheckAndTheImageUse) {
+    writeBytes(state().snmpTableFile,
+               "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"y\" Community_Name=\"Public\"/>"
+               "<row Enable=\"n\" Community_Name=\"Public\"/></SNMP_Trap_Read>"
+               "<SNMP_Trap_Write/></SNMP_Trap>");
+    ASSERT_TRUE(open());
+    RowStoreModel& model = dialog().readGrid->model();
+    EXPECT_EQ(model.data(model.index(0, R_Enable - 1), Qt::CheckStateRole), Qt::Checked);
+    EXPECT_EQ(model.data(model.index(1, R_Enable - 1), Qt::CheckStateRole), Qt::Unchecked);
+    EXPECT_EQ(dialog().readStore.cell(1, 0), "1") << "numbered as enabled";
+}
+
+TEST_F(SnmpTable, InsertedAndFreedRowsStartEnabledLikeEveryOtherEmptyRow) {
+    ASSERT_TRUE(open());
+    readRow(1, "p1");
+    readRow(2, "p2");
+    dialog().readGrid->setCurrentCell(2, R_CommunityName);
+    dialog().insertRowButton->click();
+    RowStoreModel& model = dialog().readGrid->model();
+    EXPECT_EQ(dialog().readStore.cell(2, R_Enable), "Y");
+    EXPECT_EQ(model.data(model.index(1, R_Enable - 1), Qt::CheckStateRole), Qt::Checked);
+    EXPECT_EQ(dialog().readStore.cell(3, R_Description), "p2");
+    EXPECT_EQ(dialog().readStore.cell(256, 0), "256");
+
+    prompter.answers = {Answer::Yes};
+    dialog().deleteRowButton->click();
+    EXPECT_EQ(dialog().readStore.cell(256, R_Enable), "Y");
+    EXPECT_EQ(dialog().readStore.cell(2, R_Description), "p2");
 }
 
 TEST_F(SnmpTable, UntickingEnableRenumbersTheEnabledRows) {
@@ -141,6 +218,48 @@ TEST_F(SnmpTable, TitleDoubleClickSizesTheColumnOnlyWhenSwitchedOn) {
     state().settings.doubleClickSizesColumn = true;
     grid->titleDoubleClickHook(R_Mnemonic);
     EXPECT_GT(grid->columnWidth(R_Mnemonic - 1), before);
+    dialog().reject();
+}
+
+TEST_F(SnmpTable, ADividerDoubleClickObeysTheSettingAndFitsTheTextWithoutAnEllipsis) {
+    ASSERT_TRUE(open());
+    TableGrid* grid = dialog().readGrid;
+    const QString wide = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+    dialog().readStore.setCell(1, R_Description, fromQ(wide));
+    grid->model().refresh();
+    QHeaderView* header = grid->horizontalHeader();
+    const int section = R_Description - 1;
+    const auto doubleClickDivider = [&] {
+        const int x = header->sectionViewportPosition(section) + header->sectionSize(section) - 1;
+        QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    };
+    const int before = grid->columnWidth(section);
+    state().settings.doubleClickSizesColumn = false;
+    doubleClickDivider();
+    EXPECT_EQ(grid->columnWidth(section), before) << "off means no resize";
+
+    state().settings.doubleClickSizesColumn = true;
+    doubleClickDivider();
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const QFontMetrics metrics(grid->font());
+    EXPECT_GT(grid->columnWidth(section), before);
+    const int gridLine = grid->showGrid() ? 1 : 0;
+    EXPECT_EQ(metrics.elidedText(wide, Qt::ElideRight,
+                                 grid->columnWidth(section) - gridLine - 2 * margin),
+              wide);
+    dialog().reject();
+}
+
+TEST_F(SnmpTable, EveryColumnIsAtLeastAsWideAsItsTitle) {
+    ASSERT_TRUE(open());
+    for (TableGrid* grid : {dialog().readGrid, dialog().writeGrid}) {
+        QHeaderView* header = grid->horizontalHeader();
+        for (int section = 0; section < grid->model().columnCount(); ++section) {
+            if (grid->isColumnHidden(section)) continue;
+            SCOPED_TRACE(grid->model().headerData(section, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+            EXPECT_GE(grid->columnWidth(section), header->sectionSizeHint(section));
+        }
+    }
     dialog().reject();
 }
 

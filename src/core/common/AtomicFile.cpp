@@ -38,6 +38,39 @@ bool writeAll(int fd, std::string_view bytes) {
     }
     return true;
 }
+
+// The process's umask as Linux reports it, read without changing it (setting it even for a
+// moment would race with other threads creating files). Where /proc is not there, the usual
+// 022.
+mode_t currentUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (!line.starts_with("Umask:")) continue;
+        const std::string_view digits = trimView(std::string_view(line).substr(6));
+        mode_t mask = 0;
+        if (digits.empty() || digits.size() > 4) break;
+        for (const char c : digits) {
+            if (c < '0' || c > '7') return 022;
+            mask = static_cast<mode_t>(mask * 8 + static_cast<mode_t>(c - '0'));
+        }
+        return mask & 0777;
+    }
+    return 022;
+}
+
+// After the rename the new name lives in the folder's entry; syncing the folder makes the
+// replacement survive a power cut.
+int syncFolderOf(const std::filesystem::path& file) {
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    const int fd = ::open(utf8FromPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL) error = errno; // some file systems cannot sync folders
+    ::close(fd);
+    return error;
+}
 #endif
 
 } // namespace
@@ -53,8 +86,7 @@ WriteResult writeFileAtomically(const std::filesystem::path& file, std::string_v
     // mkstemp creates owner-only files; ordinary files follow the user's umask instead.
     mode_t mode = S_IRUSR | S_IWUSR;
     if (access == FileAccess::Normal) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
+        const mode_t mask = currentUmask();
         mode = (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH) & ~mask;
     }
     int error = 0;
@@ -66,6 +98,8 @@ WriteResult writeFileAtomically(const std::filesystem::path& file, std::string_v
         std::filesystem::remove(temporary, ignored);
         return WriteResult::failure(describe(file, systemReason(error)));
     }
+    if (const int folderError = syncFolderOf(file); folderError != 0)
+        return WriteResult::failure(describe(file, systemReason(folderError)));
     return {};
 #else
     (void)access;
@@ -96,9 +130,15 @@ WriteResult writeFileAtomically(const std::filesystem::path& file, std::string_v
 
 bool readWholeFile(const std::filesystem::path& file, std::string& bytes, std::string& error) {
     const std::string name = "The file \"" + utf8FromPath(file) + "\"";
+    // The type is checked before opening: opening a FIFO would wait for a writer.
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (std::filesystem::is_directory(status)) {
         error = name + " could not be read: it is a folder.";
+        return false;
+    }
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        error = name + " could not be read: it is not a regular file.";
         return false;
     }
     std::ifstream in(file, std::ios::binary);

@@ -56,7 +56,7 @@ char32_t decodeUtf8(std::string_view text, std::size_t& i) {
         ++i;
         return 0xFFFD;
     }
-    if (i + length > text.size()) {
+    if (length > static_cast<int>(text.size() - i)) {
         ++i;
         return 0xFFFD;
     }
@@ -68,8 +68,28 @@ char32_t decodeUtf8(std::string_view text, std::size_t& i) {
         }
         cp = (cp << 6) | (b & 0x3F);
     }
+    // Overlong forms would smuggle in characters such as "/" under another spelling;
+    // surrogates and values past U+10FFFF are no characters at all.
+    static constexpr char32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kSmallest[length] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+        ++i;
+        return 0xFFFD;
+    }
     i += length;
     return cp;
+}
+
+std::size_t invalidUtf8At(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t at = i;
+        const bool isReplacement = text.substr(i, 3) == "\xEF\xBF\xBD";
+        if (decodeUtf8(text, i) == 0xFFFD && !isReplacement) return at;
+    }
+    return std::string_view::npos;
 }
 
 std::string_view trimView(std::string_view text) {

@@ -27,7 +27,12 @@ std::string utf8ToWindows1252(std::string_view text);
 
 // Decodes the UTF-8 sequence at text[i] and moves i past it; a malformed byte gives U+FFFD
 // and moves on by one.
+// Overlong forms, surrogates and values past U+10FFFF count as malformed.
 char32_t decodeUtf8(std::string_view text, std::size_t& i);
+
+// The offset of the first byte that does not begin a well-formed UTF-8 sequence; npos when the
+// whole text is well-formed.
+std::size_t invalidUtf8At(std::string_view text);
 
 // Lower-cases ASCII and the Latin-1 range of UTF-8 text, for comparisons without regard to case.
 std::string foldCase(std::string_view utf8);

@@ -2,6 +2,7 @@
 
 #include "core/common/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -12,8 +13,8 @@ namespace lintara {
 
 namespace {
 
-// Keeps declarations, comments and processing instructions as nodes, so that "the first node is
-// the root" sees what every reader of these files sees; parse_ws_pcdata_single keeps a value of
+// Keeps declarations, comments and processing instructions as nodes (the root is the first
+// element after them); parse_ws_pcdata_single keeps a value of
 // only blanks, while indentation stays ignored.
 constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata_single |
                                  pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi |
@@ -28,15 +29,62 @@ XmlLoad parsed(const std::filesystem::path& file, pugi::xml_document& doc,
                                           " (at byte " + std::to_string(result.offset) + ")."};
 }
 
+// Only an absent file is missing; a folder, a FIFO, a device or a link to nothing is a fault,
+// found before the file is opened (opening a FIFO would wait for a writer).
+std::optional<XmlLoad> notARegularFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::file_status target = std::filesystem::status(file, ec);
+    if (std::filesystem::is_regular_file(target)) return std::nullopt;
+    const std::string name = "The file \"" + utf8FromPath(file) + "\" could not be read: ";
+    if (target.type() == std::filesystem::file_type::not_found) {
+        std::error_code linkEc;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, linkEc)))
+            return XmlLoad{XmlLoadStatus::Unreadable, name + "it is a link to nothing."};
+        return XmlLoad{XmlLoadStatus::Missing, {}};
+    }
+    if (ec) return XmlLoad{XmlLoadStatus::Unreadable, name + ec.message() + "."};
+    if (std::filesystem::is_directory(target))
+        return XmlLoad{XmlLoadStatus::Unreadable, name + "it is a folder."};
+    return XmlLoad{XmlLoadStatus::Unreadable, name + "it is not a regular file."};
+}
+
+// pugixml reads a UTF-16 or UTF-32 file by its byte-order mark or its first bytes, and a
+// declared Latin-1 file as Latin-1; everything else is taken as UTF-8.
+bool readAsUtf8(std::string_view bytes) {
+    const std::string_view head = bytes.substr(0, 4);
+    if (head.find('\0') != std::string_view::npos) return false;
+    if (head.starts_with("\xFE\xFF") || head.starts_with("\xFF\xFE")) return false;
+    if (!bytes.starts_with("<?xml")) return true;
+    const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+    const std::size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos) return true;
+    const std::string value = toUpperAscii(declaration.substr(at, 40));
+    return value.find("LATIN1") == std::string::npos &&
+           value.find("ISO-8859-1") == std::string::npos &&
+           value.find("ISO8859-1") == std::string::npos;
+}
+
+// Text that is not UTF-8 is reported rather than guessed at.
+std::optional<XmlLoad> invalidText(const std::filesystem::path& file, std::string_view bytes) {
+    if (!readAsUtf8(bytes)) return std::nullopt;
+    const std::size_t at = invalidUtf8At(bytes);
+    if (at == std::string_view::npos) return std::nullopt;
+    const auto line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    return XmlLoad{XmlLoadStatus::Malformed, "The file \"" + utf8FromPath(file) +
+                                                 "\" is malformed: line " + std::to_string(line) +
+                                                 " is not valid UTF-8 text (at byte " +
+                                                 std::to_string(at) + ")."};
+}
+
 } // namespace
 
 XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& doc,
                     std::string& buffer) {
     doc.reset();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return {XmlLoadStatus::Missing, {}};
+    if (std::optional<XmlLoad> fault = notARegularFile(file)) return *fault;
     std::string error;
     if (!readWholeFile(file, buffer, error)) return {XmlLoadStatus::Unreadable, error};
+    if (std::optional<XmlLoad> fault = invalidText(file, buffer)) return *fault;
     // In place: the document points into the buffer, which the caller keeps.
     return parsed(file, doc,
                   doc.load_buffer_inplace(buffer.data(), buffer.size(), kParseFlags,
@@ -45,8 +93,7 @@ XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& doc,
 
 XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& doc) {
     doc.reset();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return {XmlLoadStatus::Missing, {}};
+    if (std::optional<XmlLoad> fault = notARegularFile(file)) return *fault;
     const auto unreadable = [&file] {
         return XmlLoad{XmlLoadStatus::Unreadable, "The file \"" + utf8FromPath(file) +
                                                       "\" could not be read: " +
@@ -67,11 +114,21 @@ XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& doc) 
         pugi::get_memory_deallocation_function()(owned);
         return unreadable();
     }
+    if (std::optional<XmlLoad> fault =
+            invalidText(file, std::string_view(static_cast<const char*>(owned), bytes))) {
+        pugi::get_memory_deallocation_function()(owned);
+        return *fault;
+    }
     return parsed(file, doc,
                   doc.load_buffer_inplace_own(owned, bytes, kParseFlags, pugi::encoding_auto));
 }
 
-pugi::xml_node documentRoot(const pugi::xml_document& doc) { return doc.first_child(); }
+pugi::xml_node documentRoot(const pugi::xml_document& doc) {
+    // A declaration, comments, processing instructions and a document type may stand before it.
+    for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling())
+        if (node.type() == pugi::node_element) return node;
+    return {};
+}
 
 std::optional<std::string> elementText(pugi::xml_node from,
                                        std::initializer_list<const char*> path) {

@@ -19,15 +19,17 @@ struct XmlLoad {
     std::string message; // for Malformed and Unreadable: names the file and the fault
 };
 
-// Loads keeping declarations, comments and processing instructions as nodes, so that
-// "the first node is the root" sees them the way the files' other readers do.
+// Loads keeping declarations, comments and processing instructions as nodes. Only an absent file
+// is Missing; anything else that is not a readable regular file is Unreadable, and text that is
+// not valid in its encoding is Malformed. No entity beyond XML's own is expanded.
 XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& doc);
 // The same, parsed in place in `buffer`, which the caller keeps while it uses `doc` and may reuse
 // for the next file.
 XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& doc,
                     std::string& buffer);
 
-// The document's first node, whatever it is.
+// The document's root element: its first element, after any declaration, comment, processing
+// instruction or document type.
 pugi::xml_node documentRoot(const pugi::xml_document& doc);
 
 // Text of the element reached from `from` by the child names in `path` (first of each name).

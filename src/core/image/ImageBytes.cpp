@@ -54,7 +54,7 @@ ImageResult loadTableSections(const std::filesystem::path& file, pugi::xml_docum
     if (load.status != XmlLoadStatus::Loaded) return ImageResult::failure(load.message);
     const pugi::xml_node root = documentRoot(doc);
     if (root.type() != pugi::node_element)
-        return ImageResult::failure(fileFault(file) + "its first node is not the root element.");
+        return ImageResult::failure(fileFault(file) + "it has no root element.");
     for (std::size_t i = 0; i < names.size(); ++i) {
         sections[i] = root.child(names[i]);
         if (!sections[i])

@@ -1,5 +1,6 @@
 #include "core/image/ParameterBlock.h"
 
+#include "core/parameters/CommunicationSettings.h"
 #include "core/parameters/SnmpChoices.h"
 #include "core/common/Text.h"
 #include "core/common/Xml.h"
@@ -175,7 +176,7 @@ ImageResult ParameterBlock::readParameters(const std::filesystem::path& parGenFi
 
     if (type == 0) {
         putU16(r + kUdpPort, e.integer("BACnet_PORT", 47808));
-        putText(r + kDeviceName, 16, e.text("BACnet_NAME_STA", "devicename1"));
+        putText(r + kDeviceName, kDeviceNameUnits, e.text("BACnet_NAME_STA", "devicename1"));
         putU32(r + kIpDeviceInstance, e.integer("BACnet_DEV_IDE", 1));
     } else if (type == 1 || type == 2) {
         // Type 2 is a second serial port of sibling converters; this one keeps its fields.
@@ -185,7 +186,7 @@ ImageResult ParameterBlock::readParameters(const std::filesystem::path& parGenFi
         putU16(r + parity, parityCode(e.integer("BACnet_Ser_Parity", 0)));
         putU8(r + kStationAddress, e.integer("BACnet_Ser_ID", 0));
         putU32(r + kMstpDeviceInstance, e.integer("BACnet_Ser_DEV_IDE", 0));
-        putText(r + kDeviceName, 16, e.text("BACnet_Ser_NAME_STA", "devicename1"));
+        putText(r + kDeviceName, kDeviceNameUnits, e.text("BACnet_Ser_NAME_STA", "devicename1"));
     }
 
     putU32(r + kArea1024a, 1024);
@@ -193,26 +194,27 @@ ImageResult ParameterBlock::readParameters(const std::filesystem::path& parGenFi
     putU32(r + kReserved300, 0);
     putU32(r + kReserved356, 0);
 
-    putText(r + kSnmpName, 16, e.text("SNMP_Name_of_Station", "SNMPdevice1"), 15);
-    putText(r + kSnmpContact, 16, e.text("SNMP_Contact", ""));
-    putText(r + kSnmpLocation, 16, e.text("SNMP_Location", ""));
+    putText(r + kSnmpName, 16, e.text("SNMP_Name_of_Station", "SNMPdevice1"),
+            kSnmpStationNameUnits);
+    putText(r + kSnmpContact, kSnmpContactUnits, e.text("SNMP_Contact", ""));
+    putText(r + kSnmpLocation, kSnmpLocationUnits, e.text("SNMP_Location", ""));
 
     std::uint32_t flags = 0;
     if (e.isOne("SNMP_VERSION1")) flags |= kSnmpV1;
     if (e.isOne("SNMP_VERSION2")) flags |= kSnmpV2c;
     if (e.isOne("SNMP_VERSION3")) flags |= kSnmpV3;
     if (flags & kSnmpV3) {
-        putText(r + kSnmpUser, 20, e.text("SNMP_VER3_USER", ""));
+        putText(r + kSnmpUser, kSnmpUserUnits, e.text("SNMP_VER3_USER", ""));
         const int level = securityLevelIndex(e.text("SNMP_VER3_SECURITY_LEVEL", ""));
         if (level >= 1) flags |= kAuthentication;
         if (level == 2) flags |= kPrivacy;
         if (flags & kAuthentication) {
-            putText(r + kSnmpAuthPass, 16, e.text("SNMP_VER3_AUTHORITY", ""));
+            putText(r + kSnmpAuthPass, kPassphraseUnits, e.text("SNMP_VER3_AUTHORITY", ""));
             flags |=
                 authModeIndex(e.text("SNMP_VER3_AUTHORITY_MODE", "")) == 1 ? kAuthSha : kAuthMd5;
         }
         if (flags & kPrivacy) {
-            putText(r + kSnmpPrivPass, 16, e.text("SNMP_VER3_PRIVACY", ""));
+            putText(r + kSnmpPrivPass, kPassphraseUnits, e.text("SNMP_VER3_PRIVACY", ""));
             flags |=
                 privModeIndex(e.text("SNMP_VER3_PRIVACY_MODE", "")) == 1 ? kPrivAes : kPrivDes;
         }

@@ -95,9 +95,10 @@ void fillCommon(SnmpRecord& r, const RowAttributes& a) {
     if (equalsUpper(a.type, "INT")) r.flags |= kInteger;
     r.position = static_cast<std::uint16_t>(integerOr(a.position, 0));
     r.bit = static_cast<std::uint16_t>(integerOr(a.bit, 0));
-    std::int64_t size = integerOr(a.numBits, 1);
-    // Integer points count bits; the others count bytes.
-    if (!(r.flags & kInteger)) size *= 8;
+    // Integer points count bits; the others count bytes. Unsigned, so that a huge number from
+    // the file wraps like the 16-bit field instead of overflowing.
+    auto size = static_cast<std::uint64_t>(integerOr(a.numBits, 1));
+    if (!(r.flags & kInteger)) size *= 8u;
     r.size = static_cast<std::uint16_t>(size);
     putText(r.description.data(), r.description.size(), a.description);
     r.conversion = conversionCode(a.conversion);

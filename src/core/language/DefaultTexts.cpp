@@ -189,6 +189,16 @@ constexpr DefaultText kTexts[] = {
     // table editors: a file with more rows than the table holds
     {1006, "The file holds more rows than this table can show. Rows that would be dropped by OK: "},
     {1007, ". Open the table anyway?"},
+    // table editors: OK with filled rows after an empty one
+    {1008, "Row "},
+    {1009, " is empty; the filled rows after it would not be saved: "},
+    {1010, ". Fill in the row or delete it."},
+    // Set Communication dialog: a stored text longer than the device holds
+    {1011, " is too long for the device by "},
+    {1012, " characters."},
+    // table editors: a cell holding a control character
+    {1013, ", column "},
+    {1014, ": the cell holds a control character, which cannot be saved. Remove it."},
     // table editors: paste row
     {1041, "Row Already used. Do you want to overwrite the values?"},
     {1042, "Error in the Copy values!!! Copy a valid row before Paste it"},

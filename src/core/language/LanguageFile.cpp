@@ -2,6 +2,7 @@
 
 #include "core/common/AtomicFile.h"
 #include "core/common/Text.h"
+#include "core/projects/ConfigurationStore.h"
 
 #include <system_error>
 
@@ -77,8 +78,16 @@ LoadResult loadCatalogue(TextCatalogue& catalogue, const std::filesystem::path& 
                          std::string& languageName) {
     catalogue.loadEnglishDefaults();
     std::error_code ec;
+    // The stored name follows the rule for configuration names, so that it cannot lead out of
+    // the folder; only a regular file there is a language file (a FIFO is never opened).
     const std::filesystem::path file = languageDir / pathFromUtf8(languageName + ".lng");
-    if (std::filesystem::exists(file, ec)) return applyLanguageFile(catalogue, file);
+    if (isValidConfigurationName(languageName) &&
+        std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+        if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::regular)
+            return {false, "The language file \"" + utf8FromPath(file) +
+                               "\" could not be read: it is not a regular file."};
+        return applyLanguageFile(catalogue, file);
+    }
     languageName = "English";
     const std::filesystem::path english = languageDir / "English.lng";
     if (std::filesystem::exists(english, ec)) return applyLanguageFile(catalogue, english);

@@ -182,6 +182,31 @@ WriteResult writeCommunicationSettings(const std::filesystem::path& file, const 
     return writeFileAtomically(file, communicationSettingsXml(record), FileAccess::OwnerOnly);
 }
 
+std::optional<TooLongText> findTooLongText(const CommunicationSettings& r) {
+    using Field = std::string CommunicationSettings::*;
+    std::vector<std::pair<Field, std::size_t>> texts;
+    texts.emplace_back(isMstp(r) ? &CommunicationSettings::mstpDeviceName
+                                 : &CommunicationSettings::deviceName,
+                       kDeviceNameUnits);
+    texts.emplace_back(&CommunicationSettings::snmpStationName, kSnmpStationNameUnits);
+    texts.emplace_back(&CommunicationSettings::snmpContact, kSnmpContactUnits);
+    texts.emplace_back(&CommunicationSettings::snmpLocation, kSnmpLocationUnits);
+    if (r.snmpV3) {
+        texts.emplace_back(&CommunicationSettings::snmpUser, kSnmpUserUnits);
+        if (r.securityLevel >= 1)
+            texts.emplace_back(&CommunicationSettings::authPassphrase, kPassphraseUnits);
+        if (r.securityLevel == 2)
+            texts.emplace_back(&CommunicationSettings::privPassphrase, kPassphraseUnits);
+    }
+    for (const auto& [field, units] : texts) {
+        const std::string& text = r.*field;
+        std::size_t used = 0;
+        for (std::size_t i = 0; i < text.size();) used += decodeUtf8(text, i) >= 0x10000 ? 2 : 1;
+        if (used > units) return TooLongText{field, used - units};
+    }
+    return std::nullopt;
+}
+
 std::optional<int> findCommunicationFault(const CommunicationSettings& r) {
     std::vector<Check> checks;
     if (isMstp(r)) {

@@ -63,7 +63,7 @@ struct CommunicationSettingsLoad {
     XmlLoad load;         // Missing is not a fault; Malformed and Unreadable carry a message
 };
 
-// Reads ParGen.xml: the first node is the root, each element by name in its own guard, flags only
+// Reads ParGen.xml: the first element is the root, each element by name in its own guard, flags only
 // on exactly "1", list indexes as integers with their defaults, SNMPv3 choices through the
 // text-to-index routines.
 CommunicationSettingsLoad readCommunicationSettings(const std::filesystem::path& file);
@@ -80,6 +80,23 @@ BacnetMode readBacnetMode(const std::filesystem::path& file);
 // Validation of the selected mode's fields, in their fixed order: the catalogue entry of the
 // first failing check, or nothing when every check passes.
 std::optional<int> findCommunicationFault(const CommunicationSettings& record);
+
+// The UTF-16 units the configuration image holds of each text; the image cuts a longer one.
+inline constexpr std::size_t kDeviceNameUnits = 16;
+inline constexpr std::size_t kSnmpStationNameUnits = 15;
+inline constexpr std::size_t kSnmpContactUnits = 16;
+inline constexpr std::size_t kSnmpLocationUnits = 16;
+inline constexpr std::size_t kSnmpUserUnits = 20;
+inline constexpr std::size_t kPassphraseUnits = 16;
+
+// A text the image would cut: which one, and by how many units it is too long.
+struct TooLongText {
+    std::string CommunicationSettings::*field;
+    std::size_t excess;
+};
+// The first text, in the dialog's order, that the image would write and cannot hold; the
+// editor's typing limits do not apply to values read from the file.
+std::optional<TooLongText> findTooLongText(const CommunicationSettings& record);
 
 // The list items, as stored for the SNMPv3 choices.
 inline constexpr std::array<const char*, 3> kSecurityLevels = {"NoAuth NoPriv", "Auth NoPriv",

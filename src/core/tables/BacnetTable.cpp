@@ -94,7 +94,6 @@ std::optional<int> checkRow(const RowStore& grid, int r, const GridRules& rules)
     const std::int64_t position = integerOr(grid.cell(r, bacnet::Position), -1);
     if (position < 0 || position >= bacnet::kAreaSize) return rules.positionEntry;
 
-    std::int64_t end = position;
     if (dataType == rules.binaryTypes[0] || dataType == rules.binaryTypes[1]) {
         if (grid.cell(r, bacnet::StartBit).empty()) return rules.startBitEntry;
     } else {
@@ -106,9 +105,10 @@ std::optional<int> checkRow(const RowStore& grid, int r, const GridRules& rules)
                 break;
             }
         }
-        end = position + length - 1;
+        // Position + Length - 1 must stay below the area's size; compared without adding, so
+        // that no Length read from a file can overflow.
+        if (length > bacnet::kAreaSize - position) return rules.endEntry;
     }
-    if (end >= bacnet::kAreaSize) return rules.endEntry;
 
     // The EDE export separates its columns with ";" and its records with line breaks.
     if (grid.cell(r, bacnet::Mnemonic).find_first_of(";\r\n") != std::string::npos)

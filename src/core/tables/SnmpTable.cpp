@@ -191,6 +191,20 @@ SnmpTableLoad loadSnmpTable(const std::filesystem::path& file, RowStore& read, R
     return result;
 }
 
+void insertSnmpRow(RowStore& grid, int r) {
+    if (r < 1 || r > grid.lastDataRow()) return;
+    insertRow(grid, r);
+    grid.setCell(r, kEnable, "Y");
+    numberEnabledRows(grid);
+}
+
+void deleteSnmpRow(RowStore& grid, int r) {
+    if (r < 1 || r > grid.lastDataRow()) return;
+    deleteRow(grid, r);
+    grid.setCell(grid.lastDataRow(), kEnable, "Y");
+    numberEnabledRows(grid);
+}
+
 void numberEnabledRows(RowStore& grid) {
     int n = 1;
     for (int r = 1; r <= grid.lastDataRow(); ++r)

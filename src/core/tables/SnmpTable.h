@@ -41,6 +41,11 @@ struct SnmpTableLoad {
 // (Enable "Y", the three "On" flags "N", Conversion "None", others empty). Renumbers both grids.
 SnmpTableLoad loadSnmpTable(const std::filesystem::path& file, RowStore& read, RowStore& write);
 
+// Row operations that leave the emptied row like every other empty row (Enable "Y") and
+// renumber the grid.
+void insertSnmpRow(RowStore& grid, int r);
+void deleteSnmpRow(RowStore& grid, int r);
+
 // Column 0 := the place of each enabled row among the enabled rows; empty for the others.
 void numberEnabledRows(RowStore& grid);
 

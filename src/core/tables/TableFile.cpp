@@ -69,6 +69,23 @@ int usedRows(const RowStore& grid, int keyColumn) {
     return rows;
 }
 
+std::optional<RowGap> findRowGap(const RowStore& grid, int keyColumn) {
+    const int used = usedRows(grid, keyColumn);
+    RowGap gap{used + 1, 0};
+    for (int r = gap.emptyRow + 1; r <= grid.lastDataRow(); ++r)
+        if (!trimView(grid.cell(r, keyColumn)).empty()) ++gap.filledRows;
+    if (gap.filledRows == 0) return std::nullopt;
+    return gap;
+}
+
+std::optional<std::pair<int, int>> findControlCharacter(const RowStore& grid) {
+    for (int r = 1; r <= grid.lastDataRow(); ++r)
+        for (int c = 1; c < grid.columnCount(); ++c)
+            for (const char ch : grid.cell(r, c))
+                if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) return std::pair{r, c};
+    return std::nullopt;
+}
+
 std::string malformedMessage(const std::filesystem::path& file, const std::string& fault) {
     return "The file \"" + utf8FromPath(file) + "\" is malformed: " + fault + ".";
 }

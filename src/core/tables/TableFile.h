@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the point tables' files have in common: under the root, one section element per grid,
@@ -27,6 +29,17 @@ std::vector<std::string> numberTexts(int count);
 // The data rows before the first one whose key cell is empty after trimming: an empty key ends
 // the table, and the rows after it are neither checked nor saved.
 int usedRows(const RowStore& grid, int keyColumn);
+
+// An empty key row that filled rows follow: saving would end the table there and lose them.
+struct RowGap {
+    int emptyRow;   // the first data row whose key cell is empty
+    int filledRows; // rows after it whose key cell is filled
+};
+std::optional<RowGap> findRowGap(const RowStore& grid, int keyColumn);
+
+// The first data cell, row by row, holding a control character, which XML 1.0 files cannot
+// carry: {row, column}.
+std::optional<std::pair<int, int>> findControlCharacter(const RowStore& grid);
 
 std::string malformedMessage(const std::filesystem::path& file, const std::string& fault);
 

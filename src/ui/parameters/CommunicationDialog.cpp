@@ -4,6 +4,8 @@
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/Prompter.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,6 +21,9 @@ constexpr int kBoxLeft = 8;
 constexpr int kBoxWidth = 296;
 constexpr int kCollapsedHeight = 26;
 constexpr int kShowPassPhraseEntry = 1003; // tooltip of the buttons that unmask a pass phrase
+constexpr int kTooLongEntry = 1011;        // " is too long for the device by "
+constexpr int kCharactersEntry = 1012;     // " characters."
+constexpr const char* kTypingLimit = "typingLimit";
 
 int bottomOf(const QWidget* w) { return w->y() + w->height(); }
 
@@ -26,7 +31,17 @@ QLineEdit* makeEdit(QWidget* parent, int left, int top, int width, int maxLength
     auto* edit = new QLineEdit(parent);
     edit->setGeometry(left, top, width, 21);
     if (maxLength > 0) edit->setMaxLength(maxLength);
+    edit->setProperty(kTypingLimit, maxLength);
     return edit;
+}
+
+// A stored value is shown whole, even when longer than the edit's typing limit: text the user
+// does not touch is written back as it was.
+void showStored(QLineEdit* edit, const std::string& text) {
+    const QString value = toQ(text);
+    const int limit = edit->property(kTypingLimit).toInt();
+    if (limit > 0) edit->setMaxLength(std::max(limit, static_cast<int>(value.size())));
+    edit->setText(value);
 }
 
 QComboBox* makeList(QWidget* parent, int left, int top, int width,
@@ -321,14 +336,14 @@ void CommunicationDialog::load() {
 
 void CommunicationDialog::showSettings(const CommunicationSettings& r) {
     for (int i = 0; i < 4; ++i) {
-        ipOctets[i]->setText(toQ(r.ipAddress[i]));
-        maskOctets[i]->setText(toQ(r.subnetMask[i]));
-        gatewayOctets[i]->setText(toQ(r.gateway[i]));
+        showStored(ipOctets[i], r.ipAddress[i]);
+        showStored(maskOctets[i], r.subnetMask[i]);
+        showStored(gatewayOctets[i], r.gateway[i]);
     }
     gatewayEnabled->setChecked(r.gatewayEnabled);
-    udpPort->setText(toQ(r.udpPort));
-    deviceName->setText(toQ(r.deviceName));
-    deviceInstance->setText(toQ(r.deviceInstance));
+    showStored(udpPort, r.udpPort);
+    showStored(deviceName, r.deviceName);
+    showStored(deviceInstance, r.deviceInstance);
     longDescriptionsIp->setChecked(r.longDescriptionsIp);
     longDescriptionsMstp->setChecked(r.longDescriptionsMstp);
     bbmdEnabled->setChecked(r.bbmdEnabled);
@@ -336,23 +351,23 @@ void CommunicationDialog::showSettings(const CommunicationSettings& r) {
     bacnetMode->setCurrentIndex(r.bacnetMode);
     mstpBaudRate->setCurrentIndex(r.mstpBaudRate);
     mstpParity->setCurrentIndex(r.mstpParity);
-    mstpMacAddress->setText(toQ(r.mstpMacAddress));
-    mstpDeviceName->setText(toQ(r.mstpDeviceName));
-    mstpMaxMaster->setText(toQ(r.mstpMaxMaster));
-    mstpMaxInfoFrames->setText(toQ(r.mstpMaxInfoFrames));
-    mstpDeviceInstance->setText(toQ(r.mstpDeviceInstance));
-    mstpNetworkNumber->setText(toQ(r.mstpNetworkNumber));
-    snmpStationName->setText(toQ(r.snmpStationName));
-    snmpContact->setText(toQ(r.snmpContact));
-    snmpLocation->setText(toQ(r.snmpLocation));
+    showStored(mstpMacAddress, r.mstpMacAddress);
+    showStored(mstpDeviceName, r.mstpDeviceName);
+    showStored(mstpMaxMaster, r.mstpMaxMaster);
+    showStored(mstpMaxInfoFrames, r.mstpMaxInfoFrames);
+    showStored(mstpDeviceInstance, r.mstpDeviceInstance);
+    showStored(mstpNetworkNumber, r.mstpNetworkNumber);
+    showStored(snmpStationName, r.snmpStationName);
+    showStored(snmpContact, r.snmpContact);
+    showStored(snmpLocation, r.snmpLocation);
     snmpVersions[0]->setChecked(r.snmpV1);
     snmpVersions[1]->setChecked(r.snmpV2c);
     snmpVersions[2]->setChecked(r.snmpV3);
-    snmpUser->setText(toQ(r.snmpUser));
+    showStored(snmpUser, r.snmpUser);
     securityLevel->setCurrentIndex(r.securityLevel);
-    authPassphrase->setText(toQ(r.authPassphrase));
+    showStored(authPassphrase, r.authPassphrase);
     authMode->setCurrentIndex(r.authMode);
-    privPassphrase->setText(toQ(r.privPassphrase));
+    showStored(privPassphrase, r.privPassphrase);
     privMode->setCurrentIndex(r.privMode);
     showAuthPassphrase->setChecked(false);
     showPrivPassphrase->setChecked(false);
@@ -401,6 +416,24 @@ void CommunicationDialog::onOk() {
     const CommunicationSettings record = settingsShown();
     if (const std::optional<int> fault = findCommunicationFault(record)) {
         prompter_.error(this, toQ(state_.text(*fault)));
+        return;
+    }
+    if (const std::optional<TooLongText> tooLong = findTooLongText(record)) {
+        const std::pair<std::string CommunicationSettings::*, QString> names[] = {
+            {&CommunicationSettings::deviceName, toQ(state_.text(133))},
+            {&CommunicationSettings::mstpDeviceName, toQ(state_.text(139))},
+            {&CommunicationSettings::snmpStationName, QStringLiteral("SNMP Name of Station")},
+            {&CommunicationSettings::snmpContact, QStringLiteral("Contact")},
+            {&CommunicationSettings::snmpLocation, QStringLiteral("Location")},
+            {&CommunicationSettings::snmpUser, toQ(state_.text(1937))},
+            {&CommunicationSettings::authPassphrase, toQ(state_.text(1939))},
+            {&CommunicationSettings::privPassphrase, toQ(state_.text(1941))}};
+        QString name;
+        for (const auto& [field, text] : names)
+            if (field == tooLong->field) name = text;
+        prompter_.error(this, name + toQ(state_.text(kTooLongEntry)) +
+                                  QString::number(tooLong->excess) +
+                                  toQ(state_.text(kCharactersEntry)));
         return;
     }
     const WriteResult written = writeCommunicationSettings(state_.communicationFile, record);

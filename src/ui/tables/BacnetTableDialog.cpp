@@ -119,11 +119,13 @@ void BacnetTableDialog::open() {
 }
 
 void BacnetTableDialog::onOk() {
+    if (reportRowGap(bacnet::DataType)) return;
     if (const std::optional<TableFault> fault =
             checkBacnetTables(readStore, writeStore, bacnet::capacity(longDescriptions))) {
         showFault(*fault, kRowFaultPrefixEntry);
         return;
     }
+    if (reportControlCharacter()) return;
     const WriteResult written = writeBacnetTable(state_.bacnetTableFile, readStore, writeStore);
     if (!written.ok) {
         prompter_.error(this, toQ(written.message));

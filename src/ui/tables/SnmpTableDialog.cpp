@@ -110,10 +110,12 @@ void SnmpTableDialog::open() {
 }
 
 void SnmpTableDialog::onOk() {
+    if (reportRowGap(snmp::R_CommunityName)) return;
     if (const std::optional<TableFault> fault = checkSnmpTables(readStore, writeStore)) {
         showFault(*fault, kSnmpRowFaultPrefixEntry);
         return;
     }
+    if (reportControlCharacter()) return;
     const WriteResult written = writeSnmpTable(state_.snmpTableFile, readStore, writeStore);
     if (!written.ok) {
         prompter_.error(this, toQ(written.message));
@@ -121,6 +123,10 @@ void SnmpTableDialog::onOk() {
     }
     accept();
 }
+
+void SnmpTableDialog::insertRowInto(RowStore& store, int row) { insertSnmpRow(store, row); }
+
+void SnmpTableDialog::deleteRowFrom(RowStore& store, int row) { deleteSnmpRow(store, row); }
 
 void SnmpTableDialog::onCopyRow() {
     TableGrid* g = activeGrid();

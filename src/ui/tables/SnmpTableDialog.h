@@ -19,6 +19,12 @@ public:
     void open() override;
 
     void retranslate() override;
+
+protected:
+    void insertRowInto(RowStore& store, int row) override;
+    void deleteRowFrom(RowStore& store, int row) override;
+
+public:
     void onOk();
     void onCopyRow();
     void onPasteRow();

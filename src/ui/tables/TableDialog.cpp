@@ -3,6 +3,7 @@
 #include "core/shell/AppState.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/RowOperations.h"
+#include "core/tables/TableFile.h"
 #include "ui/widgets/Prompter.h"
 #include "ui/tables/TableGrid.h"
 
@@ -18,6 +19,11 @@ namespace {
 
 constexpr int kRowsDroppedEntry = 1006; // "... Rows that would be dropped by OK: "
 constexpr int kOpenAnywayEntry = 1007;  // ". Open the table anyway?"
+constexpr int kGapRowEntry = 1008;      // "Row "
+constexpr int kGapLostRowsEntry = 1009; // " is empty; the filled rows after it would not be saved: "
+constexpr int kGapFillInEntry = 1010;   // ". Fill in the row or delete it."
+constexpr int kColumnEntry = 1013;      // ", column "
+constexpr int kControlCharacterEntry = 1014; // ": the cell holds a control character, ..."
 constexpr int kButtonWidth = 110;
 constexpr int kButtonGap = 8;
 
@@ -81,9 +87,48 @@ void TableDialog::showFault(const TableFault& fault, int rowPrefixEntry) {
     prompter_.error(this, toQ(message));
 }
 
+bool TableDialog::reportRowGap(int keyColumn) {
+    for (int i = 0; i < 2; ++i) {
+        TableGrid* g = grid(i);
+        const std::optional<tablefile::RowGap> gap = tablefile::findRowGap(*g->store(), keyColumn);
+        if (!gap) continue;
+        tabs->setCurrentIndex(i);
+        g->setCurrentCell(gap->emptyRow, keyColumn);
+        prompter_.error(this, tabs->tabText(i) + QStringLiteral(": ") +
+                                  toQ(state_.text(kGapRowEntry)) + QString::number(gap->emptyRow) +
+                                  toQ(state_.text(kGapLostRowsEntry)) +
+                                  QString::number(gap->filledRows) +
+                                  toQ(state_.text(kGapFillInEntry)));
+        return true;
+    }
+    return false;
+}
+
+bool TableDialog::reportControlCharacter() {
+    for (int i = 0; i < 2; ++i) {
+        TableGrid* g = grid(i);
+        const std::optional<std::pair<int, int>> cell = tablefile::findControlCharacter(*g->store());
+        if (!cell) continue;
+        const auto [row, column] = *cell;
+        tabs->setCurrentIndex(i);
+        g->setCurrentCell(row, column);
+        prompter_.error(this, tabs->tabText(i) + QStringLiteral(": ") +
+                                  toQ(state_.text(kGapRowEntry)) + QString::number(row) +
+                                  toQ(state_.text(kColumnEntry)) +
+                                  toQ(g->store()->cell(0, column)) +
+                                  toQ(state_.text(kControlCharacterEntry)));
+        return true;
+    }
+    return false;
+}
+
+void TableDialog::insertRowInto(RowStore& store, int row) { insertRow(store, row); }
+
+void TableDialog::deleteRowFrom(RowStore& store, int row) { deleteRow(store, row); }
+
 void TableDialog::insertRowAtCursor() {
     TableGrid* g = activeGrid();
-    insertRow(*g->store(), g->currentRow());
+    insertRowInto(*g->store(), g->currentRow());
     g->model().refresh();
 }
 
@@ -92,7 +137,7 @@ void TableDialog::deleteRowAtCursor(int questionEntry) {
     const int row = g->currentRow();
     const QString question = toQ(state_.text(questionEntry)) + QString::number(row);
     if (prompter_.askYesNo(this, question) != Answer::Yes) return;
-    deleteRow(*g->store(), row);
+    deleteRowFrom(*g->store(), row);
     g->model().refresh();
 }
 

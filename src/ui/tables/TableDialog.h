@@ -18,6 +18,7 @@ namespace lintara {
 struct AppState;
 struct TableFault;
 class Prompter;
+class RowStore;
 class TableGrid;
 
 // What the two point-table dialogs share: a header, two tabs each filled by a grid, and a
@@ -44,6 +45,14 @@ protected:
     bool reportLoad(const XmlLoad& load, const std::string& malformed, int droppedRows);
     // "Error row " + row + fault text for a row fault, the fault text alone otherwise.
     void showFault(const TableFault& fault, int rowPrefixEntry);
+    // On OK: when filled rows follow an empty key row in either grid, says so, shows the row and
+    // returns true; saving would have ended the table at the empty row.
+    bool reportRowGap(int keyColumn);
+    // On OK, after the table checks: names the first cell holding a control character.
+    bool reportControlCharacter();
+    // How a row is inserted or deleted; a table whose empty rows are not blank overrides them.
+    virtual void insertRowInto(RowStore& store, int row);
+    virtual void deleteRowFrom(RowStore& store, int row);
     void insertRowAtCursor();
     void deleteRowAtCursor(int questionEntry);
 

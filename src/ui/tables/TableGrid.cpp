@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QStyleOptionHeader>
 #include <QStylePainter>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -18,6 +19,20 @@ namespace lintara {
 namespace {
 
 constexpr int kRowHeight = 20;
+
+// Control characters cannot be stored in the table files: they are refused as typed or pasted.
+bool holdsControlCharacter(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
+class NoControlCharacters : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return holdsControlCharacter(input) ? Invalid : Acceptable;
+    }
+};
 
 // The number column has a fixed width; the stock header would measure every row's number to
 // find its width, which costs more than loading a full table.
@@ -55,7 +70,7 @@ QVariant RowStoreModel::data(const QModelIndex& index, int role) const {
     const int column = index.column() + 1;
     const std::string& text = store_->cell(row, column);
     if (store_->column(column).kind == EditorKind::CheckBox) {
-        if (role == Qt::CheckStateRole) return text == "Y" ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::CheckStateRole) return isTicked(text) ? Qt::Checked : Qt::Unchecked;
         return {};
     }
     if (role == Qt::DisplayRole || role == Qt::EditRole) return toQ(text);
@@ -70,11 +85,16 @@ bool RowStoreModel::setData(const QModelIndex& index, const QVariant& value, int
     std::string text;
     if (spec.kind == EditorKind::CheckBox && role == Qt::CheckStateRole)
         text.assign(1, value.toInt() == Qt::Checked ? 'Y' : 'N');
-    else if (spec.kind != EditorKind::CheckBox && role == Qt::EditRole)
+    else if (spec.kind != EditorKind::CheckBox && role == Qt::EditRole &&
+             !holdsControlCharacter(value.toString()))
         text = fromQ(value.toString());
     else
         return false;
-    if (store_->cell(row, column) == text) return true;
+    if (store_->cell(row, column) == text) {
+        // Choosing the same item again is still a choice: rules that follow it apply again.
+        if (spec.kind == EditorKind::List) emit cellEdited(row, column);
+        return true;
+    }
     store_->setCell(row, column, std::move(text));
     emit dataChanged(index, index);
     emit cellEdited(row, column);
@@ -109,6 +129,11 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     if (spec.kind == EditorKind::List || spec.kind == EditorKind::EditableList) {
         auto* list = new QComboBox(parent);
         list->setEditable(spec.kind == EditorKind::EditableList);
+        if (QLineEdit* typed = list->lineEdit()) {
+            // The length limit holds for every editor kind that takes typing.
+            if (spec.maxLength > 0) typed->setMaxLength(spec.maxLength);
+            typed->setValidator(new NoControlCharacters(typed));
+        }
         list->setMaxVisibleItems(20);
         for (const std::string& item : spec.items) list->addItem(toQ(item));
         // A choice counts at once, so rules that follow a choice apply without leaving the cell.
@@ -119,6 +144,7 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     }
     auto* edit = new QLineEdit(parent);
     if (spec.maxLength > 0) edit->setMaxLength(spec.maxLength);
+    edit->setValidator(new NoControlCharacters(edit));
     return edit;
 }
 
@@ -164,9 +190,15 @@ TableGrid::TableGrid(QWidget* parent) : QTableView(parent), delegate_(&model_) {
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int section) {
-        if (titleDoubleClickHook) titleDoubleClickHook(section + 1);
-    });
+    // A double click on a title or on a divider does what the hook says, nothing else: the
+    // view's own resize on a divider would ignore the user's setting.
+    disconnect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
+    for (auto signal : {&QHeaderView::sectionDoubleClicked, &QHeaderView::sectionHandleDoubleClicked})
+        connect(horizontalHeader(), signal, this, [this](int section) {
+            if (titleDoubleClickHook) titleDoubleClickHook(section + 1);
+        });
+    // Titles change with the language; a column never gets narrower than its title.
+    connect(&model_, &QAbstractItemModel::headerDataChanged, this, &TableGrid::fitTitles);
     // The corner above the numbers is a plain button of the view; it gets the column's title.
     for (QAbstractButton* button : findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
         corner_ = button;
@@ -196,6 +228,7 @@ void TableGrid::setStore(RowStore* store) {
         setColumnWidth(c - 1, store->column(c).width);
         setColumnHidden(c - 1, store->column(c).hidden);
     }
+    fitTitles();
 }
 
 int TableGrid::currentRow() const {
@@ -215,16 +248,32 @@ void TableGrid::setCurrentCell(int row, int column) {
     scrollTo(index);
 }
 
+int TableGrid::cellTextMargin() const {
+    // The item delegate keeps this much room on each side of a cell's text.
+    return style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+}
+
 void TableGrid::sizeColumnToText(int column) {
     const RowStore* s = store();
     if (!s) return;
     const QFontMetrics cells(font());
-    const QFontMetrics titles(horizontalHeader()->font());
-    int widest = titles.horizontalAdvance(toQ(s->cell(0, column)));
+    int widest = 0;
     for (int r = 1; r < s->rowCount(); ++r)
         if (!s->cell(r, column).empty())
             widest = std::max(widest, cells.horizontalAdvance(toQ(s->cell(r, column))));
-    setColumnWidth(column - 1, widest);
+    // The widest text is shown whole, not cut with an ellipsis: room for the text margins, the
+    // grid line and the fraction of a pixel the text's width was rounded down by.
+    const int room = widest + 2 * cellTextMargin() + (showGrid() ? 1 : 0) + 1;
+    setColumnWidth(column - 1, std::max(room,
+                                        horizontalHeader()->sectionSizeHint(column - 1)));
+}
+
+void TableGrid::fitTitles() {
+    for (int section = 0; section < model_.columnCount(); ++section) {
+        if (isColumnHidden(section)) continue;
+        const int title = horizontalHeader()->sectionSizeHint(section);
+        if (columnWidth(section) < title) setColumnWidth(section, title);
+    }
 }
 
 void TableGrid::keyPressEvent(QKeyEvent* event) {

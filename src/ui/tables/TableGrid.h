@@ -75,8 +75,10 @@ public:
     int currentColumn() const;
     void setCurrentCell(int row, int column);
 
-    // Sets a column to the width of its widest text, title included.
+    // Sets a column to the width of its widest text, title included, so that none is cut.
     void sizeColumnToText(int column);
+    // Widens the columns narrower than their titles.
+    void fitTitles();
 
     // Hooks; each returns true when it has handled the event.
     std::function<bool(QKeyEvent*)> keyHook;
@@ -89,6 +91,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    int cellTextMargin() const;
+
     RowStoreModel model_;
     CellDelegate delegate_;
     QWidget* corner_ = nullptr; // shows the title of the number column

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
@@ -33,7 +34,10 @@ void applyWindowStyle(QWidget* window) {
 }
 
 QLabel* makeLabel(QWidget* parent, int left, int top, const QString& text) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    // Names and translated texts are shown as typed: a leading tag is no markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     label->move(left, top);
     label->adjustSize();
     return label;
@@ -77,7 +81,9 @@ HeaderLabels makeHeaderPanel(QWidget* window, const QString& productCode, int he
 
     HeaderLabels h;
     h.panel = panel;
-    h.productCode = new QLabel(productCode, panel);
+    h.productCode = new QLabel(panel);
+    h.productCode->setTextFormat(Qt::PlainText);
+    h.productCode->setText(productCode);
     h.productCode->setObjectName(QStringLiteral("productCode"));
     QFont codeFont = baseFont();
     codeFont.setPixelSize(32);
@@ -89,6 +95,7 @@ HeaderLabels makeHeaderPanel(QWidget* window, const QString& productCode, int he
     h.productCode->adjustSize();
 
     h.title = new QLabel(panel);
+    h.title->setTextFormat(Qt::PlainText);
     h.title->setObjectName(QStringLiteral("title"));
     QFont bold = baseFont();
     bold.setBold(true);
@@ -105,8 +112,31 @@ QFrame* makeBottomPanel(QWidget* window, int height) {
     return panel;
 }
 
+namespace {
+
+// Enter presses the focused button, as Space does; the dialog's default button takes Enter only
+// when no button has the focus. (Not auto-default: that would make the focused button the
+// dialog's default and let Enter in a grid or a list press a button.)
+class EnterPressesButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            if (isEnabled()) click();
+            event->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
 QPushButton* makeButton(QWidget* parent, int left, int top, int width, int height) {
-    auto* button = new QPushButton(parent);
+    auto* button = new EnterPressesButton(parent);
     button->setGeometry(left, top, width, height);
     button->setAutoDefault(false);
     return button;
