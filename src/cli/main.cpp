@@ -1,4 +1,5 @@
 // lintara-cli: what the windows do, from a shell. Each command is one entry of kCommands.
+#include "PointListCommands.h"
 #include "image/Image.h"
 
 #include <cstdio>
@@ -34,11 +35,19 @@ struct Command {
     std::string_view summary;
     std::size_t argumentCount;
     int (*run)(std::span<char* const> arguments);
+    std::size_t optionalArguments = 0; // flags a command may take beyond argumentCount
 };
 
 constexpr Command kCommands[] = {
     {"build", "CONFDIR", "compile the configuration folder CONFDIR into CONFDIR/bin/bank1.bin", 1,
      build},
+    {"export", "CONFDIR --table T OUT.csv", "write table T (bacnet-read, bacnet-write, snmp-read, "
+     "snmp-write) as CSV; --attribute-names heads the columns with the file's names", 4,
+     cli::exportPointList, 1},
+    {"import", "CONFDIR --table T IN.csv", "replace table T with the CSV rows (--append: add "
+     "them); writes nothing unless the tables pass the check", 4, cli::importPointList, 1},
+    {"workbook", "CONFDIR OUT.xlsx", "write the four tables as one spreadsheet workbook", 2,
+     cli::exportWorkbook},
 };
 
 void printUsage(std::FILE* to) {
@@ -69,7 +78,7 @@ int main(int argc, char** argv) {
     for (const Command& c : kCommands) {
         if (c.name != name) continue;
         const std::span<char* const> rest = args.subspan(2);
-        if (rest.size() != c.argumentCount)
+        if (rest.size() < c.argumentCount || rest.size() > c.argumentCount + c.optionalArguments)
             return badUsage(std::string(name) + " takes " + std::to_string(c.argumentCount) +
                             " argument" + (c.argumentCount == 1 ? "" : "s") + ", " +
                             std::to_string(rest.size()) + " given");

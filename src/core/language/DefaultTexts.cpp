@@ -209,6 +209,34 @@ constexpr DefaultText kTexts[] = {
     {1154, "Error!! Too many Requests. Max requests "},
     // main window: EDE file step button
     {1277, "BACnet EDE File"},
+    // point lists: import and export buttons
+    {1520, "Import\u2026"},
+    {1521, "Export\u2026"},
+    {1522, "Export workbook\u2026"},
+    // point lists: reading a CSV file
+    {1530, "CSV row "},
+    {1531, "The file is empty: its first line must name the columns"},
+    {1532, "Unknown column in the first line: "},
+    {1533, "Column named twice in the first line: "},
+    {1534, "Column missing from the first line: "},
+    {1535, "The file is not valid CSV: "},
+    {1536, "The file starts with a UTF-8 byte-order mark but is not valid UTF-8 text"},
+    {1537, "The file is neither UTF-8 nor Windows-1252 text"},
+    {1538, "The file is UTF-16 text; save it as CSV in UTF-8"},
+    {1539, ": more fields than the first line names columns"},
+    {1540, ": the row has no "},
+    {1541, "The file is not UTF-8 text and was read as Windows-1252"},
+    {1542, ", column "},
+    {1543, ": a value stands under an empty column title"},
+    // point lists: import report
+    {1545, "Rows beyond the table's capacity, refused: "},
+    {1546, "!! The Description is used by another enabled row: "},
+    // grids: cells that refuse a text
+    {1560, ": not one of the column's items"},
+    {1561, ": a check box takes Y or N (also 1/0, yes/no, true/false)"},
+    {1562, ": too long, the most characters allowed are "},
+    {1563, ": holds a control character, which the table file cannot store"},
+    {1564, ": the column is read-only"},
     // SNMP MIB export
     {1916, "File already exists. Do you want to overwrite?"},
     // main window: SNMP step buttons

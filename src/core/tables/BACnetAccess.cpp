@@ -191,6 +191,8 @@ std::optional<TableFault> Controllo_dati(const RowStore& read, const RowStore& w
     return std::nullopt;
 }
 
+tablefile::Attributes bacnetAttributeColumns() { return kAttributes; }
+
 std::string bacnetAccessXml(const RowStore& read, const RowStore& write) {
     return tablefile::tableXml(kRootName,
                                {{kReadSection, read, bacnet::DataType, kAttributes},

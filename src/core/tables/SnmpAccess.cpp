@@ -217,6 +217,11 @@ std::optional<TableFault> Controllo_dati(const RowStore& read, const RowStore& w
 
 } // namespace snmp
 
+tablefile::Attributes snmpAttributeColumns(bool writeGrid) {
+    if (writeGrid) return kWriteAttributes;
+    return kReadAttributes;
+}
+
 std::string snmpAccessXml(const RowStore& read, const RowStore& write) {
     return tablefile::tableXml(
         kRootName, {{kReadSection, read, snmp::R_CommunityName, kReadAttributes},

@@ -56,6 +56,9 @@ namespace snmp {
 std::optional<TableFault> Controllo_dati(const RowStore& read, const RowStore& write);
 } // namespace snmp
 
+// The file's attributes of the read or the write grid, as written, with their defaults.
+tablefile::Attributes snmpAttributeColumns(bool writeGrid);
+
 // The file: root SNMP_Trap, SNMP_Trap_Read then SNMP_Trap_Write, one row element per table row
 // up to the first empty Community Name, the version comment after the root.
 std::string snmpAccessXml(const RowStore& read, const RowStore& write);
