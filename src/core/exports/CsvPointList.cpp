@@ -43,6 +43,10 @@ void appendField(std::string& out, std::string_view field, char separator) {
 
 bool isValidUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const std::size_t start = i;
         const char32_t cp = decodeUtf8(text, i);
         if (cp == 0xFFFD && text.substr(start, 3) != "\xEF\xBF\xBD") return false;

@@ -34,5 +34,6 @@ inline constexpr int CellNotACheckBoxWord = 1561;
 inline constexpr int CellTooLong = 1562;
 inline constexpr int CellControlCharacter = 1563;
 inline constexpr int CellReadOnly = 1564;
+inline constexpr int CellBeyondLastColumn = 1565;
 
 } // namespace lintara::pointlist::text

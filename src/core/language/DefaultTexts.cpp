@@ -237,6 +237,7 @@ constexpr DefaultText kTexts[] = {
     {1562, ": too long, the most characters allowed are "},
     {1563, ": holds a control character, which the table file cannot store"},
     {1564, ": the column is read-only"},
+    {1565, ": beyond the last column"},
     // SNMP MIB export
     {1916, "File already exists. Do you want to overwrite?"},
     // main window: SNMP step buttons

@@ -3,6 +3,7 @@
 #include "common/Text.h"
 
 #include <array>
+#include <optional>
 
 namespace lintara {
 
@@ -27,6 +28,14 @@ CellInput refused(int entry, std::string suffix = {}) {
 }
 
 const std::string* matchingItem(const ColumnSpec& column, std::string_view text) {
+    // Most texts are spelt as the item. The number lists (Position has 1024 items) hold the
+    // text of n at place n.
+    if (const std::optional<std::int64_t> n = parseInteger(text);
+        n && *n >= 0 && static_cast<std::size_t>(*n) < column.items.size() &&
+        column.items[static_cast<std::size_t>(*n)] == text)
+        return &column.items[static_cast<std::size_t>(*n)];
+    for (const std::string& item : column.items)
+        if (item == text) return &item;
     const std::string folded = foldCase(text);
     for (const std::string& item : column.items)
         if (foldCase(item) == folded) return &item;
