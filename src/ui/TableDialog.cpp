@@ -40,6 +40,8 @@ TableDialog::TableDialog(AppState& state, Prompter& prompter, QWidget* parent,
         auto* layout = new QVBoxLayout(sheet);
         layout->setContentsMargins(0, 0, 0, 0);
         g = new TableGrid(sheet);
+        g->textHook = [this](int entry) { return toQ(state_.text(entry)); };
+        g->messageHook = [this](const QString& message) { prompter_.error(this, message); };
         layout->addWidget(g);
         PageControl->addTab(sheet, QString());
     }
@@ -82,8 +84,7 @@ void TableDialog::showFault(const TableFault& fault, int rowPrefixEntry) {
 
 void TableDialog::insertRow() {
     TableGrid* g = activeGrid();
-    Insert_Row(*g->store(), g->currentRow());
-    g->model().refresh();
+    g->recordDataChange(QString(), [g] { Insert_Row(*g->store(), g->currentRow()); });
 }
 
 void TableDialog::deleteRow(int questionEntry) {
@@ -91,8 +92,7 @@ void TableDialog::deleteRow(int questionEntry) {
     const int row = g->currentRow();
     const QString question = toQ(state_.text(questionEntry)) + QString::number(row);
     if (prompter_.askYesNo(this, question) != Answer::Yes) return;
-    Delete_Row(*g->store(), row);
-    g->model().refresh();
+    g->recordDataChange(QString(), [g, row] { Delete_Row(*g->store(), row); });
 }
 
 void TableDialog::resizeEvent(QResizeEvent* event) {

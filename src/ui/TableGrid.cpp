@@ -1,8 +1,12 @@
 #include "ui/TableGrid.h"
 
+#include "tables/CellPaste.h"
+#include "ui/GridUndo.h"
 #include "ui/Style.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -75,10 +79,21 @@ bool RowStoreModel::setData(const QModelIndex& index, const QVariant& value, int
     else
         return false;
     if (store_->cell(row, column) == text) return true;
-    store_->setCell(row, column, std::move(text));
-    emit dataChanged(index, index);
-    emit cellEdited(row, column);
+    if (undoStack_) {
+        undoStack_->push(new CellsCommand(*this, {{row, column, store_->cell(row, column), text}},
+                                          false, QString()));
+        return true;
+    }
+    applyCell(row, column, text);
     return true;
+}
+
+void RowStoreModel::applyCell(int row, int column, const std::string& text) {
+    if (!store_) return;
+    store_->setCell(row, column, text);
+    const QModelIndex changed = index(row - 1, column - 1);
+    emit dataChanged(changed, changed);
+    emit cellEdited(row, column);
 }
 
 QVariant RowStoreModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -151,7 +166,9 @@ TableGrid::TableGrid(QWidget* parent) : QTableView(parent), delegate_(&model_) {
     setVerticalHeader(new NumberHeader(this));
     setModel(&model_);
     setItemDelegate(&delegate_);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Ranges of cells, and whole rows from the number column, as in a spreadsheet.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    model_.setUndoStack(&undoStack_);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
@@ -228,6 +245,10 @@ void TableGrid::sizeColumnToText(int column) {
 }
 
 void TableGrid::keyPressEvent(QKeyEvent* event) {
+    if (handleEditingKey(event)) {
+        event->accept();
+        return;
+    }
     if (keyHook && keyHook(event)) {
         event->accept();
         return;
@@ -243,6 +264,145 @@ void TableGrid::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     QTableView::mouseDoubleClickEvent(event);
+}
+
+} // namespace lintara
+
+namespace lintara {
+
+namespace {
+
+// Catalogue entries of the paste report.
+constexpr int kRowEntry = 1568;             // "Row "
+constexpr int kColumnEntry = 1542;          // ", column "
+constexpr int kCellsUnchangedEntry = 1566;  // "Some cells were left unchanged:"
+constexpr int kRowsRefusedEntry = 1567;     // "Rows beyond the end of the table, refused: "
+constexpr int kBeyondLastColumnEntry = 1565;
+
+QString quotedCell(const std::string& text) {
+    QString cell = toQ(text);
+    if (!cell.contains(QLatin1Char('\t')) && !cell.contains(QLatin1Char('\n')) &&
+        !cell.contains(QLatin1Char('\r')) && !cell.startsWith(QLatin1Char('"')))
+        return cell;
+    cell.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return QLatin1Char('"') + cell + QLatin1Char('"');
+}
+
+} // namespace
+
+void TableGrid::recordDataChange(const QString& text, const std::function<void()>& change) {
+    RowStore* s = store();
+    if (!s) return;
+    RowStore before = *s;
+    change();
+    undoStack_.push(new GridDataCommand(model_, std::move(before), *s, text));
+    model_.refresh();
+}
+
+QString TableGrid::selectedText() const {
+    const RowStore* s = store();
+    const QModelIndexList selected = selectionModel() ? selectionModel()->selectedIndexes()
+                                                      : QModelIndexList();
+    if (!s || selected.isEmpty()) return {};
+    int top = s->rowCount(), bottom = -1, left = s->columnCount(), right = -1;
+    for (const QModelIndex& i : selected) {
+        top = std::min(top, i.row());
+        bottom = std::max(bottom, i.row());
+        left = std::min(left, i.column());
+        right = std::max(right, i.column());
+    }
+    QString text;
+    for (int r = top; r <= bottom; ++r) {
+        bool first = true;
+        for (int c = left; c <= right; ++c) {
+            if (isColumnHidden(c)) continue;
+            if (!first) text += QLatin1Char('\t');
+            first = false;
+            if (selectionModel()->isSelected(model_.index(r, c)))
+                text += quotedCell(s->cell(r + 1, c + 1));
+        }
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+QString TableGrid::pasteText(const QString& text) {
+    RowStore* s = store();
+    if (!s || text.isEmpty()) return {};
+    int row = currentRow();
+    int column = currentColumn();
+    if (selectionModel() && !selectionModel()->selectedIndexes().isEmpty()) {
+        row = s->rowCount();
+        column = s->columnCount();
+        for (const QModelIndex& i : selectionModel()->selectedIndexes()) {
+            row = std::min(row, i.row() + 1);
+            column = std::min(column, i.column() + 1);
+        }
+    }
+    const PasteResult result = pasteCells(*s, row, column, splitClipboardText(fromQ(text)));
+    for (const CellChange& c : result.changes) model_.applyCell(c.row, c.column, c.after);
+    if (!result.changes.empty())
+        undoStack_.push(new CellsCommand(model_, result.changes, true, QString()));
+
+    const auto t = [this](int entry) { return textHook ? textHook(entry) : QString(); };
+    QString report;
+    if (result.rowsRefused > 0)
+        report += t(kRowsRefusedEntry) + QString::number(result.rowsRefused) + QLatin1Char('\n');
+    if (!result.refused.empty()) {
+        report += t(kCellsUnchangedEntry);
+        for (const PastedCellRefusal& r : result.refused) {
+            report += QLatin1Char('\n') + t(kRowEntry) + QString::number(r.row);
+            if (r.entry != kBeyondLastColumnEntry)
+                report += t(kColumnEntry) + toQ(s->cell(0, r.column));
+            report += t(r.entry) + toQ(r.suffix);
+        }
+    }
+    return report.trimmed();
+}
+
+void TableGrid::clearSelectedCells() {
+    RowStore* s = store();
+    if (!s || !selectionModel()) return;
+    std::vector<CellChange> changes;
+    for (const QModelIndex& i : selectionModel()->selectedIndexes()) {
+        const int r = i.row() + 1;
+        const int c = i.column() + 1;
+        const ColumnSpec& spec = s->column(c);
+        if (spec.readOnly || spec.hidden) continue;
+        const std::string cleared = spec.kind == EditorKind::CheckBox ? "N" : "";
+        if (s->cell(r, c) == cleared) continue;
+        changes.push_back({r, c, s->cell(r, c), cleared});
+    }
+    if (changes.empty()) return;
+    for (const CellChange& c : changes) model_.applyCell(c.row, c.column, c.after);
+    undoStack_.push(new CellsCommand(model_, std::move(changes), true, QString()));
+}
+
+bool TableGrid::handleEditingKey(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        QApplication::clipboard()->setText(selectedText());
+        return true;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        const QString report = pasteText(QApplication::clipboard()->text());
+        if (!report.isEmpty() && messageHook) messageHook(report);
+        return true;
+    }
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+        clearSelectedCells();
+        return true;
+    }
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (event->matches(QKeySequence::Undo)) {
+        undoStack_.undo();
+        return true;
+    }
+    if (event->matches(QKeySequence::Redo) || (ctrl && event->key() == Qt::Key_Y) ||
+        (ctrl && (event->modifiers() & Qt::ShiftModifier) && event->key() == Qt::Key_Z)) {
+        undoStack_.redo();
+        return true;
+    }
+    return false;
 }
 
 } // namespace lintara

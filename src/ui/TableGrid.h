@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QUndoStack>
 
 #include <functional>
 #include <vector>
@@ -24,6 +25,10 @@ public:
     void setHints(std::vector<QString> hints) { hints_ = std::move(hints); }
     // After the program changed cells or titles directly in the store.
     void refresh();
+    // Cell edits become undoable steps of this stack.
+    void setUndoStack(QUndoStack* stack) { undoStack_ = stack; }
+    // Writes a cell and tells the view and the owner, as a user's edit does.
+    void applyCell(int row, int column, const std::string& text);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -35,9 +40,12 @@ public:
 signals:
     // The user changed a cell (store coordinates).
     void cellEdited(int row, int column);
+    // Undo or redo put back the whole data of the grid.
+    void dataReplaced();
 
 private:
     RowStore* store_ = nullptr;
+    QUndoStack* undoStack_ = nullptr;
     std::vector<QString> hints_;
 };
 
@@ -78,6 +86,21 @@ public:
     // Sets a column to the width of its widest text, title included.
     void sizeColumnToText(int column);
 
+    // Every change of the grid's cells is a step here; the owner clears it when it loads.
+    QUndoStack& undoStack() { return undoStack_; }
+    // Runs a change of many rows (row operations, an import) as one undoable step.
+    void recordDataChange(const QString& text, const std::function<void()>& change);
+
+    // Spreadsheet editing: the selected cells as tab-separated text, a paste at the selection's
+    // first cell, the selected cells cleared. Paste returns the report of refused cells (empty
+    // when everything landed).
+    QString selectedText() const;
+    QString pasteText(const QString& text);
+    void clearSelectedCells();
+
+    // Catalogue texts and the one message a paste may need; set by the owning dialog.
+    std::function<QString(int entry)> textHook;
+    std::function<void(const QString& message)> messageHook;
     // Hooks; each returns true when it has handled the event.
     std::function<bool(QKeyEvent*)> keyHook;
     std::function<bool(int row, int column)> cellDoubleClickHook;
@@ -89,8 +112,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool handleEditingKey(QKeyEvent* event);
+
     RowStoreModel model_;
     CellDelegate delegate_;
+    QUndoStack undoStack_;
     QWidget* corner_ = nullptr; // shows the title of the number column
 };
 

@@ -101,6 +101,7 @@ bool TFBACnetSetAccess_ModSlave::FormShow() {
     for (TableGrid* g : {ACG_BACnet_in_Read, ACG_BACnet_in_Write}) {
         g->model().refresh();
         g->setCurrentCell(1, 1);
+        g->undoStack().clear(); // undo never reaches into an earlier showing
     }
     return reportLoad(loaded.load, loaded.malformed, loaded.droppedRead + loaded.droppedWrite);
 }

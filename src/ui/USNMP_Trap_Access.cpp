@@ -90,6 +90,7 @@ bool TFSNMP_Trap_Access::FormShow() {
     for (TableGrid* g : {ACG_SNMP_Read, ACG_SNMP_Write}) {
         g->model().refresh();
         g->setCurrentCell(1, 1);
+        g->undoStack().clear(); // undo never reaches into an earlier showing
     }
     Do_Copy_In_Read = false;
     Do_Copy_In_Write = false;
@@ -134,9 +135,10 @@ void TFSNMP_Trap_Access::Btn_PasteRowClick() {
         break;
     case PasteCheck::Free: break;
     }
-    Paste_Row(*g->store(), row, state_.RowClipboard);
-    Index_Row_Build(*g->store());
-    g->model().refresh();
+    g->recordDataChange(QString(), [this, g, row] {
+        Paste_Row(*g->store(), row, state_.RowClipboard);
+        Index_Row_Build(*g->store());
+    });
 }
 
 bool TFSNMP_Trap_Access::Jump_Next_Field(TableGrid* g, QKeyEvent* event) {

@@ -238,6 +238,9 @@ constexpr DefaultText kTexts[] = {
     {1563, ": holds a control character, which the table file cannot store"},
     {1564, ": the column is read-only"},
     {1565, ": beyond the last column"},
+    {1566, "Some cells were left unchanged:"},
+    {1567, "Rows beyond the end of the table, refused: "},
+    {1568, "Row "},
     // SNMP MIB export
     {1916, "File already exists. Do you want to overwrite?"},
     // main window: SNMP step buttons
