@@ -3,8 +3,15 @@
 #include "shell/AppState.h"
 #include "tables/BACnetAccess.h"
 #include "tables/RowOperations.h"
+#include "common/AtomicFile.h"
+#include "common/Text.h"
+#include "exports/CsvPointList.h"
+#include "exports/PointListTexts.h"
+#include "ui/ImportPreviewDialog.h"
 #include "ui/Prompter.h"
 #include "ui/TableGrid.h"
+
+#include <filesystem>
 
 #include <QFrame>
 #include <QPushButton>
@@ -17,6 +24,8 @@ namespace {
 
 constexpr int kRowsDroppedEntry = 1006; // "... Rows that would be dropped by OK: "
 constexpr int kOpenAnywayEntry = 1007;  // ". Open the table anyway?"
+constexpr int kOverwriteEntry = 1916;      // "File already exists. Do you want to overwrite?"
+constexpr int kNothingImportedEntry = 1578; // "The file was not imported:"
 constexpr int kButtonWidth = 110;
 constexpr int kButtonGap = 8;
 
@@ -93,6 +102,58 @@ void TableDialog::deleteRow(int questionEntry) {
     const QString question = toQ(state_.text(questionEntry)) + QString::number(row);
     if (prompter_.askYesNo(this, question) != Answer::Yes) return;
     g->recordDataChange(QString(), [g, row] { Delete_Row(*g->store(), row); });
+}
+
+void TableDialog::exportPointList() {
+    TableGrid* g = activeGrid();
+    const pointlist::PointTable table = tableOfTab(PageControl->currentIndex());
+    const QString name = prompter_.saveFileName(this, toQ(state_.ActiveConfDir),
+                                                QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
+    if (name.isEmpty()) return;
+    const std::filesystem::path file = pathFromUtf8(fromQ(name));
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) &&
+        prompter_.askYesNo(this, toQ(state_.text(kOverwriteEntry))) != Answer::Yes)
+        return;
+    const std::string csv =
+        pointlist::exportCsv(*g->store(), table, pointlist::HeaderNames::Titles, state_.catalogue);
+    const WriteResult written = writeFileAtomically(file, csv);
+    if (!written.ok) prompter_.error(this, toQ(written.message));
+}
+
+void TableDialog::importPointList() {
+    TableGrid* g = activeGrid();
+    const int tab = PageControl->currentIndex() == 1 ? 1 : 0;
+    const pointlist::PointTable table = tableOfTab(tab);
+    const QString name = prompter_.openFileName(this, toQ(state_.ActiveConfDir),
+                                                QStringLiteral("CSV (*.csv *.txt);;* (*)"));
+    if (name.isEmpty()) return;
+    std::string bytes, error;
+    if (!readWholeFile(pathFromUtf8(fromQ(name)), bytes, error)) {
+        prompter_.error(this, toQ(error));
+        return;
+    }
+    const pointlist::CsvRead read = pointlist::readCsv(bytes, table, state_.catalogue);
+    if (!read.faults.empty()) {
+        QString message = toQ(state_.text(kNothingImportedEntry));
+        for (const pointlist::CsvFault& f : read.faults)
+            message += QLatin1Char('\n') + toQ(pointlist::faultMessage(f, state_.catalogue));
+        prompter_.error(this, message);
+        return;
+    }
+    if (!preview_) preview_ = new ImportPreviewDialog(state_, this);
+    ImportPreviewDialog::Request request;
+    request.table = table;
+    request.current = g->store();
+    request.rows = &read.rows;
+    request.faults = [this, tab](const RowStore& changed) { return checkWith(changed, tab); };
+    request.readAsWindows1252 = read.encoding == pointlist::TextEncoding::Windows1252;
+    if (!preview_->open(request)) return;
+    const bool append = preview_->append();
+    g->recordDataChange(QString(), [this, g, table, &read, append] {
+        pointlist::placeRows(*g->store(), table, read.rows, append);
+        afterRowsChanged(g);
+    });
 }
 
 void TableDialog::resizeEvent(QResizeEvent* event) {

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QColor>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -60,10 +61,18 @@ QVariant RowStoreModel::data(const QModelIndex& index, int role) const {
     const std::string& text = store_->cell(row, column);
     if (store_->column(column).kind == EditorKind::CheckBox) {
         if (role == Qt::CheckStateRole) return text == "Y" ? Qt::Checked : Qt::Unchecked;
-        return {};
+        if (role != Qt::BackgroundRole) return {};
     }
     if (role == Qt::DisplayRole || role == Qt::EditRole) return toQ(text);
+    if (role == Qt::BackgroundRole && static_cast<std::size_t>(row) < markedRows_.size() &&
+        markedRows_[static_cast<std::size_t>(row)])
+        return QColor(255, 210, 210);
     return {};
+}
+
+void RowStoreModel::setMarkedRows(std::vector<char> marked) {
+    markedRows_ = std::move(marked);
+    refresh();
 }
 
 bool RowStoreModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -114,7 +123,7 @@ Qt::ItemFlags RowStoreModel::flags(const QModelIndex& index) const {
     if (!store_ || !index.isValid()) return Qt::NoItemFlags;
     const ColumnSpec& spec = store_->column(index.column() + 1);
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (spec.readOnly) return f;
+    if (spec.readOnly || readOnly_) return f;
     return f | (spec.kind == EditorKind::CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
 }
 
@@ -378,11 +387,21 @@ void TableGrid::clearSelectedCells() {
     undoStack_.push(new CellsCommand(model_, std::move(changes), true, QString()));
 }
 
+void TableGrid::setEditable(bool editable) {
+    editable_ = editable;
+    model_.setReadOnly(!editable);
+    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed |
+                                   QAbstractItemView::SelectedClicked
+                             : QAbstractItemView::NoEditTriggers);
+}
+
 bool TableGrid::handleEditingKey(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
         QApplication::clipboard()->setText(selectedText());
         return true;
     }
+    if (!editable_) return false;
     if (event->matches(QKeySequence::Paste)) {
         const QString report = pasteText(QApplication::clipboard()->text());
         if (!report.isEmpty() && messageHook) messageHook(report);

@@ -27,6 +27,9 @@ public:
     void refresh();
     // Cell edits become undoable steps of this stack.
     void setUndoStack(QUndoStack* stack) { undoStack_ = stack; }
+    // Rows shown marked (by store row), as faults of a check.
+    void setMarkedRows(std::vector<char> marked);
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     // Writes a cell and tells the view and the owner, as a user's edit does.
     void applyCell(int row, int column, const std::string& text);
 
@@ -46,6 +49,8 @@ signals:
 private:
     RowStore* store_ = nullptr;
     QUndoStack* undoStack_ = nullptr;
+    std::vector<char> markedRows_;
+    bool readOnly_ = false;
     std::vector<QString> hints_;
 };
 
@@ -95,6 +100,8 @@ public:
     // first cell, the selected cells cleared. Paste returns the report of refused cells (empty
     // when everything landed).
     QString selectedText() const;
+    // A grid only to look at: no editing, pasting or clearing.
+    void setEditable(bool editable);
     QString pasteText(const QString& text);
     void clearSelectedCells();
 
@@ -117,6 +124,7 @@ private:
     RowStoreModel model_;
     CellDelegate delegate_;
     QUndoStack undoStack_;
+    bool editable_ = true;
     QWidget* corner_ = nullptr; // shows the title of the number column
 };
 

@@ -3,6 +3,7 @@
 #include "shell/AppState.h"
 #include "tables/BACnetAccess.h"
 #include "ui/Prompter.h"
+#include "exports/PointListTexts.h"
 #include "ui/TableGrid.h"
 #include "ui/UBACnet_Eng_Unit.h"
 
@@ -41,6 +42,10 @@ TFBACnetSetAccess_ModSlave::TFBACnetSetAccess_ModSlave(AppState& state, Prompter
 
     Btn_OK = addButton(false);
     Btn_Cancel = addButton(false);
+    Btn_Import = addButton(false);
+    Btn_Export = addButton(false);
+    connect(Btn_Import, &QPushButton::clicked, this, &TFBACnetSetAccess_ModSlave::importPointList);
+    connect(Btn_Export, &QPushButton::clicked, this, &TFBACnetSetAccess_ModSlave::exportPointList);
     Btn_DelRow = addButton(true);
     Btn_InsRow = addButton(true);
     connect(Btn_OK, &QPushButton::clicked, this, &TFBACnetSetAccess_ModSlave::bitbtn1Click);
@@ -58,6 +63,8 @@ void TFBACnetSetAccess_ModSlave::Set_Lang() {
     Btn_Cancel->setText(t(445));
     Btn_DelRow->setText(t(446));
     Btn_InsRow->setText(t(447));
+    Btn_Import->setText(t(pointlist::text::ImportButton));
+    Btn_Export->setText(t(pointlist::text::ExportButton));
     PageControl->setTabText(0, t(448));
     PageControl->setTabText(1, t(449));
     setTitles();
@@ -123,6 +130,17 @@ void TFBACnetSetAccess_ModSlave::bitbtn1Click() {
         return;
     }
     accept();
+}
+
+pointlist::PointTable TFBACnetSetAccess_ModSlave::tableOfTab(int index) const {
+    return index == 1 ? pointlist::PointTable::BacnetWrite : pointlist::PointTable::BacnetRead;
+}
+
+std::vector<pointlist::RowFault> TFBACnetSetAccess_ModSlave::checkWith(const RowStore& changed,
+                                                                      int index) const {
+    return pointlist::bacnetFaults(index == 0 ? changed : readStore,
+                                   index == 1 ? changed : writeStore,
+                                   bacnet::capacity(Desc_Lenght), state_.catalogue);
 }
 
 bool TFBACnetSetAccess_ModSlave::pickUnit(TableGrid* g, int row) {

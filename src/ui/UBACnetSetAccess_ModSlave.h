@@ -35,6 +35,12 @@ public:
     QPushButton* Btn_Cancel = nullptr;
     QPushButton* Btn_DelRow = nullptr;
     QPushButton* Btn_InsRow = nullptr;
+    QPushButton* Btn_Import = nullptr; // CSV point list of the active tab
+    QPushButton* Btn_Export = nullptr;
+
+protected:
+    pointlist::PointTable tableOfTab(int index) const override;
+    std::vector<pointlist::RowFault> checkWith(const RowStore& changed, int index) const override;
 
 private:
     void setTitles();

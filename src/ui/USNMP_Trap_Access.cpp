@@ -4,6 +4,7 @@
 #include "tables/RowOperations.h"
 #include "tables/SnmpAccess.h"
 #include "ui/Prompter.h"
+#include "exports/PointListTexts.h"
 #include "ui/TableGrid.h"
 
 #include <QKeyEvent>
@@ -36,6 +37,10 @@ TFSNMP_Trap_Access::TFSNMP_Trap_Access(AppState& state, Prompter& prompter, QWid
 
     Btn_OK = addButton(false);
     Btn_Cancel = addButton(false);
+    Btn_Import = addButton(false);
+    Btn_Export = addButton(false);
+    connect(Btn_Import, &QPushButton::clicked, this, &TFSNMP_Trap_Access::importPointList);
+    connect(Btn_Export, &QPushButton::clicked, this, &TFSNMP_Trap_Access::exportPointList);
     Btn_CopyRow = addButton(true);
     Btn_PasteRow = addButton(true);
     Btn_DelRow = addButton(true);
@@ -60,6 +65,8 @@ void TFSNMP_Trap_Access::Set_Lang() {
         button->setText(t(entry));
         button->setToolTip(t(entry + 8));
     }
+    Btn_Import->setText(t(pointlist::text::ImportButton));
+    Btn_Export->setText(t(pointlist::text::ExportButton));
     PageControl->setTabText(0, t(2008));
     PageControl->setTabText(1, t(2009));
 
@@ -140,6 +147,18 @@ void TFSNMP_Trap_Access::Btn_PasteRowClick() {
         Index_Row_Build(*g->store());
     });
 }
+
+pointlist::PointTable TFSNMP_Trap_Access::tableOfTab(int index) const {
+    return index == 1 ? pointlist::PointTable::SnmpWrite : pointlist::PointTable::SnmpRead;
+}
+
+std::vector<pointlist::RowFault> TFSNMP_Trap_Access::checkWith(const RowStore& changed,
+                                                              int index) const {
+    return pointlist::snmpFaults(index == 0 ? changed : readStore, index == 1 ? changed : writeStore,
+                                 state_.catalogue);
+}
+
+void TFSNMP_Trap_Access::afterRowsChanged(TableGrid* g) { Index_Row_Build(*g->store()); }
 
 bool TFSNMP_Trap_Access::Jump_Next_Field(TableGrid* g, QKeyEvent* event) {
     if (!state_.settings.JumpFieldInTables ||

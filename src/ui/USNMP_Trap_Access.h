@@ -34,8 +34,15 @@ public:
     QPushButton* Btn_Cancel = nullptr;
     QPushButton* Btn_DelRow = nullptr;
     QPushButton* Btn_InsRow = nullptr;
+    QPushButton* Btn_Import = nullptr; // CSV point list of the active tab
+    QPushButton* Btn_Export = nullptr;
     QPushButton* Btn_CopyRow = nullptr;
     QPushButton* Btn_PasteRow = nullptr;
+
+protected:
+    pointlist::PointTable tableOfTab(int index) const override;
+    std::vector<pointlist::RowFault> checkWith(const RowStore& changed, int index) const override;
+    void afterRowsChanged(TableGrid* grid) override;
 
 private:
     bool Jump_Next_Field(TableGrid* grid, QKeyEvent* event);

@@ -241,6 +241,16 @@ constexpr DefaultText kTexts[] = {
     {1566, "Some cells were left unchanged:"},
     {1567, "Rows beyond the end of the table, refused: "},
     {1568, "Row "},
+    // point lists: import preview
+    {1570, "Import Point List"},
+    {1571, "Replace the table"},
+    {1572, "Append to the table"},
+    {1573, "Rows in the file: "},
+    {1574, "Rows the check would refuse: "},
+    {1575, "The check refuses no row."},
+    {1576, "OK"},
+    {1577, "Cancel"},
+    {1578, "The file was not imported:"},
     // SNMP MIB export
     {1916, "File already exists. Do you want to overwrite?"},
     // main window: SNMP step buttons
