@@ -3,11 +3,13 @@
 #include "image/Image.h"
 #include "platform/UrlOpener.h"
 #include "ui/PictureButton.h"
+#include "exports/PointListTexts.h"
 #include "ui/Prompter.h"
 #include "ui/UAbout.h"
 #include "ui/UNew_Project.h"
 #include "ui/UOpenConf.h"
 #include "ui/USoftOptions.h"
+#include "ui/WorkbookExport.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -98,6 +100,15 @@ TFLintaraFirmWare::TFLintaraFirmWare(const std::filesystem::path& appDir, Prompt
     for (Step s : {Step::Info, Step::Opz, Step::Close, Step::New, Step::Open, Step::Prm_Gen,
                    Step::CreateBin})
         buttons_[s]->show();
+    Btn_ExportWorkbook = new PictureButton(this, Glyph::Table, kHotYellow);
+    Btn_ExportWorkbook->resize(170, 36);
+    connect(Btn_ExportWorkbook, &QAbstractButton::clicked, this, [this] {
+        if (!state_.configurationActive()) {
+            prompter_.error(this, toQ(state_.text(18)));
+            return;
+        }
+        exportPointListWorkbook(this, state_, prompter_);
+    });
 
     for (int i = 0; i < 9; ++i) {
         L_Step[i] = greyLabel(this, 16, 128 + 44 * i, true);
@@ -149,6 +160,8 @@ void TFLintaraFirmWare::layoutProductType() {
         buttons_[s]->show();
         top += 44;
     }
+    // Beside the two table steps it reads from.
+    Btn_ExportWorkbook->move(kStepLeft + 178, buttons_[Step::BACnet_SetAccess]->y());
     const int t = top; // 376 for this product
     const int stepsShown = 7;
     for (int i = 0; i < stepsShown; ++i) L_Step[i]->show();
@@ -208,6 +221,7 @@ void TFLintaraFirmWare::Set_Lang() {
         {Step::SNMP_Trap, 1917}, {Step::SNMP_MIB, 1918},
     };
     for (const auto& [step, entry] : captions) buttons_[step]->setText(toQ(state_.text(entry)));
+    Btn_ExportWorkbook->setText(toQ(state_.text(pointlist::text::ExportWorkbookButton)));
 }
 
 void TFLintaraFirmWare::Change_Language() {

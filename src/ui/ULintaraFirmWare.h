@@ -64,6 +64,8 @@ public:
     std::function<void(int bacnetType)> showUpdateDialog;
 
     PictureButton* button(Step step) const { return buttons_.at(step); }
+    // "Export workbook…": the four point tables as one spreadsheet workbook.
+    PictureButton* Btn_ExportWorkbook = nullptr;
     QLabel* L_Name_Conf = nullptr;
     QLabel* L_Name_Conf_L2 = nullptr;
     QLabel* L_Marvolt = nullptr;

@@ -3,6 +3,8 @@
 #include "support/Modal.h"
 
 #include "tables/BACnetAccess.h"
+#include "ui/PictureButton.h"
+#include "ui/ULintaraFirmWare.h"
 #include "ui/ImportPreviewDialog.h"
 #include "ui/TableGrid.h"
 #include "ui/UBACnetSetAccess_ModSlave.h"
@@ -122,6 +124,22 @@ TEST_F(PointListDialog, ExportWritesTheActiveTabAsCsv) {
     EXPECT_EQ(readBytes(out), "\xEF\xBB\xBF" "Data Type,Eng. Unit,Position,Start Bit,Length,Swap,Mnemonic\r\n"
                               "Binary Out,,,,,,Pump\r\n");
     dialog().reject();
+}
+
+TEST_F(PointListDialog, ExportWorkbookFromTheMainWindow) {
+    writeBytes(state().BACnetAccessFile,
+               "<BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write/></BACnet_to_Modbus>");
+    const fs::path out = dir() / "points.xlsx";
+    prompter.fileNames = {QString::fromStdString(out.string())};
+    main().Btn_ExportWorkbook->click();
+    EXPECT_TRUE(prompter.errors().empty());
+    EXPECT_EQ(readBytes(out).substr(0, 2), "PK");
+    EXPECT_FALSE(fs::exists(dir() / "points.xlsx.tmp"));
+
+    activateConfiguration(state(), "");
+    main().Btn_ExportWorkbook->click();
+    ASSERT_EQ(prompter.errors().size(), 1u);
+    EXPECT_EQ(prompter.errors()[0], state().text(18));
 }
 
 } // namespace
