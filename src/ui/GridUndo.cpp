@@ -8,17 +8,14 @@ CellsCommand::CellsCommand(RowStoreModel& model, std::vector<CellChange> changes
                            const QString& text)
     : QUndoCommand(text), model_(model), changes_(std::move(changes)), skipRedo_(applied) {}
 
-void CellsCommand::undo() {
-    for (auto it = changes_.rbegin(); it != changes_.rend(); ++it)
-        model_.applyCell(it->row, it->column, it->before);
-}
+void CellsCommand::undo() { model_.applyCells(changes_, true); }
 
 void CellsCommand::redo() {
     if (skipRedo_) {
         skipRedo_ = false;
         return;
     }
-    for (const CellChange& c : changes_) model_.applyCell(c.row, c.column, c.after);
+    model_.applyCells(changes_, false);
 }
 
 GridDataCommand::GridDataCommand(RowStoreModel& model, RowStore before, RowStore after,

@@ -97,6 +97,24 @@ bool RowStoreModel::setData(const QModelIndex& index, const QVariant& value, int
     return true;
 }
 
+void RowStoreModel::applyCells(const std::vector<CellChange>& changes, bool undo) {
+    if (!store_ || changes.empty()) return;
+    int top = store_->rowCount(), bottom = 0, left = store_->columnCount(), right = 0;
+    const auto apply = [&](const CellChange& c) {
+        store_->setCell(c.row, c.column, undo ? c.before : c.after);
+        top = std::min(top, c.row);
+        bottom = std::max(bottom, c.row);
+        left = std::min(left, c.column);
+        right = std::max(right, c.column);
+    };
+    if (undo)
+        std::for_each(changes.rbegin(), changes.rend(), apply);
+    else
+        std::for_each(changes.begin(), changes.end(), apply);
+    emit dataChanged(index(top - 1, left - 1), index(bottom - 1, right - 1));
+    for (const CellChange& c : changes) emit cellEdited(c.row, c.column);
+}
+
 void RowStoreModel::applyCell(int row, int column, const std::string& text) {
     if (!store_) return;
     store_->setCell(row, column, text);
@@ -349,7 +367,7 @@ QString TableGrid::pasteText(const QString& text) {
         }
     }
     const PasteResult result = pasteCells(*s, row, column, splitClipboardText(fromQ(text)));
-    for (const CellChange& c : result.changes) model_.applyCell(c.row, c.column, c.after);
+    model_.applyCells(result.changes, false);
     if (!result.changes.empty())
         undoStack_.push(new CellsCommand(model_, result.changes, true, QString()));
 
@@ -383,7 +401,7 @@ void TableGrid::clearSelectedCells() {
         changes.push_back({r, c, s->cell(r, c), cleared});
     }
     if (changes.empty()) return;
-    for (const CellChange& c : changes) model_.applyCell(c.row, c.column, c.after);
+    model_.applyCells(changes, false);
     undoStack_.push(new CellsCommand(model_, std::move(changes), true, QString()));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tables/CellPaste.h"
 #include "tables/RowStore.h"
 
 #include <QAbstractTableModel>
@@ -32,6 +33,8 @@ public:
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     // Writes a cell and tells the view and the owner, as a user's edit does.
     void applyCell(int row, int column, const std::string& text);
+    // The same for many cells at once: one repaint of the range they span.
+    void applyCells(const std::vector<CellChange>& changes, bool undo);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -36,6 +36,8 @@ const std::string* matchingItem(const ColumnSpec& column, std::string_view text)
         return &column.items[static_cast<std::size_t>(*n)];
     for (const std::string& item : column.items)
         if (item == text) return &item;
+    for (const std::string& item : column.items)
+        if (equalsIgnoreCaseAscii(item, text)) return &item;
     const std::string folded = foldCase(text);
     for (const std::string& item : column.items)
         if (foldCase(item) == folded) return &item;

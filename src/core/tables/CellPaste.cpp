@@ -70,6 +70,7 @@ PasteResult pasteCells(RowStore& grid, int row, int column,
     std::vector<int> targets; // the shown data columns from `column` rightwards
     for (int c = std::max(column, 1); c < grid.columnCount(); ++c)
         if (!grid.column(c).hidden) targets.push_back(c);
+    result.changes.reserve(cells.size() * targets.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const int r = row + static_cast<int>(i);
         if (r > grid.lastDataRow()) {
