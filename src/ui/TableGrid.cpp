@@ -1,5 +1,6 @@
 #include "ui/TableGrid.h"
 
+#include "tables/CellFind.h"
 #include "tables/CellPaste.h"
 #include "ui/GridUndo.h"
 #include "ui/Style.h"
@@ -10,6 +11,9 @@
 #include <QColor>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QToolButton>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -305,6 +309,9 @@ constexpr int kColumnEntry = 1542;          // ", column "
 constexpr int kCellsUnchangedEntry = 1566;  // "Some cells were left unchanged:"
 constexpr int kRowsRefusedEntry = 1567;     // "Rows beyond the end of the table, refused: "
 constexpr int kBeyondLastColumnEntry = 1565;
+constexpr int kFindEntry = 1579;          // "Find"
+constexpr int kFindPreviousEntry = 1580;  // "Previous (Shift+F3)"
+constexpr int kFindNextEntry = 1581;      // "Next (F3)"
 
 QString quotedCell(const std::string& text) {
     QString cell = toQ(text);
@@ -414,7 +421,83 @@ void TableGrid::setEditable(bool editable) {
                              : QAbstractItemView::NoEditTriggers);
 }
 
+void TableGrid::buildFindBar() {
+    findBar_ = new QFrame(this);
+    findBar_->setFrameShape(QFrame::StyledPanel);
+    findBar_->setAutoFillBackground(true);
+    auto* layout = new QHBoxLayout(findBar_);
+    layout->setContentsMargins(3, 3, 3, 3);
+    layout->setSpacing(2);
+    findEdit_ = new QLineEdit(findBar_);
+    findEdit_->setMinimumWidth(180);
+    findEdit_->setClearButtonEnabled(true);
+    auto* previous = new QToolButton(findBar_);
+    auto* next = new QToolButton(findBar_);
+    previous->setArrowType(Qt::UpArrow);
+    next->setArrowType(Qt::DownArrow);
+    auto* close = new QToolButton(findBar_);
+    close->setText(QStringLiteral("\u00D7"));
+    layout->addWidget(findEdit_);
+    layout->addWidget(previous);
+    layout->addWidget(next);
+    layout->addWidget(close);
+    if (textHook) {
+        findEdit_->setPlaceholderText(textHook(kFindEntry));
+        previous->setToolTip(textHook(kFindPreviousEntry));
+        next->setToolTip(textHook(kFindNextEntry));
+    }
+    connect(previous, &QToolButton::clicked, this, [this] { findNext(false); });
+    connect(next, &QToolButton::clicked, this, [this] { findNext(true); });
+    connect(close, &QToolButton::clicked, this, [this] {
+        findBar_->hide();
+        setFocus();
+    });
+    connect(findEdit_, &QLineEdit::returnPressed, this, [this] {
+        findNext(!(QApplication::keyboardModifiers() & Qt::ShiftModifier));
+    });
+    connect(findEdit_, &QLineEdit::textChanged, this, [this] { findEdit_->setStyleSheet({}); });
+}
+
+void TableGrid::showFindBar() {
+    if (!findBar_) buildFindBar();
+    findBar_->adjustSize();
+    const QRect cells = viewport()->geometry();
+    findBar_->move(cells.right() - findBar_->width() - 2, cells.top() + 2);
+    findBar_->show();
+    findBar_->raise();
+    findEdit_->setFocus();
+    findEdit_->selectAll();
+}
+
+bool TableGrid::findNext(bool forward) {
+    const RowStore* s = store();
+    if (!s || !findEdit_) return false;
+    const auto found = findCell(*s, fromQ(findEdit_->text()), currentRow(), currentColumn(), forward);
+    // Not found: the text turns red, without a message box to close.
+    findEdit_->setStyleSheet(found || findEdit_->text().isEmpty()
+                                 ? QString()
+                                 : QStringLiteral("color: rgb(200, 0, 0);"));
+    if (!found) return false;
+    clearSelection();
+    setCurrentCell(found->first, found->second);
+    // In the middle of the view, clear of the bar at its top.
+    scrollTo(model_.index(found->first - 1, found->second - 1), QAbstractItemView::PositionAtCenter);
+    return true;
+}
+
 bool TableGrid::handleEditingKey(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Find)) {
+        showFindBar();
+        return true;
+    }
+    if (event->key() == Qt::Key_F3) {
+        findNext(!(event->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+    if (event->key() == Qt::Key_Escape && findBar_ && findBar_->isVisible()) {
+        findBar_->hide();
+        return true;
+    }
     if (event->matches(QKeySequence::Copy)) {
         QApplication::clipboard()->setText(selectedText());
         return true;

@@ -11,6 +11,9 @@
 #include <functional>
 #include <vector>
 
+class QFrame;
+class QLineEdit;
+
 namespace lintara {
 
 // Shows a RowStore: its row 0 as the title row, its column 0 as the number column, the rest as
@@ -108,6 +111,12 @@ public:
     QString pasteText(const QString& text);
     void clearSelectedCells();
 
+    // Find (Ctrl+F) over the text columns: the bar at the top right of the cells, Enter or F3 for
+    // the next cell holding the text, Shift+Enter or Shift+F3 for the previous one.
+    void showFindBar();
+    bool findNext(bool forward);
+    QLineEdit* findEdit() const { return findEdit_; }
+
     // Catalogue texts and the one message a paste may need; set by the owning dialog.
     std::function<QString(int entry)> textHook;
     std::function<void(const QString& message)> messageHook;
@@ -123,11 +132,14 @@ protected:
 
 private:
     bool handleEditingKey(QKeyEvent* event);
+    void buildFindBar();
 
     RowStoreModel model_;
     CellDelegate delegate_;
     QUndoStack undoStack_;
     bool editable_ = true;
+    QFrame* findBar_ = nullptr;  // built on the first Ctrl+F
+    QLineEdit* findEdit_ = nullptr;
     QWidget* corner_ = nullptr; // shows the title of the number column
 };
 

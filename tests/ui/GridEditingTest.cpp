@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -163,6 +164,29 @@ TEST_F(GridEditing, ClearingEnableRenumbersAndUndoRestoresTheNumbers) {
     EXPECT_EQ(snmpDialog.readStore.cell(2, snmp::R_Enable), "Y");
     EXPECT_EQ(snmpDialog.readStore.cell(3, 0), "3");
     snmpDialog.reject();
+}
+
+TEST_F(GridEditing, CtrlFFindsTheNextAndThePreviousCellHoldingTheText) {
+    open();
+    dialog().readStore.setCell(3, Mnemonic, "Pump hall");
+    dialog().readStore.setCell(9, Mnemonic, "pump yard");
+    readGrid().setCurrentCell(1, DataType);
+    press(readGrid(), Qt::Key_F, Qt::ControlModifier);
+    QLineEdit* edit = readGrid().findEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    QTest::keyClicks(edit, QStringLiteral("PUMP"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(readGrid().currentRow(), 3);
+    EXPECT_EQ(readGrid().currentColumn(), Mnemonic);
+    press(readGrid(), Qt::Key_F3);
+    EXPECT_EQ(readGrid().currentRow(), 9);
+    press(readGrid(), Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(readGrid().currentRow(), 3);
+    edit->setText(QStringLiteral("valve"));
+    EXPECT_FALSE(readGrid().findNext(true));
+    EXPECT_EQ(readGrid().currentRow(), 3);
+    dialog().reject();
 }
 
 } // namespace

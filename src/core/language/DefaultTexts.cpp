@@ -251,6 +251,10 @@ constexpr DefaultText kTexts[] = {
     {1576, "OK"},
     {1577, "Cancel"},
     {1578, "The file was not imported:"},
+    // grids: find
+    {1579, "Find"},
+    {1580, "Previous (Shift+F3)"},
+    {1581, "Next (F3)"},
     // SNMP MIB export
     {1916, "File already exists. Do you want to overwrite?"},
     // main window: SNMP step buttons
