@@ -1,14 +1,14 @@
 // A paste of 2000 × 7 cells into the BACnet read grid and its undo, against opening the BACnet
 // dialog with 2000 read rows (from the file to the first paint), in one run. Runs offscreen.
-#include "common/Text.h"
+#include "core/common/Text.h"
 #include "platform/UrlOpener.h"
-#include "shell/AppState.h"
-#include "tables/BACnetAccess.h"
-#include "ui/AppWindows.h"
-#include "ui/Prompter.h"
-#include "ui/TableGrid.h"
-#include "ui/UBACnetSetAccess_ModSlave.h"
-#include "ui/ULintaraFirmWare.h"
+#include "core/shell/AppState.h"
+#include "core/tables/BacnetTable.h"
+#include "ui/shell/AppWindows.h"
+#include "ui/widgets/Prompter.h"
+#include "ui/tables/TableGrid.h"
+#include "ui/tables/BacnetTableDialog.h"
+#include "ui/shell/MainWindow.h"
 
 #include <QApplication>
 
@@ -48,9 +48,9 @@ struct Program {
         appDir = fs::temp_directory_path() / ("lintara-paste-bench-" + std::to_string(::getpid()));
         fs::create_directories(appDir / "PROJECTS" / "Plant" / "bin");
         windows = createAppWindows(appDir, prompter, browser);
-        activateConfiguration(windows.FLintaraFirmWare->state(), "Plant");
-        RowStore read = makeBACnetGrid(false, kRows);
-        const RowStore write = makeBACnetGrid(true, kRows);
+        activateConfiguration(windows.mainWindow->state(), "Plant");
+        RowStore read = makeBacnetGrid(false, kRows);
+        const RowStore write = makeBacnetGrid(true, kRows);
         for (int r = 1; r <= kRows; ++r) {
             const std::string row = std::to_string(r);
             const std::string cells[] = {"Analog Input", "62", std::to_string((r - 1) % 256 * 4),
@@ -59,13 +59,13 @@ struct Program {
             clipboard += "analog input\t62\t" + std::to_string((r - 1) % 256 * 4) + "\t\t4\tRoom " +
                          row + "\textra\n"; // the seventh cell lies beyond the last column
         }
-        writeBACnetAccess(windows.FLintaraFirmWare->state().BACnetAccessFile, read, write);
+        writeBacnetTable(windows.mainWindow->state().bacnetTableFile, read, write);
     }
     ~Program() {
         windows = AppWindows();
         fs::remove_all(appDir);
     }
-    TFBACnetSetAccess_ModSlave& dialog() { return *windows.FBACnetSetAccess_ModSlave; }
+    BacnetTableDialog& dialog() { return windows.mainWindow->bacnetTableDialog(); }
 
     fs::path appDir;
     SilentPrompter prompter;
@@ -82,9 +82,9 @@ Program& program() {
 }
 
 void BM_OpenDialogWith2000ReadRows(benchmark::State& st) {
-    TFBACnetSetAccess_ModSlave& dialog = program().dialog();
+    BacnetTableDialog& dialog = program().dialog();
     for (auto _ : st) {
-        dialog.FormShow();
+        dialog.load();
         dialog.show();
         dialog.repaint();
         QCoreApplication::processEvents();
@@ -97,10 +97,10 @@ BENCHMARK(BM_OpenDialogWith2000ReadRows)->Unit(benchmark::kMillisecond);
 // Each paste lands on an emptied grid, so every cell changes.
 void BM_Paste2000x7(benchmark::State& st) {
     Program& p = program();
-    TFBACnetSetAccess_ModSlave& dialog = p.dialog();
-    dialog.FormShow();
+    BacnetTableDialog& dialog = p.dialog();
+    dialog.load();
     dialog.show();
-    TableGrid& grid = *dialog.ACG_BACnet_in_Read;
+    TableGrid& grid = *dialog.readGrid;
     const QString text = toQ(p.clipboard);
     for (auto _ : st) {
         st.PauseTiming();
@@ -119,10 +119,10 @@ BENCHMARK(BM_Paste2000x7)->Unit(benchmark::kMillisecond);
 
 void BM_UndoPaste2000x7(benchmark::State& st) {
     Program& p = program();
-    TFBACnetSetAccess_ModSlave& dialog = p.dialog();
-    dialog.FormShow();
+    BacnetTableDialog& dialog = p.dialog();
+    dialog.load();
     dialog.show();
-    TableGrid& grid = *dialog.ACG_BACnet_in_Read;
+    TableGrid& grid = *dialog.readGrid;
     const QString text = toQ(p.clipboard);
     for (auto _ : st) {
         st.PauseTiming();

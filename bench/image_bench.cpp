@@ -1,10 +1,10 @@
 // Building and writing bank1.bin for the largest configuration the editors allow, against
 // parsing its three files alone and against a bare atomic write of the same bytes.
-#include "common/AtomicFile.h"
-#include "image/Image.h"
-#include "parameters/ParGen.h"
-#include "tables/BACnetAccess.h"
-#include "tables/SnmpAccess.h"
+#include "core/common/AtomicFile.h"
+#include "core/image/Image.h"
+#include "core/parameters/CommunicationSettings.h"
+#include "core/tables/BacnetTable.h"
+#include "core/tables/SnmpTable.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -42,27 +42,27 @@ struct LargestConfiguration {
     }
 
     void writeParameters() {
-        ParGenRecord p;
-        p.IP = {"10", "20", "30", "40"};
-        p.SM = {"255", "255", "0", "0"};
-        p.GAT = {"10", "20", "0", "1"};
-        p.EN_GAT = true;
-        p.PORT = "47809";
-        p.NAME_STA = "converter-hall1";
-        p.DEV_IDE = "4194302";
-        p.DescLimitIP = p.DescLimitMSTP = false;
-        p.SnmpNameOfStation = "snmpconverter01";
-        p.SnmpContact = "facility-office1";
-        p.SnmpLocation = "building-7-hall2";
-        p.SnmpVersion1 = p.SnmpVersion2 = p.SnmpVersion3 = true;
-        p.SnmpUser = "administrator-01234";
-        p.SecurityLevel = 2;
-        p.AuthPass = "authentication1";
-        p.AuthMode = 1;
-        p.PrivPass = "privacyphrase01";
-        p.PrivMode = 1;
-        if (Controllo_Dati(p)) fail("the parameters do not pass their check");
-        check(writeParGen(sources.ParGenFile, p));
+        CommunicationSettings p;
+        p.ipAddress = {"10", "20", "30", "40"};
+        p.subnetMask = {"255", "255", "0", "0"};
+        p.gateway = {"10", "20", "0", "1"};
+        p.gatewayEnabled = true;
+        p.udpPort = "47809";
+        p.deviceName = "converter-hall1";
+        p.deviceInstance = "4194302";
+        p.longDescriptionsIp = p.longDescriptionsMstp = false;
+        p.snmpStationName = "snmpconverter01";
+        p.snmpContact = "facility-office1";
+        p.snmpLocation = "building-7-hall2";
+        p.snmpV1 = p.snmpV2c = p.snmpV3 = true;
+        p.snmpUser = "administrator-01234";
+        p.securityLevel = 2;
+        p.authPassphrase = "authentication1";
+        p.authMode = 1;
+        p.privPassphrase = "privacyphrase01";
+        p.privMode = 1;
+        if (findCommunicationFault(p)) fail("the parameters do not pass their check");
+        check(writeCommunicationSettings(sources.communicationFile, p));
     }
 
     void writeBACnet() {
@@ -71,8 +71,8 @@ struct LargestConfiguration {
         static const char* const kWrite[] = {"Analog Out", "Binary Out", "Integer Value",
                                              "Multi State Output", "Access Door"};
         static const char* const kWriteLength[] = {"4", "1", "4", "4", "1"};
-        RowStore read = makeBACnetGrid(false, 2000);
-        RowStore write = makeBACnetGrid(true, 2000);
+        RowStore read = makeBacnetGrid(false, 2000);
+        RowStore write = makeBacnetGrid(true, 2000);
         for (int r = 1; r <= 1000; ++r) {
             const std::string n = std::to_string(r);
             read.setCell(r, bacnet::DataType, kRead[r % 5]);
@@ -90,8 +90,8 @@ struct LargestConfiguration {
             write.setCell(r, bacnet::Swap, "N");
             write.setCell(r, bacnet::Mnemonic, "PumpCmd" + std::string(9 - n.size(), '0') + n);
         }
-        if (Controllo_dati(read, write, 2000)) fail("the BACnet table does not pass its check");
-        check(writeBACnetAccess(sources.BACnetAccessFile, read, write));
+        if (checkBacnetTables(read, write, 2000)) fail("the BACnet table does not pass its check");
+        check(writeBacnetTable(sources.bacnetTableFile, read, write));
     }
 
     void writeSnmp() {
@@ -125,8 +125,8 @@ struct LargestConfiguration {
                      {snmp::W_Mnemonic, "Set point " + n}})
                 write.setCell(r, column, text);
         }
-        if (snmp::Controllo_dati(read, write)) fail("the SNMP table does not pass its check");
-        check(writeSnmpAccess(sources.SnmpAccessFile, read, write));
+        if (checkSnmpTables(read, write)) fail("the SNMP table does not pass its check");
+        check(writeSnmpTable(sources.snmpTableFile, read, write));
     }
 
     static void fail(const std::string& why) {
@@ -150,7 +150,7 @@ LargestConfiguration& configuration() {
 void ParseThreeFiles(benchmark::State& st) {
     const ImageSources& s = configuration().sources;
     for (auto _ : st) {
-        for (const fs::path* file : {&s.ParGenFile, &s.BACnetAccessFile, &s.SnmpAccessFile}) {
+        for (const fs::path* file : {&s.communicationFile, &s.bacnetTableFile, &s.snmpTableFile}) {
             pugi::xml_document doc;
             if (!doc.load_file(file->c_str())) st.SkipWithError("parse");
             benchmark::DoNotOptimize(doc.first_child());
@@ -164,7 +164,7 @@ void ParseAndWalk(benchmark::State& st) {
     const ImageSources& s = configuration().sources;
     long sink = 0;
     for (auto _ : st) {
-        for (const fs::path* file : {&s.ParGenFile, &s.BACnetAccessFile, &s.SnmpAccessFile}) {
+        for (const fs::path* file : {&s.communicationFile, &s.bacnetTableFile, &s.snmpTableFile}) {
             pugi::xml_document doc;
             if (!doc.load_file(file->c_str())) st.SkipWithError("parse");
             for (auto sec : doc.first_child().children())
@@ -177,41 +177,41 @@ void ParseAndWalk(benchmark::State& st) {
 }
 BENCHMARK(ParseAndWalk)->Unit(benchmark::kMicrosecond);
 
-void BuildImage(benchmark::State& st) {
+void build(benchmark::State& st) {
     const ImageSources& s = configuration().sources;
     ImageBuilder builder;
     for (auto _ : st) {
-        if (!builder.BuildImage(s).ok) st.SkipWithError("build");
-        benchmark::DoNotOptimize(builder.ImageBuffer().data());
+        if (!builder.build(s).ok) st.SkipWithError("build");
+        benchmark::DoNotOptimize(builder.image().data());
     }
 }
-BENCHMARK(BuildImage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(build)->Unit(benchmark::kMicrosecond);
 
 // The first build of a fresh builder, which also sets up its working tables.
 void BuildImageFreshBuilder(benchmark::State& st) {
     const ImageSources& s = configuration().sources;
     for (auto _ : st) {
         ImageBuilder builder;
-        if (!builder.BuildImage(s).ok) st.SkipWithError("build");
-        benchmark::DoNotOptimize(builder.ImageBuffer().data());
+        if (!builder.build(s).ok) st.SkipWithError("build");
+        benchmark::DoNotOptimize(builder.image().data());
     }
 }
 BENCHMARK(BuildImageFreshBuilder)->Unit(benchmark::kMicrosecond);
 
-void WriteImage(benchmark::State& st) {
+void write(benchmark::State& st) {
     LargestConfiguration& c = configuration();
     ImageBuilder builder;
-    if (!builder.BuildImage(c.sources).ok) st.SkipWithError("build");
+    if (!builder.build(c.sources).ok) st.SkipWithError("build");
     for (auto _ : st)
-        if (!builder.WriteImage(c.dir).ok) st.SkipWithError("write");
+        if (!builder.write(c.dir).ok) st.SkipWithError("write");
 }
-BENCHMARK(WriteImage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(write)->Unit(benchmark::kMicrosecond);
 
 void BareAtomicWrite(benchmark::State& st) {
     LargestConfiguration& c = configuration();
     ImageBuilder builder;
-    if (!builder.BuildImage(c.sources).ok) st.SkipWithError("build");
-    const auto image = builder.ImageBuffer();
+    if (!builder.build(c.sources).ok) st.SkipWithError("build");
+    const auto image = builder.image();
     const std::string bytes(reinterpret_cast<const char*>(image.data()), image.size());
     const fs::path file = imageFileOf(c.dir);
     for (auto _ : st)

@@ -1,10 +1,10 @@
 // Importing a 2000-row CSV point list into the BACnet read table, with everything the preview
 // shows (the rows placed in a copy of the table and every fault of the check), against loading
 // the same rows from SNMP_BACnet_SetAccess.xml. The core alone.
-#include "common/AtomicFile.h"
-#include "exports/CsvPointList.h"
-#include "exports/PointListCheck.h"
-#include "tables/BACnetAccess.h"
+#include "core/common/AtomicFile.h"
+#include "core/exports/CsvPointList.h"
+#include "core/exports/PointListCheck.h"
+#include "core/tables/BacnetTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,8 +24,8 @@ constexpr int kRows = 2000;
 // 2000 valid read rows of mixed types, each with a distinct name.
 struct Fixture {
     Fixture() {
-        read = makeBACnetGrid(false, kRows);
-        write = makeBACnetGrid(true, kRows);
+        read = makeBacnetGrid(false, kRows);
+        write = makeBacnetGrid(true, kRows);
         for (int r = 1; r <= kRows; ++r) {
             const bool binary = r % 3 == 0;
             read.setCell(r, bacnet::DataType, binary ? "Binary Input" : "Analog Input");
@@ -35,10 +35,10 @@ struct Fixture {
             read.setCell(r, bacnet::Length, binary ? "1" : "4");
             read.setCell(r, bacnet::Mnemonic, "Room " + std::to_string(r) + " temperature, floor 2");
         }
-        catalogue.Load_Default_Texts();
+        catalogue.loadEnglishDefaults();
         csv = exportCsv(read, PointTable::BacnetRead, HeaderNames::Titles, catalogue);
         file = fs::temp_directory_path() / ("lintara-pointlist-bench-" + std::to_string(::getpid()) + ".xml");
-        writeBACnetAccess(file, read, write);
+        writeBacnetTable(file, read, write);
     }
     ~Fixture() { fs::remove(file); }
 
@@ -55,8 +55,8 @@ Fixture& fixture() {
 
 void BM_ImportCsvWithPreview(benchmark::State& state) {
     Fixture& f = fixture();
-    RowStore table = makeBACnetGrid(false, kRows);
-    const RowStore writeTable = makeBACnetGrid(true, kRows);
+    RowStore table = makeBacnetGrid(false, kRows);
+    const RowStore writeTable = makeBacnetGrid(true, kRows);
     for (auto _ : state) {
         const CsvRead parsed = readCsv(f.csv, PointTable::BacnetRead, f.catalogue);
         RowStore preview = table;
@@ -70,10 +70,10 @@ BENCHMARK(BM_ImportCsvWithPreview)->Unit(benchmark::kMillisecond);
 
 void BM_LoadXml(benchmark::State& state) {
     Fixture& f = fixture();
-    RowStore read = makeBACnetGrid(false, kRows);
-    RowStore write = makeBACnetGrid(true, kRows);
+    RowStore read = makeBacnetGrid(false, kRows);
+    RowStore write = makeBacnetGrid(true, kRows);
     for (auto _ : state) {
-        const BACnetLoad load = loadBACnetAccess(f.file, read, write);
+        const BacnetTableLoad load = loadBacnetTable(f.file, read, write);
         if (load.load.status != XmlLoadStatus::Loaded) state.SkipWithError("file not loaded");
         benchmark::DoNotOptimize(read);
     }

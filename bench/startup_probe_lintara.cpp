@@ -1,10 +1,10 @@
 #include "ProbeClock.h"
 
-#include "common/Text.h"
+#include "core/common/Text.h"
 #include "platform/UrlOpener.h"
-#include "ui/AppWindows.h"
-#include "ui/Prompter.h"
-#include "ui/ULintaraFirmWare.h"
+#include "ui/shell/AppWindows.h"
+#include "ui/widgets/Prompter.h"
+#include "ui/shell/MainWindow.h"
 
 #include <QApplication>
 
@@ -17,7 +17,7 @@ int main(int argc, char* argv[]) {
         argc > 1 ? lintara::pathFromUtf8(argv[1])
                  : lintara::pathFromUtf8(QCoreApplication::applicationDirPath().toStdString());
     lintara::AppWindows windows = lintara::createAppWindows(appDir, prompter, urls);
-    FirstPaintProbe probe(windows.FLintaraFirmWare.get());
-    windows.FLintaraFirmWare->show();
+    FirstPaintProbe probe(windows.mainWindow.get());
+    windows.mainWindow->show();
     return app.exec();
 }

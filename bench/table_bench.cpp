@@ -1,16 +1,17 @@
 // Opening the point-table dialogs with full and with empty tables, from the file to the first
 // paint, and checking and saving the largest BACnet table the check allows. Runs offscreen.
-#include "common/AtomicFile.h"
-#include "common/Text.h"
+#include "core/common/AtomicFile.h"
+#include "core/common/Text.h"
 #include "platform/UrlOpener.h"
-#include "shell/AppState.h"
-#include "tables/BACnetAccess.h"
-#include "tables/SnmpAccess.h"
-#include "ui/AppWindows.h"
-#include "ui/Prompter.h"
-#include "ui/UBACnetSetAccess_ModSlave.h"
-#include "ui/USNMP_Trap_Access.h"
-#include "ui/ULintaraFirmWare.h"
+#include "core/shell/AppState.h"
+#include "core/tables/BacnetTable.h"
+#include "core/tables/SnmpTable.h"
+#include "ui/shell/AppWindows.h"
+#include "ui/widgets/Prompter.h"
+#include "ui/tables/BacnetTableDialog.h"
+#include "ui/tables/SnmpTableDialog.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/parameters/CommunicationDialog.h"
 
 #include <QApplication>
 
@@ -54,7 +55,7 @@ struct Program {
         windows = AppWindows();
         fs::remove_all(appDir);
     }
-    AppState& state() { return windows.FLintaraFirmWare->state(); }
+    AppState& state() { return windows.mainWindow->state(); }
 
     fs::path appDir;
     SilentPrompter prompter;
@@ -74,7 +75,7 @@ Program& program() {
 template <class Dialog>
 void openRepeatedly(benchmark::State& st, Dialog& dialog) {
     for (auto _ : st) {
-        dialog.FormShow();
+        dialog.load();
         dialog.show();
         dialog.repaint();
         QCoreApplication::processEvents();
@@ -107,14 +108,14 @@ void fillBACnet(RowStore& read, RowStore& write, int readRows, int writeRows) {
 
 void BACnetDialogOpen(benchmark::State& st, int rowsPerGrid) {
     Program& p = program();
-    fs::remove(p.state().BACnetAccessFile);
+    fs::remove(p.state().bacnetTableFile);
     if (rowsPerGrid > 0) {
-        RowStore read = makeBACnetGrid(false, 2000);
-        RowStore write = makeBACnetGrid(true, 2000);
+        RowStore read = makeBacnetGrid(false, 2000);
+        RowStore write = makeBacnetGrid(true, 2000);
         fillBACnet(read, write, rowsPerGrid, rowsPerGrid);
-        if (!writeBACnetAccess(p.state().BACnetAccessFile, read, write).ok) st.SkipWithError("write");
+        if (!writeBacnetTable(p.state().bacnetTableFile, read, write).ok) st.SkipWithError("write");
     }
-    openRepeatedly(st, *p.windows.FBACnetSetAccess_ModSlave);
+    openRepeatedly(st, p.windows.mainWindow->bacnetTableDialog());
 }
 BENCHMARK_CAPTURE(BACnetDialogOpen, empty_tables, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BACnetDialogOpen, full_tables_2000_2000, 2000)->Unit(benchmark::kMillisecond);
@@ -141,26 +142,55 @@ void fillSnmp(RowStore& read, RowStore& write) {
 
 void SnmpDialogOpen(benchmark::State& st, bool full) {
     Program& p = program();
-    fs::remove(p.state().SnmpAccessFile);
+    fs::remove(p.state().snmpTableFile);
     if (full) {
         RowStore read = makeSnmpGrid(false);
         RowStore write = makeSnmpGrid(true);
         fillSnmp(read, write);
-        if (!writeSnmpAccess(p.state().SnmpAccessFile, read, write).ok) st.SkipWithError("write");
+        if (!writeSnmpTable(p.state().snmpTableFile, read, write).ok) st.SkipWithError("write");
     }
-    openRepeatedly(st, *p.windows.FSNMP_Trap_Access);
+    openRepeatedly(st, p.windows.mainWindow->snmpTableDialog());
 }
 BENCHMARK_CAPTURE(SnmpDialogOpen, empty_tables, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SnmpDialogOpen, full_tables_256_256, true)->Unit(benchmark::kMillisecond);
 
+// The Communication dialog in either mode: its first opening (built, loaded, painted once) on a
+// fresh main window, and a later opening of the kept dialog.
+void CommunicationDialogOpen(benchmark::State& st, int mode, bool first) {
+    const std::string content =
+        "<Par_Gen><BACnet_Type>" + std::to_string(mode) + "</BACnet_Type></Par_Gen>";
+    for (auto _ : st) {
+        st.PauseTiming();
+        if (first) gProgram.reset();
+        Program& p = program();
+        writeFileAtomically(p.state().communicationFile, content);
+        if (!first) p.windows.mainWindow->communicationDialog();
+        QCoreApplication::processEvents();
+        st.ResumeTiming();
+        CommunicationDialog& dialog = p.windows.mainWindow->communicationDialog();
+        dialog.load();
+        dialog.show();
+        dialog.repaint();
+        QCoreApplication::processEvents();
+        st.PauseTiming();
+        dialog.hide();
+        QCoreApplication::processEvents();
+        st.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(CommunicationDialogOpen, ip_first, 0, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CommunicationDialogOpen, ip_second, 0, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CommunicationDialogOpen, mstp_first, 1, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CommunicationDialogOpen, mstp_second, 1, false)->Unit(benchmark::kMillisecond);
+
 void BACnetCheckAndSave(benchmark::State& st) {
     Program& p = program();
-    RowStore read = makeBACnetGrid(false, 2000);
-    RowStore write = makeBACnetGrid(true, 2000);
+    RowStore read = makeBacnetGrid(false, 2000);
+    RowStore write = makeBacnetGrid(true, 2000);
     fillBACnet(read, write, 1000, 1000);
     for (auto _ : st) {
-        if (Controllo_dati(read, write, 2000)) st.SkipWithError("check failed");
-        if (!writeBACnetAccess(p.state().BACnetAccessFile, read, write).ok) st.SkipWithError("write");
+        if (checkBacnetTables(read, write, 2000)) st.SkipWithError("check failed");
+        if (!writeBacnetTable(p.state().bacnetTableFile, read, write).ok) st.SkipWithError("write");
     }
 }
 BENCHMARK(BACnetCheckAndSave)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@ packages=(
   libpugixml-dev libcsv-dev libxlsxwriter-dev python3-openpyxl
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  snmp smitools
 )
 
 missing=()

@@ -1,8 +1,8 @@
-#include "common/Text.h"
+#include "core/common/Text.h"
 #include "platform/UrlOpener.h"
-#include "ui/AppWindows.h"
-#include "ui/Prompter.h"
-#include "ui/ULintaraFirmWare.h"
+#include "ui/shell/AppWindows.h"
+#include "ui/widgets/Prompter.h"
+#include "ui/shell/MainWindow.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
         lintara::pathFromUtf8(QCoreApplication::applicationDirPath().toStdString());
     lintara::AppWindows windows = lintara::createAppWindows(appDir, prompter, urls);
 
-    lintara::TFLintaraFirmWare& main = *windows.FLintaraFirmWare;
+    lintara::MainWindow& main = *windows.mainWindow;
     main.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, main.size(),
                                          app.primaryScreen()->availableGeometry()));
     main.show();

@@ -1,12 +1,12 @@
-#include "PointListCommands.h"
+#include "cli/PointListCommands.h"
 
-#include "common/AtomicFile.h"
-#include "common/Text.h"
-#include "exports/CsvPointList.h"
-#include "exports/PointListTables.h"
-#include "exports/PointListTexts.h"
-#include "exports/PointListWorkbook.h"
-#include "language/TextCatalogue.h"
+#include "core/common/AtomicFile.h"
+#include "core/common/Text.h"
+#include "core/exports/CsvPointList.h"
+#include "core/exports/PointListTables.h"
+#include "core/exports/PointListTexts.h"
+#include "core/exports/PointListWorkbook.h"
+#include "core/language/TextCatalogue.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -77,7 +77,7 @@ TableArguments parseTableArguments(std::span<char* const> arguments, std::string
 // The command line has no language setting: titles are the built-in English ones.
 TextCatalogue englishCatalogue() {
     TextCatalogue catalogue;
-    catalogue.Load_Default_Texts();
+    catalogue.loadEnglishDefaults();
     return catalogue;
 }
 

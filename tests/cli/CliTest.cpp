@@ -1,7 +1,9 @@
 // lintara-cli run as a separate program: exit codes, messages and the file it writes.
-#include "TempDir.h"
+#include "support/TempDir.h"
 
-#include "image/Image.h"
+#include "core/exports/EdeFile.h"
+#include "core/exports/MibFile.h"
+#include "core/image/Image.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -62,8 +64,8 @@ TEST_F(CliTest, BuildWritesTheSameImageAsTheCoreAndSaysNothing) {
     EXPECT_THAT(r.err, IsEmpty());
 
     ImageBuilder builder;
-    ASSERT_TRUE(builder.BuildImage(ImageSources::inFolder(conf())).ok);
-    const auto image = builder.ImageBuffer();
+    ASSERT_TRUE(builder.build(ImageSources::inFolder(conf())).ok);
+    const auto image = builder.image();
     EXPECT_EQ(readBytes(conf() / "bin" / "bank1.bin"),
               std::string(reinterpret_cast<const char*>(image.data()), image.size()));
 }
@@ -104,7 +106,106 @@ TEST_F(CliTest, BadUsageShowsTheUsageAndExitsWithTwo) {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_THAT(help.out, HasSubstr("build CONFDIR"));
+    EXPECT_THAT(help.out, HasSubstr("ede CONFDIR OUT [--force]"));
+    EXPECT_THAT(help.out, HasSubstr("mib CONFDIR OUT [--force]"));
     EXPECT_THAT(help.err, IsEmpty());
+}
+
+// ---- exports -----------------------------------------------------------------------------------
+
+const char* const kBacnetTable =
+    "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
+    "Mnemonic=\"Room temperature 1\"/></BACnet_in_Read><BACnet_in_Write><row "
+    "Data_Type=\"Analog Out\" Eng_Unit=\"98\" Mnemonic=\"SP\"/></BACnet_in_Write></BACnet_to_Modbus>";
+const char* const kSnmpTable =
+    "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Description=\"temp\" Type=\"Int\"/>"
+    "</SNMP_Trap_Read><SNMP_Trap_Write><row Enable=\"Y\" Description=\"\" Type=\"String\"/>"
+    "</SNMP_Trap_Write></SNMP_Trap>";
+
+// The EDE file without its time stamp line, which differs from one second to the next.
+std::string withoutTimestamp(const std::string& ede) {
+    const std::size_t start = ede.find("TIMESTAMP_OF_LAST_CHANGE;");
+    if (start == std::string::npos) return ede;
+    return ede.substr(0, start) + ede.substr(ede.find("\r\n", start));
+}
+
+TEST_F(CliTest, ExportsWriteWhatTheCoreWritersWrite) {
+    writeBytes(conf() / "ParGen.xml", "<Par_Gen><BACnet_DEV_IDE>47808</BACnet_DEV_IDE></Par_Gen>");
+    writeBytes(conf() / "SNMP_BACnet_SetAccess.xml", kBacnetTable);
+    writeBytes(conf() / "SNMP_Trap.xml", kSnmpTable);
+
+    // The configuration's name is the folder's, however the folder is written.
+    const Outcome ede = run({"ede", conf().string() + "/", (dir() / "objects").string()});
+    EXPECT_EQ(ede.exitCode, 0) << ede.err;
+    EXPECT_THAT(ede.out, IsEmpty());
+    EXPECT_THAT(ede.err, IsEmpty());
+    ASSERT_TRUE(exports::writeEdeFile(dir() / "core.csv", "Plant", conf() / "ParGen.xml",
+                                      conf() / "SNMP_BACnet_SetAccess.xml")
+                    .ok);
+    const std::string written = readBytes(dir() / "objects.csv");
+    EXPECT_EQ(withoutTimestamp(written), withoutTimestamp(readBytes(dir() / "core.csv")));
+    EXPECT_THAT(written, testing::StartsWith("PROJECT_NAME; Marvolt-GX30276-Plant;;;;;;\r\n"));
+    EXPECT_THAT(written, testing::ContainsRegex(
+                             "\r\nTIMESTAMP_OF_LAST_CHANGE;[0-2][0-9]:[0-5][0-9]:[0-6][0-9] "
+                             "[0-3][0-9]/[01][0-9]/[0-9][0-9][0-9][0-9];;;;;;\r\n"));
+    EXPECT_THAT(written, HasSubstr("\r\n47808_SP_0;47808;SP;1;0;SP;98;\r\n"));
+
+    const Outcome mib = run({"mib", conf().string(), (dir() / "gateway").string()});
+    EXPECT_EQ(mib.exitCode, 0) << mib.err;
+    EXPECT_THAT(mib.err, IsEmpty());
+    ASSERT_TRUE(exports::writeMibFile(dir() / "core.mib", conf() / "SNMP_Trap.xml").ok);
+    EXPECT_EQ(readBytes(dir() / "gateway"), readBytes(dir() / "core.mib"))
+        << "the name is used as given";
+}
+
+TEST_F(CliTest, AnExistingFileIsReplacedOnlyWithForce) {
+    writeBytes(conf() / "SNMP_Trap.xml", kSnmpTable);
+    for (const char* command : {"ede", "mib"}) {
+        SCOPED_TRACE(command);
+        const fs::path out = dir() / (std::string(command) == "ede" ? "out.CSV" : "out.mib");
+        writeBytes(out, "old");
+        const Outcome refused = run({command, conf().string(), out.string()});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_THAT(refused.err, HasSubstr(out.string()));
+        EXPECT_THAT(refused.err, HasSubstr("--force"));
+        EXPECT_EQ(readBytes(out), "old");
+
+        const Outcome forced = run({command, "--force", conf().string(), out.string()});
+        EXPECT_EQ(forced.exitCode, 0) << forced.err;
+        EXPECT_NE(readBytes(out), "old");
+    }
+}
+
+TEST_F(CliTest, ExportFailuresNameTheFileAndTheReason) {
+    writeBytes(conf() / "SNMP_Trap.xml",
+               "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Description=\"countin\" Type=\"Int\"/>"
+               "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
+    const Outcome reserved = run({"mib", conf().string(), (dir() / "g.mib").string()});
+    EXPECT_EQ(reserved.exitCode, 1);
+    EXPECT_THAT(reserved.err, HasSubstr("SNMP_Trap.xml"));
+    EXPECT_THAT(reserved.err, HasSubstr("a name the MIB module defines itself"));
+    EXPECT_FALSE(fs::exists(dir() / "g.mib"));
+
+    const Outcome unwritable = run({"ede", conf().string(), (dir() / "gone" / "o.csv").string()});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_THAT(unwritable.err, HasSubstr("o.csv"));
+    EXPECT_THAT(unwritable.err, HasSubstr("No such file or directory"));
+
+    const Outcome noFolder = run({"ede", (dir() / "Nowhere").string(), (dir() / "o.csv").string()});
+    EXPECT_EQ(noFolder.exitCode, 1);
+    EXPECT_THAT(noFolder.err, HasSubstr("Nowhere"));
+    EXPECT_FALSE(fs::exists(dir() / "o.csv"));
+}
+
+TEST_F(CliTest, ExportBadUsageExitsWithTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"ede"}, {"ede", "a"}, {"mib", "a", "b", "c"}, {"mib", "--force", "a"}, {"build", "a", "--force"}};
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        const Outcome r = run(arguments);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_THAT(r.err, HasSubstr("mib CONFDIR OUT"));
+    }
 }
 
 } // namespace

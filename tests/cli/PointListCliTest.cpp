@@ -1,6 +1,6 @@
 // lintara-cli export, import and workbook, run as separate programs; the workbook is read back
 // with openpyxl.
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

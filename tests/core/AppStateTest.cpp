@@ -1,8 +1,8 @@
-#include "shell/AppState.h"
+#include "core/shell/AppState.h"
 
 #include "CatalogueMatchers.h"
 #include "SettingsCompare.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ protected:
     }
     void expectNoConfiguration() const {
         EXPECT_FALSE(state.configurationActive());
-        EXPECT_TRUE(state.ActiveConfDir.empty()) << state.ActiveConfDir;
+        EXPECT_TRUE(state.activeConfigurationDir.empty()) << state.activeConfigurationDir;
     }
     AppState state;
 };
@@ -50,12 +50,12 @@ TEST_F(StartUpTest, FirstStartCreatesTheFoldersAndActivatesNothing) {
 
     EXPECT_EQ(treeOf(appDir()), (std::set<std::string>{"LANGUAGE/", "MASTER/", "PROJECTS/"}))
         << "start-up writes no file";
-    EXPECT_EQ(state.AppDir, appDir());
-    EXPECT_EQ(state.MasterDir, appDir() / "MASTER");
-    EXPECT_EQ(state.ProjectsDir, appDir() / "PROJECTS");
-    EXPECT_EQ(state.LanguageDir, appDir() / "LANGUAGE");
+    EXPECT_EQ(state.appDir, appDir());
+    EXPECT_EQ(state.masterDir, appDir() / "MASTER");
+    EXPECT_EQ(state.projectsDir, appDir() / "PROJECTS");
+    EXPECT_EQ(state.languageDir, appDir() / "LANGUAGE");
     EXPECT_EQ(state.settings, Settings{});
-    EXPECT_EQ(state.settings.LanguageName, "English");
+    EXPECT_EQ(state.settings.languageName, "English");
     EXPECT_FALSE(state.settings.updateTimerEnabled());
     expectNoConfiguration();
     EXPECT_TRUE(sameCatalogue(state.catalogue, defaultCatalogue()));
@@ -73,7 +73,7 @@ TEST_F(StartUpTest, SavingAfterAFirstStartWritesTheDefaults) {
           "<enable_jump_field_tables>0</enable_jump_field_tables>",
           "<Double_Click_Auto_Size>0</Double_Click_Auto_Size>"})
         EXPECT_THAT(text, ::testing::HasSubstr(part));
-    EXPECT_EQ(readSettings(state.settingsFile()).ActiveConfName, "");
+    EXPECT_EQ(readSettings(state.settingsFile()).activeConfigurationName, "");
 }
 
 TEST_F(StartUpTest, TheRememberedConfigurationBecomesActiveWithItsFiles) {
@@ -86,14 +86,14 @@ TEST_F(StartUpTest, TheRememberedConfigurationBecomesActiveWithItsFiles) {
 
     const fs::path folder = projects() / u8path(name);
     EXPECT_TRUE(state.configurationActive());
-    EXPECT_EQ(state.ActiveConfDir, folder);
-    EXPECT_EQ(state.settings.ActiveConfName, name);
-    EXPECT_EQ(state.ParGenFile, folder / "ParGen.xml");
-    EXPECT_EQ(state.BACnetAccessFile, folder / "SNMP_BACnet_SetAccess.xml");
-    EXPECT_EQ(state.SnmpAccessFile, folder / "SNMP_Trap.xml");
-    EXPECT_EQ(state.BdtFile, folder / "BACnet_BDT.xml");
+    EXPECT_EQ(state.activeConfigurationDir, folder);
+    EXPECT_EQ(state.settings.activeConfigurationName, name);
+    EXPECT_EQ(state.communicationFile, folder / "ParGen.xml");
+    EXPECT_EQ(state.bacnetTableFile, folder / "SNMP_BACnet_SetAccess.xml");
+    EXPECT_EQ(state.snmpTableFile, folder / "SNMP_Trap.xml");
+    EXPECT_EQ(state.bdtFile, folder / "BACnet_BDT.xml");
     EXPECT_EQ(treeOf(folder), std::set<std::string>{"ParGen.xml"}) << "start-up touches no project file";
-    EXPECT_EQ(readBytes(state.ParGenFile), "<ParGen/>");
+    EXPECT_EQ(readBytes(state.communicationFile), "<ParGen/>");
 }
 
 struct LostConfigurationCase {
@@ -116,7 +116,7 @@ TEST_P(StartUpWithoutConfigurationTest, LeavesNoneActiveButRemembersTheName) {
 
     startUp(state, appDir());
     expectNoConfiguration();
-    EXPECT_EQ(state.settings.ActiveConfName, c.name) << "the next save still names it";
+    EXPECT_EQ(state.settings.activeConfigurationName, c.name) << "the next save still names it";
 }
 
 const auto kNothing = [](const fs::path&) {};
@@ -148,7 +148,7 @@ TEST_F(StartUpTest, TheRememberedLanguageIsApplied) {
     writeBytes(appDir() / "LANGUAGE" / "Deutsch.lng", "STR9 = Keine Konfiguration ge\xF6" "ffnet\r\n");
     remember("", "Deutsch");
     EXPECT_TRUE(startUp(state, appDir()).ok);
-    EXPECT_EQ(state.settings.LanguageName, "Deutsch");
+    EXPECT_EQ(state.settings.languageName, "Deutsch");
     TextCatalogue expected = defaultCatalogue();
     expected.set(9, "Keine Konfiguration ge\xC3\xB6" "ffnet");
     EXPECT_TRUE(sameCatalogue(state.catalogue, expected));
@@ -160,7 +160,7 @@ TEST_F(StartUpTest, AMissingOrEmptyLanguageBecomesEnglish) {
         remember("", language);
         AppState fresh;
         EXPECT_TRUE(startUp(fresh, appDir()).ok);
-        EXPECT_EQ(fresh.settings.LanguageName, "English");
+        EXPECT_EQ(fresh.settings.languageName, "English");
         EXPECT_TRUE(sameCatalogue(fresh.catalogue, defaultCatalogue()));
     }
 }
@@ -172,7 +172,7 @@ TEST_F(StartUpTest, AProgramFolderThatCannotBeCreatedIsPassedOver) {
     ASSERT_NO_THROW(startUp(state, appDir()));
     EXPECT_TRUE(fs::is_regular_file(appDir() / "MASTER"));
     EXPECT_TRUE(fs::is_directory(appDir() / "LANGUAGE"));
-    EXPECT_EQ(state.ActiveConfDir, projects() / "Plant A");
+    EXPECT_EQ(state.activeConfigurationDir, projects() / "Plant A");
 }
 
 TEST_F(StartUpTest, AnUnreadableLanguageFileDoesNotStopTheStart) {
@@ -183,24 +183,24 @@ TEST_F(StartUpTest, AnUnreadableLanguageFileDoesNotStopTheStart) {
     ASSERT_NO_THROW(result = startUp(state, appDir()));
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(sameCatalogue(state.catalogue, defaultCatalogue()));
-    EXPECT_EQ(state.ActiveConfDir, projects() / "Plant A");
-    EXPECT_EQ(state.ParGenFile, projects() / "Plant A" / "ParGen.xml");
+    EXPECT_EQ(state.activeConfigurationDir, projects() / "Plant A");
+    EXPECT_EQ(state.communicationFile, projects() / "Plant A" / "ParGen.xml");
 }
 
 TEST_F(StartUpTest, ActivatingAndDeactivatingAConfigurationMovesTheFilePaths) {
     startUp(state, appDir());
     activateConfiguration(state, "Plant B");
     EXPECT_TRUE(state.configurationActive());
-    EXPECT_EQ(state.settings.ActiveConfName, "Plant B");
-    EXPECT_EQ(state.ActiveConfDir, projects() / "Plant B");
-    EXPECT_EQ(state.ParGenFile, projects() / "Plant B" / "ParGen.xml");
-    EXPECT_EQ(state.BACnetAccessFile, projects() / "Plant B" / "SNMP_BACnet_SetAccess.xml");
-    EXPECT_EQ(state.SnmpAccessFile, projects() / "Plant B" / "SNMP_Trap.xml");
+    EXPECT_EQ(state.settings.activeConfigurationName, "Plant B");
+    EXPECT_EQ(state.activeConfigurationDir, projects() / "Plant B");
+    EXPECT_EQ(state.communicationFile, projects() / "Plant B" / "ParGen.xml");
+    EXPECT_EQ(state.bacnetTableFile, projects() / "Plant B" / "SNMP_BACnet_SetAccess.xml");
+    EXPECT_EQ(state.snmpTableFile, projects() / "Plant B" / "SNMP_Trap.xml");
 
     activateConfiguration(state, "");
     expectNoConfiguration();
-    EXPECT_EQ(state.settings.ActiveConfName, "");
-    EXPECT_NE(state.ParGenFile, projects() / "Plant B" / "ParGen.xml");
+    EXPECT_EQ(state.settings.activeConfigurationName, "");
+    EXPECT_NE(state.communicationFile, projects() / "Plant B" / "ParGen.xml");
 }
 
 } // namespace

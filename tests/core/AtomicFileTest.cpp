@@ -1,6 +1,6 @@
-#include "common/AtomicFile.h"
+#include "core/common/AtomicFile.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

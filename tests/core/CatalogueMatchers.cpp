@@ -20,7 +20,7 @@ namespace lintara::test {
 
 TextCatalogue defaultCatalogue() {
     TextCatalogue c;
-    c.Load_Default_Texts();
+    c.loadEnglishDefaults();
     return c;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "language/TextCatalogue.h"
+#include "core/language/TextCatalogue.h"
 
 #include <gtest/gtest.h>
 

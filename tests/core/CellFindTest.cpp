@@ -1,6 +1,6 @@
 // Find over the text columns of a grid.
-#include "tables/BACnetAccess.h"
-#include "tables/CellFind.h"
+#include "core/tables/BacnetTable.h"
+#include "core/tables/CellFind.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ using namespace lintara::bacnet;
 using Found = std::optional<std::pair<int, int>>;
 
 TEST(CellFind, NextAndPreviousWrapOverTheTextColumnsIgnoringCase) {
-    RowStore grid = makeBACnetGrid(false, 10);
+    RowStore grid = makeBacnetGrid(false, 10);
     grid.setCell(2, Mnemonic, "Pump hall");
     grid.setCell(5, EngUnit, "62");
     grid.setCell(7, Mnemonic, "PUMP yard");

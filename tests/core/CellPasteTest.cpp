@@ -1,7 +1,7 @@
 // Pasting tab-separated text into a grid: what lands, what is refused and why.
-#include "tables/BACnetAccess.h"
-#include "tables/CellPaste.h"
-#include "tables/SnmpAccess.h"
+#include "core/tables/BacnetTable.h"
+#include "core/tables/CellPaste.h"
+#include "core/tables/SnmpTable.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ const PasteCase kCases[] = {
 TEST(CellPaste, Cases) {
     for (const PasteCase& k : kCases) {
         SCOPED_TRACE(k.name);
-        RowStore grid = makeBACnetGrid(k.writeGrid, 2000);
+        RowStore grid = makeBacnetGrid(k.writeGrid, 2000);
         const PasteResult result =
             pasteCells(grid, k.row, k.column, splitClipboardText(k.text));
         for (const auto& [column, text] : k.expectedCells) EXPECT_EQ(grid.cell(k.row, column), text);
@@ -65,7 +65,7 @@ TEST(CellPaste, Cases) {
         // Undoing the changes in reverse gives back the grid as it was.
         for (auto it = result.changes.rbegin(); it != result.changes.rend(); ++it)
             grid.setCell(it->row, it->column, it->before);
-        const RowStore fresh = makeBACnetGrid(k.writeGrid, 2000);
+        const RowStore fresh = makeBacnetGrid(k.writeGrid, 2000);
         for (int c = 1; c < grid.columnCount(); ++c)
             EXPECT_EQ(grid.cell(k.row, c), fresh.cell(k.row, c));
     }

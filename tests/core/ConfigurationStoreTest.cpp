@@ -1,6 +1,6 @@
-#include "projects/ConfigurationStore.h"
+#include "core/projects/ConfigurationStore.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -79,7 +79,7 @@ TEST_F(CreateConfigurationTest, CreatesTheFolderAndItsBinFolderAndNoFile) {
         EXPECT_EQ(result.entry, 0);
         EXPECT_EQ(treeOf(projects() / u8path(name)), std::set<std::string>{"bin/"});
     }
-    EXPECT_THAT(Load_Existing_Configuration(projects()),
+    EXPECT_THAT(listConfigurations(projects()),
                 UnorderedElementsAre(" lead", "Plant A", "Geb\xC3\xA4ude S\xC3\xBC" "d"));
 }
 
@@ -141,14 +141,14 @@ TEST_F(CreateConfigurationTest, ListsFoldersOnlySortedWithoutRegardToCase) {
     writeBytes(projects() / "Lintara.xml", "x");
     writeBytes(projects() / "beta" / "ParGen.xml", "x"); // inner files and folders are not listed
     fs::create_directory(projects() / "beta" / "bin");
-    EXPECT_THAT(Load_Existing_Configuration(projects()), ElementsAre("Alpha", "beta", "delta", "GAMMA"));
+    EXPECT_THAT(listConfigurations(projects()), ElementsAre("Alpha", "beta", "delta", "GAMMA"));
 }
 
 TEST_F(CreateConfigurationTest, AnEmptyOrMissingProjectsFolderListsNothing) {
-    EXPECT_THAT(Load_Existing_Configuration(projects()), IsEmpty());
+    EXPECT_THAT(listConfigurations(projects()), IsEmpty());
     writeBytes(projects() / "only-a-file.xml", "x");
-    EXPECT_THAT(Load_Existing_Configuration(projects()), IsEmpty());
-    EXPECT_THAT(Load_Existing_Configuration(dir() / "missing"), IsEmpty());
+    EXPECT_THAT(listConfigurations(projects()), IsEmpty());
+    EXPECT_THAT(listConfigurations(dir() / "missing"), IsEmpty());
 }
 
 TEST(SearchOpenConfTest, FindsTheFirstEntryEqualWithoutRegardToCase) {
@@ -161,8 +161,8 @@ TEST(SearchOpenConfTest, FindsTheFirstEntryEqualWithoutRegardToCase) {
         {"Alpha", 0}, {"ALPHA", 0}, {"Beta", 1}, {"BETA", 1}, {"GEB\xC3\x84UDE", 3},
         {"plant a", 4}, {"Alp", -1}, {"Alpha ", -1}, {"Plant", -1}, {"", -1}, {"Gamma", -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(Search_Open_Conf(list, c.name), c.position) << c.name;
-    EXPECT_EQ(Search_Open_Conf({}, "Alpha"), -1);
+    for (const Case& c : cases) EXPECT_EQ(findConfiguration(list, c.name), c.position) << c.name;
+    EXPECT_EQ(findConfiguration({}, "Alpha"), -1);
 }
 
 } // namespace

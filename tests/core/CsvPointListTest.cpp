@@ -1,10 +1,10 @@
 // Point lists through CSV: export, import, the cell rules and the import report.
-#include "exports/CsvPointList.h"
-#include "exports/PointListCheck.h"
-#include "exports/PointListTexts.h"
-#include "tables/BACnetAccess.h"
-#include "tables/CellInput.h"
-#include "tables/SnmpAccess.h"
+#include "core/exports/CsvPointList.h"
+#include "core/exports/PointListCheck.h"
+#include "core/exports/PointListTexts.h"
+#include "core/tables/BacnetTable.h"
+#include "core/tables/CellInput.h"
+#include "core/tables/SnmpTable.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ using ::testing::IsEmpty;
 
 TextCatalogue english() {
     TextCatalogue c;
-    c.Load_Default_Texts();
+    c.loadEnglishDefaults();
     return c;
 }
 
@@ -36,12 +36,12 @@ struct Tables {
     RowStore read, write;
     PointTable readTable, writeTable;
     std::string xml() const {
-        return isBacnetTable(readTable) ? bacnetAccessXml(read, write) : snmpAccessXml(read, write);
+        return isBacnetTable(readTable) ? bacnetTableXml(read, write) : snmpTableXml(read, write);
     }
 };
 
 Tables bacnetTables() {
-    Tables t{makeBACnetGrid(false, 2000), makeBACnetGrid(true, 2000), PointTable::BacnetRead,
+    Tables t{makeBacnetGrid(false, 2000), makeBacnetGrid(true, 2000), PointTable::BacnetRead,
              PointTable::BacnetWrite};
     fillRow(t.read, 1, {"Analog Input", "62", "0", "", "4", "", "Temp, \"hall\""});
     fillRow(t.read, 2, {"Binary Input", "95", "4", "3", "1", "N", " Température salle "});

@@ -1,4 +1,4 @@
-#include "tables/EngineeringUnits.h"
+#include "core/tables/EngineeringUnits.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ TEST(UnitCategoriesTest, UnitsSitAtTheirPlaceInTheirCategory) {
         ASSERT_NE(found, nullptr);
         ASSERT_LT(c.place, found->codes.size());
         EXPECT_EQ(found->codes[c.place], c.code);
-        EXPECT_EQ(Desc_Unit(c.code), c.name);
+        EXPECT_EQ(unitName(c.code), c.name);
     }
 }
 
@@ -75,7 +75,7 @@ TEST(UnitCategoriesTest, UnitsSitAtTheirPlaceInTheirCategory) {
 TEST(DescUnitTest, EveryNamedCodeHasItsOwnText) {
     std::set<std::string_view> texts;
     for (int code = 0; code <= kLastUnitCode; ++code) {
-        const std::string_view text = Desc_Unit(code);
+        const std::string_view text = unitName(code);
         EXPECT_FALSE(text.empty()) << code;
         EXPECT_NE(text, "unknown") << code;
         EXPECT_TRUE(texts.insert(text).second) << code << " repeats " << text;
@@ -84,7 +84,7 @@ TEST(DescUnitTest, EveryNamedCodeHasItsOwnText) {
 
 TEST(DescUnitTest, CodesWithoutANameAreUnknown) {
     for (const int code : {-1, 237, 300, 65535, INT_MIN, INT_MAX})
-        EXPECT_EQ(Desc_Unit(code), "unknown") << code;
+        EXPECT_EQ(unitName(code), "unknown") << code;
 }
 
 // ---- cell texts -----------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // The image as a whole: sizes, defaults, repeatability, failures and the written file.
 #include "ImageFixture.h"
 
+#include "core/parameters/CommunicationSettings.h"
+
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -43,18 +45,18 @@ TEST_F(ImageTest, WithoutProjectFilesEveryByteIsZeroButTheBlockDefaults) {
         }
     }
     EXPECT_EQ(u32(kBlock + 2044), 3665u);
-    EXPECT_FALSE(builder.LongMnemonicMode());
+    EXPECT_FALSE(builder.longNames());
 }
 
 TEST_F(ImageTest, ChecksumIsTheSumOfTheBlockBytesWhateverTheContent) {
     const std::vector<std::function<void()>> configurations = {
         [&] {
-            writeParGen({{"BACnet_Type", "1"},
+            writeCommunicationSettings({{"BACnet_Type", "1"},
                          {"BACnet_Ser_Baudrate", "5"},
                          {"SNMP_Contact", "\xC3\xBF\xC3\xBF"}});
         },
         [&] {
-            writeParGen({{"SNMP_VERSION3", "1"},
+            writeCommunicationSettings({{"SNMP_VERSION3", "1"},
                          {"SNMP_VER3_SECURITY_LEVEL", "Auth Priv"},
                          {"SNMP_VER3_AUTHORITY", "zzzzzzzzzzzzzzzz"},
                          {"BACnet_DEV_IDE", "4194303"}});
@@ -80,7 +82,7 @@ TEST_F(ImageTest, ChecksumIsTheSumOfTheBlockBytesWhateverTheContent) {
 class ImageFullTest : public ImageTest {
 protected:
     void writeFull(const std::string& name) {
-        writeParGen({{"BACnet_EN_GAT", "1"},
+        writeCommunicationSettings({{"BACnet_EN_GAT", "1"},
                      {"BACnet_NAME_STA", name},
                      {"SNMP_VERSION3", "1"},
                      {"SNMP_VER3_SECURITY_LEVEL", "Auth Priv"},
@@ -112,8 +114,8 @@ TEST_F(ImageFullTest, NothingOfAnEarlierBuildReachesTheNextImage) {
     const std::string reused = bytes(0, 94208);
 
     ImageBuilder fresh;
-    ASSERT_TRUE(fresh.BuildImage(ImageSources::inFolder(conf())).ok);
-    const auto image = fresh.ImageBuffer();
+    ASSERT_TRUE(fresh.build(ImageSources::inFolder(conf())).ok);
+    const auto image = fresh.image();
     EXPECT_EQ(reused, std::string(reinterpret_cast<const char*>(image.data()), image.size()));
 }
 
@@ -168,7 +170,7 @@ TEST_F(ImageTest, AFailedBuildSaysWhyAndLeavesTheOlderImageAsItWas) {
          {"SNMP_BACnet_SetAccess.xml", "2048", "2047"}},
         {"1024 objects with long names",
          [](ImageTest& t) {
-             t.writeParGen({{"BACnet_Desc_Chars_Limit", "1"}});
+             t.writeCommunicationSettings({{"BACnet_Desc_Chars_Limit", "1"}});
              t.writeBacnet(manyRows(1024, xml({})), {});
          },
          {"1024", "1023", "32 characters"}},
@@ -223,8 +225,8 @@ TEST_F(ImageTest, AFailedBuildSaysWhyAndLeavesTheOlderImageAsItWas) {
         for (const std::string& part : c.messageParts) EXPECT_THAT(result.message, HasSubstr(part));
         EXPECT_EQ(readBytes(bank()), older);
         EXPECT_FALSE(tryBuild().ok);
-        EXPECT_EQ(builder.ImageLength(), 0u) << "a failed build holds no image";
-        EXPECT_FALSE(builder.WriteImage(conf()).ok) << "nothing to write after a failed build";
+        EXPECT_EQ(builder.imageLength(), 0u) << "a failed build holds no image";
+        EXPECT_FALSE(builder.write(conf()).ok) << "nothing to write after a failed build";
         EXPECT_EQ(readBytes(bank()), older);
     }
 }
@@ -247,7 +249,7 @@ TEST_F(ImageTest, WritingCreatesTheBinFolderAndAFileOnlyTheOwnerCanRead) {
 TEST_F(ImageTest, AnImageThatCannotBeWrittenIsReportedWithTheFileAndTheReason) {
     build();
     writeBytes(conf() / "bin", "a file where the folder belongs");
-    const ImageResult written = builder.WriteImage(conf());
+    const ImageResult written = builder.write(conf());
     EXPECT_FALSE(written.ok);
     EXPECT_THAT(written.message, HasSubstr((conf() / "bin" / "bank1.bin").string()));
     EXPECT_THAT(written.message, HasSubstr("could not be written: "));
@@ -260,14 +262,14 @@ TEST_F(ImageTest, AnImageThatCannotBeWrittenIsReportedWithTheFileAndTheReason) {
 }
 
 TEST_F(ImageTest, NoImageIsWrittenBeforeABuild) {
-    const ImageResult r = builder.WriteImage(conf());
+    const ImageResult r = builder.write(conf());
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(fs::exists(bank()));
 }
 
 TEST_F(ImageTest, BACnetTypeForTheUpdateDialog) {
     const fs::path file = conf() / "ParGen.xml";
-    EXPECT_EQ(Get_Type_BACnet(file), 0) << "no file";
+    EXPECT_EQ(static_cast<int>(readBacnetMode(file)), 0) << "no file";
     const struct {
         const char* content;
         int type;
@@ -284,7 +286,7 @@ TEST_F(ImageTest, BACnetTypeForTheUpdateDialog) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content);
         writeBytes(file, c.content);
-        EXPECT_EQ(Get_Type_BACnet(file), c.type);
+        EXPECT_EQ(static_cast<int>(readBacnetMode(file)), c.type);
     }
 }
 

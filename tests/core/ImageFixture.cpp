@@ -87,7 +87,7 @@ std::string xmlWrite(const SnmpRow& r) {
                               {"Mnemonic", "note"}});
 }
 
-void ImageTest::writeParGen(const Elements& elements) {
+void ImageTest::writeCommunicationSettings(const Elements& elements) {
     std::string body;
     for (const auto& [name, value] : elements)
         body.append("  <")
@@ -131,13 +131,13 @@ void ImageTest::clearConfiguration() {
 void ImageTest::build() {
     const ImageResult r = tryBuild();
     ASSERT_TRUE(r.ok) << r.message;
-    ASSERT_EQ(builder.ImageLength(), 94208u);
+    ASSERT_EQ(builder.imageLength(), 94208u);
 }
 
-ImageResult ImageTest::tryBuild() { return builder.BuildImage(ImageSources::inFolder(conf())); }
+ImageResult ImageTest::tryBuild() { return builder.build(ImageSources::inFolder(conf())); }
 
 std::uint32_t ImageTest::u8(std::size_t offset) const {
-    const auto image = builder.ImageBuffer();
+    const auto image = builder.image();
     if (offset >= image.size()) {
         ADD_FAILURE() << "no image byte at " << offset;
         return 0;
@@ -152,7 +152,7 @@ std::uint32_t ImageTest::u32(std::size_t offset) const {
 }
 
 std::string ImageTest::bytes(std::size_t offset, std::size_t count) const {
-    const auto image = builder.ImageBuffer();
+    const auto image = builder.image();
     if (offset + count > image.size()) {
         ADD_FAILURE() << "no image bytes at " << offset << " + " << count;
         return {};

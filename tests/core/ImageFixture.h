@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
-#include "image/Image.h"
+#include "core/image/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ public: // also for the set-up functions of case tables
 
     // ParGen.xml with one child element per name/value pair, in order.
     using Elements = std::vector<std::pair<std::string, std::string>>;
-    void writeParGen(const Elements& elements);
+    void writeCommunicationSettings(const Elements& elements);
     // SNMP_BACnet_SetAccess.xml with the given row elements.
     void writeBacnet(const std::vector<std::string>& readRows,
                      const std::vector<std::string>& writeRows);

@@ -212,7 +212,7 @@ TEST_F(ObjectTableTest, NamesAreCutToSixteenOrWithLongDescriptionsThirtyTwoChara
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + " with limit " + c.limit);
         clearConfiguration();
-        writeParGen({{"BACnet_Desc_Chars_Limit", c.limit}});
+        writeCommunicationSettings({{"BACnet_Desc_Chars_Limit", c.limit}});
         writeBacnet({{.mnemonic = c.name}, {.mnemonic = "x"}}, {});
         build();
         EXPECT_EQ(record(0).address, c.base + 1);
@@ -265,7 +265,7 @@ TEST_F(ObjectTableTest, TheFullTableFitsAndLeavesTheParameterBlockAlone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         clearConfiguration();
-        writeParGen({{"BACnet_Desc_Chars_Limit", c.limit}});
+        writeCommunicationSettings({{"BACnet_Desc_Chars_Limit", c.limit}});
         // Rows of no known type do not count against the limit.
         std::vector<std::string> rows(c.count, xml({.mnemonic = c.name}));
         rows.push_back(xml({.type = "Thermostat"}));

@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(ParameterBlockTest, AFileWithoutElementsGivesTheReaderDefaults) {
-    writeParGen({});
+    writeCommunicationSettings({});
     build();
     EXPECT_EQ(octets(40), "192.168.0.5");
     EXPECT_EQ(octets(44), "255.255.255.0");
@@ -61,17 +61,17 @@ TEST_F(ParameterBlockTest, GatewayOnlyWhenEnabledWithExactlyOne) {
         SCOPED_TRACE(c.name);
         Elements elements = c.elements;
         elements.insert(elements.end(), gateway.begin(), gateway.end());
-        writeParGen(elements);
+        writeCommunicationSettings(elements);
         build();
         EXPECT_EQ(octets(48), c.expected);
     }
-    writeParGen({{"BACnet_EN_GAT", "1"}});
+    writeCommunicationSettings({{"BACnet_EN_GAT", "1"}});
     build();
     EXPECT_EQ(octets(48), "192.168.0.1") << "enabled without octets";
 }
 
 TEST_F(ParameterBlockTest, AddressOctetsKeepTheirLowByteOrTakeTheirDefault) {
-    writeParGen({{"BACnet_IP1", "300"},
+    writeCommunicationSettings({{"BACnet_IP1", "300"},
                  {"BACnet_IP2", "abc"},
                  {"BACnet_IP3", ""},
                  {"BACnet_IP4", "-1"},
@@ -101,7 +101,7 @@ TEST_F(ParameterBlockTest, UdpPortOfBACnetIP) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clearConfiguration();
-        if (c.file) writeParGen(c.elements);
+        if (c.file) writeCommunicationSettings(c.elements);
         build();
         EXPECT_EQ(b16(56), c.port);
     }
@@ -179,7 +179,7 @@ TEST_F(ParameterBlockTest, EachBACnetTypeFillsItsOwnFields) {
         SCOPED_TRACE(c.name);
         Elements elements = c.elements;
         elements.insert(elements.end(), ipFields.begin(), ipFields.end());
-        writeParGen(elements);
+        writeCommunicationSettings(elements);
         build();
         const Expected& e = c.expected;
         EXPECT_EQ(b32(12), e.baud1);
@@ -286,7 +286,7 @@ TEST_F(ParameterBlockTest, SnmpFlagsAndTheSnmpV3Texts) {
         SCOPED_TRACE(c.name);
         Elements elements = c.elements;
         elements.insert(elements.end(), texts.begin(), texts.end());
-        writeParGen(elements);
+        writeCommunicationSettings(elements);
         build();
         EXPECT_EQ(b32(432), c.flags);
         EXPECT_EQ(text(488, 20), field(c.user, 20));
@@ -324,12 +324,12 @@ TEST_F(ParameterBlockTest, TextsAreCutToTheirFieldAndNeverSpill) {
         SCOPED_TRACE(std::string(c.element) + " = " + c.value);
         Elements elements = security;
         elements.emplace_back(c.element, "");
-        writeParGen(elements);
+        writeCommunicationSettings(elements);
         build();
         const std::string without = bytes(kBlock, 2044);
 
         elements.back().second = c.value;
-        writeParGen(elements);
+        writeCommunicationSettings(elements);
         build();
         EXPECT_EQ(text(c.offset, c.width), field(c.stored, c.width));
         std::string with = bytes(kBlock, 2044);
@@ -345,13 +345,13 @@ TEST_F(ParameterBlockTest, LongNamesOnlyWithExactlyOne) {
     } cases[] = {{"1", true}, {"0", false}, {" 1", false}, {"true", false}, {"", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        writeParGen({{"BACnet_Desc_Chars_Limit", c.value}});
+        writeCommunicationSettings({{"BACnet_Desc_Chars_Limit", c.value}});
         build();
-        EXPECT_EQ(builder.LongMnemonicMode(), c.on);
+        EXPECT_EQ(builder.longNames(), c.on);
     }
-    writeParGen({});
+    writeCommunicationSettings({});
     build();
-    EXPECT_FALSE(builder.LongMnemonicMode());
+    EXPECT_FALSE(builder.longNames());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-#include "language/LanguageFile.h"
+#include "core/language/LanguageFile.h"
 
 #include "CatalogueMatchers.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -89,7 +89,7 @@ TEST_P(LanguageFileEncodingTest, AppliesEveryLine) {
     writeBytes(file, c.bytes);
 
     TextCatalogue catalogue = defaultCatalogue();
-    const LoadResult result = Load_Lang_File(catalogue, file);
+    const LoadResult result = applyLanguageFile(catalogue, file);
     EXPECT_TRUE(result.ok) << result.message;
 
     TextCatalogue expected = defaultCatalogue();
@@ -150,7 +150,7 @@ TEST_F(InitLanguageTest, AMissingLanguageFallsBackToTheBuiltInEnglish) {
         SCOPED_TRACE("language \"" + initial + "\"");
         std::string name = initial;
         TextCatalogue catalogue;
-        const LoadResult result = Init_Language(catalogue, languageDir(), name);
+        const LoadResult result = loadCatalogue(catalogue, languageDir(), name);
         EXPECT_TRUE(result.ok) << result.message;
         EXPECT_EQ(name, "English");
         EXPECT_TRUE(sameCatalogue(catalogue, defaultCatalogue()));
@@ -160,7 +160,7 @@ TEST_F(InitLanguageTest, AMissingLanguageFallsBackToTheBuiltInEnglish) {
 TEST_F(InitLanguageTest, AMissingLanguageFolderFallsBackToTheBuiltInEnglish) {
     std::string name = "Deutsch";
     TextCatalogue catalogue;
-    EXPECT_TRUE(Init_Language(catalogue, dir() / "nowhere", name).ok);
+    EXPECT_TRUE(loadCatalogue(catalogue, dir() / "nowhere", name).ok);
     EXPECT_EQ(name, "English");
     EXPECT_TRUE(sameCatalogue(catalogue, defaultCatalogue()));
 }
@@ -169,7 +169,7 @@ TEST_F(InitLanguageTest, AMissingLanguageFallsBackToEnglishLng) {
     writeLanguage("English", "STR9 = No configuration open\r\n");
     std::string name = "Klingon";
     TextCatalogue catalogue;
-    EXPECT_TRUE(Init_Language(catalogue, languageDir(), name).ok);
+    EXPECT_TRUE(loadCatalogue(catalogue, languageDir(), name).ok);
     EXPECT_EQ(name, "English");
     TextCatalogue expected = defaultCatalogue();
     expected.set(9, "No configuration open");
@@ -181,7 +181,7 @@ TEST_F(InitLanguageTest, ThePresentLanguageFileAppliesAndTheNameStays) {
     writeLanguage("Fran\xC3\xA7" "ais", "STR9 = Aucune configuration ouverte \r\n");
     std::string name = "Fran\xC3\xA7" "ais";
     TextCatalogue catalogue;
-    EXPECT_TRUE(Init_Language(catalogue, languageDir(), name).ok);
+    EXPECT_TRUE(loadCatalogue(catalogue, languageDir(), name).ok);
     EXPECT_EQ(name, "Fran\xC3\xA7" "ais");
     TextCatalogue expected = defaultCatalogue();
     expected.set(9, "Aucune configuration ouverte");
@@ -193,17 +193,17 @@ TEST_F(InitLanguageTest, SwitchingLanguagesKeepsNothingOfThePreviousOne) {
     writeLanguage("Italiano", "STR9 = Nessuna\r\n");
     TextCatalogue catalogue;
     std::string name = "Deutsch";
-    ASSERT_TRUE(Init_Language(catalogue, languageDir(), name).ok);
+    ASSERT_TRUE(loadCatalogue(catalogue, languageDir(), name).ok);
     ASSERT_EQ(catalogue[10], "Schritt 1 benutzen");
 
     name = "Italiano";
-    EXPECT_TRUE(Init_Language(catalogue, languageDir(), name).ok);
+    EXPECT_TRUE(loadCatalogue(catalogue, languageDir(), name).ok);
     TextCatalogue expected = defaultCatalogue();
     expected.set(9, "Nessuna");
     EXPECT_TRUE(sameCatalogue(catalogue, expected));
 
     name = "Klingon"; // and back to plain English
-    EXPECT_TRUE(Init_Language(catalogue, languageDir(), name).ok);
+    EXPECT_TRUE(loadCatalogue(catalogue, languageDir(), name).ok);
     EXPECT_TRUE(sameCatalogue(catalogue, defaultCatalogue()));
 }
 
@@ -212,10 +212,10 @@ TEST_F(InitLanguageTest, AnUnreadableLanguageFileIsReportedAndLeavesTheDefaults)
     fs::create_directory(languageDir() / "Deutsch.lng");
     std::string name = "Deutsch";
     TextCatalogue catalogue;
-    catalogue.Load_Default_Texts();
+    catalogue.loadEnglishDefaults();
     catalogue.set(9, "left over from an earlier language");
     LoadResult result;
-    ASSERT_NO_THROW(result = Init_Language(catalogue, languageDir(), name));
+    ASSERT_NO_THROW(result = loadCatalogue(catalogue, languageDir(), name));
     EXPECT_FALSE(result.ok);
     EXPECT_THAT(result.message, HasSubstr("Deutsch.lng"));
     EXPECT_TRUE(sameCatalogue(catalogue, defaultCatalogue()));
@@ -226,7 +226,7 @@ TEST_F(InitLanguageTest, LoadLangFileOnAMissingFileChangesNothing) {
     catalogue.set(9, "kept");
     const TextCatalogue before = catalogue;
     const fs::path file = languageDir() / "Missing.lng";
-    const LoadResult result = Load_Lang_File(catalogue, file);
+    const LoadResult result = applyLanguageFile(catalogue, file);
     EXPECT_FALSE(result.ok);
     EXPECT_THAT(result.message, HasSubstr(file.string()));
     EXPECT_TRUE(sameCatalogue(catalogue, before));

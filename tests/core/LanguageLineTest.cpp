@@ -1,4 +1,4 @@
-#include "language/LanguageFile.h"
+#include "core/language/LanguageFile.h"
 
 #include "CatalogueMatchers.h"
 
@@ -15,7 +15,7 @@ namespace {
 // current text" can be told apart from "goes back to the default".
 TextCatalogue startingCatalogue() {
     TextCatalogue c;
-    c.Load_Default_Texts();
+    c.loadEnglishDefaults();
     c.set(5, "current 5");
     c.set(7, "current 7");
     c.set(23, "current 23");

@@ -1,6 +1,6 @@
-#include "shell/LanguageList.h"
+#include "core/language/LanguageList.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

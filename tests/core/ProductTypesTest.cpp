@@ -1,4 +1,4 @@
-#include "shell/ProductTypes.h"
+#include "core/product/ProductTypes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 TEST(ProductTypesTest, ThisBuildConfiguresTheBACnetSnmpConverter) {
-    EXPECT_EQ(ProductType, 17);
+    EXPECT_EQ(kProductType, 17);
     const ProductInfo& p = productInfo();
     EXPECT_EQ(p.type, 17);
     EXPECT_EQ(p.code, "LT30276");

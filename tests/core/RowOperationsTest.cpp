@@ -1,4 +1,5 @@
-#include "tables/RowOperations.h"
+#include "core/common/Ipv4.h"
+#include "core/tables/RowOperations.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ Row contentOf(int i) {
 
 RowStore fullGrid() {
     RowStore grid = smallGrid();
-    for (int r = 1; r <= grid.lastDataRow(); ++r) Paste_Row(grid, r, contentOf(r));
+    for (int r = 1; r <= grid.lastDataRow(); ++r) pasteRow(grid, r, contentOf(r));
     return grid;
 }
 
@@ -61,9 +62,9 @@ TEST(RowOperationsTest, InsertAndDeleteMoveWholeRowsButNotTheNumbers) {
         SCOPED_TRACE(c.name);
         RowStore grid = fullGrid();
         if (c.op == Op::Insert)
-            Insert_Row(grid, c.row);
+            insertRow(grid, c.row);
         else
-            Delete_Row(grid, c.row);
+            deleteRow(grid, c.row);
         for (int r = 1; r <= grid.lastDataRow(); ++r) {
             const int from = c.expected[static_cast<std::size_t>(r - 1)];
             EXPECT_EQ(dataOf(grid, r), from ? contentOf(from) : Row(3)) << "row " << r;
@@ -74,9 +75,9 @@ TEST(RowOperationsTest, InsertAndDeleteMoveWholeRowsButNotTheNumbers) {
 
 TEST(RowOperationsTest, CopyTakesTheRawTextsOfEveryDataColumn) {
     RowStore grid = smallGrid();
-    Paste_Row(grid, 2, {" padded ", "", "Y"});
+    pasteRow(grid, 2, {" padded ", "", "Y"});
     std::vector<std::string> clipboard = {"left", "over", "from", "before"};
-    Copy_Row(grid, 2, clipboard);
+    copyRow(grid, 2, clipboard);
     EXPECT_EQ(clipboard, (Row{" padded ", "", "Y"}));
 }
 
@@ -106,14 +107,14 @@ TEST(RowOperationsTest, PasteChecksCopyThenCountThenUse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RowStore grid = smallGrid();
-        Paste_Row(grid, 3, c.target);
+        pasteRow(grid, 3, c.target);
         EXPECT_EQ(checkPaste(grid, 3, c.copied, c.clipboard), c.expected);
     }
 }
 
 TEST(RowOperationsTest, PasteWritesEveryDataColumnIncludingCheckBoxes) {
     RowStore grid = fullGrid();
-    Paste_Row(grid, 3, {"new", "", "N"});
+    pasteRow(grid, 3, {"new", "", "N"});
     EXPECT_EQ(dataOf(grid, 3), (Row{"new", "", "N"}));
     EXPECT_EQ(grid.cell(3, 0), "3");
     EXPECT_EQ(dataOf(grid, 2), contentOf(2));
@@ -161,8 +162,8 @@ TEST(SplitIpAddressTest, ReadsFourOctetsStepByStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
-        const IpAddress ip = Split_IP_Address(c.text);
-        EXPECT_EQ(ip.error, c.error);
+        const Ipv4Address ip = parseIpv4(c.text);
+        EXPECT_EQ(!ip.valid, c.error);
         EXPECT_EQ(ip.octets, c.octets);
     }
 }

@@ -1,24 +1,24 @@
 #pragma once
 
-#include "shell/Settings.h"
+#include "core/shell/Settings.h"
 
 #include <ostream>
 
 namespace lintara {
 
 inline bool operator==(const Settings& a, const Settings& b) {
-    return a.ActiveConfName == b.ActiveConfName && a.LastIpAddress == b.LastIpAddress &&
-           a.LanguageName == b.LanguageName && a.EnableInternet == b.EnableInternet &&
-           a.EnableUpdateCheck == b.EnableUpdateCheck &&
-           a.JumpFieldInTables == b.JumpFieldInTables &&
-           a.DoubleClickAutoSize == b.DoubleClickAutoSize;
+    return a.activeConfigurationName == b.activeConfigurationName && a.lastIpAddress == b.lastIpAddress &&
+           a.languageName == b.languageName && a.internetEnabled == b.internetEnabled &&
+           a.updateCheckEnabled == b.updateCheckEnabled &&
+           a.enterMovesToNextField == b.enterMovesToNextField &&
+           a.doubleClickSizesColumn == b.doubleClickSizesColumn;
 }
 
 // Lets failures show the whole record.
 inline void PrintTo(const Settings& s, std::ostream* os) {
-    *os << "{name \"" << s.ActiveConfName << "\", ip \"" << s.LastIpAddress << "\", language \""
-        << s.LanguageName << "\", flags " << s.EnableInternet << s.EnableUpdateCheck
-        << s.JumpFieldInTables << s.DoubleClickAutoSize << '}';
+    *os << "{name \"" << s.activeConfigurationName << "\", ip \"" << s.lastIpAddress << "\", language \""
+        << s.languageName << "\", flags " << s.internetEnabled << s.updateCheckEnabled
+        << s.enterMovesToNextField << s.doubleClickSizesColumn << '}';
 }
 
 } // namespace lintara

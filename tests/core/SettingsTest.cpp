@@ -1,7 +1,7 @@
-#include "shell/Settings.h"
+#include "core/shell/Settings.h"
 
 #include "SettingsCompare.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -54,10 +54,10 @@ const std::string kComplete = fileWith(kProj, kIp, kLang, kAllOn);
 
 Settings completeValues() {
     return defaultsWith([](Settings& s) {
-        s.ActiveConfName = "Plant A";
-        s.LastIpAddress = "10.0.0.7";
-        s.LanguageName = "Deutsch";
-        s.EnableInternet = s.EnableUpdateCheck = s.JumpFieldInTables = s.DoubleClickAutoSize = true;
+        s.activeConfigurationName = "Plant A";
+        s.lastIpAddress = "10.0.0.7";
+        s.languageName = "Deutsch";
+        s.internetEnabled = s.updateCheckEnabled = s.enterMovesToNextField = s.doubleClickSizesColumn = true;
     });
 }
 
@@ -103,11 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"FlagsTrueAndOthers", fileWith(kProj, kIp, kLang, internet("true", "01", "", "yes")),
                  defaultsWith([](Settings& s) {
                      s = completeValues();
-                     s.EnableInternet = s.EnableUpdateCheck = s.JumpFieldInTables =
-                         s.DoubleClickAutoSize = false;
+                     s.internetEnabled = s.updateCheckEnabled = s.enterMovesToNextField =
+                         s.doubleClickSizesColumn = false;
                  })},
         ReadCase{"EachFlagByItself", fileWith("", "", "", internet("0", "1", "0", "1")),
-                 defaultsWith([](Settings& s) { s.EnableUpdateCheck = s.DoubleClickAutoSize = true; })},
+                 defaultsWith([](Settings& s) { s.updateCheckEnabled = s.doubleClickSizesColumn = true; })},
         ReadCase{"FlagsWithoutTheirParent",
                  "<Conf_Settings><enable_internet>1</enable_internet></Conf_Settings>", defaults()},
         ReadCase{"FlagHoldingAnElement",
@@ -119,11 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
                  fileWith("<lastproj><projectname/></lastproj>",
                           "<lastipadd><ipaddress></ipaddress></lastipadd>",
                           "<lastlang><language/></lastlang>", ""),
-                 defaultsWith([](Settings& s) { s.LastIpAddress = ""; s.LanguageName = ""; })},
+                 defaultsWith([](Settings& s) { s.lastIpAddress = ""; s.languageName = ""; })},
         ReadCase{"MissingLastIpAdd", fileWith(kProj, "", kLang, ""),
                  defaultsWith([](Settings& s) {
-                     s.ActiveConfName = "Plant A";
-                     s.LanguageName = "Deutsch";
+                     s.activeConfigurationName = "Plant A";
+                     s.languageName = "Deutsch";
                  })},
         ReadCase{"ParentWithoutChild", fileWith("<lastproj/>", "<lastipadd/>", "<lastlang/>", ""),
                  defaults()},
@@ -137,19 +137,19 @@ INSTANTIATE_TEST_SUITE_P(
                           "<projectname>Second</projectname></lastproj>",
                           "<lastipadd/><lastipadd><ipaddress>10.9.9.9</ipaddress></lastipadd>", "",
                           ""),
-                 defaultsWith([](Settings& s) { s.ActiveConfName = "First"; })},
+                 defaultsWith([](Settings& s) { s.activeConfigurationName = "First"; })},
         ReadCase{"NamesComparedWithCase",
                  fileWith("<LastProj><projectname>Plant A</projectname></LastProj>",
                           "<lastipadd><IpAddress>10.0.0.7</IpAddress></lastipadd>", "",
                           "<lastinternet><Enable_Internet>1</Enable_Internet>"
                           "<enable_update>1</enable_update></lastinternet>"),
-                 defaultsWith([](Settings& s) { s.EnableUpdateCheck = true; })},
+                 defaultsWith([](Settings& s) { s.updateCheckEnabled = true; })},
         ReadCase{"TextsKeptAsWritten",
                  fileWith("<lastproj><projectname>Geb&#228;ude &amp; S\xC3\xBC" "d</projectname></lastproj>",
                           "<lastipadd><ipaddress> 10.0.0.7 </ipaddress></lastipadd>", "", ""),
                  defaultsWith([](Settings& s) {
-                     s.ActiveConfName = "Geb\xC3\xA4ude & S\xC3\xBC" "d";
-                     s.LastIpAddress = " 10.0.0.7 ";
+                     s.activeConfigurationName = "Geb\xC3\xA4ude & S\xC3\xBC" "d";
+                     s.lastIpAddress = " 10.0.0.7 ";
                  })},
         // whatever stands ahead of the root becomes the root
         ReadCase{"DeclarationAheadOfTheRoot", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + kComplete,
@@ -191,13 +191,13 @@ std::vector<std::string> walk(const pugi::xml_node& node, int depth = 0) {
 
 TEST_F(WriteSettingsTest, WritesTheTreeInItsOrderWithTheRootFirst) {
     Settings s;
-    s.ActiveConfName = "Plant A";
-    s.LastIpAddress = "10.0.0.7";
-    s.LanguageName = "Deutsch";
-    s.EnableInternet = true;
-    s.EnableUpdateCheck = false;
-    s.JumpFieldInTables = true;
-    s.DoubleClickAutoSize = false;
+    s.activeConfigurationName = "Plant A";
+    s.lastIpAddress = "10.0.0.7";
+    s.languageName = "Deutsch";
+    s.internetEnabled = true;
+    s.updateCheckEnabled = false;
+    s.enterMovesToNextField = true;
+    s.doubleClickSizesColumn = false;
     const WriteResult result = writeSettings(file(), s);
     ASSERT_TRUE(result.ok) << result.message;
 
@@ -229,20 +229,20 @@ TEST_F(WriteSettingsTest, EveryValueSurvivesARoundTrip) {
         defaults(),
         completeValues(),
         defaultsWith([](Settings& s) {
-            s.ActiveConfName = "Geb\xC3\xA4ude <S\xC3\xBC" "d> & \"Nord\" 'Ost'";
-            s.LastIpAddress = "";
-            s.LanguageName = "Fran\xC3\xA7" "ais";
-            s.EnableUpdateCheck = true;
+            s.activeConfigurationName = "Geb\xC3\xA4ude <S\xC3\xBC" "d> & \"Nord\" 'Ost'";
+            s.lastIpAddress = "";
+            s.languageName = "Fran\xC3\xA7" "ais";
+            s.updateCheckEnabled = true;
         }),
         defaultsWith([](Settings& s) {
-            s.ActiveConfName = "  blanks kept  ";
-            s.LastIpAddress = " 192.168.2.205 ";
-            s.JumpFieldInTables = true;
+            s.activeConfigurationName = "  blanks kept  ";
+            s.lastIpAddress = " 192.168.2.205 ";
+            s.enterMovesToNextField = true;
         }),
         defaultsWith([](Settings& s) {
-            s.ActiveConfName = "]]> <!-- not a comment -->";
-            s.DoubleClickAutoSize = true;
-            s.EnableInternet = true;
+            s.activeConfigurationName = "]]> <!-- not a comment -->";
+            s.doubleClickSizesColumn = true;
+            s.internetEnabled = true;
         }),
     };
     for (const Settings& s : records) {

@@ -1,5 +1,5 @@
-#include "language/DefaultTexts.h"
-#include "language/TextCatalogue.h"
+#include "core/language/DefaultTexts.h"
+#include "core/language/TextCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +13,16 @@ namespace {
 
 TextCatalogue defaults() {
     TextCatalogue c;
-    c.Load_Default_Texts();
+    c.loadEnglishDefaults();
     return c;
 }
 
 TEST(TextCatalogueTest, HoldsExactly2400EntriesOnceLoaded) {
     TextCatalogue c;
     EXPECT_EQ(c.size(), 0);
-    c.Load_Default_Texts();
-    EXPECT_EQ(c.size(), TextCatalogueSize);
-    EXPECT_EQ(TextCatalogueSize, 2400);
+    c.loadEnglishDefaults();
+    EXPECT_EQ(c.size(), kCatalogueSize);
+    EXPECT_EQ(kCatalogueSize, 2400);
 }
 
 TEST(TextCatalogueTest, ShellEntriesHaveTheirEnglishTexts) {
@@ -64,11 +64,12 @@ TEST(TextCatalogueTest, ShellEntriesHaveTheirEnglishTexts) {
 TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
     // 1003 carries the tooltip of the pass-phrase buttons of the communication editor, 1004 and
     // 1005 the BACnet table's Mnemonic faults, 1006 and 1007 the question about rows a table
-    // cannot show; 1520-1581 the point-list import and export and pasting in the grids.
+    // cannot show; 1520-1581 the point-list import and export and pasting in the grids; 2087 and
+    // 2088 the SNMP table's fault of a description the MIB module uses.
     const std::vector<std::pair<int, int>> blocks = {
-        {23, 24},     {1008, 1016}, {1341, 1399}, {1492, 1519},
-        {1523, 1529}, {1544, 1544}, {1547, 1559}, {1569, 1569}, {1582, 1599}, {1608, 1699}, {1705, 1799},
-        {1807, 1899}, {2087, 2099}, {2130, 2199}, {2211, 2299}, {2333, 2399}};
+        {23, 24},     {1008, 1016}, {1341, 1399}, {1492, 1519}, {1523, 1529}, {1544, 1544},
+        {1547, 1559}, {1569, 1569}, {1582, 1599}, {1608, 1699}, {1705, 1799}, {1807, 1899},
+        {2089, 2099}, {2130, 2199}, {2211, 2299}, {2333, 2399}};
     const TextCatalogue c = defaults();
     for (const auto& [first, last] : blocks)
         for (int entry = first; entry <= last; ++entry) EXPECT_EQ(c[entry], " ") << "entry " << entry;
@@ -79,7 +80,7 @@ TEST(TextCatalogueTest, BuiltInTextsAreOrderedUniqueAndInRange) {
     for (const DefaultText& t : englishDefaultTexts()) {
         EXPECT_GT(t.entry, previous) << "entry " << t.entry << " out of order or repeated";
         EXPECT_GE(t.entry, 0);
-        EXPECT_LT(t.entry, TextCatalogueSize);
+        EXPECT_LT(t.entry, kCatalogueSize);
         EXPECT_FALSE(t.text.empty()) << "entry " << t.entry;
         previous = t.entry;
     }
@@ -89,8 +90,8 @@ TEST(TextCatalogueTest, LoadingDefaultsUndoesEveryChange) {
     TextCatalogue c = defaults();
     c.set(9, "Keine Konfiguration");
     c.set(2399, "last");
-    c.Load_Default_Texts();
-    EXPECT_EQ(c.size(), TextCatalogueSize);
+    c.loadEnglishDefaults();
+    EXPECT_EQ(c.size(), kCatalogueSize);
     EXPECT_EQ(c[9], "None Configuration Opened ");
     EXPECT_EQ(c[2399], " ");
 }
@@ -98,10 +99,10 @@ TEST(TextCatalogueTest, LoadingDefaultsUndoesEveryChange) {
 TEST(TextCatalogueTest, EntriesOutsideTheListAreNeitherReadNorWritten) {
     TextCatalogue c = defaults();
     c.set(-1, "x");
-    c.set(TextCatalogueSize, "x");
-    EXPECT_EQ(c.size(), TextCatalogueSize);
+    c.set(kCatalogueSize, "x");
+    EXPECT_EQ(c.size(), kCatalogueSize);
     EXPECT_EQ(c[-1], "");
-    EXPECT_EQ(c[TextCatalogueSize], "");
+    EXPECT_EQ(c[kCatalogueSize], "");
     const TextCatalogue empty;
     EXPECT_EQ(empty[0], "");
 }

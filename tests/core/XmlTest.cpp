@@ -1,6 +1,6 @@
-#include "common/Xml.h"
+#include "core/common/Xml.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/TempDir.h"
+#include "support/TempDir.h"
 #include "support/ScriptedPrompter.h"
 
-#include "shell/AppState.h"
-#include "ui/AppWindows.h"
-#include "ui/ULintaraFirmWare.h"
+#include "core/shell/AppState.h"
+#include "ui/shell/AppWindows.h"
+#include "ui/shell/MainWindow.h"
 
 #include <filesystem>
 
@@ -21,7 +21,7 @@ protected:
         activateConfiguration(state(), "Plant");
     }
     AppWindows& windows() { return windows_; }
-    TFLintaraFirmWare& main() { return *windows_.FLintaraFirmWare; }
+    MainWindow& main() { return *windows_.mainWindow; }
     AppState& state() { return main().state(); }
 
     ScriptedPrompter prompter;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/UrlOpener.h"
-#include "ui/Prompter.h"
+#include "ui/widgets/Prompter.h"
 
 #include <QString>
 

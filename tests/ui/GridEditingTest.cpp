@@ -2,11 +2,11 @@
 // user presses.
 #include "support/AppFixture.h"
 
-#include "tables/BACnetAccess.h"
-#include "tables/SnmpAccess.h"
-#include "ui/TableGrid.h"
-#include "ui/UBACnetSetAccess_ModSlave.h"
-#include "ui/USNMP_Trap_Access.h"
+#include "core/tables/BacnetTable.h"
+#include "core/tables/SnmpTable.h"
+#include "ui/tables/TableGrid.h"
+#include "ui/tables/BacnetTableDialog.h"
+#include "ui/tables/SnmpTableDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,10 +26,10 @@ using ::testing::HasSubstr;
 
 class GridEditing : public ActiveConfigurationTest {
 protected:
-    TFBACnetSetAccess_ModSlave& dialog() { return *windows().FBACnetSetAccess_ModSlave; }
-    TableGrid& readGrid() { return *dialog().ACG_BACnet_in_Read; }
+    BacnetTableDialog& dialog() { return main().bacnetTableDialog(); }
+    TableGrid& readGrid() { return *dialog().readGrid; }
     void open() {
-        ASSERT_TRUE(dialog().FormShow());
+        ASSERT_TRUE(dialog().load());
         dialog().show();
     }
     void select(TableGrid& g, int top, int left, int bottom, int right) {
@@ -111,7 +111,7 @@ TEST_F(GridEditing, UndoAndRedoAcrossPasteInsertRowAndClearing) {
     ASSERT_EQ(cell(2, DataType), "Binary Input");
 
     readGrid().setCurrentCell(1, Mnemonic);
-    dialog().Btn_InsRow->click();
+    dialog().insertRowButton->click();
     EXPECT_EQ(cell(1, DataType), "");
     EXPECT_EQ(cell(3, DataType), "Binary Input");
 
@@ -136,7 +136,7 @@ TEST_F(GridEditing, UndoAndRedoAcrossPasteInsertRowAndClearing) {
     EXPECT_EQ(cell(1, DataType), "");
 
     // Cancel throws all of it away, and the next showing has nothing to undo.
-    dialog().Btn_Cancel->click();
+    dialog().cancelButton->click();
     open();
     EXPECT_FALSE(readGrid().undoStack().canUndo());
     EXPECT_EQ(cell(3, DataType), "");
@@ -152,10 +152,10 @@ TEST_F(GridEditing, ATypedEditIsOneUndoStep) {
 }
 
 TEST_F(GridEditing, ClearingEnableRenumbersAndUndoRestoresTheNumbers) {
-    TFSNMP_Trap_Access& snmpDialog = *windows().FSNMP_Trap_Access;
-    ASSERT_TRUE(snmpDialog.FormShow());
+    SnmpTableDialog& snmpDialog = main().snmpTableDialog();
+    ASSERT_TRUE(snmpDialog.load());
     snmpDialog.show();
-    TableGrid& g = *snmpDialog.ACG_SNMP_Read;
+    TableGrid& g = *snmpDialog.readGrid;
     select(g, 2, snmp::R_Enable, 2, snmp::R_Enable);
     press(g, Qt::Key_Delete);
     EXPECT_EQ(snmpDialog.readStore.cell(2, snmp::R_Enable), "N");

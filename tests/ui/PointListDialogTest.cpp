@@ -2,12 +2,12 @@
 #include "support/AppFixture.h"
 #include "support/Modal.h"
 
-#include "tables/BACnetAccess.h"
-#include "ui/PictureButton.h"
-#include "ui/ULintaraFirmWare.h"
-#include "ui/ImportPreviewDialog.h"
-#include "ui/TableGrid.h"
-#include "ui/UBACnetSetAccess_ModSlave.h"
+#include "core/tables/BacnetTable.h"
+#include "ui/widgets/PictureButton.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/tables/ImportPreviewDialog.h"
+#include "ui/tables/TableGrid.h"
+#include "ui/tables/BacnetTableDialog.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -27,9 +27,9 @@ using ::testing::HasSubstr;
 
 class PointListDialog : public ActiveConfigurationTest {
 protected:
-    TFBACnetSetAccess_ModSlave& dialog() { return *windows().FBACnetSetAccess_ModSlave; }
+    BacnetTableDialog& dialog() { return main().bacnetTableDialog(); }
     void open() {
-        ASSERT_TRUE(dialog().FormShow());
+        ASSERT_TRUE(dialog().load());
         dialog().show();
     }
     std::string cell(int row, int column) { return dialog().readStore.cell(row, column); }
@@ -59,7 +59,7 @@ TEST_F(PointListDialog, PreviewListsEveryRefusedRowAndOkAppliesAsOneUndoableStep
         EXPECT_EQ(preview->grid->store()->cell(1, Mnemonic), "Caf\xC3\xA9");
         preview->okButton->click();
     });
-    dialog().Btn_Import->click();
+    dialog().importButton->click();
     ASSERT_EQ(listed.size(), 3u);
     EXPECT_THAT(listed[0], HasSubstr("Error row 2!! [BACnet in Read] Length with variable \"Access Door\""));
     EXPECT_THAT(listed[1], HasSubstr("Error row 3"));
@@ -69,17 +69,17 @@ TEST_F(PointListDialog, PreviewListsEveryRefusedRowAndOkAppliesAsOneUndoableStep
     EXPECT_EQ(cell(1, Mnemonic), "Caf\xC3\xA9");
     EXPECT_EQ(cell(4, DataType), "Binary Input");
     // Nothing is written before the dialog's OK.
-    EXPECT_FALSE(fs::exists(state().BACnetAccessFile));
+    EXPECT_FALSE(fs::exists(state().bacnetTableFile));
 
-    dialog().ACG_BACnet_in_Read->undoStack().undo();
+    dialog().readGrid->undoStack().undo();
     EXPECT_EQ(cell(1, DataType), "");
-    dialog().ACG_BACnet_in_Read->undoStack().redo();
+    dialog().readGrid->undoStack().redo();
     EXPECT_EQ(cell(4, DataType), "Binary Input");
     dialog().reject();
 }
 
 TEST_F(PointListDialog, AppendingBeyondCapacityCountsTheRefusedRows) {
-    writeBytes(state().ParGenFile, "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>");
+    writeBytes(state().communicationFile, "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>");
     open();
     for (int r = 1; r <= 999; ++r) dialog().readStore.setCell(r, DataType, "Integer Value");
     std::string csv = "Data_Type,Eng_Unit,Position,Bit,Length,Mnemonic\r\n";
@@ -91,7 +91,7 @@ TEST_F(PointListDialog, AppendingBeyondCapacityCountsTheRefusedRows) {
         summary = preview->summary->text();
         preview->okButton->click();
     });
-    dialog().Btn_Import->click();
+    dialog().importButton->click();
     EXPECT_THAT(summary.toStdString(), HasSubstr("Rows beyond the table's capacity, refused: 2"));
     EXPECT_EQ(cell(999, DataType), "Integer Value");
     EXPECT_EQ(cell(1000, DataType), "Analog Input");
@@ -101,15 +101,15 @@ TEST_F(PointListDialog, AppendingBeyondCapacityCountsTheRefusedRows) {
 TEST_F(PointListDialog, AFileWithFaultsIsNotImportedAndCancelChangesNothing) {
     open();
     prompter.fileNames = {csvFile("Data Type,Colour\r\nAnalog Input,red\r\n")};
-    dialog().Btn_Import->click();
+    dialog().importButton->click();
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_THAT(prompter.errors()[0], HasSubstr("Unknown column in the first line: Colour"));
 
     prompter.fileNames = {csvFile(kThreeBadRows)};
     onNextModal<ImportPreviewDialog>([](ImportPreviewDialog* preview) { preview->cancelButton->click(); });
-    dialog().Btn_Import->click();
+    dialog().importButton->click();
     EXPECT_EQ(cell(1, DataType), "");
-    EXPECT_FALSE(dialog().ACG_BACnet_in_Read->undoStack().canUndo());
+    EXPECT_FALSE(dialog().readGrid->undoStack().canUndo());
     dialog().reject();
 }
 
@@ -117,27 +117,27 @@ TEST_F(PointListDialog, ExportWritesTheActiveTabAsCsv) {
     open();
     dialog().writeStore.setCell(1, DataType, "Binary Out");
     dialog().writeStore.setCell(1, Mnemonic, "Pump");
-    dialog().PageControl->setCurrentIndex(1);
+    dialog().tabs->setCurrentIndex(1);
     const fs::path out = dir() / "write.csv";
     prompter.fileNames = {QString::fromStdString(out.string())};
-    dialog().Btn_Export->click();
+    dialog().exportButton->click();
     EXPECT_EQ(readBytes(out), "\xEF\xBB\xBF" "Data Type,Eng. Unit,Position,Start Bit,Length,Swap,Mnemonic\r\n"
                               "Binary Out,,,,,,Pump\r\n");
     dialog().reject();
 }
 
 TEST_F(PointListDialog, ExportWorkbookFromTheMainWindow) {
-    writeBytes(state().BACnetAccessFile,
+    writeBytes(state().bacnetTableFile,
                "<BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write/></BACnet_to_Modbus>");
     const fs::path out = dir() / "points.xlsx";
     prompter.fileNames = {QString::fromStdString(out.string())};
-    main().Btn_ExportWorkbook->click();
+    main().exportWorkbookButton->click();
     EXPECT_TRUE(prompter.errors().empty());
     EXPECT_EQ(readBytes(out).substr(0, 2), "PK");
     EXPECT_FALSE(fs::exists(dir() / "points.xlsx.tmp"));
 
     activateConfiguration(state(), "");
-    main().Btn_ExportWorkbook->click();
+    main().exportWorkbookButton->click();
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_EQ(prompter.errors()[0], state().text(18));
 }

@@ -1,16 +1,18 @@
-#include "core/TempDir.h"
+#include "support/TempDir.h"
 #include "support/AppFixture.h"
 #include "support/Modal.h"
 #include "support/ScriptedPrompter.h"
 
-#include "shell/Settings.h"
-#include "ui/AppWindows.h"
-#include "ui/PictureButton.h"
-#include "ui/UAbout.h"
-#include "ui/ULintaraFirmWare.h"
-#include "ui/UNew_Project.h"
-#include "ui/UOpenConf.h"
-#include "ui/USoftOptions.h"
+#include "core/shell/Settings.h"
+#include "ui/shell/AppWindows.h"
+#include "ui/widgets/PictureButton.h"
+#include "ui/shell/AboutDialog.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/NewConfigurationDialog.h"
+#include "ui/shell/OpenConfigurationDialog.h"
+#include "ui/shell/OptionsDialog.h"
+#include "ui/parameters/CommunicationDialog.h"
+#include "ui/tables/SnmpTableDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,16 +43,16 @@ protected:
         windows_ = createAppWindows(dir(), prompter, urls);
         main().show();
     }
-    TFLintaraFirmWare& main() { return *windows_.FLintaraFirmWare; }
+    MainWindow& main() { return *windows_.mainWindow; }
     AppWindows& windows() { return windows_; }
     std::string text(int entry) { return main().state().text(entry); }
     void click(Step step) { QTest::mouseClick(main().button(step), Qt::LeftButton); }
     std::string box() {
-        return str(main().L_Name_Conf->text()) + "|" + str(main().L_Name_Conf_L2->text());
+        return str(main().configurationCaption->text()) + "|" + str(main().configurationName->text());
     }
     void writeSettingsWith(const std::string& projectName) {
         Settings s;
-        s.ActiveConfName = projectName;
+        s.activeConfigurationName = projectName;
         ASSERT_TRUE(writeSettings(dir() / "Lintara.xml", s).ok);
     }
 
@@ -61,9 +63,9 @@ private:
     AppWindows windows_;
 };
 
-constexpr Step kConfigurationSteps[] = {Step::Prm_Gen,         Step::BACnet_SetAccess,
-                                        Step::SNMP_Trap,       Step::BACnet_EDE_File,
-                                        Step::SNMP_MIB,        Step::CreateBin};
+constexpr Step kConfigurationSteps[] = {Step::Communication,         Step::BacnetTable,
+                                        Step::SnmpTable,       Step::EdeFile,
+                                        Step::MibFile,        Step::UpdateDevice};
 
 TEST_F(ShellWindows, FirstStartCreatesFoldersShowsNoConfigurationAndWritesDefaultsAtClose) {
     start();
@@ -71,30 +73,30 @@ TEST_F(ShellWindows, FirstStartCreatesFoldersShowsNoConfigurationAndWritesDefaul
         EXPECT_TRUE(fs::is_directory(dir() / folder)) << folder;
     EXPECT_EQ(box(), text(9) + "|" + text(10));
     EXPECT_EQ(text(9), "None Configuration Opened ");
-    EXPECT_FALSE(main().Timer_Update->isActive());
+    EXPECT_FALSE(main().updateTimer->isActive());
     EXPECT_EQ(str(main().windowTitle()), "Marvolt - Lintara LT30276 - BACnet / SNMP ");
     EXPECT_FALSE(fs::exists(dir() / "Lintara.xml")) << "nothing is written at start";
 
     main().close();
     const Settings written = readSettings(dir() / "Lintara.xml");
-    EXPECT_EQ(written.ActiveConfName, "");
-    EXPECT_EQ(written.LastIpAddress, "192.168.2.205");
-    EXPECT_EQ(written.LanguageName, "English");
-    EXPECT_FALSE(written.EnableInternet || written.EnableUpdateCheck ||
-                 written.JumpFieldInTables || written.DoubleClickAutoSize);
+    EXPECT_EQ(written.activeConfigurationName, "");
+    EXPECT_EQ(written.lastIpAddress, "192.168.2.205");
+    EXPECT_EQ(written.languageName, "English");
+    EXPECT_FALSE(written.internetEnabled || written.updateCheckEnabled ||
+                 written.enterMovesToNextField || written.doubleClickSizesColumn);
     EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(ShellWindows, MainWindowLayoutOfThisProduct) {
     start();
     EXPECT_EQ(main().size(), QSize(694, 528));
-    EXPECT_EQ(main().Shape1->geometry(), QRect(10, 427, 674, 1));
+    EXPECT_EQ(main().bottomRule->geometry(), QRect(10, 427, 674, 1));
     const std::pair<Step, QRect> buttons[] = {
         {Step::New, {80, 112, 170, 36}},           {Step::Open, {258, 112, 170, 36}},
-        {Step::Prm_Gen, {80, 156, 170, 36}},       {Step::BACnet_SetAccess, {80, 200, 170, 36}},
-        {Step::SNMP_Trap, {80, 244, 170, 36}},     {Step::BACnet_EDE_File, {80, 288, 170, 36}},
-        {Step::SNMP_MIB, {80, 332, 170, 36}},      {Step::CreateBin, {80, 376, 170, 36}},
-        {Step::Info, {516, 8, 50, 50}},            {Step::Opz, {574, 8, 50, 50}},
+        {Step::Communication, {80, 156, 170, 36}},       {Step::BacnetTable, {80, 200, 170, 36}},
+        {Step::SnmpTable, {80, 244, 170, 36}},     {Step::EdeFile, {80, 288, 170, 36}},
+        {Step::MibFile, {80, 332, 170, 36}},      {Step::UpdateDevice, {80, 376, 170, 36}},
+        {Step::Info, {516, 8, 50, 50}},            {Step::Options, {574, 8, 50, 50}},
         {Step::Close, {632, 8, 50, 50}},
     };
     for (const auto& [step, rect] : buttons) {
@@ -102,13 +104,13 @@ TEST_F(ShellWindows, MainWindowLayoutOfThisProduct) {
         EXPECT_TRUE(main().button(step)->isVisible());
     }
     for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(main().L_Step[i]->isVisible(), i < 7) << "step label " << i + 1;
-        EXPECT_EQ(main().L_Step[i]->pos(), QPoint(16, 128 + 44 * i));
+        EXPECT_EQ(main().stepLabels[i]->isVisible(), i < 7) << "step label " << i + 1;
+        EXPECT_EQ(main().stepLabels[i]->pos(), QPoint(16, 128 + 44 * i));
     }
-    EXPECT_EQ(main().L_Marvolt->pos(), QPoint(565, 392));
-    EXPECT_EQ(str(main().button(Step::SNMP_MIB)->text()), "SNMP MIB");
-    EXPECT_EQ(str(main().button(Step::BACnet_SetAccess)->text()), "Set BACnet Access");
-    EXPECT_LE(main().L_Marvolt->geometry().right(), 694) << "web address fits the window";
+    EXPECT_EQ(main().webAddress->pos(), QPoint(565, 392));
+    EXPECT_EQ(str(main().button(Step::MibFile)->text()), "SNMP MIB");
+    EXPECT_EQ(str(main().button(Step::BacnetTable)->text()), "Set BACnet Access");
+    EXPECT_LE(main().webAddress->geometry().right(), 694) << "web address fits the window";
 }
 
 TEST_F(ShellWindows, EveryConfigurationStepIsRefusedWithoutAConfiguration) {
@@ -128,7 +130,7 @@ TEST_F(ShellWindows, EveryConfigurationStepIsRefusedWithoutAConfiguration) {
     EXPECT_EQ(opened, 0);
 
     main().close();
-    EXPECT_EQ(readSettings(dir() / "Lintara.xml").ActiveConfName, "Deleted")
+    EXPECT_EQ(readSettings(dir() / "Lintara.xml").activeConfigurationName, "Deleted")
         << "the remembered name survives";
 }
 
@@ -143,13 +145,14 @@ TEST_F(ShellWindows, ActiveConfigurationRunsTheStepAction) {
     for (Step step : kConfigurationSteps) click(step);
     EXPECT_EQ(ran, std::vector<Step>(std::begin(kConfigurationSteps), std::end(kConfigurationSteps)));
     EXPECT_TRUE(prompter.messages.empty());
-    EXPECT_EQ(main().state().ParGenFile, dir() / "PROJECTS" / "Plant" / "ParGen.xml");
+    EXPECT_EQ(main().state().communicationFile, dir() / "PROJECTS" / "Plant" / "ParGen.xml");
 }
 
 TEST_F(ShellWindows, NewConfigurationErrorsKeepTheDialogOpenAndCreateNothing) {
     fs::create_directories(dir() / "PROJECTS" / "Existing");
     start();
-    TFNew_Project& dialog = *windows().FNew_Project;
+    NewConfigurationDialog& dialog = main().newConfigurationDialog();
+    dialog.load();
     dialog.show();
     struct Case {
         const char* name;
@@ -159,12 +162,12 @@ TEST_F(ShellWindows, NewConfigurationErrorsKeepTheDialogOpenAndCreateNothing) {
                           {"x/y", 30}, {"..", 30},     {"NUL", 30}};
     for (const Case& c : cases) {
         prompter.messages.clear();
-        dialog.E_New_Proj->setText(QString::fromUtf8(c.name));
-        QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
+        dialog.nameEdit->setText(QString::fromUtf8(c.name));
+        QTest::mouseClick(dialog.okButton, Qt::LeftButton);
         ASSERT_EQ(prompter.errors().size(), 1u) << c.name;
         EXPECT_EQ(prompter.errors()[0], text(c.entry)) << c.name;
         EXPECT_TRUE(dialog.isVisible()) << c.name;
-        EXPECT_EQ(str(dialog.E_New_Proj->text()), c.name) << "typed text is kept";
+        EXPECT_EQ(str(dialog.nameEdit->text()), c.name) << "typed text is kept";
     }
     EXPECT_EQ(treeOf(dir() / "PROJECTS"), (std::set<std::string>{"Existing/"}));
     EXPECT_FALSE(main().state().configurationActive());
@@ -173,22 +176,22 @@ TEST_F(ShellWindows, NewConfigurationErrorsKeepTheDialogOpenAndCreateNothing) {
 
 TEST_F(ShellWindows, NewConfigurationByEnterBecomesActiveAndIsPreselectedInOpen) {
     start();
-    onNextModal<TFNew_Project>([](TFNew_Project* d) {
-        EXPECT_TRUE(d->E_New_Proj->text().isEmpty());
-        d->E_New_Proj->setText(QStringLiteral("Plant B"));
-        QTest::keyClick(d->E_New_Proj, Qt::Key_Return);
+    onNextModal<NewConfigurationDialog>([](NewConfigurationDialog* d) {
+        EXPECT_TRUE(d->nameEdit->text().isEmpty());
+        d->nameEdit->setText(QStringLiteral("Plant B"));
+        QTest::keyClick(d->nameEdit, Qt::Key_Return);
     });
     click(Step::New);
     EXPECT_TRUE(fs::is_directory(dir() / "PROJECTS" / "Plant B" / "bin"));
     EXPECT_EQ(box(), text(11) + "|Plant B");
-    EXPECT_EQ(main().state().SnmpAccessFile, dir() / "PROJECTS" / "Plant B" / "SNMP_Trap.xml");
+    EXPECT_EQ(main().state().snmpTableFile, dir() / "PROJECTS" / "Plant B" / "SNMP_Trap.xml");
     EXPECT_TRUE(prompter.messages.empty());
 
     fs::create_directories(dir() / "PROJECTS" / "Another");
     std::string preselected;
-    onNextModal<TFOpenConf>([&preselected](TFOpenConf* d) {
-        preselected = str(d->ListBox1->currentItem()->text());
-        d->Btn_OK->click();
+    onNextModal<OpenConfigurationDialog>([&preselected](OpenConfigurationDialog* d) {
+        preselected = str(d->configurationList->currentItem()->text());
+        d->okButton->click();
     });
     click(Step::Open);
     EXPECT_EQ(preselected, "Plant B");
@@ -199,13 +202,14 @@ TEST_F(ShellWindows, OpenPreselectsTheActiveNameWithoutRegardToCase) {
     for (const char* name : {"alpha", "Beta", "gamma"}) fs::create_directories(dir() / "PROJECTS" / name);
     start();
     activateConfiguration(main().state(), "BETA"); // as if the folder had been renamed in case
-    TFOpenConf& dialog = *windows().FOpenConf;
+    OpenConfigurationDialog& dialog = main().openConfigurationDialog();
+    dialog.load();
     dialog.show();
-    ASSERT_EQ(dialog.ListBox1->count(), 3);
-    EXPECT_EQ(str(dialog.ListBox1->currentItem()->text()), "Beta");
-    EXPECT_EQ(dialog.Name_Conf, "Beta");
-    dialog.ListBox1->setCurrentRow(2);
-    EXPECT_EQ(dialog.Name_Conf, "gamma");
+    ASSERT_EQ(dialog.configurationList->count(), 3);
+    EXPECT_EQ(str(dialog.configurationList->currentItem()->text()), "Beta");
+    EXPECT_EQ(dialog.chosenName, "Beta");
+    dialog.configurationList->setCurrentRow(2);
+    EXPECT_EQ(dialog.chosenName, "gamma");
     dialog.reject();
 }
 
@@ -213,12 +217,12 @@ TEST_F(ShellWindows, OpenThenCancelChangesNothing) {
     for (const char* name : {"one", "two"}) fs::create_directories(dir() / "PROJECTS" / name);
     writeSettingsWith("one");
     start();
-    onNextModal<TFOpenConf>([](TFOpenConf* d) {
-        d->ListBox1->setCurrentRow(1);
-        d->Btn_Cancel->click();
+    onNextModal<OpenConfigurationDialog>([](OpenConfigurationDialog* d) {
+        d->configurationList->setCurrentRow(1);
+        d->cancelButton->click();
     });
     click(Step::Open);
-    EXPECT_EQ(main().state().settings.ActiveConfName, "one");
+    EXPECT_EQ(main().state().settings.activeConfigurationName, "one");
     EXPECT_EQ(box(), text(11) + "|one");
 }
 
@@ -227,14 +231,14 @@ TEST_F(ShellWindows, OpenOnAnEmptyProjectsFolderLeavesNoConfigurationActive) {
     writeSettingsWith("Only");
     start();
     fs::remove_all(dir() / "PROJECTS" / "Only");
-    onNextModal<TFOpenConf>([](TFOpenConf* d) {
-        EXPECT_EQ(d->ListBox1->count(), 0);
-        d->Btn_OK->click();
+    onNextModal<OpenConfigurationDialog>([](OpenConfigurationDialog* d) {
+        EXPECT_EQ(d->configurationList->count(), 0);
+        d->okButton->click();
     });
     click(Step::Open);
     EXPECT_FALSE(main().state().configurationActive());
     EXPECT_EQ(box(), text(9) + "|" + text(10));
-    click(Step::Prm_Gen);
+    click(Step::Communication);
     EXPECT_EQ(prompter.errors(), std::vector<std::string>{text(18)});
 }
 
@@ -258,16 +262,18 @@ TEST_F(ShellWindows, LanguagePagesFollowTheNumberOfFiles) {
             writeBytes(app.path() / "LANGUAGE" / ("Lang" + std::string(1, char('A' + i)) + ".lng"),
                        "STR0 = x\n");
         AppWindows w = createAppWindows(app.path(), prompter, urls);
-        TFSoftOptions& options = *w.FSoftOptions;
-        options.show();
-        for (int p = 1; p < c.page; ++p) options.Btn_Next->click();
+        OptionsDialog& options = w.mainWindow->optionsDialog();
+        options.load();
+        options.load();
+    options.show();
+        for (int p = 1; p < c.page; ++p) options.nextPage->click();
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(str(options.L_Page_Lang->text()), c.label);
-        EXPECT_EQ(options.Btn_Prev->isVisible(), c.previous);
-        EXPECT_EQ(options.Btn_Next->isVisible(), c.next);
-        for (int k = 0; k < 6; ++k) EXPECT_EQ(options.L_L[k]->isVisible(), k < c.slotCount) << k;
+        EXPECT_EQ(str(options.pageLabel->text()), c.label);
+        EXPECT_EQ(options.previousPage->isVisible(), c.previous);
+        EXPECT_EQ(options.nextPage->isVisible(), c.next);
+        for (int k = 0; k < 6; ++k) EXPECT_EQ(options.languageNames[k]->isVisible(), k < c.slotCount) << k;
         if (c.slotCount > 0) {
-            EXPECT_EQ(str(options.L_L[0]->text()),
+            EXPECT_EQ(str(options.languageNames[0]->text()),
                       "Lang" + std::string(1, char('A' + 6 * (c.page - 1))));
         }
         options.reject();
@@ -279,12 +285,13 @@ TEST_F(ShellWindows, LanguageChangeRelabelsEveryWindowAtOnceAndOnlyOkRemembersIt
                "\xEF\xBB\xBFSTR0 = Anfang\nSTR25 = Neue Konfiguration\nSTR33 = Konfiguration öffnen\n"
                "STR38 = Optionen\nSTR54 = Sprache wechseln von \n");
     start();
-    TFSoftOptions& options = *windows().FSoftOptions;
+    OptionsDialog& options = main().optionsDialog();
 
     // No: nothing changes.
+    options.load();
     options.show();
     prompter.answers = {Answer::No};
-    QTest::mouseClick(options.L_L[0], Qt::LeftButton);
+    QTest::mouseClick(options.languageNames[0], Qt::LeftButton);
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].kind, Kind::YesNo);
     EXPECT_EQ(prompter.messages[0].text,
@@ -293,71 +300,71 @@ TEST_F(ShellWindows, LanguageChangeRelabelsEveryWindowAtOnceAndOnlyOkRemembersIt
 
     // Yes, then Cancel: the texts change at once in every window, the setting does not.
     prompter.answers = {Answer::Yes};
-    QTest::mouseClick(options.L_L[0], Qt::LeftButton);
+    QTest::mouseClick(options.languageNames[0], Qt::LeftButton);
     EXPECT_EQ(text(0), "Anfang");
-    EXPECT_EQ(str(windows().FNew_Project->windowTitle()), "Neue Konfiguration");
-    EXPECT_EQ(str(windows().FOpenConf->windowTitle()), "Konfiguration öffnen");
+    EXPECT_EQ(str(main().newConfigurationDialog().windowTitle()), "Neue Konfiguration");
+    EXPECT_EQ(str(main().openConfigurationDialog().windowTitle()), "Konfiguration öffnen");
     EXPECT_EQ(str(options.windowTitle()), "Optionen");
-    EXPECT_EQ(str(options.L_Sel_Lang->text()), "Selected Language : Deutsch");
-    EXPECT_EQ(str(windows().FAbout->windowTitle()), "About...");
-    options.Btn_Cancel->click();
-    EXPECT_EQ(main().state().settings.LanguageName, "English");
+    EXPECT_EQ(str(options.selectedLanguage->text()), "Selected Language : Deutsch");
+    EXPECT_EQ(str(main().aboutDialog().windowTitle()), "About...");
+    options.cancelButton->click();
+    EXPECT_EQ(main().state().settings.languageName, "English");
     main().close();
-    EXPECT_EQ(readSettings(dir() / "Lintara.xml").LanguageName, "English");
+    EXPECT_EQ(readSettings(dir() / "Lintara.xml").languageName, "English");
 }
 
 TEST_F(ShellWindows, OptionsOkStoresTheChoicesWritesTheSettingsAndArmsTheTimer) {
     writeBytes(dir() / "LANGUAGE" / "Deutsch.lng", "STR0 = Anfang\n");
     start();
-    onNextModal<TFSoftOptions>([this](TFSoftOptions* d) {
+    onNextModal<OptionsDialog>([this](OptionsDialog* d) {
         prompter.answers = {Answer::Yes};
-        QTest::mouseClick(d->L_L[0], Qt::LeftButton);
-        d->PC_Options->setCurrentWidget(d->TS_Con_Options);
-        QTest::mouseClick(d->CB_En_Con, Qt::LeftButton);
-        EXPECT_TRUE(d->CB_Update->isEnabled());
-        EXPECT_FALSE(d->Btn_Check_Update->isEnabled());
-        QTest::mouseClick(d->CB_Update, Qt::LeftButton);
-        EXPECT_TRUE(d->Btn_Check_Update->isEnabled());
-        d->CB_Soft_Set_Jump_Table->setChecked(true);
-        d->Btn_OK->click();
+        QTest::mouseClick(d->languageNames[0], Qt::LeftButton);
+        d->tabs->setCurrentWidget(d->connectionTab);
+        QTest::mouseClick(d->internetSwitch, Qt::LeftButton);
+        EXPECT_TRUE(d->updateCheckSwitch->isEnabled());
+        EXPECT_FALSE(d->checkUpdateNow->isEnabled());
+        QTest::mouseClick(d->updateCheckSwitch, Qt::LeftButton);
+        EXPECT_TRUE(d->checkUpdateNow->isEnabled());
+        d->enterJumpSwitch->setChecked(true);
+        d->okButton->click();
     });
-    click(Step::Opz);
+    click(Step::Options);
     const Settings written = readSettings(dir() / "Lintara.xml");
-    EXPECT_EQ(written.LanguageName, "Deutsch");
-    EXPECT_TRUE(written.EnableInternet);
-    EXPECT_TRUE(written.EnableUpdateCheck);
-    EXPECT_TRUE(written.JumpFieldInTables);
-    EXPECT_FALSE(written.DoubleClickAutoSize);
-    EXPECT_TRUE(main().Timer_Update->isActive());
+    EXPECT_EQ(written.languageName, "Deutsch");
+    EXPECT_TRUE(written.internetEnabled);
+    EXPECT_TRUE(written.updateCheckEnabled);
+    EXPECT_TRUE(written.enterMovesToNextField);
+    EXPECT_FALSE(written.doubleClickSizesColumn);
+    EXPECT_TRUE(main().updateTimer->isActive());
 }
 
 TEST_F(ShellWindows, UncheckingInternetGreysTheUpdateSwitchWhichKeepsItsMark) {
     start();
-    main().state().settings.EnableInternet = true;
-    main().state().settings.EnableUpdateCheck = true;
-    onNextModal<TFSoftOptions>([](TFSoftOptions* d) {
-        d->PC_Options->setCurrentWidget(d->TS_Con_Options);
-        EXPECT_TRUE(d->Btn_Check_Update->isEnabled());
-        QTest::mouseClick(d->CB_En_Con, Qt::LeftButton);
-        EXPECT_FALSE(d->CB_Update->isEnabled());
-        EXPECT_TRUE(d->CB_Update->isChecked());
-        EXPECT_FALSE(d->Btn_Check_Update->isEnabled());
-        d->Btn_OK->click();
+    main().state().settings.internetEnabled = true;
+    main().state().settings.updateCheckEnabled = true;
+    onNextModal<OptionsDialog>([](OptionsDialog* d) {
+        d->tabs->setCurrentWidget(d->connectionTab);
+        EXPECT_TRUE(d->checkUpdateNow->isEnabled());
+        QTest::mouseClick(d->internetSwitch, Qt::LeftButton);
+        EXPECT_FALSE(d->updateCheckSwitch->isEnabled());
+        EXPECT_TRUE(d->updateCheckSwitch->isChecked());
+        EXPECT_FALSE(d->checkUpdateNow->isEnabled());
+        d->okButton->click();
     });
-    click(Step::Opz);
-    EXPECT_FALSE(main().state().settings.EnableInternet);
-    EXPECT_TRUE(main().state().settings.EnableUpdateCheck);
-    EXPECT_FALSE(main().Timer_Update->isActive());
+    click(Step::Options);
+    EXPECT_FALSE(main().state().settings.internetEnabled);
+    EXPECT_TRUE(main().state().settings.updateCheckEnabled);
+    EXPECT_FALSE(main().updateTimer->isActive());
 }
 
 TEST_F(ShellWindows, OptionsCancelForgetsTheSwitches) {
     start();
-    onNextModal<TFSoftOptions>([](TFSoftOptions* d) {
-        d->CB_DoubleClick_Auto_Size->setChecked(true);
-        d->Btn_Cancel->click();
+    onNextModal<OptionsDialog>([](OptionsDialog* d) {
+        d->autoSizeSwitch->setChecked(true);
+        d->cancelButton->click();
     });
-    click(Step::Opz);
-    EXPECT_FALSE(main().state().settings.DoubleClickAutoSize);
+    click(Step::Options);
+    EXPECT_FALSE(main().state().settings.doubleClickSizesColumn);
     EXPECT_FALSE(fs::exists(dir() / "Lintara.xml"));
 }
 
@@ -381,12 +388,12 @@ TEST_F(ShellWindows, UnreadableLanguageFileDoesNotStopTheStart) {
 
 TEST_F(ShellWindows, WebAddressAndAboutOpenTheHomePage) {
     start();
-    QTest::mouseClick(main().L_Marvolt, Qt::LeftButton);
-    windows().FAbout->show();
-    EXPECT_EQ(str(windows().FAbout->Label10->text()), "1.303");
-    EXPECT_EQ(str(windows().FAbout->Label12->text()), "DC30276");
-    QTest::mouseClick(windows().FAbout->Label4, Qt::LeftButton);
-    windows().FAbout->reject();
+    QTest::mouseClick(main().webAddress, Qt::LeftButton);
+    main().aboutDialog().show();
+    EXPECT_EQ(str(main().aboutDialog().versionLabel->text()), "1.303");
+    EXPECT_EQ(str(main().aboutDialog().documentCodeLabel->text()), "DC30276");
+    QTest::mouseClick(main().aboutDialog().webAddressLabel, Qt::LeftButton);
+    main().aboutDialog().reject();
     const std::string home = "http://www.marvolt.example/HOME/default.asp?frompg=LT30276";
     EXPECT_EQ(urls.opened, (std::vector<std::string>{home, home}));
 }
@@ -395,9 +402,9 @@ using ConfigurationSteps = ActiveConfigurationTest;
 
 TEST_F(ConfigurationSteps, EachStepOpensItsDialog) {
     const std::pair<Step, const char*> steps[] = {
-        {Step::Prm_Gen, "FParGen"},
-        {Step::BACnet_SetAccess, "FBACnetSetAccess_ModSlave"},
-        {Step::SNMP_Trap, "FSNMP_Trap_Access"},
+        {Step::Communication, "CommunicationDialog"},
+        {Step::BacnetTable, "BacnetTableDialog"},
+        {Step::SnmpTable, "SnmpTableDialog"},
     };
     for (const auto& [step, dialogName] : steps) {
         std::string opened;
@@ -413,25 +420,98 @@ TEST_F(ConfigurationSteps, EachStepOpensItsDialog) {
 
 TEST_F(ConfigurationSteps, UpdateDeviceWritesTheImageOrSaysWhyNot) {
     std::vector<int> handedOver;
-    main().showUpdateDialog = [&handedOver](int bacnetType) { handedOver.push_back(bacnetType); };
+    main().showUpdateDialog = [&handedOver](BacnetMode mode) {
+        handedOver.push_back(static_cast<int>(mode));
+    };
     const fs::path image = dir() / "PROJECTS" / "Plant" / "bin" / "bank1.bin";
 
-    writeBytes(state().ParGenFile, "<Par_Gen><BACnet_Type>1</BACnet_Type></Par_Gen>");
-    QTest::mouseClick(main().button(Step::CreateBin), Qt::LeftButton);
+    writeBytes(state().communicationFile, "<Par_Gen><BACnet_Type>1</BACnet_Type></Par_Gen>");
+    QTest::mouseClick(main().button(Step::UpdateDevice), Qt::LeftButton);
     EXPECT_EQ(fs::file_size(image), 94208u);
     EXPECT_EQ(handedOver, std::vector<int>{1});
     EXPECT_TRUE(prompter.messages.empty());
 
     const std::string before = readBytes(image);
-    writeBytes(state().BACnetAccessFile,
+    writeBytes(state().bacnetTableFile,
                "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
                "Position=\"ten\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"T\"/></BACnet_in_Read>"
                "<BACnet_in_Write/></BACnet_to_Modbus>");
-    QTest::mouseClick(main().button(Step::CreateBin), Qt::LeftButton);
+    QTest::mouseClick(main().button(Step::UpdateDevice), Qt::LeftButton);
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_NE(prompter.errors()[0].find("Position"), std::string::npos) << prompter.errors()[0];
     EXPECT_EQ(handedOver.size(), 1u) << "no update with a stale image";
     EXPECT_EQ(readBytes(image), before);
+}
+
+} // namespace
+} // namespace lintara::test
+
+namespace lintara::test {
+namespace {
+
+// Only the main window is built at start; each dialog is built on its first opening and kept.
+class LazyDialogs : public TempDirTest {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dir() / "PROJECTS" / "Plant");
+        windows_ = createAppWindows(dir(), prompter, urls);
+        main().show();
+    }
+    MainWindow& main() { return *windows_.mainWindow; }
+    int dialogsBuilt() { return static_cast<int>(main().findChildren<QDialog*>().size()); }
+
+    ScriptedPrompter prompter;
+    RecordingUrlOpener urls;
+    AppWindows windows_;
+};
+
+TEST_F(LazyDialogs, NoDialogIsBuiltAtStartAndRefusedStepsBuildNone) {
+    EXPECT_EQ(dialogsBuilt(), 0);
+    for (Step step : {Step::Communication, Step::BacnetTable, Step::SnmpTable})
+        QTest::mouseClick(main().button(step), Qt::LeftButton);
+    EXPECT_EQ(prompter.errors().size(), 3u);
+    EXPECT_EQ(dialogsBuilt(), 0) << "a refused step opens no dialog";
+}
+
+TEST_F(LazyDialogs, EachDialogIsBuiltOnceAndKeptWithItsState) {
+    activateConfiguration(main().state(), "Plant");
+    CommunicationDialog* first = nullptr;
+    onNextModal<CommunicationDialog>([&first](CommunicationDialog* d) {
+        first = d;
+        QTest::mouseClick(d->ipGroup.collapse, Qt::LeftButton);
+        d->reject();
+    });
+    QTest::mouseClick(main().button(Step::Communication), Qt::LeftButton);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(dialogsBuilt(), 1);
+    bool stillCollapsed = false;
+    CommunicationDialog* second = nullptr;
+    onNextModal<CommunicationDialog>([&](CommunicationDialog* d) {
+        second = d;
+        stillCollapsed = !d->ipGroup.expanded;
+        d->reject();
+    });
+    QTest::mouseClick(main().button(Step::Communication), Qt::LeftButton);
+    EXPECT_EQ(second, first);
+    EXPECT_TRUE(stillCollapsed);
+    EXPECT_EQ(dialogsBuilt(), 1);
+}
+
+TEST_F(LazyDialogs, LanguageChangeReachesDialogsBuiltBeforeAndAfterIt) {
+    writeBytes(dir() / "LANGUAGE" / "Deutsch.lng",
+               "STR123 = Kommunikation\nSTR2000 = SNMP Zugriff\nSTR38 = Optionen\n");
+    CommunicationDialog& before = main().communicationDialog();
+    EXPECT_EQ(str(before.windowTitle()), "Set Communication");
+    OptionsDialog& options = main().optionsDialog();
+    options.load();
+    options.show();
+    prompter.answers = {Answer::Yes};
+    QTest::mouseClick(options.languageNames[0], Qt::LeftButton);
+    EXPECT_EQ(str(before.windowTitle()), "Kommunikation") << "built before the change";
+    EXPECT_EQ(str(options.windowTitle()), "Optionen");
+    EXPECT_EQ(str(main().snmpTableDialog().windowTitle()), "SNMP Zugriff")
+        << "built after the change";
+    options.reject();
 }
 
 } // namespace

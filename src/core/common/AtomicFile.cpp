@@ -1,6 +1,6 @@
-#include "common/AtomicFile.h"
+#include "core/common/AtomicFile.h"
 
-#include "common/Text.h"
+#include "core/common/Text.h"
 
 #include <cerrno>
 #include <cstring>

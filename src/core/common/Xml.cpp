@@ -1,6 +1,6 @@
-#include "common/Xml.h"
+#include "core/common/Xml.h"
 
-#include "common/Text.h"
+#include "core/common/Text.h"
 
 #include <cerrno>
 #include <cstring>

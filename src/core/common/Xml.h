@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/AtomicFile.h"
+#include "core/common/AtomicFile.h"
 
 #include <pugixml.hpp>
 

@@ -1,11 +1,11 @@
-#include "exports/CsvPointList.h"
+#include "core/exports/CsvPointList.h"
 
-#include "common/Text.h"
-#include "exports/PointListTexts.h"
-#include "tables/BACnetAccess.h"
-#include "tables/CellInput.h"
-#include "tables/SnmpAccess.h"
-#include "tables/TableFile.h"
+#include "core/common/Text.h"
+#include "core/exports/PointListTexts.h"
+#include "core/tables/BacnetTable.h"
+#include "core/tables/CellInput.h"
+#include "core/tables/SnmpTable.h"
+#include "core/tables/TableFile.h"
 
 #include <csv.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "exports/PointListColumns.h"
-#include "language/TextCatalogue.h"
-#include "tables/RowStore.h"
+#include "core/exports/PointListColumns.h"
+#include "core/language/TextCatalogue.h"
+#include "core/tables/RowStore.h"
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,10 @@
-#include "exports/PointListCheck.h"
+#include "core/exports/PointListCheck.h"
 
-#include "common/Text.h"
-#include "exports/PointListTexts.h"
-#include "tables/BACnetAccess.h"
-#include "tables/SnmpAccess.h"
-#include "tables/TableFile.h"
+#include "core/common/Text.h"
+#include "core/exports/PointListTexts.h"
+#include "core/tables/BacnetTable.h"
+#include "core/tables/SnmpTable.h"
+#include "core/tables/TableFile.h"
 
 #include <algorithm>
 #include <map>
@@ -40,7 +40,7 @@ std::vector<RowFault> bacnetFaults(const RowStore& read, const RowStore& write, 
             copyRow(grid, r, oneRow);
             const bool readGrid = table == PointTable::BacnetRead;
             const std::optional<TableFault> fault =
-                Controllo_dati(readGrid ? oneRow : noRows, readGrid ? noRows : oneRow, 1);
+                checkBacnetTables(readGrid ? oneRow : noRows, readGrid ? noRows : oneRow, 1);
             if (fault) faults.push_back({table, r, rowMessage(catalogue, kRowFaultPrefixEntry, r, *fault)});
         }
     }
@@ -72,7 +72,7 @@ std::vector<RowFault> snmpFaults(const RowStore& read, const RowStore& write,
         for (int r = 1; r <= rows; ++r) {
             copyRow(grid, r, one);
             const std::optional<TableFault> fault =
-                snmp::Controllo_dati(readGrid ? one : noRead, readGrid ? noWrite : one);
+                checkSnmpTables(readGrid ? one : noRead, readGrid ? noWrite : one);
             if (fault) {
                 faults.push_back({table, r, rowMessage(catalogue, kSnmpRowFaultPrefixEntry, r, *fault)});
             } else if (toUpperAscii(grid.cell(r, snmp::R_Enable)) == "Y") {

@@ -1,7 +1,7 @@
-#include "exports/PointListColumns.h"
+#include "core/exports/PointListColumns.h"
 
-#include "tables/BACnetAccess.h"
-#include "tables/SnmpAccess.h"
+#include "core/tables/BacnetTable.h"
+#include "core/tables/SnmpTable.h"
 
 #include <array>
 
@@ -103,7 +103,7 @@ std::string title(const Column& column, const TextCatalogue& catalogue) {
 }
 
 RowStore emptyGrid(PointTable table, int capacity) {
-    if (isBacnetTable(table)) return makeBACnetGrid(isWriteTable(table), capacity);
+    if (isBacnetTable(table)) return makeBacnetGrid(isWriteTable(table), capacity);
     RowStore grid = makeSnmpGrid(isWriteTable(table));
     if (capacity != snmp::kRows) {
         grid.setRowCount(capacity + 1);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "language/TextCatalogue.h"
-#include "tables/RowStore.h"
+#include "core/language/TextCatalogue.h"
+#include "core/tables/RowStore.h"
 
 #include <optional>
 #include <string>

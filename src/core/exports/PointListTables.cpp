@@ -1,9 +1,9 @@
-#include "exports/PointListTables.h"
+#include "core/exports/PointListTables.h"
 
-#include "common/Text.h"
-#include "image/Image.h"
-#include "tables/BACnetAccess.h"
-#include "tables/SnmpAccess.h"
+#include "core/common/Text.h"
+#include "core/image/Image.h"
+#include "core/tables/BacnetTable.h"
+#include "core/tables/SnmpTable.h"
 
 namespace lintara::pointlist {
 
@@ -39,32 +39,32 @@ const RowStore& ConfigurationTables::grid(PointTable table) const {
 TablesLoad loadConfigurationTables(const std::filesystem::path& confDir, ConfigurationTables& tables) {
     const ImageSources files = ImageSources::inFolder(confDir);
     TablesLoad result;
-    const DescLimitRead limit = readDescCharsLimit(files.ParGenFile);
+    const LongDescriptionsRead limit = readLongDescriptions(files.communicationFile);
     if (const std::string fault = loadFault(limit.load); !fault.empty()) {
         result.message = fault;
         return result;
     }
     tables.bacnetCapacity = bacnet::capacity(limit.longDescriptions);
-    tables.bacnetRead = makeBACnetGrid(false, tables.bacnetCapacity);
-    tables.bacnetWrite = makeBACnetGrid(true, tables.bacnetCapacity);
+    tables.bacnetRead = makeBacnetGrid(false, tables.bacnetCapacity);
+    tables.bacnetWrite = makeBacnetGrid(true, tables.bacnetCapacity);
     tables.snmpRead = makeSnmpGrid(false);
     tables.snmpWrite = makeSnmpGrid(true);
 
-    const BACnetLoad bacnetLoad =
-        loadBACnetAccess(files.BACnetAccessFile, tables.bacnetRead, tables.bacnetWrite);
+    const BacnetTableLoad bacnetLoad =
+        loadBacnetTable(files.bacnetTableFile, tables.bacnetRead, tables.bacnetWrite);
     result.message = loadFault(bacnetLoad.load);
     if (result.message.empty()) result.message = bacnetLoad.malformed;
     if (result.message.empty() && bacnetLoad.droppedRead + bacnetLoad.droppedWrite > 0)
-        result.message = droppedMessage(files.BACnetAccessFile,
+        result.message = droppedMessage(files.bacnetTableFile,
                                         bacnetLoad.droppedRead + bacnetLoad.droppedWrite);
     if (!result.message.empty()) return result;
 
-    const SnmpLoad snmpLoad = loadSnmpAccess(files.SnmpAccessFile, tables.snmpRead, tables.snmpWrite);
+    const SnmpTableLoad snmpLoad = loadSnmpTable(files.snmpTableFile, tables.snmpRead, tables.snmpWrite);
     result.message = loadFault(snmpLoad.load);
     if (result.message.empty()) result.message = snmpLoad.malformed;
     if (result.message.empty() && snmpLoad.droppedRead + snmpLoad.droppedWrite > 0)
         result.message =
-            droppedMessage(files.SnmpAccessFile, snmpLoad.droppedRead + snmpLoad.droppedWrite);
+            droppedMessage(files.snmpTableFile, snmpLoad.droppedRead + snmpLoad.droppedWrite);
     result.ok = result.message.empty();
     return result;
 }
@@ -80,8 +80,8 @@ WriteResult writeTableFile(const std::filesystem::path& confDir, const Configura
                            PointTable table) {
     const ImageSources files = ImageSources::inFolder(confDir);
     if (isBacnetTable(table))
-        return writeBACnetAccess(files.BACnetAccessFile, tables.bacnetRead, tables.bacnetWrite);
-    return writeSnmpAccess(files.SnmpAccessFile, tables.snmpRead, tables.snmpWrite);
+        return writeBacnetTable(files.bacnetTableFile, tables.bacnetRead, tables.bacnetWrite);
+    return writeSnmpTable(files.snmpTableFile, tables.snmpRead, tables.snmpWrite);
 }
 
 } // namespace lintara::pointlist

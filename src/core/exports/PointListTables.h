@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common/AtomicFile.h"
-#include "exports/PointListCheck.h"
-#include "exports/PointListColumns.h"
-#include "tables/RowStore.h"
+#include "core/common/AtomicFile.h"
+#include "core/exports/PointListCheck.h"
+#include "core/exports/PointListColumns.h"
+#include "core/tables/RowStore.h"
 
 #include <filesystem>
 #include <string>

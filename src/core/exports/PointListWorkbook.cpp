@@ -1,8 +1,8 @@
-#include "exports/PointListWorkbook.h"
+#include "core/exports/PointListWorkbook.h"
 
-#include "common/Text.h"
-#include "tables/CellInput.h"
-#include "tables/TableFile.h"
+#include "core/common/Text.h"
+#include "core/tables/CellInput.h"
+#include "core/tables/TableFile.h"
 
 #include <xlsxwriter.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/AtomicFile.h"
-#include "exports/PointListTables.h"
-#include "language/TextCatalogue.h"
+#include "core/common/AtomicFile.h"
+#include "core/exports/PointListTables.h"
+#include "core/language/TextCatalogue.h"
 
 #include <filesystem>
 

@@ -1,12 +1,12 @@
-#include "image/Image.h"
+#include "core/image/Image.h"
 
-#include "common/AtomicFile.h"
-#include "common/Text.h"
-#include "common/Xml.h"
-#include "image/ObjectTable.h"
-#include "image/ParameterBlock.h"
-#include "image/SnmpTables.h"
-#include "shell/ProductTypes.h"
+#include "core/common/AtomicFile.h"
+#include "core/common/Text.h"
+#include "core/common/Xml.h"
+#include "core/image/ObjectTable.h"
+#include "core/image/ParameterBlock.h"
+#include "core/image/SnmpTables.h"
+#include "core/product/ProductTypes.h"
 
 #include <limits>
 #include <string>
@@ -38,12 +38,12 @@ ImageBuilder::ImageBuilder() : tables_(std::make_unique<Tables>()), buffer_(kIma
 
 ImageBuilder::~ImageBuilder() = default;
 
-ImageResult ImageBuilder::BuildImage(const ImageSources& sources) {
+ImageResult ImageBuilder::build(const ImageSources& sources) {
     length_ = 0;
     longMnemonicMode_ = false;
-    if constexpr (ProductType != 17) {
+    if constexpr (kProductType != 17) {
         return ImageResult::failure("This program builds no configuration image for product type " +
-                                    std::to_string(ProductType) + ".");
+                                    std::to_string(kProductType) + ".");
     }
     Tables& t = *tables_;
     t.block.reset();
@@ -51,15 +51,15 @@ ImageResult ImageBuilder::BuildImage(const ImageSources& sources) {
     t.snmp.reset();
 
     // Object names may be longer only when ParGen.xml says so, so it is read first.
-    if (ImageResult r = t.block.ReadParameters(sources.ParGenFile, longMnemonicMode_, t.fileBuffer);
+    if (ImageResult r = t.block.readParameters(sources.communicationFile, longMnemonicMode_, t.fileBuffer);
         !r.ok)
         return r;
     if (ImageResult r =
-            t.objects.ReadBacnetObjects(sources.BACnetAccessFile, longMnemonicMode_, t.fileBuffer);
+            t.objects.readBacnetObjects(sources.bacnetTableFile, longMnemonicMode_, t.fileBuffer);
         !r.ok)
         return r;
     t.block.setObjectCounters(t.objects.counters());
-    if (ImageResult r = t.snmp.ReadSnmpObjects(sources.SnmpAccessFile, t.block, t.fileBuffer);
+    if (ImageResult r = t.snmp.readSnmpObjects(sources.snmpTableFile, t.block, t.fileBuffer);
         !r.ok)
         return r;
 
@@ -71,7 +71,7 @@ ImageResult ImageBuilder::BuildImage(const ImageSources& sources) {
     return {};
 }
 
-ImageResult ImageBuilder::WriteImage(const std::filesystem::path& confDir) const {
+ImageResult ImageBuilder::write(const std::filesystem::path& confDir) const {
     const std::filesystem::path file = imageFileOf(confDir);
     if (length_ == 0)
         return ImageResult::failure("No configuration image has been built, so \"" +
@@ -100,23 +100,12 @@ ImageResult compileConfiguration(const ImageSources& sources,
         return ImageResult::failure("The configuration folder \"" + utf8FromPath(confDir) +
                                     "\" does not exist.");
     ImageBuilder builder;
-    if (ImageResult r = builder.BuildImage(sources); !r.ok) return r;
-    return builder.WriteImage(confDir);
+    if (ImageResult r = builder.build(sources); !r.ok) return r;
+    return builder.write(confDir);
 }
 
 ImageResult compileConfiguration(const std::filesystem::path& confDir) {
     return compileConfiguration(ImageSources::inFolder(confDir), confDir);
-}
-
-int Get_Type_BACnet(const std::filesystem::path& parGenFile) {
-    pugi::xml_document doc;
-    if (loadXmlFile(parGenFile, doc).status != XmlLoadStatus::Loaded) return 0;
-    const std::optional<std::string> text = elementText(documentRoot(doc), {"BACnet_Type"});
-    if (!text) return 0;
-    const std::optional<std::int64_t> n = parseInteger(*text);
-    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
-        return 0;
-    return static_cast<int>(*n);
 }
 
 } // namespace lintara

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "image/ImageLayout.h"
-#include "image/ImageResult.h"
+#include "core/image/ImageLayout.h"
+#include "core/image/ImageResult.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -13,7 +13,7 @@ namespace lintara {
 
 // The project files an image is built from.
 struct ImageSources {
-    std::filesystem::path ParGenFile, BACnetAccessFile, SnmpAccessFile;
+    std::filesystem::path communicationFile, bacnetTableFile, snmpTableFile;
 
     // The files of a configuration folder, named as the editors name them.
     static ImageSources inFolder(const std::filesystem::path& confDir);
@@ -33,18 +33,18 @@ public:
 
     // Builds the image of this build's product type from the three files; a missing file leaves
     // its section at the defaults. On failure no image is held, so none can be written.
-    ImageResult BuildImage(const ImageSources& sources);
+    ImageResult build(const ImageSources& sources);
 
     // Writes the image held to bin/bank1.bin in `confDir`, creating the bin folder when missing.
     // The file is replaced atomically and readable by the owner only (it holds the SNMPv3 pass
     // phrases).
-    ImageResult WriteImage(const std::filesystem::path& confDir) const;
+    ImageResult write(const std::filesystem::path& confDir) const;
 
     // The image of the last successful build; empty when there is none.
-    std::span<const std::uint8_t> ImageBuffer() const { return {buffer_.data(), length_}; }
-    std::uint32_t ImageLength() const { return length_; }
+    std::span<const std::uint8_t> image() const { return {buffer_.data(), length_}; }
+    std::uint32_t imageLength() const { return length_; }
     // The last build used 32-character object names.
-    bool LongMnemonicMode() const { return longMnemonicMode_; }
+    bool longNames() const { return longMnemonicMode_; }
 
 private:
     struct Tables;
@@ -59,9 +59,5 @@ private:
 ImageResult compileConfiguration(const ImageSources& sources, const std::filesystem::path& confDir);
 // The same with the files of the folder.
 ImageResult compileConfiguration(const std::filesystem::path& confDir);
-
-// The BACnet type in ParGen.xml for the update dialog: 0 when the file, its element BACnet_Type
-// or an integer in it is missing.
-int Get_Type_BACnet(const std::filesystem::path& parGenFile);
 
 } // namespace lintara

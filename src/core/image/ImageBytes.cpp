@@ -1,6 +1,6 @@
-#include "image/ImageBytes.h"
+#include "core/image/ImageBytes.h"
 
-#include "common/Text.h"
+#include "core/common/Text.h"
 
 #include <algorithm>
 #include <cstring>

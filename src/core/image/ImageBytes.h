@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/Xml.h"
-#include "image/ImageResult.h"
+#include "core/common/Xml.h"
+#include "core/image/ImageResult.h"
 
 #include <array>
 #include <cstddef>

@@ -6,7 +6,7 @@
 namespace lintara {
 
 // Where the converter keeps its configuration area; the image holds device addresses based on it.
-inline constexpr std::uint32_t ImageLoadAddress = 0x57800;
+inline constexpr std::uint32_t kImageLoadAddress = 0x57800;
 
 namespace image {
 
@@ -26,7 +26,7 @@ static_assert(kSnmpReadTableOffset + kSnmpTableSize == kSnmpWriteTableOffset);
 static_assert(kSnmpWriteTableOffset + kSnmpTableSize == kImageSize);
 
 inline constexpr std::uint32_t deviceAddress(std::size_t imageOffset) {
-    return ImageLoadAddress + static_cast<std::uint32_t>(imageOffset);
+    return kImageLoadAddress + static_cast<std::uint32_t>(imageOffset);
 }
 
 } // namespace image

@@ -1,9 +1,9 @@
-#include "image/ObjectTable.h"
+#include "core/image/ObjectTable.h"
 
-#include "common/Text.h"
-#include "common/Xml.h"
-#include "image/ImageBytes.h"
-#include "image/ImageLayout.h"
+#include "core/common/Text.h"
+#include "core/common/Xml.h"
+#include "core/image/ImageBytes.h"
+#include "core/image/ImageLayout.h"
 
 #include <algorithm>
 #include <array>
@@ -172,9 +172,9 @@ void ObjectTable::reset() {
     rows_.clear();
 }
 
-ImageResult ObjectTable::ReadBacnetObjects(const std::filesystem::path& file, bool LongMnemonicMode,
+ImageResult ObjectTable::readBacnetObjects(const std::filesystem::path& file, bool longNames,
                                            std::string& buffer) {
-    longMode_ = LongMnemonicMode;
+    longMode_ = longNames;
     pugi::xml_document doc;
     std::array<pugi::xml_node, 2> sections;
     const ImageResult loaded =
@@ -225,20 +225,20 @@ ImageResult ObjectTable::ReadBacnetObjects(const std::filesystem::path& file, bo
         }
     }
 
-    const std::size_t limit = LongMnemonicMode ? kMaxRecordsLong : kMaxRecords;
+    const std::size_t limit = longNames ? kMaxRecordsLong : kMaxRecords;
     if (rows_.size() > limit)
         return ImageResult::failure(
             fileFault(file) + "it holds " + std::to_string(rows_.size()) +
             " BACnet objects, more than the converter takes (" + std::to_string(limit) +
-            (LongMnemonicMode ? " with descriptions of up to 32 characters)." : ")."));
+            (longNames ? " with descriptions of up to 32 characters)." : ")."));
 
     // Grouped by type in table order; within a type the file order (read rows first) stays.
     for (const Row& row : rows_) ++counters_[static_cast<std::size_t>(row.type)];
     std::array<std::size_t, kObjectTypeCount> next{};
     for (std::size_t t = 1; t < kObjectTypeCount; ++t) next[t] = next[t - 1] + counters_[t - 1];
 
-    const std::uint32_t poolBase = deviceAddress(LongMnemonicMode ? kPoolOffsetLong : kPoolOffset);
-    const std::size_t nameLimit = LongMnemonicMode ? kMnemonicCharsLong : kMnemonicChars;
+    const std::uint32_t poolBase = deviceAddress(longNames ? kPoolOffsetLong : kPoolOffset);
+    const std::size_t nameLimit = longNames ? kMnemonicCharsLong : kMnemonicChars;
     // Names go to the pool in record order, so the slots are filled in that order.
     std::vector<std::uint32_t>& order = slotOrder_;
     order.resize(rows_.size());

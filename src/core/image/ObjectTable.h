@@ -1,7 +1,7 @@
 #pragma once
 
-#include "image/ImageResult.h"
-#include "image/ParameterBlock.h"
+#include "core/image/ImageResult.h"
+#include "core/image/ParameterBlock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +42,7 @@ public:
     // whose Length is not an integer (empty counts as 0), on more objects than the image holds,
     // and on a file that cannot be read or lacks one of its two tables.
     // `buffer` holds the file's text while it is read.
-    ImageResult ReadBacnetObjects(const std::filesystem::path& file, bool LongMnemonicMode,
+    ImageResult readBacnetObjects(const std::filesystem::path& file, bool longNames,
                                   std::string& buffer);
 
     const ObjectCounters& counters() const { return counters_; }

@@ -1,10 +1,10 @@
-#include "image/ParameterBlock.h"
+#include "core/image/ParameterBlock.h"
 
-#include "common/SnmpChoices.h"
-#include "common/Text.h"
-#include "common/Xml.h"
-#include "image/ImageBytes.h"
-#include "image/ImageLayout.h"
+#include "core/parameters/SnmpChoices.h"
+#include "core/common/Text.h"
+#include "core/common/Xml.h"
+#include "core/image/ImageBytes.h"
+#include "core/image/ImageLayout.h"
 
 #include <cstring>
 #include <optional>
@@ -140,15 +140,15 @@ void ParameterBlock::reset() {
     putU32(r + kSecondBaudRate, 9600);
     putU16(r + kSecondDataBits, 8);
     putU8(r + kMarker, 0x26);
-    putU32(r + kObjectTableAddress, ImageLoadAddress);
+    putU32(r + kObjectTableAddress, kImageLoadAddress);
 }
 
-ImageResult ParameterBlock::ReadParameters(const std::filesystem::path& parGenFile,
-                                           bool& LongMnemonicMode, std::string& buffer) {
+ImageResult ParameterBlock::readParameters(const std::filesystem::path& parGenFile,
+                                           bool& longNames, std::string& buffer) {
     std::uint8_t* r = record_.data();
     putU8(r + kMarker, 0x26);
     putU16(r + kReserved58, 0);
-    putU32(r + kObjectTableAddress, ImageLoadAddress);
+    putU32(r + kObjectTableAddress, kImageLoadAddress);
 
     pugi::xml_document doc;
     const XmlLoad load = loadXmlFile(parGenFile, doc, buffer);
@@ -157,7 +157,7 @@ ImageResult ParameterBlock::ReadParameters(const std::filesystem::path& parGenFi
     const Elements e(documentRoot(doc));
 
     const std::int64_t type = e.integer("BACnet_Type", 0);
-    LongMnemonicMode = e.isOne("BACnet_Desc_Chars_Limit");
+    longNames = e.isOne("BACnet_Desc_Chars_Limit");
 
     static constexpr const char* kIp[4] = {"BACnet_IP1", "BACnet_IP2", "BACnet_IP3", "BACnet_IP4"};
     static constexpr const char* kSm[4] = {"BACnet_SM1", "BACnet_SM2", "BACnet_SM3", "BACnet_SM4"};
@@ -203,18 +203,18 @@ ImageResult ParameterBlock::ReadParameters(const std::filesystem::path& parGenFi
     if (e.isOne("SNMP_VERSION3")) flags |= kSnmpV3;
     if (flags & kSnmpV3) {
         putText(r + kSnmpUser, 20, e.text("SNMP_VER3_USER", ""));
-        const int level = Security_Level_Index(e.text("SNMP_VER3_SECURITY_LEVEL", ""));
+        const int level = securityLevelIndex(e.text("SNMP_VER3_SECURITY_LEVEL", ""));
         if (level >= 1) flags |= kAuthentication;
         if (level == 2) flags |= kPrivacy;
         if (flags & kAuthentication) {
             putText(r + kSnmpAuthPass, 16, e.text("SNMP_VER3_AUTHORITY", ""));
             flags |=
-                Auth_Mode_Index(e.text("SNMP_VER3_AUTHORITY_MODE", "")) == 1 ? kAuthSha : kAuthMd5;
+                authModeIndex(e.text("SNMP_VER3_AUTHORITY_MODE", "")) == 1 ? kAuthSha : kAuthMd5;
         }
         if (flags & kPrivacy) {
             putText(r + kSnmpPrivPass, 16, e.text("SNMP_VER3_PRIVACY", ""));
             flags |=
-                Priv_Mode_Index(e.text("SNMP_VER3_PRIVACY_MODE", "")) == 1 ? kPrivAes : kPrivDes;
+                privModeIndex(e.text("SNMP_VER3_PRIVACY_MODE", "")) == 1 ? kPrivAes : kPrivDes;
         }
     }
     putU32(r + kSnmpFlags, flags);

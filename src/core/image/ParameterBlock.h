@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image/ImageResult.h"
+#include "core/image/ImageResult.h"
 
 #include <array>
 #include <cstddef>
@@ -32,7 +32,7 @@ public:
     // Fills the record from ParGen.xml and tells whether object names may hold 32 characters.
     // A missing file keeps the defaults; a file that cannot be read or parsed fails the build.
     // `buffer` holds the file's text while it is read.
-    ImageResult ReadParameters(const std::filesystem::path& parGenFile, bool& LongMnemonicMode,
+    ImageResult readParameters(const std::filesystem::path& parGenFile, bool& longNames,
                                std::string& buffer);
 
     // The per-type object counts, indexed in object-table order.

@@ -1,10 +1,11 @@
-#include "image/SnmpTables.h"
+#include "core/common/Ipv4.h"
+#include "core/image/SnmpTables.h"
 
-#include "common/Text.h"
-#include "common/Xml.h"
-#include "image/ImageBytes.h"
-#include "image/ImageLayout.h"
-#include "tables/RowOperations.h"
+#include "core/common/Text.h"
+#include "core/common/Xml.h"
+#include "core/image/ImageBytes.h"
+#include "core/image/ImageLayout.h"
+#include "core/tables/RowOperations.h"
 
 #include <algorithm>
 #include <cstring>
@@ -130,7 +131,7 @@ void SnmpTables::reset() {
     writeCount_ = 0;
 }
 
-ImageResult SnmpTables::ReadSnmpObjects(const std::filesystem::path& file, ParameterBlock& block,
+ImageResult SnmpTables::readSnmpObjects(const std::filesystem::path& file, ParameterBlock& block,
                                         std::string& buffer) {
     block.setU32(ParameterBlock::kSnmpReadCount, 0);
     block.setU32(ParameterBlock::kSnmpWriteCount, 0);
@@ -157,7 +158,7 @@ ImageResult SnmpTables::ReadSnmpObjects(const std::filesystem::path& file, Param
         if (isYes(a.onTimer)) r.flags |= kOnTimer;
         r.time = static_cast<std::uint32_t>(integerOr(a.time, 0));
         // A faulty address is taken as far as it goes; the table's check reports it.
-        const IpAddress ip = Split_IP_Address(a.ipAddress);
+        const Ipv4Address ip = parseIpv4(a.ipAddress);
         r.ipAddress = std::uint32_t(ip.octets[0]) << 24 | std::uint32_t(ip.octets[1]) << 16 |
                       std::uint32_t(ip.octets[2]) << 8 | std::uint32_t(ip.octets[3]);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "image/ImageResult.h"
-#include "image/ParameterBlock.h"
+#include "core/image/ImageResult.h"
+#include "core/image/ParameterBlock.h"
 
 #include <array>
 #include <cstddef>
@@ -40,7 +40,7 @@ public:
     // leaves both tables empty. Fails on more than 256 enabled rows of one direction and on a
     // file that cannot be read or lacks one of its two tables.
     // `buffer` holds the file's text while it is read.
-    ImageResult ReadSnmpObjects(const std::filesystem::path& file, ParameterBlock& block,
+    ImageResult readSnmpObjects(const std::filesystem::path& file, ParameterBlock& block,
                                 std::string& buffer);
 
     std::size_t readCount() const { return readCount_; }

@@ -1,4 +1,4 @@
-#include "language/DefaultTexts.h"
+#include "core/language/DefaultTexts.h"
 
 namespace lintara {
 
@@ -362,6 +362,9 @@ constexpr DefaultText kTexts[] = {
     {2084, "Select the Data Conversion from Int to Float"},
     {2085, "!! [SNMP Read] Conversion must be selected"},
     {2086, "!! [SNMP Write] Conversion must be selected"},
+    // SNMP Set Access dialog: a description that the MIB module already uses as a name
+    {2087, "!! [SNMP Read] Description must not be a name the MIB file defines itself: "},
+    {2088, "!! [SNMP Write] Description must not be a name the MIB file defines itself: "},
 };
 
 constexpr bool entriesAscendingAndInRange()

@@ -1,7 +1,7 @@
-#include "language/LanguageFile.h"
+#include "core/language/LanguageFile.h"
 
-#include "common/AtomicFile.h"
-#include "common/Text.h"
+#include "core/common/AtomicFile.h"
+#include "core/common/Text.h"
 
 #include <system_error>
 
@@ -48,7 +48,7 @@ bool applyLanguageLine(TextCatalogue& catalogue, std::string_view rawLine) {
     const std::string_view numberText =
         numberEnd > 3 ? trimView(line.substr(3, numberEnd - 3)) : std::string_view();
     const auto number = parseInteger(numberText);
-    if (!number || *number < 0 || *number >= TextCatalogueSize) return false;
+    if (!number || *number < 0 || *number >= kCatalogueSize) return false;
 
     std::string_view text = trimView(line.substr(equals + 1));
     if (text.empty()) return false;
@@ -65,7 +65,7 @@ bool applyLanguageLine(TextCatalogue& catalogue, std::string_view rawLine) {
     return true;
 }
 
-LoadResult Load_Lang_File(TextCatalogue& catalogue, const std::filesystem::path& file) {
+LoadResult applyLanguageFile(TextCatalogue& catalogue, const std::filesystem::path& file) {
     std::string bytes;
     std::string error;
     if (!readWholeFile(file, bytes, error)) return {false, error};
@@ -73,15 +73,15 @@ LoadResult Load_Lang_File(TextCatalogue& catalogue, const std::filesystem::path&
     return {};
 }
 
-LoadResult Init_Language(TextCatalogue& catalogue, const std::filesystem::path& languageDir,
+LoadResult loadCatalogue(TextCatalogue& catalogue, const std::filesystem::path& languageDir,
                          std::string& languageName) {
-    catalogue.Load_Default_Texts();
+    catalogue.loadEnglishDefaults();
     std::error_code ec;
     const std::filesystem::path file = languageDir / pathFromUtf8(languageName + ".lng");
-    if (std::filesystem::exists(file, ec)) return Load_Lang_File(catalogue, file);
+    if (std::filesystem::exists(file, ec)) return applyLanguageFile(catalogue, file);
     languageName = "English";
     const std::filesystem::path english = languageDir / "English.lng";
-    if (std::filesystem::exists(english, ec)) return Load_Lang_File(catalogue, english);
+    if (std::filesystem::exists(english, ec)) return applyLanguageFile(catalogue, english);
     return {};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "language/TextCatalogue.h"
+#include "core/language/TextCatalogue.h"
 
 #include <filesystem>
 #include <string>
@@ -22,11 +22,11 @@ struct LoadResult {
 };
 
 // Applies a whole language file to the catalogue. An unreadable file changes nothing.
-LoadResult Load_Lang_File(TextCatalogue& catalogue, const std::filesystem::path& file);
+LoadResult applyLanguageFile(TextCatalogue& catalogue, const std::filesystem::path& file);
 
 // Rebuilds the catalogue for `languageName`: defaults, then its file; when that file is missing
 // the name becomes "English" and English.lng applies when present.
-LoadResult Init_Language(TextCatalogue& catalogue, const std::filesystem::path& languageDir,
+LoadResult loadCatalogue(TextCatalogue& catalogue, const std::filesystem::path& languageDir,
                          std::string& languageName);
 
 } // namespace lintara

@@ -1,11 +1,11 @@
-#include "language/TextCatalogue.h"
+#include "core/language/TextCatalogue.h"
 
-#include "language/DefaultTexts.h"
+#include "core/language/DefaultTexts.h"
 
 namespace lintara {
 
-void TextCatalogue::Load_Default_Texts() {
-    entries_.assign(TextCatalogueSize, std::string(" "));
+void TextCatalogue::loadEnglishDefaults() {
+    entries_.assign(kCatalogueSize, std::string(" "));
     for (const DefaultText& t : englishDefaultTexts()) entries_[t.entry] = std::string(t.text);
 }
 

@@ -6,13 +6,13 @@
 
 namespace lintara {
 
-inline constexpr int TextCatalogueSize = 2400;
+inline constexpr int kCatalogueSize = 2400;
 
 // The numbered user texts. Entries are only replaced, never inserted or removed.
 class TextCatalogue {
 public:
     // Clears the list and fills it with the 2400 built-in English texts.
-    void Load_Default_Texts();
+    void loadEnglishDefaults();
 
     int size() const { return static_cast<int>(entries_.size()); }
     // Reading an entry outside the list gives an empty text rather than undefined behaviour.

@@ -1,6 +1,6 @@
-#include "projects/ConfigurationStore.h"
+#include "core/projects/ConfigurationStore.h"
 
-#include "common/Text.h"
+#include "core/common/Text.h"
 
 #include <algorithm>
 #include <array>
@@ -37,7 +37,7 @@ CreateResult createConfiguration(const std::filesystem::path& projectsDir,
     const std::filesystem::path folder = projectsDir / pathFromUtf8(name);
     if (isValidConfigurationName(name)) {
         if (std::filesystem::is_directory(folder, ec)) return {CreateOutcome::AlreadyExists, 31};
-        if (Search_Open_Conf(Load_Existing_Configuration(projectsDir), name) >= 0)
+        if (findConfiguration(listConfigurations(projectsDir), name) >= 0)
             return {CreateOutcome::AlreadyExists, 31};
     }
     if (!isValidConfigurationName(name) || !std::filesystem::create_directory(folder, ec) || ec)
@@ -46,7 +46,7 @@ CreateResult createConfiguration(const std::filesystem::path& projectsDir,
     return {CreateOutcome::Created, 0};
 }
 
-std::vector<std::string> Load_Existing_Configuration(const std::filesystem::path& projectsDir) {
+std::vector<std::string> listConfigurations(const std::filesystem::path& projectsDir) {
     std::vector<std::string> names;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(projectsDir, ec), end; !ec && it != end;
@@ -61,7 +61,7 @@ std::vector<std::string> Load_Existing_Configuration(const std::filesystem::path
     return names;
 }
 
-int Search_Open_Conf(const std::vector<std::string>& list, std::string_view name) {
+int findConfiguration(const std::vector<std::string>& list, std::string_view name) {
     const std::string wanted = foldCase(name);
     for (std::size_t i = 0; i < list.size(); ++i)
         if (foldCase(list[i]) == wanted) return static_cast<int>(i);

@@ -23,9 +23,9 @@ struct CreateResult {
 CreateResult createConfiguration(const std::filesystem::path& projectsDir, const std::string& name);
 
 // The folders in `projectsDir`, sorted by name without regard to case.
-std::vector<std::string> Load_Existing_Configuration(const std::filesystem::path& projectsDir);
+std::vector<std::string> listConfigurations(const std::filesystem::path& projectsDir);
 
 // Position of the first entry equal to `name` without regard to case, or -1.
-int Search_Open_Conf(const std::vector<std::string>& list, std::string_view name);
+int findConfiguration(const std::vector<std::string>& list, std::string_view name);
 
 } // namespace lintara

@@ -1,52 +1,52 @@
-#include "shell/AppState.h"
+#include "core/shell/AppState.h"
 
-#include "common/Text.h"
-#include "projects/ConfigurationStore.h"
+#include "core/common/Text.h"
+#include "core/projects/ConfigurationStore.h"
 
 #include <system_error>
 
 namespace lintara {
 
 LoadResult startUp(AppState& state, const std::filesystem::path& appDir) {
-    state.AppDir = appDir;
-    state.MasterDir = appDir / "MASTER";
-    state.ProjectsDir = appDir / "PROJECTS";
-    state.LanguageDir = appDir / "LANGUAGE";
-    for (const auto* dir : {&state.MasterDir, &state.ProjectsDir, &state.LanguageDir}) {
+    state.appDir = appDir;
+    state.masterDir = appDir / "MASTER";
+    state.projectsDir = appDir / "PROJECTS";
+    state.languageDir = appDir / "LANGUAGE";
+    for (const auto* dir : {&state.masterDir, &state.projectsDir, &state.languageDir}) {
         std::error_code ignored; // a folder that cannot be made shows up where it is used
         std::filesystem::create_directory(*dir, ignored);
     }
 
     state.settings = readSettings(state.settingsFile());
     const LoadResult language =
-        Init_Language(state.catalogue, state.LanguageDir, state.settings.LanguageName);
+        loadCatalogue(state.catalogue, state.languageDir, state.settings.languageName);
 
     // The remembered name stays in the settings even when its folder has gone.
-    state.ActiveConfDir.clear();
-    const std::string& name = state.settings.ActiveConfName;
+    state.activeConfigurationDir.clear();
+    const std::string& name = state.settings.activeConfigurationName;
     if (!name.empty() && isValidConfigurationName(name)) {
-        const std::filesystem::path folder = state.ProjectsDir / pathFromUtf8(name);
+        const std::filesystem::path folder = state.projectsDir / pathFromUtf8(name);
         std::error_code ec;
-        if (std::filesystem::is_directory(folder, ec)) state.ActiveConfDir = folder;
+        if (std::filesystem::is_directory(folder, ec)) state.activeConfigurationDir = folder;
     }
-    Set_Files(state);
-    state.RowClipboard.clear();
+    updateConfigurationPaths(state);
+    state.rowClipboard.clear();
     return language;
 }
 
-void Set_Files(AppState& state) {
-    const std::filesystem::path& d = state.ActiveConfDir;
-    state.ParGenFile = d / "ParGen.xml";
-    state.BdtFile = d / "BACnet_BDT.xml";
-    state.BACnetAccessFile = d / "SNMP_BACnet_SetAccess.xml";
-    state.SnmpAccessFile = d / "SNMP_Trap.xml";
+void updateConfigurationPaths(AppState& state) {
+    const std::filesystem::path& d = state.activeConfigurationDir;
+    state.communicationFile = d / "ParGen.xml";
+    state.bdtFile = d / "BACnet_BDT.xml";
+    state.bacnetTableFile = d / "SNMP_BACnet_SetAccess.xml";
+    state.snmpTableFile = d / "SNMP_Trap.xml";
 }
 
 void activateConfiguration(AppState& state, const std::string& name) {
-    state.settings.ActiveConfName = name;
-    state.ActiveConfDir = name.empty() ? std::filesystem::path()
-                                       : state.ProjectsDir / pathFromUtf8(name);
-    Set_Files(state);
+    state.settings.activeConfigurationName = name;
+    state.activeConfigurationDir = name.empty() ? std::filesystem::path()
+                                       : state.projectsDir / pathFromUtf8(name);
+    updateConfigurationPaths(state);
 }
 
 } // namespace lintara

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "language/LanguageFile.h"
-#include "language/TextCatalogue.h"
-#include "shell/ProductTypes.h"
-#include "shell/Settings.h"
+#include "core/language/LanguageFile.h"
+#include "core/language/TextCatalogue.h"
+#include "core/product/ProductTypes.h"
+#include "core/shell/Settings.h"
 
 #include <filesystem>
 #include <string>
@@ -15,19 +15,19 @@ namespace lintara {
 struct AppState {
     const ProductInfo* product = &productInfo();
 
-    std::filesystem::path AppDir, MasterDir, ProjectsDir, LanguageDir;
+    std::filesystem::path appDir, masterDir, projectsDir, languageDir;
 
-    Settings settings;               // ActiveConfName, LastIpAddress, LanguageName and the flags
-    std::filesystem::path ActiveConfDir; // empty while no configuration is active
+    Settings settings;               // activeConfigurationName, lastIpAddress, languageName and the flags
+    std::filesystem::path activeConfigurationDir; // empty while no configuration is active
 
-    std::filesystem::path ParGenFile, BdtFile, BACnetAccessFile, SnmpAccessFile;
+    std::filesystem::path communicationFile, bdtFile, bacnetTableFile, snmpTableFile;
 
     TextCatalogue catalogue;
-    std::vector<std::string> RowClipboard; // cells of the last copied table row
+    std::vector<std::string> rowClipboard; // cells of the last copied table row
 
     const std::string& text(int entry) const { return catalogue[entry]; }
-    bool configurationActive() const { return !ActiveConfDir.empty(); }
-    std::filesystem::path settingsFile() const { return AppDir / "Lintara.xml"; }
+    bool configurationActive() const { return !activeConfigurationDir.empty(); }
+    std::filesystem::path settingsFile() const { return appDir / "Lintara.xml"; }
 };
 
 // Start-up after the windows' fixed layout: folders, settings, catalogue, remembered
@@ -35,8 +35,8 @@ struct AppState {
 // and does not stop the start.
 LoadResult startUp(AppState& state, const std::filesystem::path& appDir);
 
-// Recomputes the project file paths from ActiveConfDir.
-void Set_Files(AppState& state);
+// Recomputes the project file paths from activeConfigurationDir.
+void updateConfigurationPaths(AppState& state);
 
 // Makes `name` the active configuration (empty: none active) and recomputes the file paths.
 void activateConfiguration(AppState& state, const std::string& name);

@@ -1,6 +1,6 @@
-#include "shell/Settings.h"
+#include "core/shell/Settings.h"
 
-#include "common/Xml.h"
+#include "core/common/Xml.h"
 
 namespace lintara {
 
@@ -17,15 +17,15 @@ pugi::xml_document buildDocument(const Settings& s) {
     auto add = [](pugi::xml_node parent, const char* name, const std::string& text) {
         parent.append_child(name).text().set(text.c_str());
     };
-    add(root.append_child("lastproj"), "projectname", s.ActiveConfName);
-    add(root.append_child("lastipadd"), "ipaddress", s.LastIpAddress);
-    add(root.append_child("lastlang"), "language", s.LanguageName);
+    add(root.append_child("lastproj"), "projectname", s.activeConfigurationName);
+    add(root.append_child("lastipadd"), "ipaddress", s.lastIpAddress);
+    add(root.append_child("lastlang"), "language", s.languageName);
     pugi::xml_node internet = root.append_child("lastinternet");
     const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
-    add(internet, "enable_internet", flag(s.EnableInternet));
-    add(internet, "enable_update", flag(s.EnableUpdateCheck));
-    add(internet, "enable_jump_field_tables", flag(s.JumpFieldInTables));
-    add(internet, "Double_Click_Auto_Size", flag(s.DoubleClickAutoSize));
+    add(internet, "enable_internet", flag(s.internetEnabled));
+    add(internet, "enable_update", flag(s.updateCheckEnabled));
+    add(internet, "enable_jump_field_tables", flag(s.enterMovesToNextField));
+    add(internet, "Double_Click_Auto_Size", flag(s.doubleClickSizesColumn));
     return doc;
 }
 
@@ -36,13 +36,13 @@ Settings readSettings(const std::filesystem::path& file) {
     pugi::xml_document doc;
     if (loadXmlFile(file, doc).status != XmlLoadStatus::Loaded) return s;
     const pugi::xml_node root = documentRoot(doc);
-    s.ActiveConfName = elementText(root, {"lastproj", "projectname"}).value_or("");
-    s.LastIpAddress = elementText(root, {"lastipadd", "ipaddress"}).value_or(kDefaultIpAddress);
-    s.LanguageName = elementText(root, {"lastlang", "language"}).value_or("English");
-    s.EnableInternet = readFlag(root, "enable_internet");
-    s.EnableUpdateCheck = readFlag(root, "enable_update");
-    s.JumpFieldInTables = readFlag(root, "enable_jump_field_tables");
-    s.DoubleClickAutoSize = readFlag(root, "Double_Click_Auto_Size");
+    s.activeConfigurationName = elementText(root, {"lastproj", "projectname"}).value_or("");
+    s.lastIpAddress = elementText(root, {"lastipadd", "ipaddress"}).value_or(kDefaultIpAddress);
+    s.languageName = elementText(root, {"lastlang", "language"}).value_or("English");
+    s.internetEnabled = readFlag(root, "enable_internet");
+    s.updateCheckEnabled = readFlag(root, "enable_update");
+    s.enterMovesToNextField = readFlag(root, "enable_jump_field_tables");
+    s.doubleClickSizesColumn = readFlag(root, "Double_Click_Auto_Size");
     return s;
 }
 

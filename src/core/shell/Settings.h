@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/AtomicFile.h"
+#include "core/common/AtomicFile.h"
 
 #include <filesystem>
 #include <string>
@@ -11,16 +11,16 @@ inline constexpr const char* kDefaultIpAddress = "192.168.2.205";
 
 // The values remembered between runs in Lintara.xml.
 struct Settings {
-    std::string ActiveConfName;
-    std::string LastIpAddress = kDefaultIpAddress;
-    std::string LanguageName = "English";
-    bool EnableInternet = false;
-    bool EnableUpdateCheck = false;
-    bool JumpFieldInTables = false;
-    bool DoubleClickAutoSize = false;
+    std::string activeConfigurationName;
+    std::string lastIpAddress = kDefaultIpAddress;
+    std::string languageName = "English";
+    bool internetEnabled = false;
+    bool updateCheckEnabled = false;
+    bool enterMovesToNextField = false;
+    bool doubleClickSizesColumn = false;
 
     // The update check runs only when both switches are on.
-    bool updateTimerEnabled() const { return EnableInternet && EnableUpdateCheck; }
+    bool updateTimerEnabled() const { return internetEnabled && updateCheckEnabled; }
 };
 
 // Each value by itself: what cannot be read takes its default; a missing or unparsable file

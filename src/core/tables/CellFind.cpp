@@ -1,6 +1,6 @@
-#include "tables/CellFind.h"
+#include "core/tables/CellFind.h"
 
-#include "common/Text.h"
+#include "core/common/Text.h"
 
 #include <vector>
 

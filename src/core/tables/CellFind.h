@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tables/RowStore.h"
+#include "core/tables/RowStore.h"
 
 #include <optional>
 #include <string_view>

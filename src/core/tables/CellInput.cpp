@@ -1,6 +1,6 @@
-#include "tables/CellInput.h"
+#include "core/tables/CellInput.h"
 
-#include "common/Text.h"
+#include "core/common/Text.h"
 
 #include <array>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "tables/CellPaste.h"
+#include "core/tables/CellPaste.h"
 
-#include "tables/CellInput.h"
+#include "core/tables/CellInput.h"
 
 namespace lintara {
 

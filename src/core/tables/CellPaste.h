@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tables/RowStore.h"
+#include "core/tables/RowStore.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "tables/EngineeringUnits.h"
+#include "core/tables/EngineeringUnits.h"
 
-#include "common/Text.h"
+#include "core/common/Text.h"
 
 #include <array>
 #include <limits>
@@ -310,7 +310,7 @@ constexpr UnitCategory kCategories[] = {
 
 } // namespace
 
-std::string_view Desc_Unit(int code) {
+std::string_view unitName(int code) {
     if (code < 0 || code > kLastUnitCode) return "unknown";
     return kUnitNames[static_cast<std::size_t>(code)];
 }

@@ -9,7 +9,7 @@ namespace lintara {
 inline constexpr int kLastUnitCode = 236;
 
 // The unit's identifier ("degrees-Celsius" for 62); "unknown" for any other code.
-std::string_view Desc_Unit(int code);
+std::string_view unitName(int code);
 
 // A table cell's text as a unit code; -1 when it is not an integer within int range.
 int unitCodeOfCell(std::string_view cellText);

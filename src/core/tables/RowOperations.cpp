@@ -1,6 +1,6 @@
-#include "tables/RowOperations.h"
+#include "core/tables/RowOperations.h"
 
-#include "common/Text.h"
+#include "core/common/Text.h"
 
 #include <cstdint>
 
@@ -20,19 +20,19 @@ void clearDataCells(RowStore& grid, int r) {
 
 } // namespace
 
-void Insert_Row(RowStore& grid, int r) {
+void insertRow(RowStore& grid, int r) {
     if (!isDataRow(grid, r)) return;
     for (int i = grid.lastDataRow() - 1; i >= r; --i) copyDataCells(grid, i, i + 1);
     clearDataCells(grid, r);
 }
 
-void Delete_Row(RowStore& grid, int r) {
+void deleteRow(RowStore& grid, int r) {
     if (!isDataRow(grid, r)) return;
     for (int i = r; i < grid.lastDataRow(); ++i) copyDataCells(grid, i + 1, i);
     clearDataCells(grid, grid.lastDataRow());
 }
 
-void Copy_Row(const RowStore& grid, int r, std::vector<std::string>& clipboard) {
+void copyRow(const RowStore& grid, int r, std::vector<std::string>& clipboard) {
     clipboard.clear();
     if (!isDataRow(grid, r)) return;
     for (int c = 1; c < grid.columnCount(); ++c) clipboard.push_back(grid.cell(r, c));
@@ -50,7 +50,7 @@ PasteCheck checkPaste(const RowStore& grid, int r, bool copied,
     return PasteCheck::Free;
 }
 
-void Paste_Row(RowStore& grid, int r, const std::vector<std::string>& clipboard) {
+void pasteRow(RowStore& grid, int r, const std::vector<std::string>& clipboard) {
     if (!isDataRow(grid, r)) return;
     for (int c = 1; c < grid.columnCount() && static_cast<std::size_t>(c) <= clipboard.size(); ++c)
         grid.setCell(r, c, clipboard[static_cast<std::size_t>(c - 1)]);
@@ -63,30 +63,5 @@ std::optional<std::pair<int, int>> nextField(const RowStore& grid, int row, int 
     return std::pair{row < grid.lastDataRow() ? row + 1 : 1, 1};
 }
 
-IpAddress Split_IP_Address(std::string_view text) {
-    IpAddress ip;
-    if (text.empty()) {
-        ip.error = true;
-        return ip;
-    }
-    std::string_view rest = text;
-    for (std::size_t k = 0; k < ip.octets.size(); ++k) {
-        const bool last = k + 1 == ip.octets.size();
-        const std::size_t dot = rest.find('.');
-        // Without a dot the first three steps read an empty octet and leave the rest for later.
-        const std::string_view part =
-            last ? rest
-                 : (dot == std::string_view::npos ? std::string_view() : rest.substr(0, dot));
-        const std::optional<std::int64_t> n = parseInteger(part);
-        if (n && *n >= 0 && *n <= 255) {
-            ip.octets[k] = static_cast<int>(*n);
-        } else {
-            ip.octets[k] = 0;
-            ip.error = true;
-        }
-        if (dot != std::string_view::npos) rest.remove_prefix(dot + 1);
-    }
-    return ip;
-}
 
 } // namespace lintara

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tables/RowStore.h"
+#include "core/tables/RowStore.h"
 
 #include <array>
 #include <optional>
@@ -15,11 +15,11 @@ namespace lintara {
 // column 0 (the numbers) never moves.
 
 // Opens an empty row at r; the last row's content is lost.
-void Insert_Row(RowStore& grid, int r);
+void insertRow(RowStore& grid, int r);
 // Removes row r; the last row becomes empty.
-void Delete_Row(RowStore& grid, int r);
+void deleteRow(RowStore& grid, int r);
 // The clipboard gets the data cells of row r, column 1 first, as they are.
-void Copy_Row(const RowStore& grid, int r, std::vector<std::string>& clipboard);
+void copyRow(const RowStore& grid, int r, std::vector<std::string>& clipboard);
 
 enum class PasteCheck {
     NotCopied,  // no row of this table was copied in this showing: entry 1043
@@ -32,18 +32,11 @@ enum class PasteCheck {
 PasteCheck checkPaste(const RowStore& grid, int r, bool copied,
                       const std::vector<std::string>& clipboard);
 // Writes the clipboard into row r, check boxes included. The caller has run checkPaste.
-void Paste_Row(RowStore& grid, int r, const std::vector<std::string>& clipboard);
+void pasteRow(RowStore& grid, int r, const std::vector<std::string>& clipboard);
 
 // Where Enter moves when jumping between fields: the next column, or column 1 of the next row,
 // from the last row back to row 1. Nothing when the current cell is in the title row or the
 // number column.
 std::optional<std::pair<int, int>> nextField(const RowStore& grid, int row, int column);
-
-struct IpAddress {
-    bool error = false;
-    std::array<int, 4> octets{};
-};
-// Dotted IPv4 text: four decimal octets 0-255; a bad octet reads as 0 and sets the error.
-IpAddress Split_IP_Address(std::string_view text);
 
 } // namespace lintara

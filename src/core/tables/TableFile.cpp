@@ -1,6 +1,7 @@
-#include "tables/TableFile.h"
+#include "core/tables/TableFile.h"
 
-#include "common/Text.h"
+#include "core/common/Text.h"
+#include "core/common/Version.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,7 +10,6 @@ namespace lintara::tablefile {
 
 namespace {
 
-constexpr const char* kVersionComment = "SW_VERSION = 1.303";
 
 // Returns false with `malformed` set at the first row that lacks a required attribute.
 bool loadSection(const std::filesystem::path& file, pugi::xml_node section,

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/Xml.h"
-#include "tables/RowStore.h"
+#include "core/common/Xml.h"
+#include "core/tables/RowStore.h"
 
 #include <filesystem>
 #include <initializer_list>

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace lintara {
+
+#ifndef LINTARA_PRODUCT_TYPE
+#define LINTARA_PRODUCT_TYPE 17
+#endif
+
+// The converter this build configures; chosen when building, never at run time.
+inline constexpr int kProductType = LINTARA_PRODUCT_TYPE;
+
+// The maker's particulars, in one place.
+namespace maker {
+inline constexpr std::string_view kWebHost = "www.marvolt.example";
+inline constexpr std::string_view kHomePagePath = "/HOME/default.asp";
+inline constexpr std::string_view kDownloadPagePath = "/Home/download/download.asp";
+inline constexpr std::string_view kVersionQueryPath = "/home/download/GetversionSW.asp";
+inline constexpr std::string_view kWebAddressText = "marvolt.example"; // as shown in the windows
+inline constexpr int kEnterpriseNumber = 32473;
+// The contact data of the MIB module.
+inline constexpr std::string_view kPostalStreet = "1 Example Street";
+inline constexpr std::string_view kPostalTown = "12345 Exampletown";
+inline constexpr std::string_view kPostalCountry = "Exampleland";
+inline constexpr std::string_view kEmail = "info@marvolt.example";
+} // namespace maker
+
+enum class UpdateDialog {
+    Ethernet,              // opens the Ethernet update dialog without a BACnet type
+    EthernetWithBACnetType, // hands the BACnet type read from ParGen.xml to it
+    SerialOrEthernet,      // serial dialog unless the BACnet type is 0 or 2
+};
+
+struct ProductInfo {
+    int type;
+    std::string_view code;
+    std::string_view caption;
+    std::string_view description;
+    std::string_view version;
+    std::string_view versionChecked; // the version the update check compares
+    std::string_view documentCode;   // empty where not known
+    std::string_view deviceCode;     // empty where not known
+    // Captions of the product's own step buttons from top 200: rows split by ";",
+    // two buttons in one row joined by "+"; "Update Device" always follows.
+    std::string_view buttons;
+    // Configuration files besides ParGen.xml and BACnet_BDT.xml, split by ",".
+    std::string_view files;
+    UpdateDialog updateDialog;
+    bool connectionOptionsShown;
+};
+
+std::span<const ProductInfo> productTypes();
+// The row of `type`; the row of this build when called without an argument.
+const ProductInfo& productInfo(int type = kProductType);
+
+// The maker's home page with the product's code as the query.
+std::string homePageUrl(const ProductInfo& product = productInfo());
+
+} // namespace lintara

@@ -1,0 +1,245 @@
+#include "core/common/Ipv4.h"
+#include "core/tables/SnmpTable.h"
+
+#include "core/common/Text.h"
+#include "core/tables/MibNames.h"
+#include "core/tables/RowOperations.h"
+#include "core/tables/TableFile.h"
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace lintara {
+
+namespace {
+
+using tablefile::AttributeColumn;
+
+constexpr const char* kRootName = "SNMP_Trap";
+// A description equal to a name of the MIB module's own; the message ends with the description.
+constexpr int kReadModuleNameEntry = 2087;
+constexpr int kWriteModuleNameEntry = 2088;
+constexpr const char* kReadSection = "SNMP_Trap_Read";
+constexpr const char* kWriteSection = "SNMP_Trap_Write";
+
+// The file's attributes in the order they are written, with the text a missing one loads as.
+constexpr std::array<AttributeColumn, 14> kReadAttributes = {{
+    {"Enable", snmp::R_Enable, "Y"},
+    {"Community_Name", snmp::R_CommunityName, ""},
+    {"Type", snmp::R_Type, ""},
+    {"On_Change", snmp::R_OnChange, "N"},
+    {"On_Command", snmp::R_OnCommand, "N"},
+    {"On_Timer", snmp::R_OnTimer, "N"},
+    {"Time", snmp::R_Time, ""},
+    {"Position", snmp::R_Position, ""},
+    {"Bit", snmp::R_Bit, ""},
+    {"NumBits", snmp::R_NumBits, ""},
+    {"Description", snmp::R_Description, ""},
+    {"IP_Address", snmp::R_IPAddress, ""},
+    {"Conversion", snmp::R_Conversion, "None"},
+    {"Mnemonic", snmp::R_Mnemonic, ""},
+}};
+constexpr std::array<AttributeColumn, 9> kWriteAttributes = {{
+    {"Enable", snmp::W_Enable, "Y"},
+    {"Community_Name", snmp::W_CommunityName, ""},
+    {"Type", snmp::W_Type, ""},
+    {"Position", snmp::W_Position, ""},
+    {"Bit", snmp::W_Bit, ""},
+    {"NumBits", snmp::W_NumBits, ""},
+    {"Description", snmp::W_Description, ""},
+    {"Conversion", snmp::W_Conversion, "None"},
+    {"Mnemonic", snmp::W_Mnemonic, ""},
+}};
+
+constexpr int kEnable = snmp::R_Enable;
+static_assert(snmp::W_Enable == kEnable);
+
+constexpr int kNameLength = 15; // community names and descriptions
+constexpr std::int64_t kMaxTime = 1000000000; // ms
+
+const std::vector<std::string> kCommunityNames = {"Public", "Private"};
+const std::vector<std::string> kTypes = {"Int", "String"};
+const std::vector<std::string> kConversions = {"None",       "Float",      "Float * 10",
+                                               "Float * 100", "Float / 10", "Float / 100"};
+
+void resetGrid(RowStore& grid) {
+    grid.clearData();
+    for (int r = 1; r <= grid.lastDataRow(); ++r) grid.setCell(r, kEnable, "Y");
+}
+
+bool isSet(std::string_view flag) { return toUpperAscii(flag) == "Y"; }
+
+// Where a grid keeps the checked values, and the entries of its faults. The read grid alone has
+// On Timer, Time and IP Address.
+struct GridRules {
+    int communityName, type, onTimer, time, position, bit, numBits, description, ipAddress,
+        conversion;
+    int communityEntry, typeEntry, timeEntry, positionEntry, bitEntry, stringBitEntry,
+        intBitsEntry, stringBytesEntry, descriptionEntry, ipEntry, conversionEntry;
+};
+constexpr int kNone = -1;
+constexpr GridRules kReadRules = {
+    snmp::R_CommunityName, snmp::R_Type, snmp::R_OnTimer, snmp::R_Time, snmp::R_Position,
+    snmp::R_Bit, snmp::R_NumBits, snmp::R_Description, snmp::R_IPAddress, snmp::R_Conversion,
+    2076, 2061, 2062, 2063, 2064, 2065, 2066, 2067, 2077, 2068, 2085};
+constexpr GridRules kWriteRules = {
+    snmp::W_CommunityName, snmp::W_Type, kNone, kNone, snmp::W_Position,
+    snmp::W_Bit, snmp::W_NumBits, snmp::W_Description, kNone, snmp::W_Conversion,
+    2078, 2069, kNone, 2070, 2071, 2072, 2073, 2074, 2079, kNone, 2086};
+
+bool inRange(const std::string& text, std::int64_t low, std::int64_t high) {
+    const std::int64_t n = parseInteger(text).value_or(-1);
+    return n >= low && n <= high;
+}
+
+// Checks an enabled row; its description is gathered for the uniqueness rule.
+std::optional<int> checkRow(const RowStore& grid, int r, const GridRules& g,
+                            std::vector<std::string>& descriptions) {
+    const auto cell = [&](int column) -> const std::string& { return grid.cell(r, column); };
+    if (!isValidCommunityName(cell(g.communityName))) return g.communityEntry;
+    if (trimView(cell(g.type)).empty()) return g.typeEntry;
+    const bool integerPoint = toUpperAscii(cell(g.type)) == "INT";
+    if (g.onTimer != kNone && isSet(cell(g.onTimer)) && !inRange(cell(g.time), 1, kMaxTime))
+        return g.timeEntry;
+    if (trimView(cell(g.position)).empty()) return g.positionEntry;
+    const std::string_view bit = trimView(cell(g.bit));
+    if (bit.empty()) return g.bitEntry;
+    if (!integerPoint && bit != "0") return g.stringBitEntry;
+    // Bits of an integer point, bytes of a string.
+    if (!inRange(cell(g.numBits), 1, integerPoint ? 32 : 16))
+        return integerPoint ? g.intBitsEntry : g.stringBytesEntry;
+    if (!isValidPointDescription(cell(g.description))) return g.descriptionEntry;
+    descriptions.push_back(cell(g.description));
+    if (g.ipAddress != kNone && !parseIpv4(cell(g.ipAddress)).valid) return g.ipEntry;
+    if (trimView(cell(g.conversion)).empty()) return g.conversionEntry;
+    return std::nullopt;
+}
+
+} // namespace
+
+RowStore makeSnmpGrid(bool writeGrid) {
+    const auto text = [](int width, int maxLength = 0) {
+        return ColumnSpec{EditorKind::Text, maxLength, false, false, width, {}};
+    };
+    const auto list = [](int width, std::vector<std::string> items) {
+        return ColumnSpec{EditorKind::List, 0, false, false, width, std::move(items)};
+    };
+    const auto checkBox = [](int width) {
+        return ColumnSpec{EditorKind::CheckBox, 0, false, false, width, {}};
+    };
+    const ColumnSpec number = {EditorKind::Text, 0, true, false, 40, {}};
+    const ColumnSpec community = {EditorKind::EditableList, kNameLength, false, false, 130,
+                                  kCommunityNames};
+    const std::vector<std::string> positions = tablefile::numberTexts(bacnet::kAreaSize);
+    const std::vector<std::string> bits = tablefile::numberTexts(8);
+
+    std::vector<ColumnSpec> columns;
+    if (writeGrid) {
+        columns = {number,
+                   checkBox(50),
+                   community,
+                   list(60, kTypes),
+                   list(60, positions),
+                   list(60, bits),
+                   text(95),
+                   text(130, kNameLength),
+                   list(100, kConversions),
+                   text(500)};
+    } else {
+        columns = {number,
+                   checkBox(50),
+                   community,
+                   list(60, kTypes),
+                   checkBox(75),
+                   checkBox(50),
+                   checkBox(60),
+                   text(65),
+                   list(60, positions),
+                   list(60, bits),
+                   text(95),
+                   text(130, kNameLength),
+                   text(120),
+                   list(100, kConversions),
+                   text(130)};
+    }
+    RowStore grid(snmp::kRows + 1, std::move(columns));
+    resetGrid(grid);
+    return grid;
+}
+
+SnmpTableLoad loadSnmpTable(const std::filesystem::path& file, RowStore& read, RowStore& write) {
+    SnmpTableLoad result;
+    resetGrid(read);
+    resetGrid(write);
+    tablefile::TableLoad loaded = tablefile::loadTableFile(
+        file, {{kReadSection, read, kReadAttributes, result.droppedRead},
+               {kWriteSection, write, kWriteAttributes, result.droppedWrite}});
+    result.load = std::move(loaded.load);
+    result.malformed = std::move(loaded.malformed);
+    numberEnabledRows(read);
+    numberEnabledRows(write);
+    return result;
+}
+
+void numberEnabledRows(RowStore& grid) {
+    int n = 1;
+    for (int r = 1; r <= grid.lastDataRow(); ++r)
+        grid.setCell(r, 0, isSet(grid.cell(r, kEnable)) ? std::to_string(n++) : std::string());
+}
+
+bool isValidCommunityName(std::string_view text) {
+    for (const char c : text) {
+        const bool allowed =
+            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!allowed) return false;
+    }
+    return true;
+}
+
+bool isValidPointDescription(std::string_view text) {
+    if (text.empty()) return true;
+    return text.front() >= 'a' && text.front() <= 'z' && isValidCommunityName(text);
+}
+
+std::optional<TableFault> checkSnmpTables(const RowStore& read, const RowStore& write) {
+    std::vector<std::string> descriptions;
+    for (const auto& [grid, rules] :
+         {std::pair{&read, &kReadRules}, std::pair{&write, &kWriteRules}}) {
+        const int rows = tablefile::usedRows(*grid, rules->communityName);
+        for (int r = 1; r <= rows; ++r) {
+            if (!isSet(grid->cell(r, kEnable))) continue;
+            if (const std::optional<int> entry = checkRow(*grid, r, *rules, descriptions))
+                return TableFault{r, *entry, {}};
+            // The MIB names the point's object by its description.
+            const std::string& description = grid->cell(r, rules->description);
+            if (isMibModuleName(description))
+                return TableFault{r, grid == &read ? kReadModuleNameEntry : kWriteModuleNameEntry,
+                                  description};
+        }
+    }
+    // The MIB names its objects by description, so two equal ones cannot both be exported.
+    for (std::size_t i = 0; i < descriptions.size(); ++i)
+        for (std::size_t j = i + 1; j < descriptions.size(); ++j)
+            if (descriptions[i] == descriptions[j]) return TableFault{0, 2080, {}};
+    return std::nullopt;
+}
+
+tablefile::Attributes snmpAttributeColumns(bool writeGrid) {
+    if (writeGrid) return kWriteAttributes;
+    return kReadAttributes;
+}
+
+std::string snmpTableXml(const RowStore& read, const RowStore& write) {
+    return tablefile::tableXml(
+        kRootName, {{kReadSection, read, snmp::R_CommunityName, kReadAttributes},
+                    {kWriteSection, write, snmp::W_CommunityName, kWriteAttributes}});
+}
+
+WriteResult writeSnmpTable(const std::filesystem::path& file, const RowStore& read,
+                            const RowStore& write) {
+    return writeFileAtomically(file, snmpTableXml(read, write), FileAccess::Normal);
+}
+
+} // namespace lintara

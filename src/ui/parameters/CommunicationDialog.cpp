@@ -1,0 +1,451 @@
+#include "ui/parameters/CommunicationDialog.h"
+
+#include "core/shell/AppState.h"
+#include "ui/widgets/PictureButton.h"
+#include "ui/widgets/Prompter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace lintara {
+
+namespace {
+
+constexpr int kClientWidth = 312;
+constexpr int kBoxLeft = 8;
+constexpr int kBoxWidth = 296;
+constexpr int kCollapsedHeight = 26;
+constexpr int kShowPassPhraseEntry = 1003; // tooltip of the buttons that unmask a pass phrase
+
+int bottomOf(const QWidget* w) { return w->y() + w->height(); }
+
+QLineEdit* makeEdit(QWidget* parent, int left, int top, int width, int maxLength = 0) {
+    auto* edit = new QLineEdit(parent);
+    edit->setGeometry(left, top, width, 21);
+    if (maxLength > 0) edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QComboBox* makeList(QWidget* parent, int left, int top, int width,
+                    std::initializer_list<const char*> items) {
+    auto* list = new QComboBox(parent);
+    list->setGeometry(left, top, width, 22);
+    for (const char* item : items) list->addItem(QString::fromLatin1(item));
+    return list;
+}
+
+template <std::size_t N>
+QComboBox* makeList(QWidget* parent, int left, int top, int width,
+                    const std::array<const char*, N>& items) {
+    auto* list = new QComboBox(parent);
+    list->setGeometry(left, top, width, 22);
+    for (const char* item : items) list->addItem(QString::fromLatin1(item));
+    return list;
+}
+
+QCheckBox* makeCheck(QWidget* parent, int left, int top, int width) {
+    auto* box = new QCheckBox(parent);
+    box->setGeometry(left, top, width, 17);
+    return box;
+}
+
+std::string textOf(const QLineEdit* edit) { return fromQ(edit->text()); }
+
+} // namespace
+
+CommunicationDialog::CommunicationDialog(AppState& state, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), state_(state), prompter_(prompter) {
+    setObjectName(QStringLiteral("CommunicationDialog"));
+    applyWindowStyle(this);
+    setFixedDialogFrame(this, kClientWidth, 786);
+    // Titles sit on the frame line, as the classic group boxes draw them.
+    setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid rgb(192, 192, 192); border-radius: 3px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+        " left: 8px; padding: 0px 2px; }"));
+    header_ = makeHeaderPanel(this, toQ(std::string(state_.product->code)));
+
+    auto label = [this](QWidget* parent, int left, int top, int entry,
+                        const char* fixed = nullptr) {
+        QLabel* l = makeLabel(parent, left, top, fixed ? QString::fromLatin1(fixed) : QString());
+        labels_.push_back({l, entry});
+        return l;
+    };
+    auto group = [this](Group& g, int height) {
+        g.box = new QGroupBox(this);
+        g.box->setGeometry(kBoxLeft, 70, kBoxWidth, height);
+        g.height = height;
+        g.collapse = new PictureButton(g.box, Glyph::Collapse, kSkyBlue);
+        g.expand = new PictureButton(g.box, Glyph::Expand, kSkyBlue);
+        for (PictureButton* b : {g.collapse, g.expand}) {
+            b->setGeometry(280, 10, 11, 11);
+            b->setFocusPolicy(Qt::NoFocus);
+        }
+        g.expand->hide();
+        connect(g.collapse, &QAbstractButton::clicked, this, [this, &g] { setExpanded(g, false); });
+        connect(g.expand, &QAbstractButton::clicked, this, [this, &g] { setExpanded(g, true); });
+    };
+
+    // BACnet type.
+    group(modeGroup, 58);
+    modeLabel = label(modeGroup.box, 16, 24, 141);
+    bacnetMode = makeList(modeGroup.box, 82, 21, 192, {"BACnet/IP", "BACnet MS/TP"});
+
+    // BACnet serial, stacked under the type box in MS/TP mode.
+    group(mstpGroup, 350);
+    QGroupBox* serial = mstpGroup.box;
+    baudRateLabel = label(serial, 16, 24, 136);
+    mstpBaudRate = makeList(serial, 82, 21, 192, kBaudRates);
+    mstpBaudRate->setCurrentIndex(static_cast<int>(kBaudRates.size()) - 1);
+    label(serial, 16, 58, 137);
+    mstpParity = makeList(serial, 82, 55, 192, kParities);
+    label(serial, 16, 92, 139);
+    mstpDeviceName = makeEdit(serial, 16, 111, 258, 15);
+    label(serial, 16, 148, 138);
+    mstpMacAddress = makeEdit(serial, 148, 145, 126);
+    label(serial, 16, 182, 1051);
+    mstpMaxMaster = makeEdit(serial, 148, 179, 126);
+    label(serial, 16, 216, 1052);
+    mstpMaxInfoFrames = makeEdit(serial, 148, 213, 126);
+    label(serial, 16, 250, 1049);
+    mstpDeviceInstance = makeEdit(serial, 148, 247, 126);
+    label(serial, 16, 284, 1055);
+    mstpNetworkNumber = makeEdit(serial, 148, 281, 126);
+    longDescriptionsMstp = makeCheck(serial, 16, 318, 257);
+
+    // BACnet/IP, or the Ethernet address alone in MS/TP mode.
+    group(ipGroup, 413);
+    QGroupBox* ip = ipGroup.box;
+    const int octetLeft[4] = {16, 82, 148, 214};
+    auto octetRow = [&](std::array<QLineEdit*, 4>& row, int top) {
+        for (int i = 0; i < 4; ++i) {
+            row[i] = makeEdit(ip, octetLeft[i], top, 60);
+            row[i]->installEventFilter(this);
+            if (i > 0) octetDots_.push_back(makeLabel(ip, octetLeft[i] - 5, top + 4, QStringLiteral(".")));
+        }
+    };
+    ipLabel = label(ip, 16, 24, 129);
+    octetRow(ipOctets, 43);
+    label(ip, 16, 79, 130);
+    octetRow(maskOctets, 98);
+    gatewayEnabled = makeCheck(ip, 16, 134, 97);
+    octetRow(gatewayOctets, 154);
+    udpPortLabel = label(ip, 16, 191, 132);
+    udpPort = makeEdit(ip, 82, 188, 192);
+    deviceNameLabel = label(ip, 16, 223, 133);
+    deviceName = makeEdit(ip, 16, 242, 258, 15);
+    deviceInstanceLabel = label(ip, 16, 279, 134);
+    deviceInstance = makeEdit(ip, 148, 276, 126);
+    longDescriptionsIp = makeCheck(ip, 16, 313, 257);
+    bbmdEnabled = makeCheck(ip, 16, 347, 257);
+    foreignDeviceEnabled = makeCheck(ip, 16, 381, 257);
+
+    // SNMP agent.
+    group(snmpGroup, 179);
+    QGroupBox* snmp = snmpGroup.box;
+    snmpStationNameLabel = label(snmp, 16, 24, -1, "SNMP Name of Station");
+    snmpStationName = makeEdit(snmp, 16, 43, 258, 15);
+    label(snmp, 16, 80, -1, "Contact");
+    snmpContact = makeEdit(snmp, 82, 77, 192, 16);
+    label(snmp, 16, 114, -1, "Location");
+    snmpLocation = makeEdit(snmp, 82, 111, 192, 16);
+    label(snmp, 16, 148, 1933);
+    for (int i = 0; i < 3; ++i) snmpVersions[i] = makeCheck(snmp, 82 + 66 * i, 147, 60);
+    snmpUserLabel = label(snmp, 16, 182, 1937);
+    snmpUser = makeEdit(snmp, 82, 179, 192, 19);
+    securityLevelLabel = label(snmp, 16, 216, 1938);
+    securityLevel = makeList(snmp, 148, 213, 126, kSecurityLevels);
+    authPassphraseLabel = label(snmp, 16, 250, 1939);
+    authPassphrase = makeEdit(snmp, 82, 247, 192, 15);
+    showAuthPassphrase = new PictureButton(snmp, Glyph::Eye, kSkyBlue);
+    showAuthPassphrase->setGeometry(277, 249, 16, 16);
+    authModeLabel = label(snmp, 16, 284, 1940);
+    authMode = makeList(snmp, 148, 281, 126, kAuthModes);
+    privPassphraseLabel = label(snmp, 16, 318, 1941);
+    privPassphrase = makeEdit(snmp, 82, 315, 192, 15);
+    showPrivPassphrase = new PictureButton(snmp, Glyph::Eye, kSkyBlue);
+    showPrivPassphrase->setGeometry(277, 317, 16, 16);
+    privModeLabel = label(snmp, 16, 352, 1942);
+    privMode = makeList(snmp, 148, 349, 126, kPrivModes);
+    // Pass phrases are masked; the eye shows them while it is pressed in.
+    for (auto [edit, button] : {std::pair{authPassphrase, showAuthPassphrase},
+                                std::pair{privPassphrase, showPrivPassphrase}}) {
+        edit->setEchoMode(QLineEdit::Password);
+        button->setCheckable(true);
+        connect(button, &QAbstractButton::toggled, edit, [edit = edit](bool shown) {
+            edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+        });
+    }
+
+    okButton = new PictureButton(this, Glyph::None, kHotYellow);
+    cancelButton = new PictureButton(this, Glyph::None, kHotYellow);
+    okButton->setGeometry(74, 745, 112, 28);
+    cancelButton->setGeometry(192, 745, 112, 28);
+    connect(okButton, &QAbstractButton::clicked, this, &CommunicationDialog::onOk);
+    connect(cancelButton, &QAbstractButton::clicked, this, &CommunicationDialog::onCancel);
+
+    // The boxes were created in stacking order of MS/TP mode; tab through them top to bottom.
+    mstpGroup.box->raise();
+    setTabOrder(bacnetMode, mstpBaudRate);
+    setTabOrder(longDescriptionsMstp, ipOctets[0]);
+    setTabOrder(foreignDeviceEnabled, snmpStationName);
+
+    trackChanges();
+    retranslate(); // lays the dialog out too
+    changed = false;
+}
+
+void CommunicationDialog::trackChanges() {
+    const auto markChanged = [this] { changed = true; };
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        connect(edit, &QLineEdit::textChanged, this, markChanged);
+    for (QComboBox* list : findChildren<QComboBox*>())
+        connect(list, &QComboBox::currentIndexChanged, this, markChanged);
+    for (QCheckBox* box : findChildren<QCheckBox*>())
+        connect(box, &QCheckBox::toggled, this, markChanged);
+    // Switching the mode, SNMP version 3 or the security level shows and hides rows at once.
+    connect(bacnetMode, &QComboBox::currentIndexChanged, this, &CommunicationDialog::relayout);
+    connect(securityLevel, &QComboBox::currentIndexChanged, this,
+            &CommunicationDialog::relayout);
+    connect(snmpVersions[2], &QCheckBox::toggled, this, &CommunicationDialog::relayout);
+}
+
+void CommunicationDialog::retranslate() {
+    auto t = [this](int entry) { return toQ(state_.text(entry)); };
+    setWindowTitle(t(123));
+    setLabelText(header_.title, t(124));
+    modeGroup.box->setTitle(t(140));
+    ipGroup.box->setTitle(t(128));
+    mstpGroup.box->setTitle(t(135));
+    snmpGroup.box->setTitle(QStringLiteral(" SNMP "));
+    for (const Labelled& l : labels_)
+        if (l.entry >= 0) setLabelText(l.label, t(l.entry));
+    gatewayEnabled->setText(t(131));
+    longDescriptionsIp->setText(t(1152));
+    bbmdEnabled->setText(t(1920));
+    foreignDeviceEnabled->setText(t(1921));
+    longDescriptionsMstp->setText(t(1153));
+    for (int i = 0; i < 3; ++i) snmpVersions[i]->setText(t(1934 + i));
+    for (Group* g : {&modeGroup, &ipGroup, &mstpGroup, &snmpGroup}) {
+        g->collapse->setToolTip(t(204));
+        g->expand->setToolTip(t(205));
+    }
+    showAuthPassphrase->setToolTip(t(kShowPassPhraseEntry));
+    showPrivPassphrase->setToolTip(t(kShowPassPhraseEntry));
+    okButton->setText(t(125));
+    cancelButton->setText(t(126));
+    relayout(); // the " Ethernet Update " title of MS/TP mode
+}
+
+void CommunicationDialog::relayout() {
+    const bool mstp = bacnetMode->currentIndex() == 1;
+
+    // Content of a collapsed box is hidden whole, so the keyboard cannot reach it.
+    for (Group* g : {&modeGroup, &ipGroup, &mstpGroup, &snmpGroup})
+        for (QWidget* w : g->box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != g->collapse && w != g->expand) w->setVisible(g->expanded);
+    auto showRow = [](const Group& g, std::initializer_list<QWidget*> row, bool shown) {
+        for (QWidget* w : row) w->setVisible(g.expanded && shown);
+    };
+
+    auto place = [](Group& g, int top, int expandedHeight) {
+        g.box->setGeometry(kBoxLeft, top, kBoxWidth,
+                           g.expanded ? expandedHeight : kCollapsedHeight);
+        g.box->show();
+    };
+
+    place(modeGroup, 70, modeGroup.height);
+    const int belowType = bottomOf(modeGroup.box) + 6;
+
+    showRow(ipGroup,
+            {udpPortLabel, udpPort, deviceNameLabel, deviceName, deviceInstanceLabel,
+             deviceInstance, longDescriptionsIp, bbmdEnabled, foreignDeviceEnabled},
+            !mstp);
+    if (!mstp) {
+        ipGroup.box->setTitle(toQ(state_.text(128)));
+        place(ipGroup, belowType, bottomOf(foreignDeviceEnabled) + 15);
+        mstpGroup.box->hide();
+    } else {
+        place(mstpGroup, belowType, bottomOf(longDescriptionsMstp) + 15);
+        ipGroup.box->setTitle(toQ(state_.text(127)));
+        place(ipGroup, bottomOf(mstpGroup.box) + 6, bottomOf(gatewayOctets[0]) + 15);
+    }
+
+    const bool v3 = snmpVersions[2]->isChecked();
+    const int level = securityLevel->currentIndex();
+    showRow(snmpGroup, {snmpUserLabel, snmpUser, securityLevelLabel,
+                      securityLevel}, v3);
+    showRow(snmpGroup, {authPassphraseLabel, authPassphrase, showAuthPassphrase,
+                      authModeLabel, authMode}, v3 && level >= 1);
+    showRow(snmpGroup, {privPassphraseLabel, privPassphrase, showPrivPassphrase,
+                      privModeLabel, privMode}, v3 && level == 2);
+    const QWidget* lowest = !v3           ? static_cast<QWidget*>(snmpVersions[2])
+                            : level == 0  ? securityLevel
+                            : level == 1  ? authMode
+                                          : privMode;
+    place(snmpGroup, bottomOf(ipGroup.box) + 6, bottomOf(lowest) + 15);
+
+    const int buttonsTop = bottomOf(snmpGroup.box) + 13;
+    okButton->move(74, buttonsTop);
+    cancelButton->move(192, buttonsTop);
+    setFixedSize(kClientWidth, buttonsTop + 41);
+}
+
+void CommunicationDialog::setExpanded(Group& g, bool expanded) {
+    g.expanded = expanded;
+    g.collapse->setVisible(expanded);
+    g.expand->setVisible(!expanded);
+    if (expanded && &g == &modeGroup) g.height = 57;
+    relayout();
+}
+
+void CommunicationDialog::open() {
+    load();
+    exec();
+}
+
+void CommunicationDialog::load() {
+    const CommunicationSettingsLoad loaded = readCommunicationSettings(state_.communicationFile);
+    showSettings(loaded.record);
+    relayout();
+    changed = false;
+    if (loaded.load.status == XmlLoadStatus::Malformed ||
+        loaded.load.status == XmlLoadStatus::Unreadable)
+        prompter_.error(this, toQ(loaded.load.message) +
+                                  QStringLiteral("\nThe default values are shown; the file is "
+                                                 "replaced only when you press OK."));
+}
+
+void CommunicationDialog::showSettings(const CommunicationSettings& r) {
+    for (int i = 0; i < 4; ++i) {
+        ipOctets[i]->setText(toQ(r.ipAddress[i]));
+        maskOctets[i]->setText(toQ(r.subnetMask[i]));
+        gatewayOctets[i]->setText(toQ(r.gateway[i]));
+    }
+    gatewayEnabled->setChecked(r.gatewayEnabled);
+    udpPort->setText(toQ(r.udpPort));
+    deviceName->setText(toQ(r.deviceName));
+    deviceInstance->setText(toQ(r.deviceInstance));
+    longDescriptionsIp->setChecked(r.longDescriptionsIp);
+    longDescriptionsMstp->setChecked(r.longDescriptionsMstp);
+    bbmdEnabled->setChecked(r.bbmdEnabled);
+    foreignDeviceEnabled->setChecked(r.foreignDeviceEnabled);
+    bacnetMode->setCurrentIndex(r.bacnetMode);
+    mstpBaudRate->setCurrentIndex(r.mstpBaudRate);
+    mstpParity->setCurrentIndex(r.mstpParity);
+    mstpMacAddress->setText(toQ(r.mstpMacAddress));
+    mstpDeviceName->setText(toQ(r.mstpDeviceName));
+    mstpMaxMaster->setText(toQ(r.mstpMaxMaster));
+    mstpMaxInfoFrames->setText(toQ(r.mstpMaxInfoFrames));
+    mstpDeviceInstance->setText(toQ(r.mstpDeviceInstance));
+    mstpNetworkNumber->setText(toQ(r.mstpNetworkNumber));
+    snmpStationName->setText(toQ(r.snmpStationName));
+    snmpContact->setText(toQ(r.snmpContact));
+    snmpLocation->setText(toQ(r.snmpLocation));
+    snmpVersions[0]->setChecked(r.snmpV1);
+    snmpVersions[1]->setChecked(r.snmpV2c);
+    snmpVersions[2]->setChecked(r.snmpV3);
+    snmpUser->setText(toQ(r.snmpUser));
+    securityLevel->setCurrentIndex(r.securityLevel);
+    authPassphrase->setText(toQ(r.authPassphrase));
+    authMode->setCurrentIndex(r.authMode);
+    privPassphrase->setText(toQ(r.privPassphrase));
+    privMode->setCurrentIndex(r.privMode);
+    showAuthPassphrase->setChecked(false);
+    showPrivPassphrase->setChecked(false);
+}
+
+CommunicationSettings CommunicationDialog::settingsShown() const {
+    CommunicationSettings r;
+    for (int i = 0; i < 4; ++i) {
+        r.ipAddress[i] = textOf(ipOctets[i]);
+        r.subnetMask[i] = textOf(maskOctets[i]);
+        r.gateway[i] = textOf(gatewayOctets[i]);
+    }
+    r.gatewayEnabled = gatewayEnabled->isChecked();
+    r.udpPort = textOf(udpPort);
+    r.deviceName = textOf(deviceName);
+    r.deviceInstance = textOf(deviceInstance);
+    r.longDescriptionsIp = longDescriptionsIp->isChecked();
+    r.longDescriptionsMstp = longDescriptionsMstp->isChecked();
+    r.bbmdEnabled = bbmdEnabled->isChecked();
+    r.foreignDeviceEnabled = foreignDeviceEnabled->isChecked();
+    r.bacnetMode = bacnetMode->currentIndex();
+    r.mstpBaudRate = mstpBaudRate->currentIndex();
+    r.mstpParity = mstpParity->currentIndex();
+    r.mstpMacAddress = textOf(mstpMacAddress);
+    r.mstpDeviceName = textOf(mstpDeviceName);
+    r.mstpMaxMaster = textOf(mstpMaxMaster);
+    r.mstpMaxInfoFrames = textOf(mstpMaxInfoFrames);
+    r.mstpDeviceInstance = textOf(mstpDeviceInstance);
+    r.mstpNetworkNumber = textOf(mstpNetworkNumber);
+    r.snmpStationName = textOf(snmpStationName);
+    r.snmpContact = textOf(snmpContact);
+    r.snmpLocation = textOf(snmpLocation);
+    r.snmpV1 = snmpVersions[0]->isChecked();
+    r.snmpV2c = snmpVersions[1]->isChecked();
+    r.snmpV3 = snmpVersions[2]->isChecked();
+    r.snmpUser = textOf(snmpUser);
+    r.securityLevel = securityLevel->currentIndex();
+    r.authPassphrase = textOf(authPassphrase);
+    r.authMode = authMode->currentIndex();
+    r.privPassphrase = textOf(privPassphrase);
+    r.privMode = privMode->currentIndex();
+    return r;
+}
+
+void CommunicationDialog::onOk() {
+    const CommunicationSettings record = settingsShown();
+    if (const std::optional<int> fault = findCommunicationFault(record)) {
+        prompter_.error(this, toQ(state_.text(*fault)));
+        return;
+    }
+    const WriteResult written = writeCommunicationSettings(state_.communicationFile, record);
+    if (!written.ok) {
+        prompter_.error(this, toQ(written.message));
+        return;
+    }
+    accept();
+}
+
+void CommunicationDialog::onCancel() {
+    if (changed && prompter_.askYesNo(this, toQ(state_.text(267))) != Answer::Yes) return;
+    reject();
+}
+
+void CommunicationDialog::keyPressEvent(QKeyEvent* event) {
+    // Escape does not close the editor: changes would be lost without the question.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CommunicationDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && frameGeometry().top() < 0)
+        move(x(), 0);
+    QDialog::changeEvent(event);
+}
+
+bool CommunicationDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->text() != ".")
+        return QDialog::eventFilter(watched, event);
+    // "." is never typed into an octet; it moves along the address, mask and gateway fields.
+    const std::array<QLineEdit*, 12> chain = {ipOctets[0],  ipOctets[1],  ipOctets[2],  ipOctets[3],
+                                              maskOctets[0],  maskOctets[1],  maskOctets[2],  maskOctets[3],
+                                              gatewayOctets[0], gatewayOctets[1], gatewayOctets[2], gatewayOctets[3]};
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+        if (watched != chain[i]) continue;
+        QLineEdit* next = chain[i + 1];
+        if (next->isVisible() && next->isEnabled()) next->setFocus(Qt::TabFocusReason);
+        break;
+    }
+    return true;
+}
+
+} // namespace lintara

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "core/parameters/CommunicationSettings.h"
+#include "core/shell/AppState.h"
+#include "ui/widgets/Style.h"
+
+#include <QWidget>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QTimer;
+
+namespace lintara {
+
+class IUrlOpener;
+class PictureButton;
+class Prompter;
+class AboutDialog;
+class BacnetTableDialog;
+class CommunicationDialog;
+class EngineeringUnitPicker;
+class NewConfigurationDialog;
+class OpenConfigurationDialog;
+class OptionsDialog;
+class SnmpTableDialog;
+
+// The buttons of the main window; every click goes through onStep.
+enum class Step {
+    New, Open, Close, Info, Options,
+    Communication, BacnetTable, SnmpTable, EdeFile, MibFile, UpdateDevice,
+};
+
+// The home screen: header, configuration box and the numbered step buttons.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Runs the start-up: layout, folders beside the program, settings, catalogue, last
+    // configuration.
+    MainWindow(const std::filesystem::path& appDir, Prompter& prompter, IUrlOpener& urls);
+
+    AppState& state() { return state_; }
+    Prompter& prompter() { return prompter_; }
+
+    // The dialogs, each built the first time it is asked for and kept (owned by this window),
+    // so that what a user expects to persist between openings does.
+    NewConfigurationDialog& newConfigurationDialog();
+    OpenConfigurationDialog& openConfigurationDialog();
+    OptionsDialog& optionsDialog();
+    AboutDialog& aboutDialog();
+    CommunicationDialog& communicationDialog();
+    EngineeringUnitPicker& unitPicker();
+    BacnetTableDialog& bacnetTableDialog();
+    SnmpTableDialog& snmpTableDialog();
+
+    // What a configuration step does once a configuration is active; by default it opens the
+    // step's dialog.
+    void setStepAction(Step step, std::function<void()> action);
+
+    void onStep(Step step);
+    void retranslate();
+    // After the catalogue changed: every window built so far relabels itself on Qt's
+    // LanguageChange event; windows built later read the new texts when they are built.
+    void applyLanguage();
+    // Writes Lintara.xml; returns false (after telling the user) when it could not.
+    bool saveSettings();
+    void onNewConfiguration();
+    void onOpenConfiguration();
+    // Compiles the active configuration into bin/bank1.bin; on success hands the BACnet type
+    // to the update dialog.
+    void onUpdateDevice();
+    // Shows the Ethernet update dialog for the given BACnet type.
+    std::function<void(BacnetMode mode)> showUpdateDialog;
+
+    PictureButton* button(Step step) const { return buttons_.at(step); }
+    // "Export workbook…": the four point tables as one spreadsheet workbook.
+    PictureButton* exportWorkbookButton = nullptr;
+    QLabel* configurationCaption = nullptr;
+    QLabel* configurationName = nullptr;
+    QLabel* webAddress = nullptr;
+    QLabel* updateNotice = nullptr;
+    QFrame* bottomRule = nullptr;
+    std::array<QLabel*, 9> stepLabels{};
+    QTimer* updateTimer = nullptr;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layoutProductType();
+    void showConfigurationBox();
+    void applyTimerRule();
+
+    AppState state_;
+    Prompter& prompter_;
+    IUrlOpener& urls_;
+    HeaderLabels header_;
+    QLabel* beginLabel = nullptr;
+    std::map<Step, PictureButton*> buttons_;
+    std::map<Step, std::function<void()>> stepActions_;
+    NewConfigurationDialog* newConfiguration_ = nullptr;
+    OpenConfigurationDialog* openConfiguration_ = nullptr;
+    OptionsDialog* options_ = nullptr;
+    AboutDialog* about_ = nullptr;
+    CommunicationDialog* communication_ = nullptr;
+    EngineeringUnitPicker* unitPicker_ = nullptr;
+    BacnetTableDialog* bacnetTable_ = nullptr;
+    SnmpTableDialog* snmpTable_ = nullptr;
+};
+
+} // namespace lintara

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "ui/widgets/Style.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QPushButton;
+class QTabWidget;
+
+namespace lintara {
+
+struct AppState;
+class Prompter;
+
+// Language, internet access and the table editors' behaviour.
+class OptionsDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `languageChanged` runs after a chosen language's texts were loaded into the catalogue.
+    OptionsDialog(AppState& state, Prompter& prompter, std::function<void()> languageChanged,
+                  QWidget* parent = nullptr);
+
+    // Shows the stored settings and the first language page; open() runs it before the modal
+    // loop.
+    void load();
+    void open() override;
+
+    // Relabels the dialog from the catalogue (on Qt's LanguageChange event).
+    void retranslate();
+    void loadLanguageList();
+    void showLanguagePage(int page);
+    void turnLanguagePage(bool next);
+    void chooseLanguage(int slot); // slot 1..6
+    void updateSwitches();
+    void onOk();
+
+    std::vector<std::string> languageFiles;
+    int languagePageNumber = 1;
+    std::string chosenLanguage;
+
+    QTabWidget* tabs = nullptr;
+    QWidget* languageTab = nullptr;
+    QWidget* connectionTab = nullptr;
+    QWidget* tablesTab = nullptr;
+    QLabel* selectedLanguage = nullptr;
+    std::array<QLabel*, 6> languageFlags{};
+    std::array<QLabel*, 6> languageNames{};
+    QLabel* pageLabel = nullptr;
+    QPushButton* previousPage = nullptr;
+    QPushButton* nextPage = nullptr;
+    QCheckBox* internetSwitch = nullptr;
+    QCheckBox* updateCheckSwitch = nullptr;
+    QPushButton* checkUpdateNow = nullptr;
+    QLabel* checkUpdateResult = nullptr;
+    QCheckBox* enterJumpSwitch = nullptr;
+    QCheckBox* autoSizeSwitch = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showSelectedLanguage();
+
+    AppState& state_;
+    Prompter& prompter_;
+    std::function<void()> languageChanged_;
+    HeaderLabels header_;
+};
+
+} // namespace lintara

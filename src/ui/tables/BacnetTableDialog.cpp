@@ -1,0 +1,160 @@
+#include "ui/tables/BacnetTableDialog.h"
+
+#include "core/shell/AppState.h"
+#include "core/exports/PointListTexts.h"
+#include "core/tables/BacnetTable.h"
+#include "ui/widgets/Prompter.h"
+#include "ui/tables/TableGrid.h"
+#include "ui/tables/EngineeringUnitPicker.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace lintara {
+
+BacnetTableDialog::BacnetTableDialog(AppState& state, Prompter& prompter,
+                                                       std::function<EngineeringUnitPicker&()> picker,
+                                     QWidget* parent)
+    : TableDialog(state, prompter, parent, "BacnetTableDialog", 764, 337),
+      picker_(std::move(picker)) {
+    const int capacity = bacnet::capacity(false);
+    readStore = makeBacnetGrid(false, capacity);
+    writeStore = makeBacnetGrid(true, capacity);
+    readGrid = grid(0);
+    writeGrid = grid(1);
+    readTab = tabs->widget(0);
+    writeTab = tabs->widget(1);
+    readGrid->setStore(&readStore);
+    writeGrid->setStore(&writeStore);
+    for (TableGrid* g : {readGrid, writeGrid})
+        g->cellDoubleClickHook = [this, g](int row, int column) {
+            return column == bacnet::EngUnit && pickUnit(g, row);
+        };
+
+    // Choosing a write Data Type sets its Length.
+    connect(&writeGrid->model(), &RowStoreModel::cellEdited, this,
+            [this](int row, int column) {
+                if (column != bacnet::DataType) return;
+                if (auto length = writeGridLength(writeStore.cell(row, column))) {
+                    writeStore.setCell(row, bacnet::Length, *length);
+                    writeGrid->model().refresh();
+                }
+            });
+
+    okButton = addButton(false);
+    cancelButton = addButton(false);
+    importButton = addButton(false);
+    exportButton = addButton(false);
+    connect(importButton, &QPushButton::clicked, this, &BacnetTableDialog::importPointList);
+    connect(exportButton, &QPushButton::clicked, this, &BacnetTableDialog::exportPointList);
+    deleteRowButton = addButton(true);
+    insertRowButton = addButton(true);
+    connect(okButton, &QPushButton::clicked, this, &BacnetTableDialog::onOk);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(deleteRowButton, &QPushButton::clicked, this, [this] { deleteRowAtCursor(476); });
+    connect(insertRowButton, &QPushButton::clicked, this, &BacnetTableDialog::insertRowAtCursor);
+    retranslate();
+}
+
+void BacnetTableDialog::retranslate() {
+    auto t = [this](int entry) { return toQ(state_.text(entry)); };
+    setWindowTitle(t(442));
+    setHeaderText(t(443));
+    okButton->setText(t(444));
+    cancelButton->setText(t(445));
+    deleteRowButton->setText(t(446));
+    insertRowButton->setText(t(447));
+    importButton->setText(t(pointlist::text::ImportButton));
+    exportButton->setText(t(pointlist::text::ExportButton));
+    tabs->setTabText(0, t(448));
+    tabs->setTabText(1, t(449));
+    setTitles();
+}
+
+void BacnetTableDialog::setTitles() {
+    const int columns[] = {bacnet::N,        bacnet::DataType, bacnet::EngUnit, bacnet::Position,
+                           bacnet::StartBit, bacnet::Length,   bacnet::Mnemonic};
+    for (int i = 0; i < 7; ++i) {
+        readStore.setCell(0, columns[i], state_.text(450 + i));
+        writeStore.setCell(0, columns[i], state_.text(457 + i));
+    }
+    readStore.setCell(0, bacnet::Swap, "Swap");
+    writeStore.setCell(0, bacnet::Swap, "Swap");
+    readGrid->model().refresh();
+    writeGrid->model().refresh();
+}
+
+bool BacnetTableDialog::load() {
+    tabs->setCurrentIndex(0);
+
+    const LongDescriptionsRead limit = readLongDescriptions(state_.communicationFile);
+    if (limit.load.status == XmlLoadStatus::Malformed ||
+        limit.load.status == XmlLoadStatus::Unreadable) {
+        prompter_.error(this, toQ(limit.load.message));
+        return false;
+    }
+    longDescriptions = limit.longDescriptions;
+    const int capacity = bacnet::capacity(longDescriptions);
+    if (readStore.rowCount() != capacity + 1) {
+        readStore = makeBacnetGrid(false, capacity);
+        writeStore = makeBacnetGrid(true, capacity);
+        setTitles();
+        readGrid->setStore(&readStore);
+        writeGrid->setStore(&writeStore);
+    }
+
+    const BacnetTableLoad loaded = loadBacnetTable(state_.bacnetTableFile, readStore, writeStore);
+    for (TableGrid* g : {readGrid, writeGrid}) {
+        g->model().refresh();
+        g->setCurrentCell(1, 1);
+        g->undoStack().clear(); // undo never reaches into an earlier opening
+    }
+    return reportLoad(loaded.load, loaded.malformed, loaded.droppedRead + loaded.droppedWrite);
+}
+
+void BacnetTableDialog::open() {
+    if (!load()) {
+        setResult(QDialog::Rejected);
+        return;
+    }
+    exec();
+}
+
+void BacnetTableDialog::onOk() {
+    if (const std::optional<TableFault> fault =
+            checkBacnetTables(readStore, writeStore, bacnet::capacity(longDescriptions))) {
+        showFault(*fault, kRowFaultPrefixEntry);
+        return;
+    }
+    const WriteResult written = writeBacnetTable(state_.bacnetTableFile, readStore, writeStore);
+    if (!written.ok) {
+        prompter_.error(this, toQ(written.message));
+        return;
+    }
+    accept();
+}
+
+pointlist::PointTable BacnetTableDialog::tableOfTab(int index) const {
+    return index == 1 ? pointlist::PointTable::BacnetWrite : pointlist::PointTable::BacnetRead;
+}
+
+std::vector<pointlist::RowFault> BacnetTableDialog::checkWith(const RowStore& changed,
+                                                              int index) const {
+    return pointlist::bacnetFaults(index == 0 ? changed : readStore,
+                                   index == 1 ? changed : writeStore,
+                                   bacnet::capacity(longDescriptions), state_.catalogue);
+}
+
+bool BacnetTableDialog::pickUnit(TableGrid* g, int row) {
+    RowStore& store = *g->store();
+    EngineeringUnitPicker& picker = picker_();
+    picker.setCellText(toQ(store.cell(row, bacnet::EngUnit)));
+    picker.open();
+    if (picker.result() == QDialog::Accepted) {
+        store.setCell(row, bacnet::EngUnit, fromQ(picker.cellText()));
+        g->model().refresh();
+    }
+    return true;
+}
+
+} // namespace lintara

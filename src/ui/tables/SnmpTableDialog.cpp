@@ -1,0 +1,173 @@
+#include "ui/tables/SnmpTableDialog.h"
+
+#include "core/exports/PointListTexts.h"
+#include "core/shell/AppState.h"
+#include "core/tables/RowOperations.h"
+#include "core/tables/SnmpTable.h"
+#include "ui/widgets/Prompter.h"
+#include "ui/tables/TableGrid.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace lintara {
+
+SnmpTableDialog::SnmpTableDialog(AppState& state, Prompter& prompter, QWidget* parent)
+    : TableDialog(state, prompter, parent, "SnmpTableDialog", 1256, 337),
+      readStore(makeSnmpGrid(false)), writeStore(makeSnmpGrid(true)) {
+    readGrid = grid(0);
+    writeGrid = grid(1);
+    readTab = tabs->widget(0);
+    writeTab = tabs->widget(1);
+    readGrid->setStore(&readStore);
+    writeGrid->setStore(&writeStore);
+    for (TableGrid* g : {readGrid, writeGrid}) {
+        g->keyHook = [this, g](QKeyEvent* event) { return jumpToNextField(g, event); };
+        g->titleDoubleClickHook = [this, g](int column) {
+            if (state_.settings.doubleClickSizesColumn) g->sizeColumnToText(column);
+        };
+        // Ticking or clearing Enable renumbers the enabled rows.
+        connect(&g->model(), &RowStoreModel::cellEdited, this, [g](int, int column) {
+            if (column != snmp::R_Enable) return;
+            numberEnabledRows(*g->store());
+            g->model().refresh();
+        });
+    }
+
+    okButton = addButton(false);
+    cancelButton = addButton(false);
+    importButton = addButton(false);
+    exportButton = addButton(false);
+    connect(importButton, &QPushButton::clicked, this, &SnmpTableDialog::importPointList);
+    connect(exportButton, &QPushButton::clicked, this, &SnmpTableDialog::exportPointList);
+    copyRowButton = addButton(true);
+    pasteRowButton = addButton(true);
+    deleteRowButton = addButton(true);
+    insertRowButton = addButton(true);
+    connect(okButton, &QPushButton::clicked, this, &SnmpTableDialog::onOk);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(deleteRowButton, &QPushButton::clicked, this, [this] { deleteRowAtCursor(2075); });
+    connect(insertRowButton, &QPushButton::clicked, this, &SnmpTableDialog::insertRowAtCursor);
+    connect(copyRowButton, &QPushButton::clicked, this, &SnmpTableDialog::onCopyRow);
+    connect(pasteRowButton, &QPushButton::clicked, this, &SnmpTableDialog::onPasteRow);
+    retranslate();
+}
+
+void SnmpTableDialog::retranslate() {
+    auto t = [this](int entry) { return toQ(state_.text(entry)); };
+    setWindowTitle(t(2000));
+    setHeaderText(t(2001));
+    const std::pair<QPushButton*, int> buttons[] = {{okButton, 2002},     {cancelButton, 2003},
+                                                    {deleteRowButton, 2004}, {insertRowButton, 2005},
+                                                    {copyRowButton, 2006}, {pasteRowButton, 2007}};
+    for (const auto& [button, entry] : buttons) {
+        button->setText(t(entry));
+        button->setToolTip(t(entry + 8));
+    }
+    importButton->setText(t(pointlist::text::ImportButton));
+    exportButton->setText(t(pointlist::text::ExportButton));
+    tabs->setTabText(0, t(2008));
+    tabs->setTabText(1, t(2009));
+
+    // Titles and hints by column; the Conversion columns were added later, hence their entries.
+    const int readTitles[] = {2016, 2017, 2018, 2019, 2020, 2021, 2022, 2023,
+                              2024, 2025, 2026, 2027, 2028, 2081, 2029};
+    const int readHints[] = {0,    2039, 2040, 2041, 2042, 2043, 2044, 2045,
+                             2046, 2047, 2048, 2049, 2050, 2083, 2051};
+    const int writeTitles[] = {2030, 2031, 2032, 2033, 2034, 2035, 2036, 2037, 2082, 2038};
+    const int writeHints[] = {0, 2052, 2053, 2054, 2055, 2056, 2057, 2058, 2084, 2059};
+    auto apply = [&t](RowStore& store, TableGrid* g, const int* titles, const int* hints) {
+        std::vector<QString> hintTexts(static_cast<std::size_t>(store.columnCount()));
+        for (int c = 0; c < store.columnCount(); ++c) {
+            store.setCell(0, c, fromQ(t(titles[c])));
+            if (hints[c] > 0) hintTexts[static_cast<std::size_t>(c)] = t(hints[c]);
+        }
+        g->model().setHints(std::move(hintTexts));
+        g->model().refresh();
+    };
+    apply(readStore, readGrid, readTitles, readHints);
+    apply(writeStore, writeGrid, writeTitles, writeHints);
+}
+
+bool SnmpTableDialog::load() {
+    const SnmpTableLoad loaded = loadSnmpTable(state_.snmpTableFile, readStore, writeStore);
+    for (TableGrid* g : {readGrid, writeGrid}) {
+        g->model().refresh();
+        g->setCurrentCell(1, 1);
+        g->undoStack().clear(); // undo never reaches into an earlier opening
+    }
+    copiedInRead = false;
+    copiedInWrite = false;
+    // The tab that was active last time stays active.
+    return reportLoad(loaded.load, loaded.malformed, loaded.droppedRead + loaded.droppedWrite);
+}
+
+void SnmpTableDialog::open() {
+    if (!load()) {
+        setResult(QDialog::Rejected);
+        return;
+    }
+    exec();
+}
+
+void SnmpTableDialog::onOk() {
+    if (const std::optional<TableFault> fault = checkSnmpTables(readStore, writeStore)) {
+        showFault(*fault, kSnmpRowFaultPrefixEntry);
+        return;
+    }
+    const WriteResult written = writeSnmpTable(state_.snmpTableFile, readStore, writeStore);
+    if (!written.ok) {
+        prompter_.error(this, toQ(written.message));
+        return;
+    }
+    accept();
+}
+
+void SnmpTableDialog::onCopyRow() {
+    TableGrid* g = activeGrid();
+    copyRow(*g->store(), g->currentRow(), state_.rowClipboard);
+    copiedInRead = g == readGrid;
+    copiedInWrite = g == writeGrid;
+}
+
+void SnmpTableDialog::onPasteRow() {
+    TableGrid* g = activeGrid();
+    const bool copied = g == readGrid ? copiedInRead : copiedInWrite;
+    const int row = g->currentRow();
+    switch (checkPaste(*g->store(), row, copied, state_.rowClipboard)) {
+    case PasteCheck::NotCopied: prompter_.error(this, toQ(state_.text(1043))); return;
+    case PasteCheck::WrongCount: prompter_.error(this, toQ(state_.text(1042))); return;
+    case PasteCheck::RowInUse:
+        if (prompter_.askYesNo(this, toQ(state_.text(1041))) != Answer::Yes) return;
+        break;
+    case PasteCheck::Free: break;
+    }
+    g->recordDataChange(QString(), [this, g, row] {
+        pasteRow(*g->store(), row, state_.rowClipboard);
+        numberEnabledRows(*g->store());
+    });
+}
+
+pointlist::PointTable SnmpTableDialog::tableOfTab(int index) const {
+    return index == 1 ? pointlist::PointTable::SnmpWrite : pointlist::PointTable::SnmpRead;
+}
+
+std::vector<pointlist::RowFault> SnmpTableDialog::checkWith(const RowStore& changed,
+                                                            int index) const {
+    return pointlist::snmpFaults(index == 0 ? changed : readStore, index == 1 ? changed : writeStore,
+                                 state_.catalogue);
+}
+
+void SnmpTableDialog::afterRowsChanged(TableGrid* g) { numberEnabledRows(*g->store()); }
+
+bool SnmpTableDialog::jumpToNextField(TableGrid* g, QKeyEvent* event) {
+    if (!state_.settings.enterMovesToNextField ||
+        (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter))
+        return false;
+    if (const auto next = nextField(*g->store(), g->currentRow(), g->currentColumn()))
+        g->setCurrentCell(next->first, next->second);
+    return true; // Enter never reaches the grid while jumping is on
+}
+
+} // namespace lintara

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/tables/RowStore.h"
+#include "ui/tables/TableDialog.h"
+
+namespace lintara {
+
+// "Set SNMP Access": the points sent as SNMP traps and the points SNMP managers write.
+class SnmpTableDialog : public TableDialog {
+    Q_OBJECT
+public:
+    SnmpTableDialog(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
+    // Hidden while the stores its grids show still exist; QDialog would hide it after.
+    ~SnmpTableDialog() override { hide(); }
+
+    // Clears and loads the tables; false when the dialog must not open (the user was told why).
+    bool load();
+    // load(), then the modal loop; the result is Rejected when load() refused.
+    void open() override;
+
+    void retranslate() override;
+    void onOk();
+    void onCopyRow();
+    void onPasteRow();
+
+    RowStore readStore, writeStore;
+    bool copiedInRead = false;
+    bool copiedInWrite = false;
+
+    QWidget* readTab = nullptr;
+    QWidget* writeTab = nullptr;
+    TableGrid* readGrid = nullptr;
+    TableGrid* writeGrid = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QPushButton* deleteRowButton = nullptr;
+    QPushButton* insertRowButton = nullptr;
+    QPushButton* copyRowButton = nullptr;
+    QPushButton* pasteRowButton = nullptr;
+    QPushButton* importButton = nullptr; // CSV point list of the active tab
+    QPushButton* exportButton = nullptr;
+
+protected:
+    pointlist::PointTable tableOfTab(int index) const override;
+    std::vector<pointlist::RowFault> checkWith(const RowStore& changed, int index) const override;
+    void afterRowsChanged(TableGrid* grid) override;
+
+private:
+    bool jumpToNextField(TableGrid* grid, QKeyEvent* event);
+};
+
+} // namespace lintara

@@ -1,0 +1,528 @@
+#include "ui/tables/TableGrid.h"
+
+#include "core/tables/CellFind.h"
+#include "core/tables/CellPaste.h"
+#include "ui/tables/GridUndo.h"
+#include "ui/widgets/Style.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QColor>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
+
+#include <algorithm>
+
+namespace lintara {
+
+namespace {
+
+constexpr int kRowHeight = 20;
+
+// The number column has a fixed width; the stock header would measure every row's number to
+// find its width, which costs more than loading a full table.
+class NumberHeader : public QHeaderView {
+public:
+    explicit NumberHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+    QSize sizeHint() const override { return {width(), kRowHeight}; }
+};
+
+} // namespace
+
+void RowStoreModel::setStore(RowStore* store) {
+    beginResetModel();
+    store_ = store;
+    endResetModel();
+}
+
+void RowStoreModel::refresh() {
+    if (!store_ || rowCount() == 0 || columnCount() == 0) return;
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+int RowStoreModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || !store_ ? 0 : std::max(0, store_->rowCount() - 1);
+}
+
+int RowStoreModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() || !store_ ? 0 : std::max(0, store_->columnCount() - 1);
+}
+
+QVariant RowStoreModel::data(const QModelIndex& index, int role) const {
+    if (!store_ || !index.isValid()) return {};
+    const int row = index.row() + 1;
+    const int column = index.column() + 1;
+    const std::string& text = store_->cell(row, column);
+    if (store_->column(column).kind == EditorKind::CheckBox) {
+        if (role == Qt::CheckStateRole) return text == "Y" ? Qt::Checked : Qt::Unchecked;
+        if (role != Qt::BackgroundRole) return {};
+    }
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return toQ(text);
+    if (role == Qt::BackgroundRole && static_cast<std::size_t>(row) < markedRows_.size() &&
+        markedRows_[static_cast<std::size_t>(row)])
+        return QColor(255, 210, 210);
+    return {};
+}
+
+void RowStoreModel::setMarkedRows(std::vector<char> marked) {
+    markedRows_ = std::move(marked);
+    refresh();
+}
+
+bool RowStoreModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!store_ || !index.isValid()) return false;
+    const int row = index.row() + 1;
+    const int column = index.column() + 1;
+    const ColumnSpec& spec = store_->column(column);
+    std::string text;
+    if (spec.kind == EditorKind::CheckBox && role == Qt::CheckStateRole)
+        text.assign(1, value.toInt() == Qt::Checked ? 'Y' : 'N');
+    else if (spec.kind != EditorKind::CheckBox && role == Qt::EditRole)
+        text = fromQ(value.toString());
+    else
+        return false;
+    if (store_->cell(row, column) == text) return true;
+    if (undoStack_) {
+        undoStack_->push(new CellsCommand(*this, {{row, column, store_->cell(row, column), text}},
+                                          false, QString()));
+        return true;
+    }
+    applyCell(row, column, text);
+    return true;
+}
+
+void RowStoreModel::applyCells(const std::vector<CellChange>& changes, bool undo) {
+    if (!store_ || changes.empty()) return;
+    int top = store_->rowCount(), bottom = 0, left = store_->columnCount(), right = 0;
+    const auto apply = [&](const CellChange& c) {
+        store_->setCell(c.row, c.column, undo ? c.before : c.after);
+        top = std::min(top, c.row);
+        bottom = std::max(bottom, c.row);
+        left = std::min(left, c.column);
+        right = std::max(right, c.column);
+    };
+    if (undo)
+        std::for_each(changes.rbegin(), changes.rend(), apply);
+    else
+        std::for_each(changes.begin(), changes.end(), apply);
+    emit dataChanged(index(top - 1, left - 1), index(bottom - 1, right - 1));
+    for (const CellChange& c : changes) emit cellEdited(c.row, c.column);
+}
+
+void RowStoreModel::applyCell(int row, int column, const std::string& text) {
+    if (!store_) return;
+    store_->setCell(row, column, text);
+    const QModelIndex changed = index(row - 1, column - 1);
+    emit dataChanged(changed, changed);
+    emit cellEdited(row, column);
+}
+
+QVariant RowStoreModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (!store_) return {};
+    if (orientation == Qt::Horizontal) {
+        const int column = section + 1;
+        if (role == Qt::DisplayRole) return toQ(store_->cell(0, column));
+        if (role == Qt::ToolTipRole && column < static_cast<int>(hints_.size()) &&
+            !hints_[static_cast<std::size_t>(column)].isEmpty())
+            return hints_[static_cast<std::size_t>(column)];
+        return {};
+    }
+    if (role == Qt::DisplayRole) return toQ(store_->cell(section + 1, 0));
+    return {};
+}
+
+Qt::ItemFlags RowStoreModel::flags(const QModelIndex& index) const {
+    if (!store_ || !index.isValid()) return Qt::NoItemFlags;
+    const ColumnSpec& spec = store_->column(index.column() + 1);
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (spec.readOnly || readOnly_) return f;
+    return f | (spec.kind == EditorKind::CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+}
+
+QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                    const QModelIndex& index) const {
+    const ColumnSpec& spec = model_->store()->column(index.column() + 1);
+    if (spec.kind == EditorKind::List || spec.kind == EditorKind::EditableList) {
+        auto* list = new QComboBox(parent);
+        list->setEditable(spec.kind == EditorKind::EditableList);
+        list->setMaxVisibleItems(20);
+        for (const std::string& item : spec.items) list->addItem(toQ(item));
+        // A choice counts at once, so rules that follow a choice apply without leaving the cell.
+        connect(list, &QComboBox::activated, this, [this, list] {
+            emit const_cast<CellDelegate*>(this)->commitData(list);
+        });
+        return list;
+    }
+    auto* edit = new QLineEdit(parent);
+    if (spec.maxLength > 0) edit->setMaxLength(spec.maxLength);
+    return edit;
+}
+
+void CellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    const QString text = index.data(Qt::EditRole).toString();
+    if (auto* list = qobject_cast<QComboBox*>(editor)) {
+        const int found = list->findText(text);
+        if (list->isEditable())
+            list->setEditText(text);
+        else
+            list->setCurrentIndex(found);
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->setText(text);
+}
+
+void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                const QModelIndex& index) const {
+    if (auto* list = qobject_cast<QComboBox*>(editor)) {
+        // An untouched drop-down list keeps whatever the cell held, even a text not in the list.
+        if (!list->isEditable() && list->currentIndex() < 0) return;
+        model->setData(index, list->currentText(), Qt::EditRole);
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        model->setData(index, edit->text(), Qt::EditRole);
+}
+
+TableGrid::TableGrid(QWidget* parent) : QTableView(parent), delegate_(&model_) {
+    setVerticalHeader(new NumberHeader(this));
+    setModel(&model_);
+    setItemDelegate(&delegate_);
+    // Ranges of cells, and whole rows from the number column, as in a spreadsheet.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    model_.setUndoStack(&undoStack_);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    setWordWrap(false);
+    setAlternatingRowColors(true);
+    // Fixed row heights keep 2000 rows as cheap to lay out as 20.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int section) {
+        if (titleDoubleClickHook) titleDoubleClickHook(section + 1);
+    });
+    // The corner above the numbers is a plain button of the view; it gets the column's title.
+    for (QAbstractButton* button : findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+        corner_ = button;
+        corner_->installEventFilter(this);
+    }
+}
+
+bool TableGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != corner_ || event->type() != QEvent::Paint || !store())
+        return QTableView::eventFilter(watched, event);
+    QStyleOptionHeader option;
+    option.initFrom(corner_);
+    option.rect = corner_->rect();
+    option.text = toQ(store()->cell(0, 0));
+    option.textAlignment = Qt::AlignCenter;
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    QStylePainter painter(corner_);
+    painter.drawControl(QStyle::CE_Header, option);
+    return true;
+}
+
+void TableGrid::setStore(RowStore* store) {
+    model_.setStore(store);
+    if (!store) return;
+    verticalHeader()->setFixedWidth(store->column(0).width);
+    for (int c = 1; c < store->columnCount(); ++c) {
+        setColumnWidth(c - 1, store->column(c).width);
+        setColumnHidden(c - 1, store->column(c).hidden);
+    }
+}
+
+int TableGrid::currentRow() const {
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? index.row() + 1 : 1;
+}
+
+int TableGrid::currentColumn() const {
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? index.column() + 1 : 1;
+}
+
+void TableGrid::setCurrentCell(int row, int column) {
+    const QModelIndex index = model_.index(row - 1, column - 1);
+    if (!index.isValid()) return;
+    setCurrentIndex(index);
+    scrollTo(index);
+}
+
+void TableGrid::sizeColumnToText(int column) {
+    const RowStore* s = store();
+    if (!s) return;
+    const QFontMetrics cells(font());
+    const QFontMetrics titles(horizontalHeader()->font());
+    int widest = titles.horizontalAdvance(toQ(s->cell(0, column)));
+    for (int r = 1; r < s->rowCount(); ++r)
+        if (!s->cell(r, column).empty())
+            widest = std::max(widest, cells.horizontalAdvance(toQ(s->cell(r, column))));
+    setColumnWidth(column - 1, widest);
+}
+
+void TableGrid::keyPressEvent(QKeyEvent* event) {
+    if (handleEditingKey(event)) {
+        event->accept();
+        return;
+    }
+    if (keyHook && keyHook(event)) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TableGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && cellDoubleClickHook &&
+        cellDoubleClickHook(index.row() + 1, index.column() + 1)) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+} // namespace lintara
+
+namespace lintara {
+
+namespace {
+
+// Catalogue entries of the paste report.
+constexpr int kRowEntry = 1568;             // "Row "
+constexpr int kColumnEntry = 1542;          // ", column "
+constexpr int kCellsUnchangedEntry = 1566;  // "Some cells were left unchanged:"
+constexpr int kRowsRefusedEntry = 1567;     // "Rows beyond the end of the table, refused: "
+constexpr int kBeyondLastColumnEntry = 1565;
+constexpr int kFindEntry = 1579;          // "Find"
+constexpr int kFindPreviousEntry = 1580;  // "Previous (Shift+F3)"
+constexpr int kFindNextEntry = 1581;      // "Next (F3)"
+
+QString quotedCell(const std::string& text) {
+    QString cell = toQ(text);
+    if (!cell.contains(QLatin1Char('\t')) && !cell.contains(QLatin1Char('\n')) &&
+        !cell.contains(QLatin1Char('\r')) && !cell.startsWith(QLatin1Char('"')))
+        return cell;
+    cell.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return QLatin1Char('"') + cell + QLatin1Char('"');
+}
+
+} // namespace
+
+void TableGrid::recordDataChange(const QString& text, const std::function<void()>& change) {
+    RowStore* s = store();
+    if (!s) return;
+    RowStore before = *s;
+    change();
+    undoStack_.push(new GridDataCommand(model_, std::move(before), *s, text));
+    model_.refresh();
+}
+
+QString TableGrid::selectedText() const {
+    const RowStore* s = store();
+    const QModelIndexList selected = selectionModel() ? selectionModel()->selectedIndexes()
+                                                      : QModelIndexList();
+    if (!s || selected.isEmpty()) return {};
+    int top = s->rowCount(), bottom = -1, left = s->columnCount(), right = -1;
+    for (const QModelIndex& i : selected) {
+        top = std::min(top, i.row());
+        bottom = std::max(bottom, i.row());
+        left = std::min(left, i.column());
+        right = std::max(right, i.column());
+    }
+    QString text;
+    for (int r = top; r <= bottom; ++r) {
+        bool first = true;
+        for (int c = left; c <= right; ++c) {
+            if (isColumnHidden(c)) continue;
+            if (!first) text += QLatin1Char('\t');
+            first = false;
+            if (selectionModel()->isSelected(model_.index(r, c)))
+                text += quotedCell(s->cell(r + 1, c + 1));
+        }
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+QString TableGrid::pasteText(const QString& text) {
+    RowStore* s = store();
+    if (!s || text.isEmpty()) return {};
+    int row = currentRow();
+    int column = currentColumn();
+    if (selectionModel() && !selectionModel()->selectedIndexes().isEmpty()) {
+        row = s->rowCount();
+        column = s->columnCount();
+        for (const QModelIndex& i : selectionModel()->selectedIndexes()) {
+            row = std::min(row, i.row() + 1);
+            column = std::min(column, i.column() + 1);
+        }
+    }
+    const PasteResult result = pasteCells(*s, row, column, splitClipboardText(fromQ(text)));
+    model_.applyCells(result.changes, false);
+    if (!result.changes.empty())
+        undoStack_.push(new CellsCommand(model_, result.changes, true, QString()));
+
+    const auto t = [this](int entry) { return textHook ? textHook(entry) : QString(); };
+    QString report;
+    if (result.rowsRefused > 0)
+        report += t(kRowsRefusedEntry) + QString::number(result.rowsRefused) + QLatin1Char('\n');
+    if (!result.refused.empty()) {
+        report += t(kCellsUnchangedEntry);
+        for (const PastedCellRefusal& r : result.refused) {
+            report += QLatin1Char('\n') + t(kRowEntry) + QString::number(r.row);
+            if (r.entry != kBeyondLastColumnEntry)
+                report += t(kColumnEntry) + toQ(s->cell(0, r.column));
+            report += t(r.entry) + toQ(r.suffix);
+        }
+    }
+    return report.trimmed();
+}
+
+void TableGrid::clearSelectedCells() {
+    RowStore* s = store();
+    if (!s || !selectionModel()) return;
+    std::vector<CellChange> changes;
+    for (const QModelIndex& i : selectionModel()->selectedIndexes()) {
+        const int r = i.row() + 1;
+        const int c = i.column() + 1;
+        const ColumnSpec& spec = s->column(c);
+        if (spec.readOnly || spec.hidden) continue;
+        const std::string cleared = spec.kind == EditorKind::CheckBox ? "N" : "";
+        if (s->cell(r, c) == cleared) continue;
+        changes.push_back({r, c, s->cell(r, c), cleared});
+    }
+    if (changes.empty()) return;
+    model_.applyCells(changes, false);
+    undoStack_.push(new CellsCommand(model_, std::move(changes), true, QString()));
+}
+
+void TableGrid::setEditable(bool editable) {
+    editable_ = editable;
+    model_.setReadOnly(!editable);
+    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed |
+                                   QAbstractItemView::SelectedClicked
+                             : QAbstractItemView::NoEditTriggers);
+}
+
+void TableGrid::buildFindBar() {
+    findBar_ = new QFrame(this);
+    findBar_->setFrameShape(QFrame::StyledPanel);
+    findBar_->setAutoFillBackground(true);
+    auto* layout = new QHBoxLayout(findBar_);
+    layout->setContentsMargins(3, 3, 3, 3);
+    layout->setSpacing(2);
+    findEdit_ = new QLineEdit(findBar_);
+    findEdit_->setMinimumWidth(180);
+    findEdit_->setClearButtonEnabled(true);
+    auto* previous = new QToolButton(findBar_);
+    auto* next = new QToolButton(findBar_);
+    previous->setArrowType(Qt::UpArrow);
+    next->setArrowType(Qt::DownArrow);
+    auto* close = new QToolButton(findBar_);
+    close->setText(QStringLiteral("\u00D7"));
+    layout->addWidget(findEdit_);
+    layout->addWidget(previous);
+    layout->addWidget(next);
+    layout->addWidget(close);
+    if (textHook) {
+        findEdit_->setPlaceholderText(textHook(kFindEntry));
+        previous->setToolTip(textHook(kFindPreviousEntry));
+        next->setToolTip(textHook(kFindNextEntry));
+    }
+    connect(previous, &QToolButton::clicked, this, [this] { findNext(false); });
+    connect(next, &QToolButton::clicked, this, [this] { findNext(true); });
+    connect(close, &QToolButton::clicked, this, [this] {
+        findBar_->hide();
+        setFocus();
+    });
+    connect(findEdit_, &QLineEdit::returnPressed, this, [this] {
+        findNext(!(QApplication::keyboardModifiers() & Qt::ShiftModifier));
+    });
+    connect(findEdit_, &QLineEdit::textChanged, this, [this] { findEdit_->setStyleSheet({}); });
+}
+
+void TableGrid::showFindBar() {
+    if (!findBar_) buildFindBar();
+    findBar_->adjustSize();
+    const QRect cells = viewport()->geometry();
+    findBar_->move(cells.right() - findBar_->width() - 2, cells.top() + 2);
+    findBar_->show();
+    findBar_->raise();
+    findEdit_->setFocus();
+    findEdit_->selectAll();
+}
+
+bool TableGrid::findNext(bool forward) {
+    const RowStore* s = store();
+    if (!s || !findEdit_) return false;
+    const auto found = findCell(*s, fromQ(findEdit_->text()), currentRow(), currentColumn(), forward);
+    // Not found: the text turns red, without a message box to close.
+    findEdit_->setStyleSheet(found || findEdit_->text().isEmpty()
+                                 ? QString()
+                                 : QStringLiteral("color: rgb(200, 0, 0);"));
+    if (!found) return false;
+    clearSelection();
+    setCurrentCell(found->first, found->second);
+    // In the middle of the view, clear of the bar at its top.
+    scrollTo(model_.index(found->first - 1, found->second - 1), QAbstractItemView::PositionAtCenter);
+    return true;
+}
+
+bool TableGrid::handleEditingKey(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Find)) {
+        showFindBar();
+        return true;
+    }
+    if (event->key() == Qt::Key_F3) {
+        findNext(!(event->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+    if (event->key() == Qt::Key_Escape && findBar_ && findBar_->isVisible()) {
+        findBar_->hide();
+        return true;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        QApplication::clipboard()->setText(selectedText());
+        return true;
+    }
+    if (!editable_) return false;
+    if (event->matches(QKeySequence::Paste)) {
+        const QString report = pasteText(QApplication::clipboard()->text());
+        if (!report.isEmpty() && messageHook) messageHook(report);
+        return true;
+    }
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+        clearSelectedCells();
+        return true;
+    }
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (event->matches(QKeySequence::Undo)) {
+        undoStack_.undo();
+        return true;
+    }
+    if (event->matches(QKeySequence::Redo) || (ctrl && event->key() == Qt::Key_Y) ||
+        (ctrl && (event->modifiers() & Qt::ShiftModifier) && event->key() == Qt::Key_Z)) {
+        undoStack_.redo();
+        return true;
+    }
+    return false;
+}
+
+} // namespace lintara

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "core/tables/CellPaste.h"
+#include "core/tables/RowStore.h"
+
+#include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QUndoStack>
+
+#include <functional>
+#include <vector>
+
+class QFrame;
+class QLineEdit;
+
+namespace lintara {
+
+// Shows a RowStore: its row 0 as the title row, its column 0 as the number column, the rest as
+// cells. The model holds no copy of the texts, so a full table opens as fast as an empty one.
+class RowStoreModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit RowStoreModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+
+    void setStore(RowStore* store);
+    RowStore* store() const { return store_; }
+    // Title hints, by store column.
+    void setHints(std::vector<QString> hints) { hints_ = std::move(hints); }
+    // After the program changed cells or titles directly in the store.
+    void refresh();
+    // Cell edits become undoable steps of this stack.
+    void setUndoStack(QUndoStack* stack) { undoStack_ = stack; }
+    // Rows shown marked (by store row), as faults of a check.
+    void setMarkedRows(std::vector<char> marked);
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    // Writes a cell and tells the view and the owner, as a user's edit does.
+    void applyCell(int row, int column, const std::string& text);
+    // The same for many cells at once: one repaint of the range they span.
+    void applyCells(const std::vector<CellChange>& changes, bool undo);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    // The user changed a cell (store coordinates).
+    void cellEdited(int row, int column);
+    // Undo or redo put back the whole data of the grid.
+    void dataReplaced();
+
+private:
+    RowStore* store_ = nullptr;
+    QUndoStack* undoStack_ = nullptr;
+    std::vector<char> markedRows_;
+    bool readOnly_ = false;
+    std::vector<QString> hints_;
+};
+
+// In-place editors by column kind: text with a maximum length, drop-down list, editable list.
+// Check boxes are toggled by the view itself.
+class CellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit CellDelegate(RowStoreModel* model, QObject* parent = nullptr)
+        : QStyledItemDelegate(parent), model_(model) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
+
+private:
+    RowStoreModel* model_;
+};
+
+// The grid of every table dialog.
+class TableGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TableGrid(QWidget* parent = nullptr);
+
+    // Shows `store` (owned by the caller) with its column widths and hidden columns.
+    void setStore(RowStore* store);
+    RowStore* store() const { return model_.store(); }
+    RowStoreModel& model() { return model_; }
+
+    // The current cell in store coordinates (row and column from 1).
+    int currentRow() const;
+    int currentColumn() const;
+    void setCurrentCell(int row, int column);
+
+    // Sets a column to the width of its widest text, title included.
+    void sizeColumnToText(int column);
+
+    // Every change of the grid's cells is a step here; the owner clears it when it loads.
+    QUndoStack& undoStack() { return undoStack_; }
+    // Runs a change of many rows (row operations, an import) as one undoable step.
+    void recordDataChange(const QString& text, const std::function<void()>& change);
+
+    // Spreadsheet editing: the selected cells as tab-separated text, a paste at the selection's
+    // first cell, the selected cells cleared. Paste returns the report of refused cells (empty
+    // when everything landed).
+    QString selectedText() const;
+    // A grid only to look at: no editing, pasting or clearing.
+    void setEditable(bool editable);
+    QString pasteText(const QString& text);
+    void clearSelectedCells();
+
+    // Find (Ctrl+F) over the text columns: the bar at the top right of the cells, Enter or F3 for
+    // the next cell holding the text, Shift+Enter or Shift+F3 for the previous one.
+    void showFindBar();
+    bool findNext(bool forward);
+    QLineEdit* findEdit() const { return findEdit_; }
+
+    // Catalogue texts and the one message a paste may need; set by the owning dialog.
+    std::function<QString(int entry)> textHook;
+    std::function<void(const QString& message)> messageHook;
+    // Hooks; each returns true when it has handled the event.
+    std::function<bool(QKeyEvent*)> keyHook;
+    std::function<bool(int row, int column)> cellDoubleClickHook;
+    std::function<void(int column)> titleDoubleClickHook;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool handleEditingKey(QKeyEvent* event);
+    void buildFindBar();
+
+    RowStoreModel model_;
+    CellDelegate delegate_;
+    QUndoStack undoStack_;
+    bool editable_ = true;
+    QFrame* findBar_ = nullptr;  // built on the first Ctrl+F
+    QLineEdit* findEdit_ = nullptr;
+    QWidget* corner_ = nullptr; // shows the title of the number column
+};
+
+} // namespace lintara

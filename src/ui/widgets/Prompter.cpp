@@ -1,0 +1,59 @@
+#include "ui/widgets/Prompter.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace lintara {
+
+namespace {
+
+Answer toAnswer(QMessageBox::StandardButton button) {
+    switch (button) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Ok: return Answer::Ok;
+    default: return Answer::Cancel;
+    }
+}
+
+Answer ask(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text, buttons, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    return toAnswer(static_cast<QMessageBox::StandardButton>(box.exec()));
+}
+
+} // namespace
+
+void QtPrompter::error(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+Answer QtPrompter::askYesNo(QWidget* parent, const QString& text) {
+    return ask(parent, text, QMessageBox::Yes | QMessageBox::No);
+}
+
+Answer QtPrompter::askYesNoCancel(QWidget* parent, const QString& text) {
+    return ask(parent, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+}
+
+QString QtPrompter::saveFileName(QWidget* parent, const QString& folder, const QString& filter,
+                                 const QString& defaultSuffix) {
+    QFileDialog dialog(parent, QString(), folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The caller asks its own overwrite question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!defaultSuffix.isEmpty()) dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString QtPrompter::openFileName(QWidget* parent, const QString& folder, const QString& filter) {
+    QFileDialog dialog(parent, QString(), folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace lintara

@@ -1,0 +1,247 @@
+#include "support/AppFixture.h"
+
+#include "core/parameters/CommunicationSettings.h"
+#include "core/shell/AppState.h"
+#include "ui/shell/AppWindows.h"
+#include "ui/widgets/PictureButton.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/parameters/CommunicationDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace lintara::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = ScriptedPrompter::Kind;
+
+class CommunicationEditor : public ActiveConfigurationTest {
+protected:
+    CommunicationDialog& editor() { return main().communicationDialog(); }
+    fs::path file() { return state().communicationFile; }
+    // Tops of the boxes shown, top to bottom, then the buttons' top and the client height.
+    std::vector<int> layout() {
+        std::vector<QGroupBox*> boxes;
+        for (auto* g : {&editor().modeGroup, &editor().mstpGroup, &editor().ipGroup,
+                        &editor().snmpGroup})
+            if (g->box->isVisible()) boxes.push_back(g->box);
+        std::sort(boxes.begin(), boxes.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
+        std::vector<int> tops;
+        for (QGroupBox* b : boxes) tops.push_back(b->y());
+        tops.push_back(editor().okButton->y());
+        tops.push_back(editor().height());
+        return tops;
+    }
+};
+
+TEST_F(CommunicationEditor, LayoutOfBothModesAndOfTheSnmpRows) {
+    editor().load();
+    editor().show();
+    EXPECT_EQ(layout(), (std::vector<int>{70, 134, 553, 745, 786}));
+    EXPECT_EQ(editor().width(), 312);
+    EXPECT_EQ(editor().ipGroup.box->title().toStdString(), " BACnet ");
+
+    editor().bacnetMode->setCurrentIndex(1);
+    EXPECT_EQ(layout(), (std::vector<int>{70, 134, 490, 686, 878, 919}));
+    EXPECT_EQ(editor().ipGroup.box->title().toStdString(), " Ethernet Update ");
+    EXPECT_FALSE(editor().udpPort->isVisible());
+    EXPECT_TRUE(editor().gatewayOctets[3]->isVisible());
+
+    editor().bacnetMode->setCurrentIndex(0);
+    EXPECT_EQ(layout(), (std::vector<int>{70, 134, 553, 745, 786}));
+    EXPECT_TRUE(editor().udpPort->isVisible());
+
+    struct Case {
+        bool v3;
+        int level;
+        int snmpHeight;
+        bool user, auth, priv;
+    };
+    const Case cases[] = {{false, 2, 179, false, false, false},
+                          {true, 0, 250, true, false, false},
+                          {true, 1, 318, true, true, false},
+                          {true, 2, 386, true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.snmpHeight);
+        editor().securityLevel->setCurrentIndex(c.level);
+        editor().snmpVersions[2]->setChecked(c.v3);
+        EXPECT_EQ(editor().snmpGroup.box->height(), c.snmpHeight);
+        EXPECT_EQ(editor().okButton->y(), 553 + c.snmpHeight + 13);
+        EXPECT_EQ(editor().snmpUser->isVisible(), c.user);
+        EXPECT_EQ(editor().authPassphrase->isVisible(), c.auth);
+        EXPECT_EQ(editor().privMode->isVisible(), c.priv);
+    }
+    editor().reject();
+}
+
+TEST_F(CommunicationEditor, CollapsedBoxStaysCollapsedAcrossModesAndShowings) {
+    editor().load();
+    editor().show();
+    QTest::mouseClick(editor().ipGroup.collapse, Qt::LeftButton);
+    EXPECT_EQ(editor().ipGroup.box->height(), 26);
+    EXPECT_FALSE(editor().ipOctets[0]->isVisible()) << "collapsed content is out of reach";
+    EXPECT_TRUE(editor().ipGroup.expand->isVisible());
+    EXPECT_EQ(editor().snmpGroup.box->y(), 134 + 26 + 6);
+    editor().bacnetMode->setCurrentIndex(1);
+    EXPECT_EQ(editor().ipGroup.box->height(), 26);
+    EXPECT_EQ(editor().ipGroup.box->title().toStdString(), " Ethernet Update ");
+    editor().reject();
+
+    editor().load();
+    editor().load();
+    editor().show(); // reloads the values (no file: BACnet/IP), keeps the collapsed box
+    EXPECT_EQ(editor().bacnetMode->currentIndex(), 0);
+    EXPECT_EQ(editor().ipGroup.box->height(), 26);
+    QTest::mouseClick(editor().ipGroup.expand, Qt::LeftButton);
+    EXPECT_EQ(layout(), (std::vector<int>{70, 134, 553, 745, 786}));
+    EXPECT_TRUE(editor().ipOctets[0]->isVisible());
+    EXPECT_FALSE(editor().changed) << "collapsing changes no value";
+    editor().reject();
+}
+
+TEST_F(CommunicationEditor, CancelAsksOnlyAfterTheUserChangedSomething) {
+    editor().load();
+    editor().show();
+    editor().cancelButton->click();
+    EXPECT_FALSE(editor().isVisible());
+    EXPECT_TRUE(prompter.messages.empty()) << "loading alone never makes Cancel ask";
+
+    editor().load();
+    editor().show();
+    QTest::keyClicks(editor().udpPort, "1");
+    QTest::keyClick(editor().udpPort, Qt::Key_Backspace); // changed and changed back
+    prompter.answers = {Answer::No};
+    editor().cancelButton->click();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].kind, Kind::YesNo);
+    EXPECT_EQ(prompter.messages[0].text, "Do you want to exit without saving changes?");
+    EXPECT_TRUE(editor().isVisible());
+    prompter.answers = {Answer::Yes};
+    editor().cancelButton->click();
+    EXPECT_FALSE(editor().isVisible());
+    EXPECT_EQ(editor().result(), QDialog::Rejected);
+    EXPECT_FALSE(fs::exists(file()));
+}
+
+TEST_F(CommunicationEditor, CloseBoxAndEscapeNeverAskAndNeverWrite) {
+    editor().load();
+    editor().show();
+    editor().udpPort->setText(QStringLiteral("1234"));
+    QTest::keyClick(&editor(), Qt::Key_Escape);
+    EXPECT_TRUE(editor().isVisible()) << "Escape is not bound to Cancel";
+    editor().close();
+    EXPECT_FALSE(editor().isVisible());
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_FALSE(fs::exists(file()));
+}
+
+TEST_F(CommunicationEditor, DotMovesAlongTheTwelveOctetFields) {
+    editor().load();
+    editor().show();
+    editor().activateWindow();
+    auto& e = editor();
+    const std::pair<QLineEdit*, QLineEdit*> moves[] = {
+        {e.ipOctets[0], e.ipOctets[1]},   {e.ipOctets[3], e.maskOctets[0]},   {e.maskOctets[3], e.gatewayOctets[0]},
+        {e.gatewayOctets[2], e.gatewayOctets[3]}, {e.gatewayOctets[3], e.gatewayOctets[3]},
+    };
+    for (const auto& [from, to] : moves) {
+        from->setFocus();
+        const QString before = from->text();
+        QTest::keyClick(from, Qt::Key_Period, Qt::NoModifier);
+        EXPECT_EQ(from->text(), before) << "a dot is never typed into an octet";
+        EXPECT_EQ(e.focusWidget(), to);
+    }
+    QTest::keyClicks(e.ipOctets[0], "x");
+    EXPECT_TRUE(e.ipOctets[0]->text().endsWith('x')) << "letters are refused only by OK";
+    e.reject();
+}
+
+TEST_F(CommunicationEditor, OkValidatesWritesAndCloses) {
+    editor().load();
+    editor().show();
+    editor().deviceInstance->setText(QStringLiteral("4194304"));
+    editor().udpPort->setText(QStringLiteral("10000"));
+    editor().okButton->click();
+    ASSERT_EQ(prompter.errors().size(), 1u) << "only the first fault is shown";
+    EXPECT_EQ(prompter.errors()[0], state().text(218));
+    EXPECT_TRUE(editor().isVisible());
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_EQ(editor().udpPort->text().toStdString(), "10000") << "values stay as typed";
+
+    editor().udpPort->setText(QStringLiteral("47808"));
+    editor().deviceInstance->setText(QStringLiteral("7"));
+    editor().bacnetMode->setCurrentIndex(1);
+    editor().longDescriptionsIp->setChecked(false);
+    editor().longDescriptionsMstp->setChecked(true);
+    editor().okButton->click();
+    EXPECT_EQ(prompter.errors().size(), 1u);
+    EXPECT_FALSE(editor().isVisible());
+    EXPECT_EQ(editor().result(), QDialog::Accepted);
+
+    const CommunicationSettings saved = readCommunicationSettings(file()).record;
+    EXPECT_EQ(saved.bacnetMode, 1);
+    EXPECT_EQ(saved.deviceInstance, "7");
+    EXPECT_TRUE(saved.longDescriptionsMstp) << "taken from the MS/TP box in MS/TP mode";
+
+    editor().load();
+    editor().load();
+    editor().show(); // the saved values come back, and loading is no change
+    EXPECT_EQ(editor().bacnetMode->currentIndex(), 1);
+    EXPECT_TRUE(editor().longDescriptionsIp->isChecked());
+    EXPECT_FALSE(editor().changed);
+    editor().reject();
+}
+
+TEST_F(CommunicationEditor, AFailedWriteIsReportedAndKeepsTheDialogOpen) {
+    editor().load();
+    editor().show();
+    fs::remove_all(dir() / "PROJECTS" / "Plant");
+    editor().snmpContact->setText(QStringLiteral("Desk 4"));
+    editor().okButton->click();
+    ASSERT_EQ(prompter.errors().size(), 1u);
+    EXPECT_NE(prompter.errors()[0].find("ParGen.xml"), std::string::npos);
+    EXPECT_TRUE(editor().isVisible());
+    EXPECT_EQ(editor().snmpContact->text().toStdString(), "Desk 4");
+    editor().reject();
+}
+
+TEST_F(CommunicationEditor, MalformedFileIsReportedDefaultsShownAndNothingOverwritten) {
+    const std::string broken = "<Par_Gen><BACnet_Type>1</BACnet_Type>";
+    writeBytes(file(), broken);
+    editor().load();
+    editor().show();
+    ASSERT_EQ(prompter.errors().size(), 1u);
+    EXPECT_NE(prompter.errors()[0].find("ParGen.xml"), std::string::npos);
+    EXPECT_EQ(editor().settingsShown(), CommunicationSettings{});
+    editor().cancelButton->click();
+    EXPECT_EQ(readBytes(file()), broken);
+}
+
+TEST_F(CommunicationEditor, PassPhrasesAreMaskedUntilTheUserShowsThem) {
+    editor().load();
+    editor().show();
+    editor().snmpVersions[2]->setChecked(true);
+    editor().securityLevel->setCurrentIndex(2);
+    EXPECT_EQ(editor().authPassphrase->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(editor().privPassphrase->echoMode(), QLineEdit::Password);
+    QTest::mouseClick(editor().showAuthPassphrase, Qt::LeftButton);
+    EXPECT_EQ(editor().authPassphrase->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(editor().privPassphrase->echoMode(), QLineEdit::Password);
+    editor().reject();
+    editor().load();
+    editor().show();
+    EXPECT_EQ(editor().authPassphrase->echoMode(), QLineEdit::Password)
+        << "masked again at every showing";
+    editor().reject();
+}
+
+} // namespace
+} // namespace lintara::test

@@ -1,0 +1,210 @@
+#include "support/AppFixture.h"
+
+#include "core/shell/AppState.h"
+#include "core/tables/SnmpTable.h"
+#include "ui/shell/AppWindows.h"
+#include "ui/tables/TableGrid.h"
+#include "ui/widgets/PictureButton.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/tables/SnmpTableDialog.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace lintara::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = ScriptedPrompter::Kind;
+using namespace lintara::snmp;
+
+class SnmpTable : public ActiveConfigurationTest {
+protected:
+    SnmpTableDialog& dialog() { return main().snmpTableDialog(); }
+    bool open() {
+        if (!dialog().load()) return false;
+        dialog().show();
+        return true;
+    }
+    // A valid enabled read row with the given description.
+    void readRow(int r, const char* description) {
+        RowStore& s = dialog().readStore;
+        s.setCell(r, R_Enable, "Y");
+        s.setCell(r, R_CommunityName, "Public");
+        s.setCell(r, R_Type, "Int");
+        s.setCell(r, R_OnChange, "Y");
+        s.setCell(r, R_OnCommand, "N");
+        s.setCell(r, R_OnTimer, "N");
+        s.setCell(r, R_Position, "0");
+        s.setCell(r, R_Bit, "0");
+        s.setCell(r, R_NumBits, "8");
+        s.setCell(r, R_Description, description);
+        s.setCell(r, R_IPAddress, "127.0.0.1");
+        s.setCell(r, R_Conversion, "None");
+    }
+    std::vector<std::string> numbers(const RowStore& s, int rows) {
+        std::vector<std::string> out;
+        for (int r = 1; r <= rows; ++r) out.push_back(s.cell(r, 0));
+        return out;
+    }
+};
+
+TEST_F(SnmpTable, FreshTablesHold256EnabledRowsWithTitlesAndHints) {
+    ASSERT_TRUE(open());
+    EXPECT_EQ(dialog().size(), QSize(1256, 337));
+    auto& model = dialog().readGrid->model();
+    EXPECT_EQ(model.rowCount(), 256);
+    EXPECT_EQ(model.columnCount(), 14);
+    EXPECT_EQ(dialog().writeGrid->model().columnCount(), 9);
+    EXPECT_EQ(dialog().readStore.cell(256, R_Enable), "Y");
+    EXPECT_EQ(dialog().readStore.cell(256, 0), "256");
+    EXPECT_EQ(model.headerData(R_Conversion - 1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Conversion"));
+    EXPECT_EQ(model.headerData(R_Time - 1, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("Insert the Time in Milliseconds between two SNMP Trap"));
+    EXPECT_EQ(dialog().pasteRowButton->toolTip(),
+              QStringLiteral("Paste the Copied Fields in the Selected Row"));
+    dialog().reject();
+}
+
+TEST_F(SnmpTable, UntickingEnableRenumbersTheEnabledRows) {
+    ASSERT_TRUE(open());
+    RowStoreModel& model = dialog().readGrid->model();
+    model.setData(model.index(1, R_Enable - 1), Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_EQ(dialog().readStore.cell(2, R_Enable), "N");
+    EXPECT_EQ(numbers(dialog().readStore, 4), (std::vector<std::string>{"1", "", "2", "3"}));
+    EXPECT_EQ(dialog().readStore.cell(256, 0), "255");
+    dialog().reject();
+}
+
+TEST_F(SnmpTable, CopyAndPasteStayWithinOneGridAndOneShowing) {
+    ASSERT_TRUE(open());
+    readRow(1, "temp1");
+    dialog().tabs->setCurrentIndex(0);
+    dialog().readGrid->setCurrentCell(1, 2);
+    dialog().copyRowButton->click();
+    EXPECT_EQ(state().rowClipboard.size(), 14u);
+
+    dialog().tabs->setCurrentIndex(1);
+    dialog().writeGrid->setCurrentCell(1, 2);
+    dialog().pasteRowButton->click();
+    EXPECT_EQ(prompter.errors(), std::vector<std::string>{state().text(1043)})
+        << "a read row cannot be pasted into the write grid";
+
+    dialog().tabs->setCurrentIndex(0);
+    dialog().readGrid->setCurrentCell(3, 1);
+    dialog().pasteRowButton->click();
+    EXPECT_EQ(dialog().readStore.cell(3, R_Description), "temp1") << "only check boxes: no question";
+    prompter.answers = {Answer::No};
+    dialog().pasteRowButton->click();
+    ASSERT_EQ(prompter.messages.back().kind, Kind::YesNo);
+    EXPECT_EQ(prompter.messages.back().text, state().text(1041));
+    dialog().reject();
+
+    prompter.messages.clear();
+    ASSERT_TRUE(open());
+    dialog().readGrid->setCurrentCell(5, 1);
+    dialog().pasteRowButton->click();
+    EXPECT_EQ(prompter.errors(), std::vector<std::string>{state().text(1043)})
+        << "the clipboard outlives the showing, the permission does not";
+    dialog().reject();
+}
+
+TEST_F(SnmpTable, EnterJumpsToTheNextFieldOnlyWhenSwitchedOn) {
+    ASSERT_TRUE(open());
+    TableGrid* grid = dialog().writeGrid;
+    dialog().tabs->setCurrentIndex(1);
+    grid->setCurrentCell(256, W_Mnemonic);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentRow(), 256) << "off: Enter is the grid's own";
+
+    state().settings.enterMovesToNextField = true;
+    grid->setCurrentCell(256, W_Mnemonic);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(std::pair(grid->currentRow(), grid->currentColumn()), std::pair(1, 1));
+    QTest::keyClick(grid, Qt::Key_Enter);
+    EXPECT_EQ(std::pair(grid->currentRow(), grid->currentColumn()), std::pair(1, 2));
+    dialog().reject();
+}
+
+TEST_F(SnmpTable, TitleDoubleClickSizesTheColumnOnlyWhenSwitchedOn) {
+    ASSERT_TRUE(open());
+    TableGrid* grid = dialog().readGrid;
+    dialog().readStore.setCell(1, R_Mnemonic, std::string(60, 'W'));
+    const int before = grid->columnWidth(R_Mnemonic - 1);
+    grid->titleDoubleClickHook(R_Mnemonic);
+    EXPECT_EQ(grid->columnWidth(R_Mnemonic - 1), before);
+    state().settings.doubleClickSizesColumn = true;
+    grid->titleDoubleClickHook(R_Mnemonic);
+    EXPECT_GT(grid->columnWidth(R_Mnemonic - 1), before);
+    dialog().reject();
+}
+
+TEST_F(SnmpTable, TheActiveTabStaysBetweenShowings) {
+    ASSERT_TRUE(open());
+    dialog().tabs->setCurrentIndex(1);
+    dialog().reject();
+    ASSERT_TRUE(open());
+    EXPECT_EQ(dialog().tabs->currentIndex(), 1);
+    dialog().reject();
+}
+
+TEST_F(SnmpTable, OkReportsTheFirstFaultOrSavesAndCloses) {
+    ASSERT_TRUE(open());
+    readRow(1, "temp1");
+    readRow(2, "Temp2");
+    dialog().okButton->click();
+    EXPECT_EQ(prompter.errors(),
+              std::vector<std::string>{"Error row 2" + state().text(2077)});
+    readRow(2, "temp1");
+    dialog().okButton->click();
+    EXPECT_EQ(prompter.errors().back(), "Error!! The Descriptions must be all differents");
+    readRow(2, "bufferinval2");
+    dialog().okButton->click();
+    EXPECT_EQ(prompter.errors().back(), "Error row 2!! [SNMP Read] Description must not be a name "
+                                        "the MIB file defines itself: bufferinval2");
+    readRow(2, "temp2");
+    dialog().okButton->click();
+    EXPECT_EQ(prompter.errors().size(), 3u);
+    EXPECT_EQ(dialog().result(), QDialog::Accepted);
+    EXPECT_NE(readBytes(state().snmpTableFile).find("Description=\"temp2\""), std::string::npos);
+}
+
+TEST_F(SnmpTable, OverfullAndMalformedFilesAreReported) {
+    std::string rows;
+    for (int i = 0; i < 258; ++i) rows += "<row Community_Name=\"Public\"/>";
+    writeBytes(state().snmpTableFile,
+               "<SNMP_Trap><SNMP_Trap_Read>" + rows + "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
+    prompter.answers = {Answer::No};
+    EXPECT_FALSE(dialog().load());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_NE(prompter.messages[0].text.find(": 2. Open"), std::string::npos);
+
+    prompter.messages.clear();
+    const std::string broken = "<SNMP_Trap><SNMP_Trap_Read>" + rows.substr(0, 60) + "</SNMP_Trap_Read></SNMP_Trap>";
+    writeBytes(state().snmpTableFile, broken);
+    ASSERT_TRUE(open());
+    ASSERT_EQ(prompter.errors().size(), 1u);
+    EXPECT_NE(prompter.errors()[0].find("SNMP_Trap.xml"), std::string::npos);
+    EXPECT_NE(prompter.errors()[0].find("SNMP_Trap_Write"), std::string::npos);
+    EXPECT_EQ(dialog().readStore.cell(2, R_CommunityName), "Public");
+    dialog().cancelButton->click();
+    EXPECT_EQ(readBytes(state().snmpTableFile), broken);
+}
+
+TEST_F(SnmpTable, AFailedWriteIsReportedAndKeepsTheDialogOpen) {
+    ASSERT_TRUE(open());
+    fs::remove_all(dir() / "PROJECTS" / "Plant");
+    dialog().okButton->click();
+    ASSERT_EQ(prompter.errors().size(), 1u);
+    EXPECT_NE(prompter.errors()[0].find("SNMP_Trap.xml"), std::string::npos);
+    EXPECT_TRUE(dialog().isVisible());
+    dialog().reject();
+}
+
+} // namespace
+} // namespace lintara::test
