@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -140,6 +141,23 @@ TEST_F(GridEditing, UndoAndRedoAcrossPasteInsertRowAndClearing) {
     open();
     EXPECT_FALSE(readGrid().undoStack().canUndo());
     EXPECT_EQ(cell(3, DataType), "");
+}
+
+TEST_F(GridEditing, ClickingTheNumberColumnSelectsTheWholeRow) {
+    open();
+    readGrid().setCurrentCell(1, Mnemonic);
+    QHeaderView* numbers = readGrid().verticalHeader();
+    QItemSelectionModel* selection = readGrid().selectionModel();
+    for (const int row : {3, 1}) {
+        const int y = numbers->sectionViewportPosition(row - 1) + numbers->sectionSize(row - 1) / 2;
+        QTest::mouseClick(numbers->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(numbers->width() / 2, y));
+        for (int r = 1; r <= 4; ++r)
+            EXPECT_EQ(selection->isRowSelected(r - 1, QModelIndex()), r == row)
+                << "clicked " << row << ", row " << r;
+        EXPECT_EQ(readGrid().currentRow(), row);
+    }
+    dialog().reject();
 }
 
 TEST_F(GridEditing, ATypedEditIsOneUndoStep) {

@@ -32,7 +32,10 @@ constexpr int kRowHeight = 20;
 // find its width, which costs more than loading a full table.
 class NumberHeader : public QHeaderView {
 public:
-    explicit NumberHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+    // A header made by hand takes no clicks; the table view's own one would select the row.
+    explicit NumberHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
+        setSectionsClickable(true);
+    }
     QSize sizeHint() const override { return {width(), kRowHeight}; }
 };
 
