@@ -64,11 +64,11 @@ TEST(TextCatalogueTest, ShellEntriesHaveTheirEnglishTexts) {
 TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
     // 1003 carries the tooltip of the pass-phrase buttons of the communication editor, 1004 and
     // 1005 the BACnet table's Mnemonic faults, 1006 and 1007 the question about rows a table
-    // cannot show; 1520-1581 the point-list import and export and pasting in the grids; 2087 and
+    // cannot show; 1520-1583 the point-list import and export and pasting in the grids; 2087 and
     // 2088 the SNMP table's fault of a description the MIB module uses.
     const std::vector<std::pair<int, int>> blocks = {
         {23, 24},     {1008, 1016}, {1341, 1399}, {1492, 1519}, {1523, 1529}, {1544, 1544},
-        {1547, 1559}, {1569, 1569}, {1582, 1599}, {1608, 1699}, {1705, 1799}, {1807, 1899},
+        {1547, 1559}, {1569, 1569}, {1584, 1599}, {1608, 1699}, {1705, 1799}, {1807, 1899},
         {2089, 2099}, {2130, 2199}, {2211, 2299}, {2333, 2399}};
     const TextCatalogue c = defaults();
     for (const auto& [first, last] : blocks)

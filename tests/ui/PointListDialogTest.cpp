@@ -8,6 +8,7 @@
 #include "ui/tables/ImportPreviewDialog.h"
 #include "ui/tables/TableGrid.h"
 #include "ui/tables/BacnetTableDialog.h"
+#include "ui/tables/SnmpTableDialog.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -111,6 +112,30 @@ TEST_F(PointListDialog, AFileWithFaultsIsNotImportedAndCancelChangesNothing) {
     EXPECT_EQ(cell(1, DataType), "");
     EXPECT_FALSE(dialog().readGrid->undoStack().canUndo());
     dialog().reject();
+}
+
+TEST_F(PointListDialog, ImportAndExportHintsFollowTheLanguageInBothDialogs) {
+    struct Buttons {
+        const char* dialog;
+        QPushButton* import;
+        QPushButton* exportTo;
+    };
+    const Buttons cases[] = {
+        {"BACnet", main().bacnetTableDialog().importButton, main().bacnetTableDialog().exportButton},
+        {"SNMP", main().snmpTableDialog().importButton, main().snmpTableDialog().exportButton},
+    };
+    for (const Buttons& c : cases) {
+        EXPECT_EQ(c.import->toolTip().toStdString(), state().text(1582)) << c.dialog;
+        EXPECT_EQ(c.exportTo->toolTip().toStdString(), state().text(1583)) << c.dialog;
+        EXPECT_NE(c.import->toolTip(), c.exportTo->toolTip()) << c.dialog;
+    }
+    state().catalogue.set(1582, "Importer");
+    state().catalogue.set(1583, "Exporter");
+    main().applyLanguage();
+    for (const Buttons& c : cases) {
+        EXPECT_EQ(c.import->toolTip(), QStringLiteral("Importer")) << c.dialog;
+        EXPECT_EQ(c.exportTo->toolTip(), QStringLiteral("Exporter")) << c.dialog;
+    }
 }
 
 TEST_F(PointListDialog, ExportWritesTheActiveTabAsCsv) {

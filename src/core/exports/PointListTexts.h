@@ -7,6 +7,8 @@ namespace lintara::pointlist::text {
 inline constexpr int ImportButton = 1520;        // "Import…"
 inline constexpr int ExportButton = 1521;        // "Export…"
 inline constexpr int ExportWorkbookButton = 1522; // "Export workbook…"
+inline constexpr int ImportHint = 1582;
+inline constexpr int ExportHint = 1583;
 
 // reading a CSV file
 inline constexpr int CsvRow = 1530;              // "CSV row "

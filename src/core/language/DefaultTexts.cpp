@@ -255,6 +255,9 @@ constexpr DefaultText kTexts[] = {
     {1579, "Find"},
     {1580, "Previous (Shift+F3)"},
     {1581, "Next (F3)"},
+    // point lists: hints of the import and export buttons
+    {1582, "Read the rows of a CSV point list into this table; a preview shows them first"},
+    {1583, "Write this table as a CSV point list"},
     // SNMP MIB export
     {1916, "File already exists. Do you want to overwrite?"},
     // main window: SNMP step buttons

@@ -66,6 +66,8 @@ void BacnetTableDialog::retranslate() {
     insertRowButton->setText(t(447));
     importButton->setText(t(pointlist::text::ImportButton));
     exportButton->setText(t(pointlist::text::ExportButton));
+    importButton->setToolTip(t(pointlist::text::ImportHint));
+    exportButton->setToolTip(t(pointlist::text::ExportHint));
     tabs->setTabText(0, t(448));
     tabs->setTabText(1, t(449));
     setTitles();

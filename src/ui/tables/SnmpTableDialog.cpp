@@ -67,6 +67,8 @@ void SnmpTableDialog::retranslate() {
     }
     importButton->setText(t(pointlist::text::ImportButton));
     exportButton->setText(t(pointlist::text::ExportButton));
+    importButton->setToolTip(t(pointlist::text::ImportHint));
+    exportButton->setToolTip(t(pointlist::text::ExportHint));
     tabs->setTabText(0, t(2008));
     tabs->setTabText(1, t(2009));
 
