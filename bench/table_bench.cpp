@@ -35,6 +35,7 @@ public:
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
         return {};
     }
+    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
 class NoBrowser final : public IUrlOpener {

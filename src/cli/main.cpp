@@ -1,5 +1,6 @@
 // lintara-cli: what the windows do, from a shell. Each command is one entry of kCommands.
 #include "cli/ConfigurationCommands.h"
+#include "cli/PointListCommands.h"
 #include "core/common/Text.h"
 #include "core/exports/EdeFile.h"
 #include "core/exports/MibFile.h"
@@ -83,6 +84,7 @@ struct Command {
     std::size_t argumentCount; // kOwnArguments: the command reads its options itself
     bool takesForce; // --force may stand anywhere after the command
     int (*run)(std::span<char* const> arguments, bool force);
+    std::size_t optionalArguments = 0; // flags a command may take beyond argumentCount
 };
 
 constexpr Command kCommands[] = {
@@ -99,6 +101,14 @@ constexpr Command kCommands[] = {
      kOwnArguments, false, [](std::span<char* const> a, bool) { return cli::mapCommand(a); }},
     {"inspect", "FILE.bin [--json]", "decode an image; checksum and section addresses verified",
      kOwnArguments, false, [](std::span<char* const> a, bool) { return cli::inspectCommand(a); }},
+    {"export", "CONFDIR --table T OUT.csv", "write table T (bacnet-read, bacnet-write, snmp-read, "
+     "snmp-write) as CSV; --attribute-names heads the columns with the file's names", 4, false,
+     [](std::span<char* const> a, bool) { return cli::exportPointList(a); }, 1},
+    {"import", "CONFDIR --table T IN.csv", "replace table T with the CSV rows (--append: add "
+     "them); writes nothing unless the tables pass the check", 4, false,
+     [](std::span<char* const> a, bool) { return cli::importPointList(a); }, 1},
+    {"workbook", "CONFDIR OUT.xlsx", "write the four tables as one spreadsheet workbook", 2, false,
+     [](std::span<char* const> a, bool) { return cli::exportWorkbook(a); }},
 };
 
 void printUsage(std::FILE* to) {
@@ -108,7 +118,7 @@ void printUsage(std::FILE* to) {
         std::fprintf(to, "  %-28s %.*s\n", head.c_str(), static_cast<int>(c.summary.size()),
                      c.summary.data());
     }
-    std::fprintf(to, "\nAn existing OUT is replaced only with --force. Exit status: 0 done, 1 failed "
+    std::fprintf(to, "\nAn existing OUT of ede or mib is replaced only with --force. Exit status: 0 done, 1 failed "
                      "(the message names the file and the reason), 2 bad usage.\n");
 }
 
@@ -143,7 +153,7 @@ int main(int argc, char** argv) {
             else
                 rest.push_back(a);
         }
-        if (rest.size() != c.argumentCount)
+        if (rest.size() < c.argumentCount || rest.size() > c.argumentCount + c.optionalArguments)
             return badUsage(std::string(name) + " takes " + std::to_string(c.argumentCount) +
                             " argument" + (c.argumentCount == 1 ? "" : "s") + ", " +
                             std::to_string(rest.size()) + " given");

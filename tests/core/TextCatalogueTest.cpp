@@ -72,10 +72,12 @@ TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
         1350, 1351, 1352, 1353, 1354, 1355, // device update
         1370,                               // update check
         2087, 2088,                         // SNMP descriptions the MIB module uses
-    }; // 1492-1517, the exchange area's texts, are left out of their block below
+    }; // 1492-1517 (the exchange area) and 1520-1583 (point lists, pasting in the grids) are left
+       // out of their blocks below
     const std::vector<std::pair<int, int>> blocks = {
-        {23, 24},     {1008, 1016}, {1341, 1399}, {1518, 1599}, {1609, 1699}, {1705, 1799},
-        {1807, 1899}, {2087, 2099}, {2130, 2199}, {2211, 2299}, {2333, 2399}};
+        {23, 24},     {1008, 1016}, {1341, 1399}, {1518, 1519}, {1523, 1529}, {1544, 1544},
+        {1547, 1559}, {1569, 1569}, {1584, 1599}, {1609, 1699}, {1705, 1799}, {1807, 1899},
+        {2087, 2099}, {2130, 2199}, {2211, 2299}, {2333, 2399}};
     const TextCatalogue c = defaults();
     for (const auto& [first, last] : blocks)
         for (int entry = first; entry <= last; ++entry)

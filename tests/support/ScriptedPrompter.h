@@ -14,7 +14,7 @@ namespace lintara::test {
 // Answers message boxes from a script and records every one of them.
 class ScriptedPrompter final : public Prompter {
 public:
-    enum class Kind { Error, YesNo, YesNoCancel, SaveFile };
+    enum class Kind { Error, YesNo, YesNoCancel, SaveFile, OpenFile };
     struct Message {
         Kind kind;
         std::string text;
@@ -22,7 +22,7 @@ public:
 
     std::vector<Message> messages;
     std::deque<Answer> answers;      // for questions; an unscripted question is answered Cancel/No
-    std::deque<QString> fileNames;   // for save dialogs; none left means the user cancels
+    std::deque<QString> fileNames;   // for file dialogs; none left means the user cancels
 
     void error(QWidget*, const QString& text) override { record(Kind::Error, text); }
     Answer askYesNo(QWidget*, const QString& text) override {
@@ -35,6 +35,14 @@ public:
     }
     QString saveFileName(QWidget*, const QString& folder, const QString&, const QString&) override {
         record(Kind::SaveFile, folder);
+        if (fileNames.empty()) return {};
+        QString name = fileNames.front();
+        fileNames.pop_front();
+        return name;
+    }
+
+    QString openFileName(QWidget*, const QString& folder, const QString&) override {
+        record(Kind::OpenFile, folder);
         if (fileNames.empty()) return {};
         QString name = fileNames.front();
         fileNames.pop_front();

@@ -191,6 +191,8 @@ std::optional<TableFault> checkBacnetTables(const RowStore& read, const RowStore
     return std::nullopt;
 }
 
+tablefile::Attributes bacnetAttributeColumns() { return kAttributes; }
+
 std::string bacnetTableXml(const RowStore& read, const RowStore& write) {
     return tablefile::tableXml(kRootName,
                                {{kReadSection, read, bacnet::DataType, kAttributes},

@@ -3,6 +3,7 @@
 #include "core/common/AtomicFile.h"
 #include "core/common/Xml.h"
 #include "core/tables/RowStore.h"
+#include "core/tables/TableFile.h"
 
 #include <filesystem>
 #include <optional>
@@ -57,6 +58,9 @@ inline constexpr int kRowFaultPrefixEntry = 464; // "Error row "
 // Checks the rows up to the first empty Data Type of each grid, read grid first.
 std::optional<TableFault> checkBacnetTables(const RowStore& read, const RowStore& write,
                                          int capacity);
+
+// The file's attribute of each data column, as written; the same for both grids.
+tablefile::Attributes bacnetAttributeColumns();
 
 // The file: root BACnet_to_Modbus, BACnet_in_Read then BACnet_in_Write, one row element per
 // table row up to the first empty Data Type, the version comment after the root.

@@ -7,6 +7,8 @@
 #include "ui/parameters/CommunicationDialog.h"
 #include "ui/shell/AboutDialog.h"
 #include "ui/shell/ExportSteps.h"
+#include "ui/shell/WorkbookExport.h"
+#include "core/exports/PointListTexts.h"
 #include "ui/tables/BacnetTableDialog.h"
 #include "ui/tables/EngineeringUnitPicker.h"
 #include "ui/tables/SnmpTableDialog.h"
@@ -106,6 +108,15 @@ MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter,
     for (Step s : {Step::Info, Step::Options, Step::Close, Step::New, Step::Open, Step::Communication,
                    Step::UpdateDevice})
         buttons_[s]->show();
+    exportWorkbookButton = new PictureButton(this, Glyph::Table, kHotYellow);
+    exportWorkbookButton->resize(170, 36);
+    connect(exportWorkbookButton, &QAbstractButton::clicked, this, [this] {
+        if (!state_.configurationActive()) {
+            prompter_.error(this, toQ(state_.text(18)));
+            return;
+        }
+        exportPointListWorkbook(this, state_, prompter_);
+    });
 
     for (int i = 0; i < 9; ++i) {
         stepLabels[i] = greyLabel(this, 16, 128 + 44 * i, true);
@@ -162,6 +173,8 @@ void MainWindow::layoutProductType() {
         buttons_[s]->show();
         top += 44;
     }
+    // Beside the two table steps it reads from.
+    exportWorkbookButton->move(kStepLeft + 178, buttons_[Step::BacnetTable]->y());
     const int t = top; // 376 for this product
     const int stepsShown = 7;
     for (int i = 0; i < stepsShown; ++i) stepLabels[i]->show();
@@ -259,6 +272,7 @@ void MainWindow::retranslate() {
         {Step::SnmpTable, 1917}, {Step::MibFile, 1918},
     };
     for (const auto& [step, entry] : captions) buttons_[step]->setText(toQ(state_.text(entry)));
+    exportWorkbookButton->setText(toQ(state_.text(pointlist::text::ExportWorkbookButton)));
 }
 
 void MainWindow::applyLanguage() {

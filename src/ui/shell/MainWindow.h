@@ -80,6 +80,8 @@ public:
     std::function<void(BacnetMode mode)> showUpdateDialog;
 
     PictureButton* button(Step step) const { return buttons_.at(step); }
+    // "Export workbook…": the four point tables as one spreadsheet workbook.
+    PictureButton* exportWorkbookButton = nullptr;
     QLabel* configurationCaption = nullptr;
     QLabel* configurationName = nullptr;
     QLabel* webAddress = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/tables/BacnetTableDialog.h"
 
 #include "core/shell/AppState.h"
+#include "core/exports/PointListTexts.h"
 #include "core/tables/BacnetTable.h"
 #include "ui/widgets/Prompter.h"
 #include "ui/tables/TableGrid.h"
@@ -43,6 +44,10 @@ BacnetTableDialog::BacnetTableDialog(AppState& state, Prompter& prompter,
 
     okButton = addButton(false);
     cancelButton = addButton(false);
+    importButton = addButton(false);
+    exportButton = addButton(false);
+    connect(importButton, &QPushButton::clicked, this, &BacnetTableDialog::importPointList);
+    connect(exportButton, &QPushButton::clicked, this, &BacnetTableDialog::exportPointList);
     deleteRowButton = addButton(true);
     insertRowButton = addButton(true);
     connect(okButton, &QPushButton::clicked, this, &BacnetTableDialog::onOk);
@@ -65,6 +70,10 @@ void BacnetTableDialog::retranslate() {
     deleteRowButton->setText(t(446));
     insertRowButton->setText(t(447));
     mapButton->setText(t(1513));
+    importButton->setText(t(pointlist::text::ImportButton));
+    exportButton->setText(t(pointlist::text::ExportButton));
+    importButton->setToolTip(t(pointlist::text::ImportHint));
+    exportButton->setToolTip(t(pointlist::text::ExportHint));
     tabs->setTabText(0, t(448));
     tabs->setTabText(1, t(449));
     setTitles();
@@ -106,6 +115,7 @@ bool BacnetTableDialog::load() {
     for (TableGrid* g : {readGrid, writeGrid}) {
         g->model().refresh();
         g->setCurrentCell(1, 1);
+        g->undoStack().clear(); // undo never reaches into an earlier opening
     }
     return reportLoad(loaded.load, loaded.malformed, loaded.droppedRead + loaded.droppedWrite);
 }
@@ -132,6 +142,17 @@ void BacnetTableDialog::onOk() {
         return;
     }
     accept();
+}
+
+pointlist::PointTable BacnetTableDialog::tableOfTab(int index) const {
+    return index == 1 ? pointlist::PointTable::BacnetWrite : pointlist::PointTable::BacnetRead;
+}
+
+std::vector<pointlist::RowFault> BacnetTableDialog::checkWith(const RowStore& changed,
+                                                              int index) const {
+    return pointlist::bacnetFaults(index == 0 ? changed : readStore,
+                                   index == 1 ? changed : writeStore,
+                                   bacnet::capacity(longDescriptions), state_.catalogue);
 }
 
 bool BacnetTableDialog::pickUnit(TableGrid* g, int row) {

@@ -18,6 +18,8 @@ public:
     BacnetTableDialog(AppState& state, Prompter& prompter,
                       std::function<EngineeringUnitPicker&()> picker,
                                QWidget* parent = nullptr);
+    // Hidden while the stores its grids show still exist; QDialog would hide it after.
+    ~BacnetTableDialog() override { hide(); }
 
     // Clears and loads the tables; false when the dialog must not open (the user was told why).
     bool load();
@@ -40,6 +42,12 @@ public:
     QPushButton* insertRowButton = nullptr;
     QPushButton* mapButton = nullptr;
     AreaMapLink* areaMap = nullptr;
+    QPushButton* importButton = nullptr; // CSV point list of the active tab
+    QPushButton* exportButton = nullptr;
+
+protected:
+    pointlist::PointTable tableOfTab(int index) const override;
+    std::vector<pointlist::RowFault> checkWith(const RowStore& changed, int index) const override;
 
 private:
     void setTitles();

@@ -1,5 +1,6 @@
 #include "ui/tables/SnmpTableDialog.h"
 
+#include "core/exports/PointListTexts.h"
 #include "core/shell/AppState.h"
 #include "core/tables/RowOperations.h"
 #include "core/tables/SnmpTable.h"
@@ -37,6 +38,10 @@ SnmpTableDialog::SnmpTableDialog(AppState& state, Prompter& prompter, QWidget* p
 
     okButton = addButton(false);
     cancelButton = addButton(false);
+    importButton = addButton(false);
+    exportButton = addButton(false);
+    connect(importButton, &QPushButton::clicked, this, &SnmpTableDialog::importPointList);
+    connect(exportButton, &QPushButton::clicked, this, &SnmpTableDialog::exportPointList);
     copyRowButton = addButton(true);
     pasteRowButton = addButton(true);
     deleteRowButton = addButton(true);
@@ -66,6 +71,10 @@ void SnmpTableDialog::retranslate() {
         button->setToolTip(t(entry + 8));
     }
     mapButton->setText(t(1513));
+    importButton->setText(t(pointlist::text::ImportButton));
+    exportButton->setText(t(pointlist::text::ExportButton));
+    importButton->setToolTip(t(pointlist::text::ImportHint));
+    exportButton->setToolTip(t(pointlist::text::ExportHint));
     tabs->setTabText(0, t(2008));
     tabs->setTabText(1, t(2009));
 
@@ -94,6 +103,7 @@ bool SnmpTableDialog::load() {
     for (TableGrid* g : {readGrid, writeGrid}) {
         g->model().refresh();
         g->setCurrentCell(1, 1);
+        g->undoStack().clear(); // undo never reaches into an earlier opening
     }
     copiedInRead = false;
     copiedInWrite = false;
@@ -147,10 +157,23 @@ void SnmpTableDialog::onPasteRow() {
         break;
     case PasteCheck::Free: break;
     }
-    pasteRow(*g->store(), row, state_.rowClipboard);
-    numberEnabledRows(*g->store());
-    g->model().refresh();
+    g->recordDataChange(QString(), [this, g, row] {
+        pasteRow(*g->store(), row, state_.rowClipboard);
+        numberEnabledRows(*g->store());
+    });
 }
+
+pointlist::PointTable SnmpTableDialog::tableOfTab(int index) const {
+    return index == 1 ? pointlist::PointTable::SnmpWrite : pointlist::PointTable::SnmpRead;
+}
+
+std::vector<pointlist::RowFault> SnmpTableDialog::checkWith(const RowStore& changed,
+                                                            int index) const {
+    return pointlist::snmpFaults(index == 0 ? changed : readStore, index == 1 ? changed : writeStore,
+                                 state_.catalogue);
+}
+
+void SnmpTableDialog::afterRowsChanged(TableGrid* g) { numberEnabledRows(*g->store()); }
 
 bool SnmpTableDialog::jumpToNextField(TableGrid* g, QKeyEvent* event) {
     if (!state_.settings.enterMovesToNextField ||

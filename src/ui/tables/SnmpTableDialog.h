@@ -12,6 +12,8 @@ class SnmpTableDialog : public TableDialog {
     Q_OBJECT
 public:
     SnmpTableDialog(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
+    // Hidden while the stores its grids show still exist; QDialog would hide it after.
+    ~SnmpTableDialog() override { hide(); }
 
     // Clears and loads the tables; false when the dialog must not open (the user was told why).
     bool load();
@@ -45,6 +47,13 @@ public:
     QPushButton* pasteRowButton = nullptr;
     QPushButton* mapButton = nullptr;
     AreaMapLink* areaMap = nullptr;
+    QPushButton* importButton = nullptr; // CSV point list of the active tab
+    QPushButton* exportButton = nullptr;
+
+protected:
+    pointlist::PointTable tableOfTab(int index) const override;
+    std::vector<pointlist::RowFault> checkWith(const RowStore& changed, int index) const override;
+    void afterRowsChanged(TableGrid* grid) override;
 
 private:
     bool jumpToNextField(TableGrid* grid, QKeyEvent* event);

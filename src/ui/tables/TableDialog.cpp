@@ -1,17 +1,25 @@
 #include "ui/tables/TableDialog.h"
 
+#include "core/common/AtomicFile.h"
+#include "core/common/Text.h"
+#include "core/exports/CsvPointList.h"
+#include "core/exports/PointListTexts.h"
 #include "core/shell/AppState.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/RowOperations.h"
 #include "core/tables/TableFile.h"
 #include "ui/widgets/Prompter.h"
+#include "ui/tables/ImportPreviewDialog.h"
 #include "ui/tables/TableGrid.h"
+#include "ui/widgets/Prompter.h"
 
 #include <QEvent>
 #include <QFrame>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <filesystem>
 
 namespace lintara {
 
@@ -24,6 +32,8 @@ constexpr int kGapLostRowsEntry = 1009; // " is empty; the filled rows after it 
 constexpr int kGapFillInEntry = 1010;   // ". Fill in the row or delete it."
 constexpr int kColumnEntry = 1013;      // ", column "
 constexpr int kControlCharacterEntry = 1014; // ": the cell holds a control character, ..."
+constexpr int kOverwriteEntry = 1916;      // "File already exists. Do you want to overwrite?"
+constexpr int kNothingImportedEntry = 1578; // "The file was not imported:"
 constexpr int kButtonWidth = 110;
 constexpr int kButtonGap = 8;
 
@@ -47,6 +57,8 @@ TableDialog::TableDialog(AppState& state, Prompter& prompter, QWidget* parent,
         auto* layout = new QVBoxLayout(sheet);
         layout->setContentsMargins(0, 0, 0, 0);
         g = new TableGrid(sheet);
+        g->textHook = [this](int entry) { return toQ(state_.text(entry)); };
+        g->messageHook = [this](const QString& message) { prompter_.error(this, message); };
         layout->addWidget(g);
         tabs->addTab(sheet, QString());
     }
@@ -128,8 +140,7 @@ void TableDialog::deleteRowFrom(RowStore& store, int row) { deleteRow(store, row
 
 void TableDialog::insertRowAtCursor() {
     TableGrid* g = activeGrid();
-    insertRowInto(*g->store(), g->currentRow());
-    g->model().refresh();
+    g->recordDataChange(QString(), [this, g] { insertRowInto(*g->store(), g->currentRow()); });
 }
 
 void TableDialog::deleteRowAtCursor(int questionEntry) {
@@ -137,8 +148,61 @@ void TableDialog::deleteRowAtCursor(int questionEntry) {
     const int row = g->currentRow();
     const QString question = toQ(state_.text(questionEntry)) + QString::number(row);
     if (prompter_.askYesNo(this, question) != Answer::Yes) return;
-    deleteRowFrom(*g->store(), row);
-    g->model().refresh();
+    g->recordDataChange(QString(), [this, g, row] { deleteRowFrom(*g->store(), row); });
+}
+
+void TableDialog::exportPointList() {
+    TableGrid* g = activeGrid();
+    const pointlist::PointTable table = tableOfTab(tabs->currentIndex());
+    const QString name = prompter_.saveFileName(this, toQ(state_.activeConfigurationDir),
+                                                QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
+    if (name.isEmpty()) return;
+    const std::filesystem::path file = pathFromUtf8(fromQ(name));
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) &&
+        prompter_.askYesNo(this, toQ(state_.text(kOverwriteEntry))) != Answer::Yes)
+        return;
+    const std::string csv =
+        pointlist::exportCsv(*g->store(), table, pointlist::HeaderNames::Titles, state_.catalogue);
+    const WriteResult written = writeFileAtomically(file, csv);
+    if (!written.ok) prompter_.error(this, toQ(written.message));
+}
+
+void TableDialog::importPointList() {
+    TableGrid* g = activeGrid();
+    const int tab = tabs->currentIndex() == 1 ? 1 : 0;
+    const pointlist::PointTable table = tableOfTab(tab);
+    const QString name = prompter_.openFileName(this, toQ(state_.activeConfigurationDir),
+                                                QStringLiteral("CSV (*.csv *.txt);;* (*)"));
+    if (name.isEmpty()) return;
+    std::string bytes, error;
+    if (!readWholeFile(pathFromUtf8(fromQ(name)), bytes, error)) {
+        prompter_.error(this, toQ(error));
+        return;
+    }
+    const pointlist::CsvRead read = pointlist::readCsv(bytes, table, state_.catalogue);
+    if (!read.faults.empty()) {
+        QString message = toQ(state_.text(kNothingImportedEntry));
+        for (const pointlist::CsvFault& f : read.faults)
+            message += QLatin1Char('\n') + toQ(pointlist::faultMessage(f, state_.catalogue));
+        prompter_.error(this, message);
+        return;
+    }
+    if (!preview_) preview_ = new ImportPreviewDialog(state_, this);
+    ImportPreviewDialog::Request request;
+    request.table = table;
+    request.current = g->store();
+    request.rows = &read.rows;
+    request.faults = [this, tab](const RowStore& changed) { return checkWith(changed, tab); };
+    request.readAsWindows1252 = read.encoding == pointlist::TextEncoding::Windows1252;
+    preview_->setRequest(request);
+    preview_->open();
+    if (preview_->result() != QDialog::Accepted) return;
+    const bool append = preview_->append();
+    g->recordDataChange(QString(), [this, g, table, &read, append] {
+        pointlist::placeRows(*g->store(), table, read.rows, append);
+        afterRowsChanged(g);
+    });
 }
 
 void TableDialog::resizeEvent(QResizeEvent* event) {

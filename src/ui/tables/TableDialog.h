@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/common/Xml.h"
+#include "core/exports/PointListCheck.h"
+#include "core/exports/PointListColumns.h"
 #include "ui/widgets/Style.h"
 
 #include <QDialog>
@@ -17,6 +19,7 @@ namespace lintara {
 
 struct AppState;
 struct TableFault;
+class ImportPreviewDialog;
 class Prompter;
 class RowStore;
 class TableGrid;
@@ -56,6 +59,16 @@ protected:
     void insertRowAtCursor();
     void deleteRowAtCursor(int questionEntry);
 
+    // CSV point lists of the active tab's table: export, and import through the preview as one
+    // undoable step. Nothing is written to the table file before OK.
+    void exportPointList();
+    void importPointList();
+    virtual pointlist::PointTable tableOfTab(int index) const = 0;
+    // Every fault of the check with `changed` in place of the grid of tab `index`.
+    virtual std::vector<pointlist::RowFault> checkWith(const RowStore& changed, int index) const = 0;
+    // What follows a change of many rows (the SNMP grids renumber their enabled rows).
+    virtual void afterRowsChanged(TableGrid*) {}
+
     void resizeEvent(QResizeEvent* event) override;
 
     AppState& state_;
@@ -66,6 +79,7 @@ private:
     QFrame* bottom_ = nullptr;
     std::array<TableGrid*, 2> grids_{};
     std::vector<QPushButton*> leftButtons_, rightButtons_;
+    ImportPreviewDialog* preview_ = nullptr; // built the first time it is needed
 };
 
 } // namespace lintara

@@ -1,10 +1,19 @@
 #include "ui/tables/TableGrid.h"
 
+#include "core/tables/CellFind.h"
+#include "core/tables/CellPaste.h"
+#include "ui/tables/GridUndo.h"
 #include "ui/widgets/Style.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QColor>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QToolButton>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -38,7 +47,10 @@ public:
 // find its width, which costs more than loading a full table.
 class NumberHeader : public QHeaderView {
 public:
-    explicit NumberHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+    // A header made by hand takes no clicks; the table view's own one would select the row.
+    explicit NumberHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
+        setSectionsClickable(true);
+    }
     QSize sizeHint() const override { return {width(), kRowHeight}; }
 };
 
@@ -71,10 +83,18 @@ QVariant RowStoreModel::data(const QModelIndex& index, int role) const {
     const std::string& text = store_->cell(row, column);
     if (store_->column(column).kind == EditorKind::CheckBox) {
         if (role == Qt::CheckStateRole) return isTicked(text) ? Qt::Checked : Qt::Unchecked;
-        return {};
+        if (role != Qt::BackgroundRole) return {};
     }
     if (role == Qt::DisplayRole || role == Qt::EditRole) return toQ(text);
+    if (role == Qt::BackgroundRole && static_cast<std::size_t>(row) < markedRows_.size() &&
+        markedRows_[static_cast<std::size_t>(row)])
+        return QColor(255, 210, 210);
     return {};
+}
+
+void RowStoreModel::setMarkedRows(std::vector<char> marked) {
+    markedRows_ = std::move(marked);
+    refresh();
 }
 
 bool RowStoreModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -95,10 +115,39 @@ bool RowStoreModel::setData(const QModelIndex& index, const QVariant& value, int
         if (spec.kind == EditorKind::List) emit cellEdited(row, column);
         return true;
     }
-    store_->setCell(row, column, std::move(text));
-    emit dataChanged(index, index);
-    emit cellEdited(row, column);
+    if (undoStack_) {
+        undoStack_->push(new CellsCommand(*this, {{row, column, store_->cell(row, column), text}},
+                                          false, QString()));
+        return true;
+    }
+    applyCell(row, column, text);
     return true;
+}
+
+void RowStoreModel::applyCells(const std::vector<CellChange>& changes, bool undo) {
+    if (!store_ || changes.empty()) return;
+    int top = store_->rowCount(), bottom = 0, left = store_->columnCount(), right = 0;
+    const auto apply = [&](const CellChange& c) {
+        store_->setCell(c.row, c.column, undo ? c.before : c.after);
+        top = std::min(top, c.row);
+        bottom = std::max(bottom, c.row);
+        left = std::min(left, c.column);
+        right = std::max(right, c.column);
+    };
+    if (undo)
+        std::for_each(changes.rbegin(), changes.rend(), apply);
+    else
+        std::for_each(changes.begin(), changes.end(), apply);
+    emit dataChanged(index(top - 1, left - 1), index(bottom - 1, right - 1));
+    for (const CellChange& c : changes) emit cellEdited(c.row, c.column);
+}
+
+void RowStoreModel::applyCell(int row, int column, const std::string& text) {
+    if (!store_) return;
+    store_->setCell(row, column, text);
+    const QModelIndex changed = index(row - 1, column - 1);
+    emit dataChanged(changed, changed);
+    emit cellEdited(row, column);
 }
 
 QVariant RowStoreModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -119,7 +168,7 @@ Qt::ItemFlags RowStoreModel::flags(const QModelIndex& index) const {
     if (!store_ || !index.isValid()) return Qt::NoItemFlags;
     const ColumnSpec& spec = store_->column(index.column() + 1);
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (spec.readOnly) return f;
+    if (spec.readOnly || readOnly_) return f;
     return f | (spec.kind == EditorKind::CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
 }
 
@@ -177,7 +226,9 @@ TableGrid::TableGrid(QWidget* parent) : QTableView(parent), delegate_(&model_) {
     setVerticalHeader(new NumberHeader(this));
     setModel(&model_);
     setItemDelegate(&delegate_);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Ranges of cells, and whole rows from the number column, as in a spreadsheet.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    model_.setUndoStack(&undoStack_);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
@@ -277,6 +328,10 @@ void TableGrid::fitTitles() {
 }
 
 void TableGrid::keyPressEvent(QKeyEvent* event) {
+    if (handleEditingKey(event)) {
+        event->accept();
+        return;
+    }
     if (keyHook && keyHook(event)) {
         event->accept();
         return;
@@ -292,6 +347,234 @@ void TableGrid::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     QTableView::mouseDoubleClickEvent(event);
+}
+
+} // namespace lintara
+
+namespace lintara {
+
+namespace {
+
+// Catalogue entries of the paste report.
+constexpr int kRowEntry = 1568;             // "Row "
+constexpr int kColumnEntry = 1542;          // ", column "
+constexpr int kCellsUnchangedEntry = 1566;  // "Some cells were left unchanged:"
+constexpr int kRowsRefusedEntry = 1567;     // "Rows beyond the end of the table, refused: "
+constexpr int kBeyondLastColumnEntry = 1565;
+constexpr int kFindEntry = 1579;          // "Find"
+constexpr int kFindPreviousEntry = 1580;  // "Previous (Shift+F3)"
+constexpr int kFindNextEntry = 1581;      // "Next (F3)"
+
+QString quotedCell(const std::string& text) {
+    QString cell = toQ(text);
+    if (!cell.contains(QLatin1Char('\t')) && !cell.contains(QLatin1Char('\n')) &&
+        !cell.contains(QLatin1Char('\r')) && !cell.startsWith(QLatin1Char('"')))
+        return cell;
+    cell.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return QLatin1Char('"') + cell + QLatin1Char('"');
+}
+
+} // namespace
+
+void TableGrid::recordDataChange(const QString& text, const std::function<void()>& change) {
+    RowStore* s = store();
+    if (!s) return;
+    RowStore before = *s;
+    change();
+    undoStack_.push(new GridDataCommand(model_, std::move(before), *s, text));
+    model_.refresh();
+}
+
+QString TableGrid::selectedText() const {
+    const RowStore* s = store();
+    const QModelIndexList selected = selectionModel() ? selectionModel()->selectedIndexes()
+                                                      : QModelIndexList();
+    if (!s || selected.isEmpty()) return {};
+    int top = s->rowCount(), bottom = -1, left = s->columnCount(), right = -1;
+    for (const QModelIndex& i : selected) {
+        top = std::min(top, i.row());
+        bottom = std::max(bottom, i.row());
+        left = std::min(left, i.column());
+        right = std::max(right, i.column());
+    }
+    QString text;
+    for (int r = top; r <= bottom; ++r) {
+        bool first = true;
+        for (int c = left; c <= right; ++c) {
+            if (isColumnHidden(c)) continue;
+            if (!first) text += QLatin1Char('\t');
+            first = false;
+            if (selectionModel()->isSelected(model_.index(r, c)))
+                text += quotedCell(s->cell(r + 1, c + 1));
+        }
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+QString TableGrid::pasteText(const QString& text) {
+    RowStore* s = store();
+    if (!s || text.isEmpty()) return {};
+    int row = currentRow();
+    int column = currentColumn();
+    if (selectionModel() && !selectionModel()->selectedIndexes().isEmpty()) {
+        row = s->rowCount();
+        column = s->columnCount();
+        for (const QModelIndex& i : selectionModel()->selectedIndexes()) {
+            row = std::min(row, i.row() + 1);
+            column = std::min(column, i.column() + 1);
+        }
+    }
+    const PasteResult result = pasteCells(*s, row, column, splitClipboardText(fromQ(text)));
+    model_.applyCells(result.changes, false);
+    if (!result.changes.empty())
+        undoStack_.push(new CellsCommand(model_, result.changes, true, QString()));
+
+    const auto t = [this](int entry) { return textHook ? textHook(entry) : QString(); };
+    QString report;
+    if (result.rowsRefused > 0)
+        report += t(kRowsRefusedEntry) + QString::number(result.rowsRefused) + QLatin1Char('\n');
+    if (!result.refused.empty()) {
+        report += t(kCellsUnchangedEntry);
+        for (const PastedCellRefusal& r : result.refused) {
+            report += QLatin1Char('\n') + t(kRowEntry) + QString::number(r.row);
+            if (r.entry != kBeyondLastColumnEntry)
+                report += t(kColumnEntry) + toQ(s->cell(0, r.column));
+            report += t(r.entry) + toQ(r.suffix);
+        }
+    }
+    return report.trimmed();
+}
+
+void TableGrid::clearSelectedCells() {
+    RowStore* s = store();
+    if (!s || !selectionModel()) return;
+    std::vector<CellChange> changes;
+    for (const QModelIndex& i : selectionModel()->selectedIndexes()) {
+        const int r = i.row() + 1;
+        const int c = i.column() + 1;
+        const ColumnSpec& spec = s->column(c);
+        if (spec.readOnly || spec.hidden) continue;
+        const std::string cleared = spec.kind == EditorKind::CheckBox ? "N" : "";
+        if (s->cell(r, c) == cleared) continue;
+        changes.push_back({r, c, s->cell(r, c), cleared});
+    }
+    if (changes.empty()) return;
+    model_.applyCells(changes, false);
+    undoStack_.push(new CellsCommand(model_, std::move(changes), true, QString()));
+}
+
+void TableGrid::setEditable(bool editable) {
+    editable_ = editable;
+    model_.setReadOnly(!editable);
+    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed |
+                                   QAbstractItemView::SelectedClicked
+                             : QAbstractItemView::NoEditTriggers);
+}
+
+void TableGrid::buildFindBar() {
+    findBar_ = new QFrame(this);
+    findBar_->setFrameShape(QFrame::StyledPanel);
+    findBar_->setAutoFillBackground(true);
+    auto* layout = new QHBoxLayout(findBar_);
+    layout->setContentsMargins(3, 3, 3, 3);
+    layout->setSpacing(2);
+    findEdit_ = new QLineEdit(findBar_);
+    findEdit_->setMinimumWidth(180);
+    findEdit_->setClearButtonEnabled(true);
+    auto* previous = new QToolButton(findBar_);
+    auto* next = new QToolButton(findBar_);
+    previous->setArrowType(Qt::UpArrow);
+    next->setArrowType(Qt::DownArrow);
+    auto* close = new QToolButton(findBar_);
+    close->setText(QStringLiteral("\u00D7"));
+    layout->addWidget(findEdit_);
+    layout->addWidget(previous);
+    layout->addWidget(next);
+    layout->addWidget(close);
+    if (textHook) {
+        findEdit_->setPlaceholderText(textHook(kFindEntry));
+        previous->setToolTip(textHook(kFindPreviousEntry));
+        next->setToolTip(textHook(kFindNextEntry));
+    }
+    connect(previous, &QToolButton::clicked, this, [this] { findNext(false); });
+    connect(next, &QToolButton::clicked, this, [this] { findNext(true); });
+    connect(close, &QToolButton::clicked, this, [this] {
+        findBar_->hide();
+        setFocus();
+    });
+    connect(findEdit_, &QLineEdit::returnPressed, this, [this] {
+        findNext(!(QApplication::keyboardModifiers() & Qt::ShiftModifier));
+    });
+    connect(findEdit_, &QLineEdit::textChanged, this, [this] { findEdit_->setStyleSheet({}); });
+}
+
+void TableGrid::showFindBar() {
+    if (!findBar_) buildFindBar();
+    findBar_->adjustSize();
+    const QRect cells = viewport()->geometry();
+    findBar_->move(cells.right() - findBar_->width() - 2, cells.top() + 2);
+    findBar_->show();
+    findBar_->raise();
+    findEdit_->setFocus();
+    findEdit_->selectAll();
+}
+
+bool TableGrid::findNext(bool forward) {
+    const RowStore* s = store();
+    if (!s || !findEdit_) return false;
+    const auto found = findCell(*s, fromQ(findEdit_->text()), currentRow(), currentColumn(), forward);
+    // Not found: the text turns red, without a message box to close.
+    findEdit_->setStyleSheet(found || findEdit_->text().isEmpty()
+                                 ? QString()
+                                 : QStringLiteral("color: rgb(200, 0, 0);"));
+    if (!found) return false;
+    clearSelection();
+    setCurrentCell(found->first, found->second);
+    // In the middle of the view, clear of the bar at its top.
+    scrollTo(model_.index(found->first - 1, found->second - 1), QAbstractItemView::PositionAtCenter);
+    return true;
+}
+
+bool TableGrid::handleEditingKey(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Find)) {
+        showFindBar();
+        return true;
+    }
+    if (event->key() == Qt::Key_F3) {
+        findNext(!(event->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+    if (event->key() == Qt::Key_Escape && findBar_ && findBar_->isVisible()) {
+        findBar_->hide();
+        return true;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        QApplication::clipboard()->setText(selectedText());
+        return true;
+    }
+    if (!editable_) return false;
+    if (event->matches(QKeySequence::Paste)) {
+        const QString report = pasteText(QApplication::clipboard()->text());
+        if (!report.isEmpty() && messageHook) messageHook(report);
+        return true;
+    }
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+        clearSelectedCells();
+        return true;
+    }
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (event->matches(QKeySequence::Undo)) {
+        undoStack_.undo();
+        return true;
+    }
+    if (event->matches(QKeySequence::Redo) || (ctrl && event->key() == Qt::Key_Y) ||
+        (ctrl && (event->modifiers() & Qt::ShiftModifier) && event->key() == Qt::Key_Z)) {
+        undoStack_.redo();
+        return true;
+    }
+    return false;
 }
 
 } // namespace lintara

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "core/tables/CellPaste.h"
 #include "core/tables/RowStore.h"
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QUndoStack>
 
 #include <functional>
 #include <vector>
+
+class QFrame;
+class QLineEdit;
 
 namespace lintara {
 
@@ -24,6 +29,15 @@ public:
     void setHints(std::vector<QString> hints) { hints_ = std::move(hints); }
     // After the program changed cells or titles directly in the store.
     void refresh();
+    // Cell edits become undoable steps of this stack.
+    void setUndoStack(QUndoStack* stack) { undoStack_ = stack; }
+    // Rows shown marked (by store row), as faults of a check.
+    void setMarkedRows(std::vector<char> marked);
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    // Writes a cell and tells the view and the owner, as a user's edit does.
+    void applyCell(int row, int column, const std::string& text);
+    // The same for many cells at once: one repaint of the range they span.
+    void applyCells(const std::vector<CellChange>& changes, bool undo);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -35,9 +49,14 @@ public:
 signals:
     // The user changed a cell (store coordinates).
     void cellEdited(int row, int column);
+    // Undo or redo put back the whole data of the grid.
+    void dataReplaced();
 
 private:
     RowStore* store_ = nullptr;
+    QUndoStack* undoStack_ = nullptr;
+    std::vector<char> markedRows_;
+    bool readOnly_ = false;
     std::vector<QString> hints_;
 };
 
@@ -80,6 +99,29 @@ public:
     // Widens the columns narrower than their titles.
     void fitTitles();
 
+    // Every change of the grid's cells is a step here; the owner clears it when it loads.
+    QUndoStack& undoStack() { return undoStack_; }
+    // Runs a change of many rows (row operations, an import) as one undoable step.
+    void recordDataChange(const QString& text, const std::function<void()>& change);
+
+    // Spreadsheet editing: the selected cells as tab-separated text, a paste at the selection's
+    // first cell, the selected cells cleared. Paste returns the report of refused cells (empty
+    // when everything landed).
+    QString selectedText() const;
+    // A grid only to look at: no editing, pasting or clearing.
+    void setEditable(bool editable);
+    QString pasteText(const QString& text);
+    void clearSelectedCells();
+
+    // Find (Ctrl+F) over the text columns: the bar at the top right of the cells, Enter or F3 for
+    // the next cell holding the text, Shift+Enter or Shift+F3 for the previous one.
+    void showFindBar();
+    bool findNext(bool forward);
+    QLineEdit* findEdit() const { return findEdit_; }
+
+    // Catalogue texts and the one message a paste may need; set by the owning dialog.
+    std::function<QString(int entry)> textHook;
+    std::function<void(const QString& message)> messageHook;
     // Hooks; each returns true when it has handled the event.
     std::function<bool(QKeyEvent*)> keyHook;
     std::function<bool(int row, int column)> cellDoubleClickHook;
@@ -92,9 +134,15 @@ protected:
 
 private:
     int cellTextMargin() const;
+    bool handleEditingKey(QKeyEvent* event);
+    void buildFindBar();
 
     RowStoreModel model_;
     CellDelegate delegate_;
+    QUndoStack undoStack_;
+    bool editable_ = true;
+    QFrame* findBar_ = nullptr;  // built on the first Ctrl+F
+    QLineEdit* findEdit_ = nullptr;
     QWidget* corner_ = nullptr; // shows the title of the number column
 };
 

@@ -48,4 +48,12 @@ QString QtPrompter::saveFileName(QWidget* parent, const QString& folder, const Q
     return dialog.selectedFiles().constFirst();
 }
 
+QString QtPrompter::openFileName(QWidget* parent, const QString& folder, const QString& filter) {
+    QFileDialog dialog(parent, QString(), folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 } // namespace lintara

@@ -21,6 +21,8 @@ public:
     // A file name to save to, or empty when the user cancels.
     virtual QString saveFileName(QWidget* parent, const QString& folder, const QString& filter,
                                  const QString& defaultSuffix) = 0;
+    // An existing file to read, or empty when the user cancels.
+    virtual QString openFileName(QWidget* parent, const QString& folder, const QString& filter) = 0;
 };
 
 class QtPrompter final : public Prompter {
@@ -30,6 +32,7 @@ public:
     Answer askYesNoCancel(QWidget* parent, const QString& text) override;
     QString saveFileName(QWidget* parent, const QString& folder, const QString& filter,
                          const QString& defaultSuffix) override;
+    QString openFileName(QWidget* parent, const QString& folder, const QString& filter) override;
 };
 
 } // namespace lintara

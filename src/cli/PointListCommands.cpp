@@ -1,0 +1,160 @@
+#include "cli/PointListCommands.h"
+
+#include "core/common/AtomicFile.h"
+#include "core/common/Text.h"
+#include "core/exports/CsvPointList.h"
+#include "core/exports/PointListTables.h"
+#include "core/exports/PointListTexts.h"
+#include "core/exports/PointListWorkbook.h"
+#include "core/language/TextCatalogue.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lintara::cli {
+
+namespace {
+
+using namespace pointlist;
+
+constexpr int kSuccess = 0;
+constexpr int kFailure = 1;
+constexpr int kBadUsage = 2;
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "lintara-cli: %s\n", message.c_str());
+    return kFailure;
+}
+
+int badUsage(const std::string& message) {
+    std::fprintf(stderr, "lintara-cli: %s\n", message.c_str());
+    return kBadUsage;
+}
+
+// CONFDIR --table T FILE with the flag `flagName` allowed anywhere after CONFDIR.
+struct TableArguments {
+    std::filesystem::path confDir, file;
+    PointTable table = PointTable::BacnetRead;
+    bool flag = false;
+    std::string error; // bad usage
+};
+TableArguments parseTableArguments(std::span<char* const> arguments, std::string_view flagName) {
+    TableArguments parsed;
+    std::vector<std::string_view> positional;
+    std::optional<PointTable> table;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view a = arguments[i];
+        if (a == "--table") {
+            if (i + 1 == arguments.size()) {
+                parsed.error = "--table needs a table name";
+                return parsed;
+            }
+            table = tableFromName(arguments[++i]);
+            if (!table) {
+                parsed.error = "unknown table \"" + std::string(arguments[i]) +
+                               "\" (bacnet-read, bacnet-write, snmp-read or snmp-write)";
+                return parsed;
+            }
+        } else if (a == flagName) {
+            parsed.flag = true;
+        } else {
+            positional.push_back(a);
+        }
+    }
+    if (!table) parsed.error = "--table is missing";
+    else if (positional.size() != 2) parsed.error = "expected CONFDIR and a file name";
+    if (!parsed.error.empty()) return parsed;
+    parsed.table = *table;
+    parsed.confDir = pathFromUtf8(positional[0]);
+    parsed.file = pathFromUtf8(positional[1]);
+    return parsed;
+}
+
+// The command line has no language setting: titles are the built-in English ones.
+TextCatalogue englishCatalogue() {
+    TextCatalogue catalogue;
+    catalogue.loadEnglishDefaults();
+    return catalogue;
+}
+
+bool isConfigurationFolder(const std::filesystem::path& confDir, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(confDir, ec)) {
+        error = "\"" + utf8FromPath(confDir) + "\" is not a configuration folder";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int exportPointList(std::span<char* const> arguments) {
+    const TableArguments a = parseTableArguments(arguments, "--attribute-names");
+    if (!a.error.empty()) return badUsage(a.error);
+    std::string error;
+    if (!isConfigurationFolder(a.confDir, error)) return fail(error);
+    ConfigurationTables tables;
+    if (const TablesLoad load = loadConfigurationTables(a.confDir, tables); !load.ok)
+        return fail(load.message);
+    const TextCatalogue catalogue = englishCatalogue();
+    const std::string csv = exportCsv(tables.grid(a.table), a.table,
+                                      a.flag ? HeaderNames::Attributes : HeaderNames::Titles,
+                                      catalogue);
+    const WriteResult written = writeFileAtomically(a.file, csv);
+    return written.ok ? kSuccess : fail(written.message);
+}
+
+int importPointList(std::span<char* const> arguments) {
+    const TableArguments a = parseTableArguments(arguments, "--append");
+    if (!a.error.empty()) return badUsage(a.error);
+    std::string error;
+    if (!isConfigurationFolder(a.confDir, error)) return fail(error);
+    ConfigurationTables tables;
+    if (const TablesLoad load = loadConfigurationTables(a.confDir, tables); !load.ok)
+        return fail(load.message);
+    std::string bytes;
+    if (!readWholeFile(a.file, bytes, error)) return fail(error);
+
+    const TextCatalogue catalogue = englishCatalogue();
+    const CsvRead read = readCsv(bytes, a.table, catalogue);
+    if (!read.faults.empty()) {
+        for (const CsvFault& f : read.faults)
+            std::fprintf(stderr, "%s\n", faultMessage(f, catalogue).c_str());
+        return fail("nothing imported");
+    }
+    if (read.encoding == TextEncoding::Windows1252)
+        std::fprintf(stderr, "%s\n", catalogue[text::CsvReadAsWindows1252].c_str());
+
+    RowStore& grid = tables.grid(a.table);
+    const Placement placement = placeRows(grid, a.table, read.rows, a.flag);
+    if (placement.refused > 0)
+        return fail(catalogue[text::RowsOverCapacity] + std::to_string(placement.refused) +
+                    "; nothing imported");
+    const std::vector<RowFault> faults = fileFaults(tables, a.table, catalogue);
+    if (!faults.empty()) {
+        for (const RowFault& f : faults)
+            std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(tableName(f.table).size()),
+                         tableName(f.table).data(), f.message.c_str());
+        return fail("the tables do not pass the check; nothing written");
+    }
+    const WriteResult written = writeTableFile(a.confDir, tables, a.table);
+    return written.ok ? kSuccess : fail(written.message);
+}
+
+int exportWorkbook(std::span<char* const> arguments) {
+    const std::filesystem::path confDir = pathFromUtf8(arguments[0]);
+    std::string error;
+    if (!isConfigurationFolder(confDir, error)) return fail(error);
+    ConfigurationTables tables;
+    if (const TablesLoad load = loadConfigurationTables(confDir, tables); !load.ok)
+        return fail(load.message);
+    const WriteResult written =
+        writePointListWorkbook(pathFromUtf8(arguments[1]), tables, englishCatalogue());
+    return written.ok ? kSuccess : fail(written.message);
+}
+
+} // namespace lintara::cli

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <span>
+
+// The point-list commands of lintara-cli; each returns the program's exit code.
+namespace lintara::cli {
+
+// export CONFDIR --table T OUT.csv [--attribute-names]
+int exportPointList(std::span<char* const> arguments);
+// import CONFDIR --table T IN.csv [--append]
+int importPointList(std::span<char* const> arguments);
+// workbook CONFDIR OUT.xlsx
+int exportWorkbook(std::span<char* const> arguments);
+
+} // namespace lintara::cli

@@ -1,0 +1,87 @@
+#include "core/exports/PointListTables.h"
+
+#include "core/common/Text.h"
+#include "core/image/Image.h"
+#include "core/tables/BacnetTable.h"
+#include "core/tables/SnmpTable.h"
+
+namespace lintara::pointlist {
+
+namespace {
+
+std::string loadFault(const XmlLoad& load) {
+    return load.status == XmlLoadStatus::Malformed || load.status == XmlLoadStatus::Unreadable
+               ? load.message
+               : std::string();
+}
+
+std::string droppedMessage(const std::filesystem::path& file, int dropped) {
+    return "The file \"" + utf8FromPath(file) + "\" holds " + std::to_string(dropped) +
+           " rows more than its tables can hold; they would be lost.";
+}
+
+} // namespace
+
+RowStore& ConfigurationTables::grid(PointTable table) {
+    switch (table) {
+    case PointTable::BacnetRead: return bacnetRead;
+    case PointTable::BacnetWrite: return bacnetWrite;
+    case PointTable::SnmpRead: return snmpRead;
+    case PointTable::SnmpWrite: break;
+    }
+    return snmpWrite;
+}
+
+const RowStore& ConfigurationTables::grid(PointTable table) const {
+    return const_cast<ConfigurationTables*>(this)->grid(table);
+}
+
+TablesLoad loadConfigurationTables(const std::filesystem::path& confDir, ConfigurationTables& tables) {
+    const ImageSources files = ImageSources::inFolder(confDir);
+    TablesLoad result;
+    const LongDescriptionsRead limit = readLongDescriptions(files.communicationFile);
+    if (const std::string fault = loadFault(limit.load); !fault.empty()) {
+        result.message = fault;
+        return result;
+    }
+    tables.bacnetCapacity = bacnet::capacity(limit.longDescriptions);
+    tables.bacnetRead = makeBacnetGrid(false, tables.bacnetCapacity);
+    tables.bacnetWrite = makeBacnetGrid(true, tables.bacnetCapacity);
+    tables.snmpRead = makeSnmpGrid(false);
+    tables.snmpWrite = makeSnmpGrid(true);
+
+    const BacnetTableLoad bacnetLoad =
+        loadBacnetTable(files.bacnetTableFile, tables.bacnetRead, tables.bacnetWrite);
+    result.message = loadFault(bacnetLoad.load);
+    if (result.message.empty()) result.message = bacnetLoad.malformed;
+    if (result.message.empty() && bacnetLoad.droppedRead + bacnetLoad.droppedWrite > 0)
+        result.message = droppedMessage(files.bacnetTableFile,
+                                        bacnetLoad.droppedRead + bacnetLoad.droppedWrite);
+    if (!result.message.empty()) return result;
+
+    const SnmpTableLoad snmpLoad = loadSnmpTable(files.snmpTableFile, tables.snmpRead, tables.snmpWrite);
+    result.message = loadFault(snmpLoad.load);
+    if (result.message.empty()) result.message = snmpLoad.malformed;
+    if (result.message.empty() && snmpLoad.droppedRead + snmpLoad.droppedWrite > 0)
+        result.message =
+            droppedMessage(files.snmpTableFile, snmpLoad.droppedRead + snmpLoad.droppedWrite);
+    result.ok = result.message.empty();
+    return result;
+}
+
+std::vector<RowFault> fileFaults(const ConfigurationTables& tables, PointTable table,
+                                 const TextCatalogue& catalogue) {
+    if (isBacnetTable(table))
+        return bacnetFaults(tables.bacnetRead, tables.bacnetWrite, tables.bacnetCapacity, catalogue);
+    return snmpFaults(tables.snmpRead, tables.snmpWrite, catalogue);
+}
+
+WriteResult writeTableFile(const std::filesystem::path& confDir, const ConfigurationTables& tables,
+                           PointTable table) {
+    const ImageSources files = ImageSources::inFolder(confDir);
+    if (isBacnetTable(table))
+        return writeBacnetTable(files.bacnetTableFile, tables.bacnetRead, tables.bacnetWrite);
+    return writeSnmpTable(files.snmpTableFile, tables.snmpRead, tables.snmpWrite);
+}
+
+} // namespace lintara::pointlist

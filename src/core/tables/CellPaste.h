@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/tables/RowStore.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lintara {
+
+// Tab-separated text as spreadsheets put it on the clipboard: lines end in CR LF or LF (the
+// last one may lack it), cells holding a tab, a quote or a line break stand in quotes.
+std::vector<std::vector<std::string>> splitClipboardText(std::string_view text);
+
+// The visible, editable or not, data columns from `column` rightwards.
+struct PastedCellRefusal {
+    int row = 0;
+    int column = 0;
+    int entry = 0;      // catalogue entry of the reason
+    std::string suffix; // digits some reasons end with
+};
+struct CellChange {
+    int row = 0;
+    int column = 0;
+    std::string before, after;
+};
+struct PasteResult {
+    std::vector<CellChange> changes;        // what was written, to undo it
+    std::vector<PastedCellRefusal> refused; // cells left unchanged, with the reason
+    int rowsRefused = 0;                    // rows beyond the grid's last row, refused whole
+};
+// Fills cells from (row, column) rightwards over the shown columns and downwards. A cell that
+// does not fit its column (see fitCellText), a read-only cell and a cell beyond the last column
+// are left unchanged and listed.
+PasteResult pasteCells(RowStore& grid, int row, int column,
+                       const std::vector<std::vector<std::string>>& cells);
+
+} // namespace lintara

@@ -1,0 +1,298 @@
+// Point lists through CSV: export, import, the cell rules and the import report.
+#include "core/exports/CsvPointList.h"
+#include "core/exports/PointListCheck.h"
+#include "core/exports/PointListTexts.h"
+#include "core/tables/BacnetTable.h"
+#include "core/tables/CellInput.h"
+#include "core/tables/SnmpTable.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lintara::test {
+namespace {
+
+using namespace pointlist;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+TextCatalogue english() {
+    TextCatalogue c;
+    c.loadEnglishDefaults();
+    return c;
+}
+
+void fillRow(RowStore& grid, int row, const std::vector<std::string>& cells) {
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        grid.setCell(row, static_cast<int>(c) + 1, cells[c]);
+}
+
+// Both grids of a file with rows that need quoting, non-ASCII text and blanks at the ends.
+struct Tables {
+    RowStore read, write;
+    PointTable readTable, writeTable;
+    std::string xml() const {
+        return isBacnetTable(readTable) ? bacnetTableXml(read, write) : snmpTableXml(read, write);
+    }
+};
+
+Tables bacnetTables() {
+    Tables t{makeBacnetGrid(false, 2000), makeBacnetGrid(true, 2000), PointTable::BacnetRead,
+             PointTable::BacnetWrite};
+    fillRow(t.read, 1, {"Analog Input", "62", "0", "", "4", "", "Temp, \"hall\""});
+    fillRow(t.read, 2, {"Binary Input", "95", "4", "3", "1", "N", " Température salle "});
+    fillRow(t.read, 3, {"Integer Value", "0", "10", "", "9", "Y", ""});
+    fillRow(t.write, 1, {"Binary Out", "95", "10", "3", "1", "", "Pump\t1"});
+    return t;
+}
+
+Tables snmpTables() {
+    Tables t{makeSnmpGrid(false), makeSnmpGrid(true), PointTable::SnmpRead, PointTable::SnmpWrite};
+    fillRow(t.read, 1, {"Y", "Public", "Int", "Y", "N", "Y", "1000", "0", "3", "32", "temp1",
+                        "192.168.1.125", "Float * 10", "line one\r\nline \"two\""});
+    fillRow(t.read, 2, {"N", "Private", "String", "N", "N", "N", "", "20", "0", "16", "name2",
+                        "10.0.0.1", "None", "a;b,c"});
+    fillRow(t.write, 1, {"Y", "Public", "Int", "5", "0", "8", "set1", "Float / 10", "Ünïcode"});
+    return t;
+}
+
+// Every table: CSV export and a replacing import give back the same file, byte for byte.
+class RoundTrip : public ::testing::TestWithParam<std::tuple<bool, HeaderNames>> {};
+
+TEST_P(RoundTrip, ReproducesTheFileByteForByte) {
+    const auto [bacnet, names] = GetParam();
+    const TextCatalogue catalogue = english();
+    const Tables original = bacnet ? bacnetTables() : snmpTables();
+    Tables copy = bacnet ? bacnetTables() : snmpTables();
+    for (const bool write : {false, true}) {
+        const PointTable table = write ? original.writeTable : original.readTable;
+        const std::string csv =
+            exportCsv(write ? original.write : original.read, table, names, catalogue);
+        ASSERT_TRUE(csv.starts_with("\xEF\xBB\xBF"));
+        const CsvRead read = readCsv(csv, table, catalogue);
+        ASSERT_THAT(read.faults, IsEmpty()) << faultMessage(read.faults.front(), catalogue);
+        EXPECT_EQ(read.encoding, TextEncoding::Utf8WithBom);
+        RowStore& target = write ? copy.write : copy.read;
+        // Something to replace: a leftover row beyond the imported ones.
+        target.setCell(5, keyColumn(table), target.column(keyColumn(table)).items.empty()
+                                                ? "Public"
+                                                : target.column(keyColumn(table)).items.front());
+        placeRows(target, table, read.rows, false);
+    }
+    EXPECT_EQ(copy.xml(), original.xml());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFilesBothHeaders, RoundTrip,
+                         ::testing::Combine(::testing::Bool(),
+                                            ::testing::Values(HeaderNames::Titles,
+                                                              HeaderNames::Attributes)));
+
+TEST(CsvExport, WritesCommaSeparatedCrLfLinesQuotedWhereNeeded) {
+    const Tables t = bacnetTables();
+    const std::string csv = exportCsv(t.write, PointTable::BacnetWrite, HeaderNames::Attributes, english());
+    EXPECT_EQ(csv, "\xEF\xBB\xBF" "Data_Type,Eng_Unit,Position,Bit,Length,Swap,Mnemonic\r\n"
+                   "Binary Out,95,10,3,1,,Pump\t1\r\n");
+}
+
+// One imported read row of the BACnet table, as text cells by store column.
+std::vector<std::string> bacnetRow(const CsvRead& read, std::size_t i) {
+    return {read.rows[i].begin() + 1, read.rows[i].end()};
+}
+
+TEST(CsvImport, SemicolonsQuotedSeparatorsAndLineBreaksWithTitlesInAnyOrder) {
+    const std::string csv = "Mnemonic;Data Type;Eng. Unit;Position;Start Bit;Length\r\n"
+                            "\"a;b\";analog input;62;0;;4\r\n"
+                            "\"two\r\nlines \"\"q\"\"\";Binary Value;95;1;7;1\r\n"
+                            ";;;;;\r\n"; // an empty spreadsheet row is skipped
+    const CsvRead read = readCsv(csv, PointTable::BacnetRead, english());
+    ASSERT_THAT(read.faults, IsEmpty());
+    EXPECT_EQ(read.separator, ';');
+    ASSERT_EQ(read.rows.size(), 2u);
+    // List items take the list's spelling; the missing Swap column takes the file default.
+    EXPECT_THAT(bacnetRow(read, 0), ElementsAre("Analog Input", "62", "0", "", "4", "N", "a;b"));
+    EXPECT_THAT(bacnetRow(read, 1),
+                ElementsAre("Binary Value", "95", "1", "7", "1", "N", "two\r\nlines \"q\""));
+    EXPECT_THAT(read.csvRows, ElementsAre(2, 3));
+}
+
+TEST(CsvImport, TabSeparatedAttributeNamesAndDerivedWriteLength) {
+    const std::string csv = "Data_Type\tEng_Unit\tPosition\tBit\tMnemonic\n"
+                            "Large Analog Value\t0\t8\t\tbig\n";
+    const CsvRead read = readCsv(csv, PointTable::BacnetWrite, english());
+    ASSERT_THAT(read.faults, IsEmpty());
+    EXPECT_EQ(read.separator, '\t');
+    ASSERT_EQ(read.rows.size(), 1u);
+    EXPECT_EQ(read.rows[0][bacnet::Length], "8");
+}
+
+TEST(CsvImport, Encodings) {
+    const TextCatalogue c = english();
+    const std::string header = "Data Type,Eng. Unit,Position,Start Bit,Length,Mnemonic\r\n";
+    struct Case {
+        std::string bytes;
+        TextEncoding encoding;
+        std::string mnemonic;
+        int faultEntry;
+    };
+    const Case cases[] = {
+        {header + "Analog Input,1,0,,4,Caf\xC3\xA9\r\n", TextEncoding::Utf8, "Caf\xC3\xA9", 0},
+        {"\xEF\xBB\xBF" + header + "Analog Input,1,0,,4,Caf\xC3\xA9\r\n", TextEncoding::Utf8WithBom,
+         "Caf\xC3\xA9", 0},
+        {header + "Analog Input,1,0,,4,Caf\xE9 \x80\r\n", TextEncoding::Windows1252,
+         "Caf\xC3\xA9 \xE2\x82\xAC", 0},
+        // Neither: 0x81 has no character in Windows-1252.
+        {header + "Analog Input,1,0,,4,Caf\xE9\x81\r\n", TextEncoding::Utf8, "", text::CsvBadText},
+        {"\xEF\xBB\xBF" + header + "Analog Input,1,0,,4,Caf\xE9\r\n", TextEncoding::Utf8, "",
+         text::CsvBadBomText},
+        {"\xFF\xFE" "D\0", TextEncoding::Utf8, "", text::CsvUtf16},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.bytes);
+        const CsvRead read = readCsv(k.bytes, PointTable::BacnetRead, c);
+        if (k.faultEntry) {
+            ASSERT_EQ(read.faults.size(), 1u);
+            EXPECT_EQ(read.faults[0].entry, k.faultEntry);
+            EXPECT_THAT(read.rows, IsEmpty());
+            continue;
+        }
+        ASSERT_THAT(read.faults, IsEmpty());
+        EXPECT_EQ(read.encoding, k.encoding);
+        EXPECT_EQ(read.rows.at(0)[bacnet::Mnemonic], k.mnemonic);
+    }
+}
+
+TEST(CsvImport, ListsEveryFaultOfTheFileAndImportsNothing) {
+    const TextCatalogue c = english();
+    const std::string csv = "Enable,Community Name,Type,Description,Colour\r\n";
+    const CsvRead header = readCsv(csv, PointTable::SnmpRead, c);
+    ASSERT_EQ(header.faults.size(), 1u);
+    EXPECT_EQ(faultMessage(header.faults[0], c), "CSV row 1Unknown column in the first line: Colour");
+
+    const std::string cells = "Enable,Community Name,Type,Description,Type\r\n"
+                              "maybe,Public,Float,abcdefghijklmnopq,Int\r\n";
+    EXPECT_EQ(readCsv(cells, PointTable::SnmpRead, c).faults.size(), 1u); // Type twice
+
+    const std::string rows = "Enable,Community_Name,Type,Description\r\n"
+                             "maybe,Public,Float,abcdefghijklmnopq\r\n"
+                             "Y,,Int,ok\r\n"
+                             "Y,Public,Int,ok,extra\r\n"
+                             "Y,Pub\x01lic,Int,ok\r\n";
+    const CsvRead read = readCsv(rows, PointTable::SnmpRead, c);
+    std::vector<std::string> messages;
+    for (const CsvFault& f : read.faults) messages.push_back(faultMessage(f, c));
+    EXPECT_THAT(messages,
+                ElementsAre(HasSubstr("CSV row 2, column Enable: a check box"),
+                            HasSubstr("CSV row 2, column Type: not one of the column's items"),
+                            HasSubstr("CSV row 2, column Description: too long, the most "
+                                      "characters allowed are 15"),
+                            HasSubstr("CSV row 3: the row has no Community Name"),
+                            HasSubstr("CSV row 4: more fields"),
+                            HasSubstr("CSV row 5, column Community Name: holds a control")));
+    EXPECT_THAT(read.rows, IsEmpty());
+
+    const CsvRead missing = readCsv("Mnemonic,Position\r\n", PointTable::BacnetRead, c);
+    EXPECT_EQ(missing.faults.size(), 4u); // Data Type, Eng. Unit, Start Bit, Length
+}
+
+TEST(CsvImport, MissingOptionalColumnsTakeTheFileDefaults) {
+    const CsvRead read =
+        readCsv("Community Name,Description\r\nPublic,abc\r\n", PointTable::SnmpWrite, english());
+    ASSERT_THAT(read.faults, IsEmpty());
+    const std::vector<std::string>& row = read.rows.at(0);
+    EXPECT_EQ(row[snmp::W_Enable], "Y");
+    EXPECT_EQ(row[snmp::W_Conversion], "None");
+    EXPECT_EQ(row[snmp::W_Type], "");
+}
+
+TEST(CellInput, FitsTextsToTheColumnsEditor) {
+    const RowStore snmp = makeSnmpGrid(false);
+    struct Case {
+        int column;
+        std::string text;
+        bool accepted;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {snmp::R_Type, "string", true, "String"},
+        {snmp::R_Type, "Float", false, ""},
+        {snmp::R_Type, "", true, ""},
+        {snmp::R_Conversion, "FLOAT * 10", true, "Float * 10"},
+        {snmp::R_CommunityName, "private", true, "Private"},
+        {snmp::R_CommunityName, "own", true, "own"},
+        {snmp::R_CommunityName, "sixteen_letters_", false, ""},
+        {snmp::R_OnChange, "yes", true, "Y"},
+        {snmp::R_OnChange, "TRUE", true, "Y"},
+        {snmp::R_OnChange, "0", true, "N"},
+        {snmp::R_OnChange, "x", false, ""},
+        {snmp::R_Description, "fifteen_chars__", true, "fifteen_chars__"},
+        {snmp::R_Description, "\xC3\xA9t\xC3\xA9", true, "\xC3\xA9t\xC3\xA9"},
+        {snmp::R_Mnemonic, "two\nlines", true, "two\nlines"},
+        {snmp::R_Mnemonic, "bell\a", false, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        const CellInput fit = fitCellText(snmp.column(k.column), k.text);
+        EXPECT_EQ(fit.accepted, k.accepted);
+        if (k.accepted) EXPECT_EQ(fit.text, k.stored);
+        else EXPECT_NE(fit.refusalEntry, 0);
+    }
+}
+
+TEST(ImportPlacement, RowsBeyondCapacityAreRefusedAndCounted) {
+    RowStore grid = makeSnmpGrid(true);
+    for (int r = 1; r <= 250; ++r) grid.setCell(r, snmp::W_CommunityName, "Public");
+    const std::vector<std::vector<std::string>> rows(
+        10, std::vector<std::string>{"", "Y", "Private", "Int"});
+    const Placement appended = placeRows(grid, PointTable::SnmpWrite, rows, true);
+    EXPECT_EQ(appended.firstRow, 251);
+    EXPECT_EQ(appended.placed, 6);
+    EXPECT_EQ(appended.refused, 4);
+    EXPECT_EQ(grid.cell(256, snmp::W_CommunityName), "Private");
+    EXPECT_EQ(grid.cell(250, snmp::W_CommunityName), "Public");
+
+    const Placement replaced = placeRows(grid, PointTable::SnmpWrite, rows, false);
+    EXPECT_EQ(replaced.placed, 10);
+    EXPECT_EQ(replaced.refused, 0);
+    EXPECT_EQ(grid.cell(11, snmp::W_CommunityName), "");
+    EXPECT_EQ(grid.cell(11, snmp::W_Enable), "Y");
+}
+
+TEST(ImportReport, ListsEveryRowTheCheckRefuses) {
+    const TextCatalogue c = english();
+    Tables t = bacnetTables();
+    fillRow(t.read, 4, {"Access Door", "1", "0", "", "2", "", "d"});
+    fillRow(t.read, 5, {"Analog Input", "1", "1021", "", "4", "", "e"});
+    fillRow(t.write, 2, {"Analog Out", "", "0", "", "4", "", "f"});
+    const std::vector<RowFault> faults = bacnetFaults(t.read, t.write, 2000, c);
+    ASSERT_EQ(faults.size(), 3u);
+    EXPECT_EQ(faults[0].row, 4);
+    EXPECT_EQ(faults[0].message, c[464] + "4" + c[936]);
+    EXPECT_EQ(faults[1].message, c[464] + "5" + c[471]);
+    EXPECT_EQ(faults[2].table, PointTable::BacnetWrite);
+    EXPECT_EQ(faults[2].message, c[464] + "2" + c[472]);
+
+    // The object limit spans both grids.
+    EXPECT_EQ(bacnetFaults(bacnetTables().read, bacnetTables().write, 3, c).back().message,
+              c[1154] + "3");
+}
+
+TEST(ImportReport, NamesEveryEnabledRowSharingADescription) {
+    const TextCatalogue c = english();
+    Tables t = snmpTables();
+    t.write.setCell(1, snmp::W_Description, "temp1");
+    t.read.setCell(2, snmp::R_Enable, "Y"); // name2 stays unique
+    t.read.setCell(3, snmp::R_CommunityName, "Bad name");
+    const std::vector<RowFault> faults = snmpFaults(t.read, t.write, c);
+    ASSERT_EQ(faults.size(), 3u);
+    EXPECT_EQ(faults[0].row, 1);
+    EXPECT_THAT(faults[0].message, HasSubstr("used by another enabled row: temp1"));
+    EXPECT_EQ(faults[1].message, c[2060] + "3" + c[2076]);
+    EXPECT_EQ(faults[2].table, PointTable::SnmpWrite);
+}
+
+} // namespace
+} // namespace lintara::test
