@@ -65,7 +65,7 @@ TEST_F(CliTest, AFailedBuildExitsWithOneAndKeepsTheOlderImage) {
 TEST_F(CliTest, AConfigurationFileThatIsAFolderFailsTheBuild) {
     fs::create_directories(conf() / "ParGen.xml");
     writeBytes(conf() / "bin" / "bank1.bin", "older");
-    const Outcome r = run({"build", conf().string()});
+    const CliOutcome r = run({"build", conf().string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_THAT(r.err, HasSubstr((conf() / "ParGen.xml").string()));
     EXPECT_EQ(readBytes(conf() / "bin" / "bank1.bin"), "older");

@@ -1,6 +1,6 @@
 // lintara-cli export, import and workbook, run as separate programs; the workbook is read back
 // with openpyxl.
-#include "support/TempDir.h"
+#include "support/CliRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,10 +10,6 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
-
 namespace lintara::test {
 namespace {
 
@@ -21,33 +17,8 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-class PointListCliTest : public TempDirTest {
+class PointListCliTest : public CliRunTest {
 protected:
-    Outcome runProgram(std::string command) const {
-        const fs::path out = dir() / "stdout.txt";
-        const fs::path err = dir() / "stderr.txt";
-        command += " >\"" + out.string() + "\" 2>\"" + err.string() + "\"";
-        const int status = std::system(command.c_str());
-        Outcome r;
-#ifndef _WIN32
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#else
-        r.exitCode = status;
-#endif
-        r.out = readBytes(out);
-        r.err = readBytes(err);
-        return r;
-    }
-    Outcome run(const std::vector<std::string>& arguments) const {
-        std::string command = "\"" LINTARA_CLI "\"";
-        for (const std::string& a : arguments) command += " \"" + a + "\"";
-        return runProgram(command);
-    }
     fs::path conf() const { return dir() / "Plant"; }
     std::string bacnetFile() const { return (conf() / "SNMP_BACnet_SetAccess.xml").string(); }
     std::string snmpFile() const { return (conf() / "SNMP_Trap.xml").string(); }
@@ -76,9 +47,9 @@ TEST_F(PointListCliTest, ExportThenImportLeavesTheFileByteForByte) {
     const std::string written = readBytes(bacnetFile());
     for (const char* table : {"bacnet-read", "bacnet-write"}) {
         const std::string csv = (dir() / (std::string(table) + ".csv")).string();
-        const Outcome out = run({"export", conf().string(), "--table", table, csv, "--attribute-names"});
+        const CliOutcome out = run({"export", conf().string(), "--table", table, csv, "--attribute-names"});
         ASSERT_EQ(out.exitCode, 0) << out.err;
-        const Outcome in = run({"import", conf().string(), "--table", table, csv});
+        const CliOutcome in = run({"import", conf().string(), "--table", table, csv});
         ASSERT_EQ(in.exitCode, 0) << in.err;
         EXPECT_THAT(in.err, IsEmpty());
     }
@@ -93,7 +64,7 @@ TEST_F(PointListCliTest, ImportAppendsAndRefusesToWriteOnCheckFaultsListingAll) 
                                   "Access Door;1;0;;2;door\r\n"
                                   "Analog Input;1;1021;;4;end\r\n"
                                   "Binary Input;1;5;;1;nobit\r\n");
-    const Outcome bad = run({"import", conf().string(), "--table", "bacnet-read",
+    const CliOutcome bad = run({"import", conf().string(), "--table", "bacnet-read",
                              (dir() / "bad.csv").string(), "--append"});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_THAT(bad.err, HasSubstr("Error row 3!! [BACnet in Read] Length with variable \"Access Door\""));
@@ -103,7 +74,7 @@ TEST_F(PointListCliTest, ImportAppendsAndRefusesToWriteOnCheckFaultsListingAll) 
 
     writeBytes(dir() / "good.csv", "Data Type,Eng. Unit,Position,Start Bit,Length,Mnemonic\r\n"
                                    "Accumulator,1,20,,4,count\r\n");
-    const Outcome good = run({"import", conf().string(), "--table", "bacnet-read",
+    const CliOutcome good = run({"import", conf().string(), "--table", "bacnet-read",
                               (dir() / "good.csv").string(), "--append"});
     EXPECT_EQ(good.exitCode, 0) << good.err;
     const std::string after = readBytes(bacnetFile());
@@ -115,7 +86,7 @@ TEST_F(PointListCliTest, BadUsageAndUnreadableInput) {
     EXPECT_EQ(run({"import", conf().string(), "x.csv"}).exitCode, 2);
     fs::create_directories(conf());
     fs::create_directories(dir() / "folder.csv");
-    const Outcome r = run({"import", conf().string(), "--table", "snmp-read", (dir() / "folder.csv").string()});
+    const CliOutcome r = run({"import", conf().string(), "--table", "snmp-read", (dir() / "folder.csv").string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_THAT(r.err, HasSubstr("folder.csv"));
 }
@@ -127,7 +98,7 @@ TEST_F(PointListCliTest, WorkbookReadBackWithOpenpyxlMatchesTheTables) {
                            "IP_Address=\"10.0.0.1\" Mnemonic=\"0012\"/></SNMP_Trap_Read>"
                            "<SNMP_Trap_Write/></SNMP_Trap>");
     const fs::path book = dir() / "points.xlsx";
-    const Outcome r = run({"workbook", conf().string(), book.string()});
+    const CliOutcome r = run({"workbook", conf().string(), book.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const fs::path script = dir() / "dump.py";
     writeBytes(script,
@@ -137,7 +108,7 @@ TEST_F(PointListCliTest, WorkbookReadBackWithOpenpyxlMatchesTheTables) {
                "    print('#', ws.title, ws.freeze_panes, ws.auto_filter.ref)\n"
                "    for row in ws.iter_rows(values_only=True):\n"
                "        print('|'.join('' if v is None else str(v) for v in row))\n");
-    const Outcome dump = runProgram("\"" LINTARA_PYTHON3 "\" \"" + script.string() + "\" \"" + book.string() + "\"");
+    const CliOutcome dump = runCommand("\"" LINTARA_PYTHON3 "\" \"" + script.string() + "\" \"" + book.string() + "\"");
     ASSERT_EQ(dump.exitCode, 0) << dump.err;
     EXPECT_EQ(dump.out,
               "# BACnet Read A2 A1:G3\n"

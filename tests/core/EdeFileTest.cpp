@@ -199,7 +199,8 @@ TEST_F(EdeFileTest, FaultyInputIsReportedAndLeavesTheOldFile) {
         {"a semicolon in a mnemonic", table({row("Analog Input", "a;b")}, {}), "row 1 of BACnet_in_Read"},
         {"a line break in a mnemonic", table({}, {row("Analog Out", "ok"), row("Analog Out", "a&#10;b")}),
          "row 2 of BACnet_in_Write"},
-        {"not UTF-8", table({row("Analog Input", "caf\xE9")}, {}), "row 1 of BACnet_in_Read"},
+        // The loader refuses the whole file, naming the line, before any row is looked at.
+        {"not UTF-8", table({row("Analog Input", "caf\xE9")}, {}), "line 1 is not valid UTF-8"},
     };
     for (const Case& c : cases) {
         writeBytes(out(), "old");

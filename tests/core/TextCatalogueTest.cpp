@@ -81,7 +81,9 @@ TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
     const TextCatalogue c = defaults();
     for (const auto& [first, last] : blocks)
         for (int entry = first; entry <= last; ++entry)
-            if (!taken.contains(entry)) EXPECT_EQ(c[entry], " ") << "entry " << entry;
+            if (!taken.contains(entry)) {
+                EXPECT_EQ(c[entry], " ") << "entry " << entry;
+            }
 }
 
 TEST(TextCatalogueTest, BuiltInTextsAreOrderedUniqueAndInRange) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -12,6 +13,10 @@ namespace lintara::test {
 CliOutcome CliRunTest::run(const std::vector<std::string>& arguments) const {
     std::string command = "\"" LINTARA_CLI "\"";
     for (const std::string& a : arguments) command += " \"" + a + "\"";
+    return runCommand(std::move(command));
+}
+
+CliOutcome CliRunTest::runCommand(std::string command) const {
     const std::filesystem::path out = dir() / "stdout.txt";
     const std::filesystem::path err = dir() / "stderr.txt";
     command += " >\"" + out.string() + "\" 2>\"" + err.string() + "\"";

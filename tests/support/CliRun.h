@@ -18,6 +18,8 @@ protected:
     // Runs lintara-cli with the arguments, each quoted for the shell; the output is caught in
     // files of the temporary folder.
     CliOutcome run(const std::vector<std::string>& arguments) const;
+    // Runs a whole shell command line the same way (another program, say).
+    CliOutcome runCommand(std::string command) const;
 };
 
 } // namespace lintara::test

@@ -19,6 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace lintara::test {
 namespace {
 
@@ -62,7 +66,23 @@ TEST_F(BACnetTable, CapacityFollowsTheDescriptionLimit) {
     ASSERT_TRUE(open());
     EXPECT_EQ(dialog().readGrid->model().rowCount(), 2000);
     EXPECT_EQ(dialog().writeGrid->model().rowCount(), 2000);
-    EXPECT_EQ(dialog().size(), QSize(764, 337));
+    // 764 wide as long as the buttons fit; the point-list and map buttons make it wider.
+    EXPECT_EQ(dialog().height(), 337);
+    EXPECT_GE(dialog().width(), 764);
+    std::vector<std::pair<QRect, std::string>> bottomRow;
+    for (QPushButton* b : dialog().findChildren<QPushButton*>()) {
+        const QRect r(b->mapTo(&dialog(), QPoint(0, 0)), b->size());
+        if (b->isVisible() && r.top() > dialog().height() - 60) bottomRow.emplace_back(r, b->text().toStdString());
+    }
+    EXPECT_EQ(bottomRow.size(), 7u);
+    for (const auto& [r, name] : bottomRow) {
+        EXPECT_TRUE(dialog().rect().contains(r)) << name;
+        for (const auto& [other, otherName] : bottomRow) {
+            if (name != otherName) {
+                EXPECT_FALSE(r.intersects(other)) << name << " / " << otherName;
+            }
+        }
+    }
     EXPECT_TRUE(dialog().readGrid->isColumnHidden(Swap - 1));
     dialog().reject();
 

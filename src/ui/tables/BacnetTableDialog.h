@@ -19,7 +19,12 @@ public:
                       std::function<EngineeringUnitPicker&()> picker,
                                QWidget* parent = nullptr);
     // Hidden while the stores its grids show still exist; QDialog would hide it after.
-    ~BacnetTableDialog() override { hide(); }
+    // The grids outlive the row stores they show (they are child widgets): detach them first,
+    // so that nothing reads a store while the window goes.
+    ~BacnetTableDialog() override {
+        hide();
+        detachGrids();
+    }
 
     // Clears and loads the tables; false when the dialog must not open (the user was told why).
     bool load();

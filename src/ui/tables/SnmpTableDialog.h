@@ -13,7 +13,12 @@ class SnmpTableDialog : public TableDialog {
 public:
     SnmpTableDialog(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
     // Hidden while the stores its grids show still exist; QDialog would hide it after.
-    ~SnmpTableDialog() override { hide(); }
+    // The grids outlive the row stores they show (they are child widgets): detach them first,
+    // so that nothing reads a store while the window goes.
+    ~SnmpTableDialog() override {
+        hide();
+        detachGrids();
+    }
 
     // Clears and loads the tables; false when the dialog must not open (the user was told why).
     bool load();

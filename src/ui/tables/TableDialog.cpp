@@ -65,6 +65,10 @@ TableDialog::TableDialog(AppState& state, Prompter& prompter, QWidget* parent,
     bottom_ = makeBottomPanel(this);
 }
 
+void TableDialog::detachGrids() {
+    for (TableGrid* g : grids_) g->setStore(nullptr);
+}
+
 TableGrid* TableDialog::activeGrid() const { return grid(tabs->currentIndex() == 1 ? 1 : 0); }
 
 QPushButton* TableDialog::addButton(bool right) {
@@ -206,6 +210,13 @@ void TableDialog::importPointList() {
 }
 
 void TableDialog::resizeEvent(QResizeEvent* event) {
+    // Never narrower than the bottom row of buttons, with a gap between its two groups.
+    const int buttons = static_cast<int>(leftButtons_.size() + rightButtons_.size());
+    const int needed = 2 * 16 + buttons * kButtonWidth + (buttons - 1) * kButtonGap + 3 * kButtonGap;
+    if (minimumWidth() < needed) {
+        setMinimumWidth(needed);
+        if (width() < needed) return; // the resize to the minimum lays the dialog out again
+    }
     const int w = width();
     const int h = height();
     header_.panel->resize(w, kHeaderHeight);

@@ -41,6 +41,7 @@ protected:
 
     // The grid of tab `index` (0 or 1).
     TableGrid* grid(int index) const { return grids_[static_cast<std::size_t>(index)]; }
+    void detachGrids();
     QPushButton* addButton(bool right);
     void setHeaderText(const QString& text);
 
