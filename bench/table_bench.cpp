@@ -11,6 +11,7 @@
 #include "ui/tables/BacnetTableDialog.h"
 #include "ui/tables/SnmpTableDialog.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/parameters/CommunicationDialog.h"
 
 #include <QApplication>
 
@@ -113,7 +114,7 @@ void BACnetDialogOpen(benchmark::State& st, int rowsPerGrid) {
         fillBACnet(read, write, rowsPerGrid, rowsPerGrid);
         if (!writeBacnetTable(p.state().bacnetTableFile, read, write).ok) st.SkipWithError("write");
     }
-    openRepeatedly(st, *p.windows.bacnetTable);
+    openRepeatedly(st, p.windows.mainWindow->bacnetTableDialog());
 }
 BENCHMARK_CAPTURE(BACnetDialogOpen, empty_tables, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BACnetDialogOpen, full_tables_2000_2000, 2000)->Unit(benchmark::kMillisecond);
@@ -147,10 +148,39 @@ void SnmpDialogOpen(benchmark::State& st, bool full) {
         fillSnmp(read, write);
         if (!writeSnmpTable(p.state().snmpTableFile, read, write).ok) st.SkipWithError("write");
     }
-    openRepeatedly(st, *p.windows.snmpTable);
+    openRepeatedly(st, p.windows.mainWindow->snmpTableDialog());
 }
 BENCHMARK_CAPTURE(SnmpDialogOpen, empty_tables, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SnmpDialogOpen, full_tables_256_256, true)->Unit(benchmark::kMillisecond);
+
+// The Communication dialog in either mode: its first opening (built, loaded, painted once) on a
+// fresh main window, and a later opening of the kept dialog.
+void CommunicationDialogOpen(benchmark::State& st, int mode, bool first) {
+    const std::string content =
+        "<Par_Gen><BACnet_Type>" + std::to_string(mode) + "</BACnet_Type></Par_Gen>";
+    for (auto _ : st) {
+        st.PauseTiming();
+        if (first) gProgram.reset();
+        Program& p = program();
+        writeFileAtomically(p.state().communicationFile, content);
+        if (!first) p.windows.mainWindow->communicationDialog();
+        QCoreApplication::processEvents();
+        st.ResumeTiming();
+        CommunicationDialog& dialog = p.windows.mainWindow->communicationDialog();
+        dialog.load();
+        dialog.show();
+        dialog.repaint();
+        QCoreApplication::processEvents();
+        st.PauseTiming();
+        dialog.hide();
+        QCoreApplication::processEvents();
+        st.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(CommunicationDialogOpen, ip_first, 0, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CommunicationDialogOpen, ip_second, 0, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CommunicationDialogOpen, mstp_first, 1, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CommunicationDialogOpen, mstp_second, 1, false)->Unit(benchmark::kMillisecond);
 
 void BACnetCheckAndSave(benchmark::State& st) {
     Program& p = program();

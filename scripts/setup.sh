@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the tool needs to build, run, test and benchmark.
+# Installs the Debian packages the tool needs to build, run, test, benchmark and package.
 set -euo pipefail
 
 packages=(
@@ -8,6 +8,10 @@ packages=(
   libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  snmp smitools
+  iputils-ping
+  librsvg2-bin
+  dpkg-dev file desktop-file-utils
   clang libclang-rt-14-dev
 )
 

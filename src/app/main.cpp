@@ -1,8 +1,9 @@
 #include "core/common/Text.h"
 #include "platform/UrlOpener.h"
+#include "core/shell/DataFolder.h"
 #include "ui/shell/AppWindows.h"
-#include "ui/widgets/Prompter.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/widgets/Prompter.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -12,9 +13,14 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     lintara::QtPrompter prompter;
     lintara::DesktopUrlOpener urls;
-    const std::filesystem::path appDir =
+    const std::filesystem::path programDir =
         lintara::pathFromUtf8(QCoreApplication::applicationDirPath().toStdString());
-    lintara::AppWindows windows = lintara::createAppWindows(appDir, prompter, urls);
+    const lintara::DataFolderResult data = lintara::dataFolderFor(programDir);
+    if (!data.ok) {
+        prompter.error(nullptr, lintara::toQ(data.message));
+        return 1;
+    }
+    lintara::AppWindows windows = lintara::createAppWindows(data.folder, prompter, urls);
 
     lintara::MainWindow& main = *windows.mainWindow;
     main.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, main.size(),

@@ -1,4 +1,8 @@
 // lintara-cli: what the windows do, from a shell. Each command is one entry of kCommands.
+#include "cli/ConfigurationCommands.h"
+#include "core/common/Text.h"
+#include "core/exports/EdeFile.h"
+#include "core/exports/MibFile.h"
 #include "core/image/Image.h"
 
 #include <cstdio>
@@ -6,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -22,32 +27,89 @@ int reportFailure(const std::string& message) {
 
 // build CONFDIR: compiles the configuration folder into CONFDIR/bin/bank1.bin, as "Update
 // Device" does.
-int build(std::span<char* const> arguments) {
+int build(std::span<char* const> arguments, bool /*force*/) {
     const std::filesystem::path confDir(arguments[0]);
     const ImageResult result = compileConfiguration(confDir);
     return result.ok ? kSuccess : reportFailure(result.message);
 }
 
+// The configuration's name is its folder's name, whatever way the folder is written.
+std::string configurationNameOf(const std::filesystem::path& confDir) {
+    std::filesystem::path p = std::filesystem::absolute(confDir).lexically_normal();
+    if (p.filename().empty()) p = p.parent_path();
+    return utf8FromPath(p.filename());
+}
+
+// The checks the two exports share; an empty text when the export may go ahead.
+std::string exportRefusal(const std::filesystem::path& confDir, const std::filesystem::path& out,
+                          bool force) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(confDir, ec))
+        return "\"" + utf8FromPath(confDir) + "\" is not a configuration folder.";
+    if (std::filesystem::exists(out, ec) && !force)
+        return "\"" + utf8FromPath(out) + "\" already exists; give --force to replace it.";
+    return {};
+}
+
+// ede CONFDIR OUT: the EDE file of the configuration, as "BACnet EDE File" writes it.
+int ede(std::span<char* const> arguments, bool force) {
+    const std::filesystem::path confDir = pathFromUtf8(arguments[0]);
+    const std::filesystem::path out = pathFromUtf8(exports::edeFileName(arguments[1]));
+    if (const std::string refusal = exportRefusal(confDir, out, force); !refusal.empty())
+        return reportFailure(refusal);
+    const ImageSources files = ImageSources::inFolder(confDir);
+    const exports::ExportResult result = exports::writeEdeFile(
+        out, configurationNameOf(confDir), files.communicationFile, files.bacnetTableFile);
+    return result.ok ? kSuccess : reportFailure(result.message);
+}
+
+// mib CONFDIR OUT: the MIB module of the configuration, as "SNMP MIB" writes it.
+int mib(std::span<char* const> arguments, bool force) {
+    const std::filesystem::path confDir = pathFromUtf8(arguments[0]);
+    const std::filesystem::path out = pathFromUtf8(arguments[1]);
+    if (const std::string refusal = exportRefusal(confDir, out, force); !refusal.empty())
+        return reportFailure(refusal);
+    const exports::ExportResult result =
+        exports::writeMibFile(out, ImageSources::inFolder(confDir).snmpTableFile);
+    return result.ok ? kSuccess : reportFailure(result.message);
+}
+
+constexpr std::size_t kOwnArguments = static_cast<std::size_t>(-1);
+
 struct Command {
     std::string_view name;
     std::string_view arguments; // as shown in the usage text
     std::string_view summary;
-    std::size_t argumentCount;
-    int (*run)(std::span<char* const> arguments);
+    std::size_t argumentCount; // kOwnArguments: the command reads its options itself
+    bool takesForce; // --force may stand anywhere after the command
+    int (*run)(std::span<char* const> arguments, bool force);
 };
 
 constexpr Command kCommands[] = {
     {"build", "CONFDIR", "compile the configuration folder CONFDIR into CONFDIR/bin/bank1.bin", 1,
-     build},
+     false, build},
+    {"ede", "CONFDIR OUT [--force]",
+     "write the BACnet EDE file of CONFDIR to OUT (\".csv\" is added unless OUT ends in it)", 2,
+     true, ede},
+    {"mib", "CONFDIR OUT [--force]", "write the SNMP MIB module of CONFDIR to OUT", 2, true, mib},
+    {"check", "CONFDIR [--language NAME] [--json]",
+     "every editor check and the exchange-area findings, one fault a line", kOwnArguments, false,
+     [](std::span<char* const> a, bool) { return cli::checkCommand(a); }},
+    {"map", "CONFDIR [--png FILE]", "the exchange area's occupancy as text, or as a picture",
+     kOwnArguments, false, [](std::span<char* const> a, bool) { return cli::mapCommand(a); }},
+    {"inspect", "FILE.bin [--json]", "decode an image; checksum and section addresses verified",
+     kOwnArguments, false, [](std::span<char* const> a, bool) { return cli::inspectCommand(a); }},
 };
 
 void printUsage(std::FILE* to) {
     std::fprintf(to, "Usage: lintara-cli COMMAND [ARGUMENTS]\n\nCommands:\n");
     for (const Command& c : kCommands) {
         const std::string head = std::string(c.name) + " " + std::string(c.arguments);
-        std::fprintf(to, "  %-20s %.*s\n", head.c_str(), static_cast<int>(c.summary.size()),
+        std::fprintf(to, "  %-28s %.*s\n", head.c_str(), static_cast<int>(c.summary.size()),
                      c.summary.data());
     }
+    std::fprintf(to, "\nAn existing OUT is replaced only with --force. Exit status: 0 done, 1 failed "
+                     "(the message names the file and the reason), 2 bad usage.\n");
 }
 
 int badUsage(const std::string& why) {
@@ -68,12 +130,24 @@ int main(int argc, char** argv) {
     }
     for (const Command& c : kCommands) {
         if (c.name != name) continue;
-        const std::span<char* const> rest = args.subspan(2);
+        if (c.argumentCount == kOwnArguments) return c.run(args.subspan(2), false);
+        std::vector<char*> rest;
+        bool force = false;
+        for (char* a : args.subspan(2)) {
+            if (std::string_view(a) == "--help") {
+                printUsage(stdout);
+                return kSuccess;
+            }
+            if (c.takesForce && std::string_view(a) == "--force")
+                force = true;
+            else
+                rest.push_back(a);
+        }
         if (rest.size() != c.argumentCount)
             return badUsage(std::string(name) + " takes " + std::to_string(c.argumentCount) +
                             " argument" + (c.argumentCount == 1 ? "" : "s") + ", " +
                             std::to_string(rest.size()) + " given");
-        return c.run(rest);
+        return c.run(rest, force);
     }
     return badUsage("unknown command \"" + std::string(name) + "\"");
 }

@@ -1,19 +1,16 @@
 // lintara-cli run as a separate program: exit codes, messages and the file it writes.
-#include "support/TempDir.h"
+#include "support/CliRun.h"
 
+#include "core/exports/EdeFile.h"
+#include "core/exports/MibFile.h"
 #include "core/image/Image.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
 
 namespace lintara::test {
 namespace {
@@ -22,31 +19,8 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-class CliTest : public TempDirTest {
+class CliTest : public CliRunTest {
 protected:
-    // Runs lintara-cli with the arguments, each quoted for the shell.
-    Outcome run(const std::vector<std::string>& arguments) const {
-        std::string command = "\"" LINTARA_CLI "\"";
-        for (const std::string& a : arguments) command += " \"" + a + "\"";
-        const fs::path out = dir() / "stdout.txt";
-        const fs::path err = dir() / "stderr.txt";
-        command += " >\"" + out.string() + "\" 2>\"" + err.string() + "\"";
-        const int status = std::system(command.c_str());
-        Outcome r;
-#ifndef _WIN32
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#else
-        r.exitCode = status;
-#endif
-        r.out = readBytes(out);
-        r.err = readBytes(err);
-        return r;
-    }
     fs::path conf() const { return dir() / "Plant"; }
 };
 
@@ -56,7 +30,7 @@ TEST_F(CliTest, BuildWritesTheSameImageAsTheCoreAndSaysNothing) {
                "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
                "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"T1\"/></BACnet_in_Read>"
                "<BACnet_in_Write/></BACnet_to_Modbus>");
-    const Outcome r = run({"build", conf().string()});
+    const CliOutcome r = run({"build", conf().string()});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_THAT(r.out, IsEmpty());
     EXPECT_THAT(r.err, IsEmpty());
@@ -74,7 +48,7 @@ TEST_F(CliTest, AFailedBuildExitsWithOneAndKeepsTheOlderImage) {
         "<BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write><row Data_Type=\"Analog Out\" "
         "Eng_Unit=\"62\" Position=\"ten\" Length=\"4\"/></BACnet_in_Write></BACnet_to_Modbus>");
     writeBytes(conf() / "bin" / "bank1.bin", "older");
-    const Outcome r = run({"build", conf().string()});
+    const CliOutcome r = run({"build", conf().string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_THAT(r.out, IsEmpty());
     EXPECT_THAT(r.err, HasSubstr("SNMP_BACnet_SetAccess.xml"));
@@ -82,7 +56,7 @@ TEST_F(CliTest, AFailedBuildExitsWithOneAndKeepsTheOlderImage) {
     EXPECT_THAT(r.err, HasSubstr("Position"));
     EXPECT_EQ(readBytes(conf() / "bin" / "bank1.bin"), "older");
 
-    const Outcome missing = run({"build", (dir() / "Nowhere").string()});
+    const CliOutcome missing = run({"build", (dir() / "Nowhere").string()});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_THAT(missing.err, HasSubstr("Nowhere"));
     EXPECT_FALSE(fs::exists(dir() / "Nowhere"));
@@ -93,7 +67,7 @@ TEST_F(CliTest, BadUsageShowsTheUsageAndExitsWithTwo) {
         {}, {"compile", "x"}, {"build"}, {"build", "a", "b"}, {"BUILD", "a"}};
     for (const auto& arguments : cases) {
         SCOPED_TRACE(testing::PrintToString(arguments));
-        const Outcome r = run(arguments);
+        const CliOutcome r = run(arguments);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_THAT(r.out, IsEmpty());
         EXPECT_THAT(r.err, HasSubstr("Usage: lintara-cli"));
@@ -101,10 +75,109 @@ TEST_F(CliTest, BadUsageShowsTheUsageAndExitsWithTwo) {
     }
     EXPECT_FALSE(fs::exists(dir() / "a" / "bin"));
 
-    const Outcome help = run({"--help"});
+    const CliOutcome help = run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_THAT(help.out, HasSubstr("build CONFDIR"));
+    EXPECT_THAT(help.out, HasSubstr("ede CONFDIR OUT [--force]"));
+    EXPECT_THAT(help.out, HasSubstr("mib CONFDIR OUT [--force]"));
     EXPECT_THAT(help.err, IsEmpty());
+}
+
+// ---- exports -----------------------------------------------------------------------------------
+
+const char* const kBacnetTable =
+    "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
+    "Mnemonic=\"Room temperature 1\"/></BACnet_in_Read><BACnet_in_Write><row "
+    "Data_Type=\"Analog Out\" Eng_Unit=\"98\" Mnemonic=\"SP\"/></BACnet_in_Write></BACnet_to_Modbus>";
+const char* const kSnmpTable =
+    "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Description=\"temp\" Type=\"Int\"/>"
+    "</SNMP_Trap_Read><SNMP_Trap_Write><row Enable=\"Y\" Description=\"\" Type=\"String\"/>"
+    "</SNMP_Trap_Write></SNMP_Trap>";
+
+// The EDE file without its time stamp line, which differs from one second to the next.
+std::string withoutTimestamp(const std::string& ede) {
+    const std::size_t start = ede.find("TIMESTAMP_OF_LAST_CHANGE;");
+    if (start == std::string::npos) return ede;
+    return ede.substr(0, start) + ede.substr(ede.find("\r\n", start));
+}
+
+TEST_F(CliTest, ExportsWriteWhatTheCoreWritersWrite) {
+    writeBytes(conf() / "ParGen.xml", "<Par_Gen><BACnet_DEV_IDE>47808</BACnet_DEV_IDE></Par_Gen>");
+    writeBytes(conf() / "SNMP_BACnet_SetAccess.xml", kBacnetTable);
+    writeBytes(conf() / "SNMP_Trap.xml", kSnmpTable);
+
+    // The configuration's name is the folder's, however the folder is written.
+    const CliOutcome ede = run({"ede", conf().string() + "/", (dir() / "objects").string()});
+    EXPECT_EQ(ede.exitCode, 0) << ede.err;
+    EXPECT_THAT(ede.out, IsEmpty());
+    EXPECT_THAT(ede.err, IsEmpty());
+    ASSERT_TRUE(exports::writeEdeFile(dir() / "core.csv", "Plant", conf() / "ParGen.xml",
+                                      conf() / "SNMP_BACnet_SetAccess.xml")
+                    .ok);
+    const std::string written = readBytes(dir() / "objects.csv");
+    EXPECT_EQ(withoutTimestamp(written), withoutTimestamp(readBytes(dir() / "core.csv")));
+    EXPECT_THAT(written, testing::StartsWith("PROJECT_NAME; Marvolt-GX30276-Plant;;;;;;\r\n"));
+    EXPECT_THAT(written, testing::ContainsRegex(
+                             "\r\nTIMESTAMP_OF_LAST_CHANGE;[0-2][0-9]:[0-5][0-9]:[0-6][0-9] "
+                             "[0-3][0-9]/[01][0-9]/[0-9][0-9][0-9][0-9];;;;;;\r\n"));
+    EXPECT_THAT(written, HasSubstr("\r\n47808_SP_0;47808;SP;1;0;SP;98;\r\n"));
+
+    const CliOutcome mib = run({"mib", conf().string(), (dir() / "gateway").string()});
+    EXPECT_EQ(mib.exitCode, 0) << mib.err;
+    EXPECT_THAT(mib.err, IsEmpty());
+    ASSERT_TRUE(exports::writeMibFile(dir() / "core.mib", conf() / "SNMP_Trap.xml").ok);
+    EXPECT_EQ(readBytes(dir() / "gateway"), readBytes(dir() / "core.mib"))
+        << "the name is used as given";
+}
+
+TEST_F(CliTest, AnExistingFileIsReplacedOnlyWithForce) {
+    writeBytes(conf() / "SNMP_Trap.xml", kSnmpTable);
+    for (const char* command : {"ede", "mib"}) {
+        SCOPED_TRACE(command);
+        const fs::path out = dir() / (std::string(command) == "ede" ? "out.CSV" : "out.mib");
+        writeBytes(out, "old");
+        const CliOutcome refused = run({command, conf().string(), out.string()});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_THAT(refused.err, HasSubstr(out.string()));
+        EXPECT_THAT(refused.err, HasSubstr("--force"));
+        EXPECT_EQ(readBytes(out), "old");
+
+        const CliOutcome forced = run({command, "--force", conf().string(), out.string()});
+        EXPECT_EQ(forced.exitCode, 0) << forced.err;
+        EXPECT_NE(readBytes(out), "old");
+    }
+}
+
+TEST_F(CliTest, ExportFailuresNameTheFileAndTheReason) {
+    writeBytes(conf() / "SNMP_Trap.xml",
+               "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Description=\"countin\" Type=\"Int\"/>"
+               "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
+    const CliOutcome reserved = run({"mib", conf().string(), (dir() / "g.mib").string()});
+    EXPECT_EQ(reserved.exitCode, 1);
+    EXPECT_THAT(reserved.err, HasSubstr("SNMP_Trap.xml"));
+    EXPECT_THAT(reserved.err, HasSubstr("a name the MIB module defines itself"));
+    EXPECT_FALSE(fs::exists(dir() / "g.mib"));
+
+    const CliOutcome unwritable = run({"ede", conf().string(), (dir() / "gone" / "o.csv").string()});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_THAT(unwritable.err, HasSubstr("o.csv"));
+    EXPECT_THAT(unwritable.err, HasSubstr("No such file or directory"));
+
+    const CliOutcome noFolder = run({"ede", (dir() / "Nowhere").string(), (dir() / "o.csv").string()});
+    EXPECT_EQ(noFolder.exitCode, 1);
+    EXPECT_THAT(noFolder.err, HasSubstr("Nowhere"));
+    EXPECT_FALSE(fs::exists(dir() / "o.csv"));
+}
+
+TEST_F(CliTest, ExportBadUsageExitsWithTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"ede"}, {"ede", "a"}, {"mib", "a", "b", "c"}, {"mib", "--force", "a"}, {"build", "a", "--force"}};
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        const CliOutcome r = run(arguments);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_THAT(r.err, HasSubstr("mib CONFDIR OUT"));
+    }
 }
 
 } // namespace

@@ -56,6 +56,7 @@ TEST(SnmpCheckTest, FindsTheFirstFaultInTableOrder) {
     struct Expect {
         int row;
         int entry; // 0: the tables pass
+        std::string suffix = {};
     };
     struct Case {
         const char* name;
@@ -89,6 +90,25 @@ TEST(SnmpCheckTest, FindsTheFirstFaultInTableOrder) {
         {"write string with 17 bytes", {}, {{{W_Type, "String"}, {W_NumBits, "17"}}},
          {1, 2074}},
         {"write string with 16 bytes", {}, {{{W_Type, "String"}, {W_NumBits, "16"}}}, pass},
+
+        // Points must lie inside the exchange area (bytes 0-1023).
+        {"string of 16 bytes ending at byte 1023",
+         {{{R_Type, "String"}, {R_Position, "1008"}, {R_NumBits, "16"}}}, {}, pass},
+        {"string at 1020 with 16 bytes", {{{R_Type, "String"}, {R_Position, "1020"}, {R_NumBits, "16"}}},
+         {}, {1, 1493}},
+        {"int ending at the last bit", {{{R_Position, "1023"}, {R_Bit, "7"}, {R_NumBits, "1"}}}, {},
+         pass},
+        {"int at 1023 from bit 7 with 32 bits",
+         {{{R_Position, "1023"}, {R_Bit, "7"}, {R_NumBits, "32"}}}, {}, {1, 1493}},
+        {"int one bit past the area", {{{R_Position, "1023"}, {R_Bit, "1"}, {R_NumBits, "8"}}}, {},
+         {1, 1493}},
+        {"position past the area", {{{R_Position, "1024"}, {R_NumBits, "1"}}}, {}, {1, 1492}},
+        {"position not an integer", {{{R_Position, "ten"}}}, {}, {1, 1492}},
+        {"write string past the area", {}, {{{W_Type, "String"}, {W_Position, "1020"}, {W_NumBits, "5"}}},
+         {1, 1495}},
+        {"write position negative", {}, {{{W_Position, "-1"}}}, {1, 1494}},
+        {"a disabled row past the area", {{{R_Enable, "N"}, {R_Position, "1023"}, {R_NumBits, "32"}}},
+         {}, pass},
 
         // The timer.
         {"no timer, no time", {{{R_OnTimer, "N"}, {R_Time, ""}}}, {}, pass},
@@ -130,6 +150,20 @@ TEST(SnmpCheckTest, FindsTheFirstFaultInTableOrder) {
         {"one empty description", {{{R_Description, ""}}}, {{{W_Description, "x"}}}, pass},
         {"row faults before the description rule", {{{R_Description, "x"}}},
          {{{W_Description, "x"}}, {{W_Conversion, ""}}}, {2, 2086}},
+
+        // Names the MIB module defines itself.
+        {"description equal to a fixed name", {{}, {{R_Description, "countin"}}}, {},
+         {2, 2087, "countin"}},
+        {"write description equal to a numbered name", {}, {{}, {{W_Description, "bufferoutval7"}}},
+         {2, 2088, "bufferoutval7"}},
+        {"description equal to a notification name", {{{R_Description, "trapval1"}}}, {},
+         {1, 2087, "trapval1"}},
+        {"disabled row with a module name", {{{R_Enable, "N"}, {R_Description, "data"}}}, {}, pass},
+        {"a module name with more after it", {{{R_Description, "datax"}}},
+         {{{W_Description, "bufferinvalx"}}}, pass},
+        {"data block number beyond the eight", {{{R_Description, "bufferinblk9"}}}, {}, pass},
+        {"row faults before the module-name rule", {{{R_Description, "data"}, {R_Conversion, ""}}},
+         {}, {1, 2085}},
 
         // Selections that must be made.
         {"read type empty", {{{R_Type, ""}}}, {}, {1, 2061}},
@@ -184,7 +218,7 @@ TEST(SnmpCheckTest, FindsTheFirstFaultInTableOrder) {
             ADD_FAILURE() << "no fault found, expected entry " << c.expected.entry;
         } else {
             EXPECT_EQ(std::tie(fault->row, fault->entry, fault->suffix),
-                      std::make_tuple(c.expected.row, c.expected.entry, std::string()));
+                      std::make_tuple(c.expected.row, c.expected.entry, c.expected.suffix));
         }
     }
 }

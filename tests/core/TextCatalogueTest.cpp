@@ -53,8 +53,8 @@ TEST(TextCatalogueTest, ShellEntriesHaveTheirEnglishTexts) {
         {52, "New Version Available. Click Here for more Details"},
         {53, "No Update Available"}, {54, "Do you want to change the Language from "},
         {55, " to "}, {56, "?"},
-        {107, "Set BACnet Access"}, {1277, "BACnet EDE File"}, {1917, "Set SNMP Access"},
-        {1918, "SNMP MIB"},
+        {107, "Set BACnet Access"}, {1277, "BACnet EDE File"}, {1608, "Data folder :"},
+        {1917, "Set SNMP Access"}, {1918, "SNMP MIB"},
     };
     const TextCatalogue c = defaults();
     for (const auto& [entry, text] : expected) EXPECT_EQ(c[entry], text) << "entry " << entry;
@@ -64,13 +64,23 @@ TEST(TextCatalogueTest, ShellEntriesHaveTheirEnglishTexts) {
 TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
     // 1003 carries the tooltip of the pass-phrase buttons of the communication editor, 1004 and
     // 1005 the BACnet table's Mnemonic faults, 1006 and 1007 the question about rows a table
-    // cannot show.
+    // cannot show. Further entries of the blank blocks carry the tool's own texts; each block's
+    // remaining entries hold a single blank.
+    const std::set<int> taken = {
+        1350, 1351, 1352, 1353, 1354, 1355, // device update
+        1370,                               // update check
+        1608,                               // About box: the data folder
+        2087, 2088,                         // SNMP descriptions the MIB module uses
+    }; // 1492-1517, the exchange area's texts, are left out of their block below
     const std::vector<std::pair<int, int>> blocks = {
-        {23, 24},     {1008, 1016}, {1341, 1399}, {1492, 1599}, {1608, 1699}, {1705, 1799},
+        {23, 24},     {1008, 1016}, {1341, 1399}, {1518, 1599}, {1609, 1699}, {1705, 1799},
         {1807, 1899}, {2087, 2099}, {2130, 2199}, {2211, 2299}, {2333, 2399}};
     const TextCatalogue c = defaults();
     for (const auto& [first, last] : blocks)
-        for (int entry = first; entry <= last; ++entry) EXPECT_EQ(c[entry], " ") << "entry " << entry;
+        for (int entry = first; entry <= last; ++entry)
+            if (!taken.contains(entry)) {
+                EXPECT_EQ(c[entry], " ") << "entry " << entry;
+            }
 }
 
 TEST(TextCatalogueTest, BuiltInTextsAreOrderedUniqueAndInRange) {

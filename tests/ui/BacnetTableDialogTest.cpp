@@ -45,7 +45,7 @@ std::string tableFile(int readRows, int writeRows) {
 
 class BACnetTable : public ActiveConfigurationTest {
 protected:
-    BacnetTableDialog& dialog() { return *windows().bacnetTable; }
+    BacnetTableDialog& dialog() { return main().bacnetTableDialog(); }
     void longDescriptions() {
         writeBytes(state().communicationFile, "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>");
     }

@@ -25,7 +25,7 @@ using Kind = ScriptedPrompter::Kind;
 
 class CommunicationEditor : public ActiveConfigurationTest {
 protected:
-    CommunicationDialog& editor() { return *windows().communication; }
+    CommunicationDialog& editor() { return main().communicationDialog(); }
     fs::path file() { return state().communicationFile; }
     // Tops of the boxes shown, top to bottom, then the buttons' top and the client height.
     std::vector<int> layout() {

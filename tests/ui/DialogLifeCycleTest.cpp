@@ -54,7 +54,7 @@ void minimiseAndRestore(QWidget& window) {
 using DialogLifeCycle = ActiveConfigurationTest;
 
 TEST_F(DialogLifeCycle, NewConfigurationKeepsTheTypedName) {
-    auto& d = *windows().newConfiguration;
+    auto& d = main().newConfigurationDialog();
     d.load();
     d.show();
     d.nameEdit->setText(QStringLiteral("Plant B"));
@@ -65,7 +65,7 @@ TEST_F(DialogLifeCycle, NewConfigurationKeepsTheTypedName) {
 
 TEST_F(DialogLifeCycle, OpenConfigurationKeepsTheChoice) {
     fs::create_directories(dir() / "PROJECTS" / "Other");
-    auto& d = *windows().openConfiguration;
+    auto& d = main().openConfigurationDialog();
     d.load();
     d.show();
     ASSERT_EQ(d.configurationList->count(), 2);
@@ -79,7 +79,7 @@ TEST_F(DialogLifeCycle, OpenConfigurationKeepsTheChoice) {
 }
 
 TEST_F(DialogLifeCycle, OptionsKeepTheChangedSwitchesAndTab) {
-    auto& d = *windows().options;
+    auto& d = main().optionsDialog();
     d.load();
     d.show();
     d.tabs->setCurrentWidget(d.tablesTab);
@@ -95,7 +95,7 @@ TEST_F(DialogLifeCycle, OptionsKeepTheChangedSwitchesAndTab) {
 }
 
 TEST_F(DialogLifeCycle, AboutKeepsItsTexts) {
-    auto& d = *windows().about;
+    auto& d = main().aboutDialog();
     d.show();
     minimiseAndRestore(d);
     EXPECT_EQ(str(d.versionLabel->text()), "1.303");
@@ -104,7 +104,7 @@ TEST_F(DialogLifeCycle, AboutKeepsItsTexts) {
 }
 
 TEST_F(DialogLifeCycle, CommunicationKeepsTheTypedPortAndTheChangedState) {
-    auto& d = *windows().communication;
+    auto& d = main().communicationDialog();
     d.load();
     d.show();
     d.udpPort->setText(QStringLiteral("1234"));
@@ -122,7 +122,7 @@ TEST_F(DialogLifeCycle, CommunicationKeepsTheTypedPortAndTheChangedState) {
 }
 
 TEST_F(DialogLifeCycle, BacnetTableKeepsTheEditedCellsAndTab) {
-    auto& d = *windows().bacnetTable;
+    auto& d = main().bacnetTableDialog();
     ASSERT_TRUE(d.load());
     d.show();
     d.readStore.setCell(1, bacnet::Mnemonic, "Kept");
@@ -134,7 +134,7 @@ TEST_F(DialogLifeCycle, BacnetTableKeepsTheEditedCellsAndTab) {
 }
 
 TEST_F(DialogLifeCycle, SnmpTableKeepsTheEditedCellsAndTab) {
-    auto& d = *windows().snmpTable;
+    auto& d = main().snmpTableDialog();
     ASSERT_TRUE(d.load());
     d.show();
     d.writeStore.setCell(1, snmp::W_CommunityName, "Kept");
@@ -146,7 +146,7 @@ TEST_F(DialogLifeCycle, SnmpTableKeepsTheEditedCellsAndTab) {
 }
 
 TEST_F(DialogLifeCycle, UnitPickerKeepsTheTypedCodeAndTheChosenUnit) {
-    auto& d = *windows().unitPicker;
+    auto& d = main().unitPicker();
     d.setCellText(QStringLiteral("62"));
     d.load();
     d.show();

@@ -11,6 +11,8 @@
 #include "ui/shell/NewConfigurationDialog.h"
 #include "ui/shell/OpenConfigurationDialog.h"
 #include "ui/shell/OptionsDialog.h"
+#include "ui/parameters/CommunicationDialog.h"
+#include "ui/tables/SnmpTableDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+
+#include <stdlib.h>
 
 namespace lintara::test {
 namespace {
@@ -149,7 +154,7 @@ TEST_F(ShellWindows, ActiveConfigurationRunsTheStepAction) {
 TEST_F(ShellWindows, NewConfigurationErrorsKeepTheDialogOpenAndCreateNothing) {
     fs::create_directories(dir() / "PROJECTS" / "Existing");
     start();
-    NewConfigurationDialog& dialog = *windows().newConfiguration;
+    NewConfigurationDialog& dialog = main().newConfigurationDialog();
     dialog.load();
     dialog.show();
     struct Case {
@@ -200,7 +205,7 @@ TEST_F(ShellWindows, OpenPreselectsTheActiveNameWithoutRegardToCase) {
     for (const char* name : {"alpha", "Beta", "gamma"}) fs::create_directories(dir() / "PROJECTS" / name);
     start();
     activateConfiguration(main().state(), "BETA"); // as if the folder had been renamed in case
-    OpenConfigurationDialog& dialog = *windows().openConfiguration;
+    OpenConfigurationDialog& dialog = main().openConfigurationDialog();
     dialog.load();
     dialog.show();
     ASSERT_EQ(dialog.configurationList->count(), 3);
@@ -260,7 +265,7 @@ TEST_F(ShellWindows, LanguagePagesFollowTheNumberOfFiles) {
             writeBytes(app.path() / "LANGUAGE" / ("Lang" + std::string(1, char('A' + i)) + ".lng"),
                        "STR0 = x\n");
         AppWindows w = createAppWindows(app.path(), prompter, urls);
-        OptionsDialog& options = *w.options;
+        OptionsDialog& options = w.mainWindow->optionsDialog();
         options.load();
         options.load();
     options.show();
@@ -283,7 +288,7 @@ TEST_F(ShellWindows, LanguageChangeRelabelsEveryWindowAtOnceAndOnlyOkRemembersIt
                "\xEF\xBB\xBFSTR0 = Anfang\nSTR25 = Neue Konfiguration\nSTR33 = Konfiguration öffnen\n"
                "STR38 = Optionen\nSTR54 = Sprache wechseln von \n");
     start();
-    OptionsDialog& options = *windows().options;
+    OptionsDialog& options = main().optionsDialog();
 
     // No: nothing changes.
     options.load();
@@ -300,11 +305,11 @@ TEST_F(ShellWindows, LanguageChangeRelabelsEveryWindowAtOnceAndOnlyOkRemembersIt
     prompter.answers = {Answer::Yes};
     QTest::mouseClick(options.languageNames[0], Qt::LeftButton);
     EXPECT_EQ(text(0), "Anfang");
-    EXPECT_EQ(str(windows().newConfiguration->windowTitle()), "Neue Konfiguration");
-    EXPECT_EQ(str(windows().openConfiguration->windowTitle()), "Konfiguration öffnen");
+    EXPECT_EQ(str(main().newConfigurationDialog().windowTitle()), "Neue Konfiguration");
+    EXPECT_EQ(str(main().openConfigurationDialog().windowTitle()), "Konfiguration öffnen");
     EXPECT_EQ(str(options.windowTitle()), "Optionen");
     EXPECT_EQ(str(options.selectedLanguage->text()), "Selected Language : Deutsch");
-    EXPECT_EQ(str(windows().about->windowTitle()), "About...");
+    EXPECT_EQ(str(main().aboutDialog().windowTitle()), "About...");
     options.cancelButton->click();
     EXPECT_EQ(main().state().settings.languageName, "English");
     main().close();
@@ -387,13 +392,63 @@ TEST_F(ShellWindows, UnreadableLanguageFileDoesNotStopTheStart) {
 TEST_F(ShellWindows, WebAddressAndAboutOpenTheHomePage) {
     start();
     QTest::mouseClick(main().webAddress, Qt::LeftButton);
-    windows().about->show();
-    EXPECT_EQ(str(windows().about->versionLabel->text()), "1.303");
-    EXPECT_EQ(str(windows().about->documentCodeLabel->text()), "DC30276");
-    QTest::mouseClick(windows().about->webAddressLabel, Qt::LeftButton);
-    windows().about->reject();
+    main().aboutDialog().show();
+    EXPECT_EQ(str(main().aboutDialog().versionLabel->text()), "1.303");
+    EXPECT_EQ(str(main().aboutDialog().documentCodeLabel->text()), "DC30276");
+    QTest::mouseClick(main().aboutDialog().webAddressLabel, Qt::LeftButton);
+    main().aboutDialog().reject();
     const std::string home = "http://www.marvolt.example/HOME/default.asp?frompg=LT30276";
     EXPECT_EQ(urls.opened, (std::vector<std::string>{home, home}));
+}
+
+TEST_F(ShellWindows, AboutShowsTheDataFolderWholeOrWithoutItsMiddle) {
+    // The test's own folder has a long name; a short one is needed to see a path whole.
+    std::string shortName = (fs::temp_directory_path() / "lt-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(shortName.data()), nullptr);
+    const fs::path german = shortName;
+    const std::unique_ptr<void, std::function<void(void*)>> removeShort(
+        &shortName, [german](void*) { fs::remove_all(german); });
+    const fs::path english =
+        dir() / "a folder whose name is long enough" / "to run out of the About box" / "Data";
+    writeBytes(german / "LANGUAGE" / "Deutsch.lng", "STR1608 = Datenordner :\n");
+    Settings settings;
+    settings.languageName = "Deutsch";
+    ASSERT_TRUE(writeSettings(german / "Lintara.xml", settings).ok);
+    fs::create_directories(english);
+
+    struct Case {
+        fs::path folder;
+        const char* caption;
+        bool whole;
+    };
+    for (const Case& c : {Case{german, "Datenordner :", true}, Case{english, "Data folder :", false}}) {
+        SCOPED_TRACE(c.folder.string());
+        AppWindows w = createAppWindows(c.folder, prompter, urls);
+        w.mainWindow->show();
+        bool opened = false;
+        // Read while the box is up, as the Info step opens it.
+        onNextModal<AboutDialog>([&](AboutDialog* about) {
+            opened = true;
+            const QLabel& caption = *about->dataFolderCaption;
+            const QLabel& shown = *about->dataFolder;
+            const QString full = QString::fromStdString(c.folder.string());
+            EXPECT_EQ(str(caption.text()), c.caption);
+            EXPECT_EQ(shown.y(), caption.y());
+            EXPECT_GT(shown.x(), caption.geometry().right()) << "beside the caption";
+            EXPECT_LE(shown.geometry().right(), about->width() - 8) << "inside the box";
+            EXPECT_EQ(shown.toolTip(), full);
+            if (c.whole) {
+                EXPECT_EQ(shown.text(), full);
+            } else {
+                EXPECT_TRUE(shown.text().contains(QChar(0x2026))) << str(shown.text());
+                EXPECT_TRUE(shown.text().startsWith(full.left(8))) << str(shown.text());
+                EXPECT_TRUE(shown.text().endsWith(QStringLiteral("Data"))) << str(shown.text());
+            }
+            about->reject();
+        });
+        QTest::mouseClick(w.mainWindow->button(Step::Info), Qt::LeftButton);
+        EXPECT_TRUE(opened);
+    }
 }
 
 using ConfigurationSteps = ActiveConfigurationTest;
@@ -439,6 +494,83 @@ TEST_F(ConfigurationSteps, UpdateDeviceWritesTheImageOrSaysWhyNot) {
     EXPECT_NE(prompter.errors()[0].find("Position"), std::string::npos) << prompter.errors()[0];
     EXPECT_EQ(handedOver.size(), 1u) << "no update with a stale image";
     EXPECT_EQ(readBytes(image), before);
+}
+
+} // namespace
+} // namespace lintara::test
+
+namespace lintara::test {
+namespace {
+
+// Only the main window is built at start; each dialog is built on its first opening and kept.
+class LazyDialogs : public TempDirTest {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dir() / "PROJECTS" / "Plant");
+        windows_ = createAppWindows(dir(), prompter, urls);
+        main().show();
+    }
+    MainWindow& main() { return *windows_.mainWindow; }
+    int dialogsBuilt() { return static_cast<int>(main().findChildren<QDialog*>().size()); }
+
+    ScriptedPrompter prompter;
+    RecordingUrlOpener urls;
+    AppWindows windows_;
+};
+
+TEST_F(LazyDialogs, NoDialogIsBuiltAtStartAndRefusedStepsBuildNone) {
+    EXPECT_EQ(dialogsBuilt(), 0);
+    for (Step step : {Step::Communication, Step::BacnetTable, Step::SnmpTable})
+        QTest::mouseClick(main().button(step), Qt::LeftButton);
+    EXPECT_EQ(prompter.errors().size(), 3u);
+    EXPECT_EQ(dialogsBuilt(), 0) << "a refused step opens no dialog";
+}
+
+TEST_F(LazyDialogs, EachDialogIsBuiltOnceAndKeptWithItsState) {
+    activateConfiguration(main().state(), "Plant");
+    CommunicationDialog* first = nullptr;
+    onNextModal<CommunicationDialog>([&first](CommunicationDialog* d) {
+        first = d;
+        QTest::mouseClick(d->ipGroup.collapse, Qt::LeftButton);
+        d->reject();
+    });
+    QTest::mouseClick(main().button(Step::Communication), Qt::LeftButton);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(dialogsBuilt(), 1);
+    bool stillCollapsed = false;
+    CommunicationDialog* second = nullptr;
+    onNextModal<CommunicationDialog>([&](CommunicationDialog* d) {
+        second = d;
+        stillCollapsed = !d->ipGroup.expanded;
+        d->reject();
+    });
+    QTest::mouseClick(main().button(Step::Communication), Qt::LeftButton);
+    EXPECT_EQ(second, first);
+    EXPECT_TRUE(stillCollapsed);
+    EXPECT_EQ(dialogsBuilt(), 1);
+}
+
+TEST_F(LazyDialogs, LanguageChangeReachesDialogsBuiltBeforeAndAfterIt) {
+    writeBytes(dir() / "LANGUAGE" / "Deutsch.lng",
+               "STR123 = Kommunikation\nSTR2000 = SNMP Zugriff\nSTR38 = Optionen\n"
+               "STR1608 = Ordner der Konfigurationen und Einstellungen :\n");
+    CommunicationDialog& before = main().communicationDialog();
+    AboutDialog& about = main().aboutDialog();
+    EXPECT_EQ(str(about.dataFolderCaption->text()), "Data folder :");
+    EXPECT_EQ(str(before.windowTitle()), "Set Communication");
+    OptionsDialog& options = main().optionsDialog();
+    options.load();
+    options.show();
+    prompter.answers = {Answer::Yes};
+    QTest::mouseClick(options.languageNames[0], Qt::LeftButton);
+    EXPECT_EQ(str(before.windowTitle()), "Kommunikation") << "built before the change";
+    EXPECT_EQ(str(about.dataFolderCaption->text()), "Ordner der Konfigurationen und Einstellungen :");
+    EXPECT_GT(about.dataFolder->x(), about.dataFolderCaption->geometry().right())
+        << "the folder moves with its longer caption";
+    EXPECT_EQ(str(options.windowTitle()), "Optionen");
+    EXPECT_EQ(str(main().snmpTableDialog().windowTitle()), "SNMP Zugriff")
+        << "built after the change";
+    options.reject();
 }
 
 } // namespace

@@ -24,7 +24,7 @@ using namespace lintara::snmp;
 
 class SnmpTable : public ActiveConfigurationTest {
 protected:
-    SnmpTableDialog& dialog() { return *windows().snmpTable; }
+    SnmpTableDialog& dialog() { return main().snmpTableDialog(); }
     bool open() {
         if (!dialog().load()) return false;
         dialog().show();
@@ -163,9 +163,13 @@ TEST_F(SnmpTable, OkReportsTheFirstFaultOrSavesAndCloses) {
     readRow(2, "temp1");
     dialog().okButton->click();
     EXPECT_EQ(prompter.errors().back(), "Error!! The Descriptions must be all differents");
+    readRow(2, "bufferinval2");
+    dialog().okButton->click();
+    EXPECT_EQ(prompter.errors().back(), "Error row 2!! [SNMP Read] Description must not be a name "
+                                        "the MIB file defines itself: bufferinval2");
     readRow(2, "temp2");
     dialog().okButton->click();
-    EXPECT_EQ(prompter.errors().size(), 2u);
+    EXPECT_EQ(prompter.errors().size(), 3u);
     EXPECT_EQ(dialog().result(), QDialog::Accepted);
     EXPECT_NE(readBytes(state().snmpTableFile).find("Description=\"temp2\""), std::string::npos);
 }

@@ -209,6 +209,46 @@ constexpr DefaultText kTexts[] = {
     {1154, "Error!! Too many Requests. Max requests "},
     // main window: EDE file step button
     {1277, "BACnet EDE File"},
+    // Ethernet update dialog: ping and updater faults, the wait for the updater
+    {1350, "No way to send a ping is available on this computer: "},
+    {1351, "The update program was not found: "},
+    {1352, "The update program could not be started: "},
+    {1353, "The update request file could not be written, so the update was not started: "},
+    {1354, "Updating the device. The tool waits until the update program ends."},
+    {1355, "Elapsed time: "},
+    // Options dialog: shown while the update check waits for the maker's server
+    {1370, "Checking for Update..."},
+    // SNMP Set Access dialog: points must lie inside the exchange area
+    {1492, "!! [SNMP Read] Position must be between 0 and 1023"},
+    {1493, "!! [SNMP Read] Too many bits to save starting from the Position and Start Bit indicated: the exchange area ends at byte 1023"},
+    {1494, "!! [SNMP Write] Position must be between 0 and 1023"},
+    {1495, "!! [SNMP Write] Too many bits to save starting from the Position and Start Bit indicated: the exchange area ends at byte 1023"},
+    // exchange-area findings: level names and texts
+    {1496, "Error"},
+    {1497, "Warning"},
+    {1498, "Note"},
+    {1499, "runs past the end of the exchange area (byte 1023)"},
+    {1500, "shares bits with another writer: "},
+    {1501, "is only partly covered by its writer: "},
+    {1502, "takes bits of more than one writer: "},
+    {1503, "is fed by no writer: its value never changes"},
+    {1504, "is read by no reader"},
+    // exchange-area map window
+    {1505, "Exchange Area Map"},
+    {1506, "SNMP \u2192 BACnet"},
+    {1507, "BACnet \u2192 SNMP"},
+    {1508, "written only"},
+    {1509, "read only"},
+    {1510, "wired"},
+    {1511, "conflict"},
+    {1512, "free"},
+    {1513, "Map"},
+    {1514, "Save as PNG"},
+    {1515, "Close"},
+    {1516, "row "},
+    {1517, "bits "},
+    // About box: where the configurations are kept
+    {1608, "Data folder :"},
     // SNMP MIB export
     {1916, "File already exists. Do you want to overwrite?"},
     // main window: SNMP step buttons
@@ -316,6 +356,9 @@ constexpr DefaultText kTexts[] = {
     {2084, "Select the Data Conversion from Int to Float"},
     {2085, "!! [SNMP Read] Conversion must be selected"},
     {2086, "!! [SNMP Write] Conversion must be selected"},
+    // SNMP Set Access dialog: a description that the MIB module already uses as a name
+    {2087, "!! [SNMP Read] Description must not be a name the MIB file defines itself: "},
+    {2088, "!! [SNMP Write] Description must not be a name the MIB file defines itself: "},
 };
 
 constexpr bool entriesAscendingAndInRange()

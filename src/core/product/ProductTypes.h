@@ -20,6 +20,14 @@ inline constexpr std::string_view kDownloadPagePath = "/Home/download/download.a
 inline constexpr std::string_view kVersionQueryPath = "/home/download/GetversionSW.asp";
 inline constexpr std::string_view kWebAddressText = "marvolt.example"; // as shown in the windows
 inline constexpr int kEnterpriseNumber = 32473;
+// The contact data of the MIB module.
+inline constexpr std::string_view kPostalStreet = "1 Example Street";
+inline constexpr std::string_view kPostalTown = "12345 Exampletown";
+inline constexpr std::string_view kPostalCountry = "Exampleland";
+inline constexpr std::string_view kEmail = "info@marvolt.example";
+// Variant codes the updater must find on the converter before it writes to it.
+inline constexpr std::string_view kProtectionCodeBacnetMstp = "0x172";
+inline constexpr std::string_view kProtectionCodeBacnetIp = "0x171";
 } // namespace maker
 
 enum class UpdateDialog {

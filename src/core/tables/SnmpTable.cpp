@@ -2,6 +2,7 @@
 #include "core/tables/SnmpTable.h"
 
 #include "core/common/Text.h"
+#include "core/tables/MibNames.h"
 #include "core/tables/RowOperations.h"
 #include "core/tables/TableFile.h"
 
@@ -17,6 +18,9 @@ namespace {
 using tablefile::AttributeColumn;
 
 constexpr const char* kRootName = "SNMP_Trap";
+// A description equal to a name of the MIB module's own; the message ends with the description.
+constexpr int kReadModuleNameEntry = 2087;
+constexpr int kWriteModuleNameEntry = 2088;
 constexpr const char* kReadSection = "SNMP_Trap_Read";
 constexpr const char* kWriteSection = "SNMP_Trap_Write";
 
@@ -74,16 +78,17 @@ struct GridRules {
         conversion;
     int communityEntry, typeEntry, timeEntry, positionEntry, bitEntry, stringBitEntry,
         intBitsEntry, stringBytesEntry, descriptionEntry, ipEntry, conversionEntry;
+    int positionRangeEntry, areaEndEntry; // the point must lie inside the exchange area
 };
 constexpr int kNone = -1;
 constexpr GridRules kReadRules = {
     snmp::R_CommunityName, snmp::R_Type, snmp::R_OnTimer, snmp::R_Time, snmp::R_Position,
     snmp::R_Bit, snmp::R_NumBits, snmp::R_Description, snmp::R_IPAddress, snmp::R_Conversion,
-    2076, 2061, 2062, 2063, 2064, 2065, 2066, 2067, 2077, 2068, 2085};
+    2076, 2061, 2062, 2063, 2064, 2065, 2066, 2067, 2077, 2068, 2085, 1492, 1493};
 constexpr GridRules kWriteRules = {
     snmp::W_CommunityName, snmp::W_Type, kNone, kNone, snmp::W_Position,
     snmp::W_Bit, snmp::W_NumBits, snmp::W_Description, kNone, snmp::W_Conversion,
-    2078, 2069, kNone, 2070, 2071, 2072, 2073, 2074, 2079, kNone, 2086};
+    2078, 2069, kNone, 2070, 2071, 2072, 2073, 2074, 2079, kNone, 2086, 1494, 1495};
 
 bool inRange(const std::string& text, std::int64_t low, std::int64_t high) {
     const std::int64_t n = parseInteger(text).value_or(-1);
@@ -106,6 +111,13 @@ std::optional<int> checkRow(const RowStore& grid, int r, const GridRules& g,
     // Bits of an integer point, bytes of a string.
     if (!inRange(cell(g.numBits), 1, integerPoint ? 32 : 16))
         return integerPoint ? g.intBitsEntry : g.stringBytesEntry;
+    // The image would make the converter read or write past the end of its area.
+    const std::int64_t position = parseInteger(trimView(cell(g.position))).value_or(-1);
+    if (position < 0 || position >= bacnet::kAreaSize) return g.positionRangeEntry;
+    const std::int64_t firstBit = position * 8 + parseInteger(bit).value_or(0);
+    const std::int64_t size = parseInteger(cell(g.numBits)).value_or(0); // in range, checked above
+    if (firstBit + (integerPoint ? size : size * 8) > std::int64_t{bacnet::kAreaSize} * 8)
+        return g.areaEndEntry;
     if (!isValidPointDescription(cell(g.description))) return g.descriptionEntry;
     descriptions.push_back(cell(g.description));
     if (g.ipAddress != kNone && !parseIpv4(cell(g.ipAddress)).valid) return g.ipEntry;
@@ -208,6 +220,11 @@ std::optional<TableFault> checkSnmpTables(const RowStore& read, const RowStore& 
             if (!isSet(grid->cell(r, kEnable))) continue;
             if (const std::optional<int> entry = checkRow(*grid, r, *rules, descriptions))
                 return TableFault{r, *entry, {}};
+            // The MIB names the point's object by its description.
+            const std::string& description = grid->cell(r, rules->description);
+            if (isMibModuleName(description))
+                return TableFault{r, grid == &read ? kReadModuleNameEntry : kWriteModuleNameEntry,
+                                  description};
         }
     }
     // The MIB names its objects by description, so two equal ones cannot both be exported.

@@ -426,6 +426,7 @@ void CommunicationDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void CommunicationDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && frameGeometry().top() < 0)
         move(x(), 0);
     QDialog::changeEvent(event);

@@ -19,7 +19,7 @@ class PictureButton;
 class Prompter;
 
 // "Set Communication": the converter's BACnet side, its Ethernet address and its SNMP agent.
-class CommunicationDialog : public QDialog, public LanguageAware {
+class CommunicationDialog : public QDialog {
     Q_OBJECT
 public:
     CommunicationDialog(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
@@ -29,7 +29,8 @@ public:
     void load();
     void open() override;
 
-    void retranslate() override;
+    // Relabels the dialog from the catalogue (on Qt's LanguageChange event).
+    void retranslate();
     void relayout();
     void onOk();
     void onCancel();

@@ -2,8 +2,10 @@
 
 #include "platform/UrlOpener.h"
 #include "core/product/ProductTypes.h"
+#include "core/shell/AppState.h"
 #include "ui/widgets/Style.h"
 
+#include <QDir>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -33,14 +35,14 @@ QPixmap makerLogo() {
 
 } // namespace
 
-AboutDialog::AboutDialog(const ProductInfo& product, IUrlOpener& urls, QWidget* parent)
-    : QDialog(parent), product_(product), urls_(urls) {
+AboutDialog::AboutDialog(const AppState& state, IUrlOpener& urls, QWidget* parent)
+    : QDialog(parent), state_(state), product_(*state.product), urls_(urls) {
     setObjectName(QStringLiteral("AboutDialog"));
     applyWindowStyle(this);
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, QColor(51, 51, 51));
     setPalette(palette);
-    setFixedDialogFrame(this, 406, 148);
+    setFixedDialogFrame(this, 406, 172); // the bottom line shows the data folder
     setWindowTitle(QStringLiteral("About..."));
 
     logo = new QLabel(this);
@@ -69,6 +71,10 @@ AboutDialog::AboutDialog(const ProductInfo& product, IUrlOpener& urls, QWidget* 
     webAddressLabel->setCursor(Qt::PointingHandCursor);
     webAddressLabel->installEventFilter(this);
 
+    dataFolderCaption = makeLabel(this, 32, 150);
+    dataFolder = makeLabel(this, 32, 150);
+    dataFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     QPushButton* ok = makeButton(this, 32, 115, 81, 22);
     ok->setText(QStringLiteral("OK"));
     ok->setDefault(true);
@@ -79,9 +85,34 @@ AboutDialog::AboutDialog(const ProductInfo& product, IUrlOpener& urls, QWidget* 
     setLabelText(codeLabel, toQ(std::string(product_.code)));
     setLabelText(versionLabel, toQ(std::string(product_.version)));
     setLabelText(documentCodeLabel, toQ(std::string(product_.documentCode)));
+    retranslate();
 }
 
-void AboutDialog::open() { exec(); }
+void AboutDialog::retranslate() {
+    setLabelText(dataFolderCaption, toQ(state_.text(1608)));
+    load(); // the folder follows its caption, whose width the language sets
+}
+
+void AboutDialog::load() {
+    // A long path loses its middle rather than running out of the box; the tip holds it all.
+    const int left = dataFolderCaption->x() + dataFolderCaption->width() + 6;
+    const QString folder = QDir::toNativeSeparators(toQ(state_.appDir));
+    dataFolder->setText(
+        dataFolder->fontMetrics().elidedText(folder, Qt::ElideMiddle, width() - 8 - left));
+    dataFolder->setToolTip(folder);
+    dataFolder->move(left, dataFolderCaption->y());
+    dataFolder->adjustSize();
+}
+
+void AboutDialog::open() {
+    load();
+    exec();
+}
+
+void AboutDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QDialog::changeEvent(event);
+}
 
 bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == logo || watched == webAddressLabel) && event->type() == QEvent::MouseButtonRelease &&

@@ -6,17 +6,23 @@ class QLabel;
 
 namespace lintara {
 
+struct AppState;
 struct ProductInfo;
 class IUrlOpener;
 
-// Product, version and the manual's code; its texts stay English in every language.
+// Product, version and the manual's code, in English in every language; below them the data
+// folder, captioned from the catalogue.
 class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    AboutDialog(const ProductInfo& product, IUrlOpener& urls, QWidget* parent = nullptr);
+    AboutDialog(const AppState& state, IUrlOpener& urls, QWidget* parent = nullptr);
 
-    // Nothing to load: the texts are fixed; the same life cycle as every dialog.
+    // Shows the data folder in use; open() runs it before the modal loop.
+    void load();
     void open() override;
+
+    // Recaptions the data folder from the catalogue (on Qt's LanguageChange event).
+    void retranslate();
 
     QLabel* descriptionLabel = nullptr;
     QLabel* codeLabel = nullptr;
@@ -24,11 +30,15 @@ public:
     QLabel* documentCodeLabel = nullptr;
     QLabel* webAddressLabel = nullptr;
     QLabel* logo = nullptr;
+    QLabel* dataFolderCaption = nullptr;
+    QLabel* dataFolder = nullptr;
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    const AppState& state_;
     const ProductInfo& product_;
     IUrlOpener& urls_;
 };

@@ -6,28 +6,13 @@
 namespace lintara {
 
 class IUrlOpener;
-class Prompter;
-class AboutDialog;
 class MainWindow;
-class NewConfigurationDialog;
-class OpenConfigurationDialog;
-class CommunicationDialog;
-class EngineeringUnitPicker;
-class BacnetTableDialog;
-class OptionsDialog;
-class SnmpTableDialog;
+class Prompter;
 
-// Every window of the tool, created once at start in this order and kept until the end.
+// The tool's windows: the main window, built at start; it builds each dialog when it is first
+// opened (see MainWindow's dialog accessors).
 struct AppWindows {
     std::unique_ptr<MainWindow> mainWindow;
-    NewConfigurationDialog* newConfiguration = nullptr; // dialogs are owned by the main window
-    OpenConfigurationDialog* openConfiguration = nullptr;
-    AboutDialog* about = nullptr;
-    CommunicationDialog* communication = nullptr;
-    EngineeringUnitPicker* unitPicker = nullptr;
-    BacnetTableDialog* bacnetTable = nullptr;
-    OptionsDialog* options = nullptr;
-    SnmpTableDialog* snmpTable = nullptr;
 
     AppWindows();
     AppWindows(AppWindows&&) noexcept;

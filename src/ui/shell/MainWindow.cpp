@@ -4,15 +4,23 @@
 #include "platform/UrlOpener.h"
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/Prompter.h"
+#include "ui/parameters/CommunicationDialog.h"
 #include "ui/shell/AboutDialog.h"
+#include "ui/shell/ExportSteps.h"
+#include "ui/tables/BacnetTableDialog.h"
+#include "ui/tables/EngineeringUnitPicker.h"
+#include "ui/tables/SnmpTableDialog.h"
 #include "ui/shell/NewConfigurationDialog.h"
 #include "ui/shell/OpenConfigurationDialog.h"
 #include "ui/shell/OptionsDialog.h"
+#include "ui/shell/UpdateCheck.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 
 namespace lintara {
@@ -112,10 +120,15 @@ MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter,
 
     layoutProductType();
     stepActions_[Step::UpdateDevice] = [this] { onUpdateDevice(); };
+    stepActions_[Step::Communication] = [this] { communicationDialog().open(); };
+    stepActions_[Step::BacnetTable] = [this] { bacnetTableDialog().open(); };
+    stepActions_[Step::SnmpTable] = [this] { snmpTableDialog().open(); };
+    stepActions_[Step::EdeFile] = [this] { exportEdeFile(this, state_, prompter_); };
+    stepActions_[Step::MibFile] = [this] { exportMibFile(this, state_, prompter_); };
 
-    // Armed by the settings; what it checks comes with the update check.
-    updateTimer = new QTimer(this);
-    updateTimer->setInterval(60000);
+    // Armed by the settings.
+    updateCheck_ = new UpdateCheck(state_, *updateNotice, urls_, this);
+    updateTimer = updateCheck_->timer();
 
     const LoadResult language = startUp(state_, appDir);
     applyTimerRule();
@@ -159,12 +172,49 @@ void MainWindow::layoutProductType() {
     setFixedSize(kClientWidth, t + 152);
 }
 
-void MainWindow::setDialogs(NewConfigurationDialog* newProject, OpenConfigurationDialog* openConf,
-                                   AboutDialog* about, OptionsDialog* options) {
-    newProject_ = newProject;
-    openConf_ = openConf;
-    about_ = about;
-    options_ = options;
+NewConfigurationDialog& MainWindow::newConfigurationDialog() {
+    if (!newConfiguration_) newConfiguration_ = new NewConfigurationDialog(state_, prompter_, this);
+    return *newConfiguration_;
+}
+
+OpenConfigurationDialog& MainWindow::openConfigurationDialog() {
+    if (!openConfiguration_) openConfiguration_ = new OpenConfigurationDialog(state_, this);
+    return *openConfiguration_;
+}
+
+OptionsDialog& MainWindow::optionsDialog() {
+    if (!options_) {
+        options_ = new OptionsDialog(state_, prompter_, [this] { applyLanguage(); }, this);
+        updateCheck_->attachManualCheck(*options_->checkUpdateNow, *options_->checkUpdateResult);
+    }
+    return *options_;
+}
+
+AboutDialog& MainWindow::aboutDialog() {
+    if (!about_) about_ = new AboutDialog(state_, urls_, this);
+    return *about_;
+}
+
+CommunicationDialog& MainWindow::communicationDialog() {
+    if (!communication_) communication_ = new CommunicationDialog(state_, prompter_, this);
+    return *communication_;
+}
+
+EngineeringUnitPicker& MainWindow::unitPicker() {
+    if (!unitPicker_) unitPicker_ = new EngineeringUnitPicker(state_, this);
+    return *unitPicker_;
+}
+
+BacnetTableDialog& MainWindow::bacnetTableDialog() {
+    if (!bacnetTable_)
+        bacnetTable_ = new BacnetTableDialog(
+            state_, prompter_, [this]() -> EngineeringUnitPicker& { return unitPicker(); }, this);
+    return *bacnetTable_;
+}
+
+SnmpTableDialog& MainWindow::snmpTableDialog() {
+    if (!snmpTable_) snmpTable_ = new SnmpTableDialog(state_, prompter_, this);
+    return *snmpTable_;
 }
 
 void MainWindow::setStepAction(Step step, std::function<void()> action) {
@@ -177,11 +227,10 @@ void MainWindow::onStep(Step step) {
     case Step::Open: onOpenConfiguration(); return;
     case Step::Close: close(); return;
     case Step::Info:
-        if (about_) about_->open();
+        aboutDialog().open();
         return;
     case Step::Options:
-        if (!options_) return;
-        options_->open();
+        optionsDialog().open();
         if (options_->result() == QDialog::Accepted) {
             saveSettings();
             applyTimerRule();
@@ -213,8 +262,14 @@ void MainWindow::retranslate() {
 }
 
 void MainWindow::applyLanguage() {
-    retranslate();
-    for (LanguageAware* window : languageWindows_) window->retranslate();
+    // Qt hands the event on to every child widget, the dialogs built so far among them.
+    QEvent event(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(this, &event);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QWidget::changeEvent(event);
 }
 
 bool MainWindow::saveSettings() {
@@ -224,16 +279,16 @@ bool MainWindow::saveSettings() {
 }
 
 void MainWindow::onNewConfiguration() {
-    if (!newProject_) return;
-    newProject_->open();
-    if (newProject_->result() == QDialog::Accepted) showConfigurationBox();
+    NewConfigurationDialog& dialog = newConfigurationDialog();
+    dialog.open();
+    if (dialog.result() == QDialog::Accepted) showConfigurationBox();
 }
 
 void MainWindow::onOpenConfiguration() {
-    if (!openConf_) return;
-    openConf_->open();
-    if (openConf_->result() == QDialog::Accepted) {
-        activateConfiguration(state_, openConf_->chosenName);
+    OpenConfigurationDialog& dialog = openConfigurationDialog();
+    dialog.open();
+    if (dialog.result() == QDialog::Accepted) {
+        activateConfiguration(state_, dialog.chosenName);
         showConfigurationBox();
     }
 }
@@ -259,12 +314,7 @@ void MainWindow::showConfigurationBox() {
     }
 }
 
-void MainWindow::applyTimerRule() {
-    if (state_.settings.updateTimerEnabled())
-        updateTimer->start();
-    else
-        updateTimer->stop();
-}
+void MainWindow::applyTimerRule() { updateCheck_->applySettings(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // A settings file that cannot be written is reported, but never keeps the program open.

@@ -22,9 +22,14 @@ class IUrlOpener;
 class PictureButton;
 class Prompter;
 class AboutDialog;
+class BacnetTableDialog;
+class CommunicationDialog;
+class EngineeringUnitPicker;
 class NewConfigurationDialog;
 class OpenConfigurationDialog;
 class OptionsDialog;
+class SnmpTableDialog;
+class UpdateCheck;
 
 // The buttons of the main window; every click goes through onStep.
 enum class Step {
@@ -33,7 +38,7 @@ enum class Step {
 };
 
 // The home screen: header, configuration box and the numbered step buttons.
-class MainWindow : public QWidget, public LanguageAware {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // Runs the start-up: layout, folders beside the program, settings, catalogue, last
@@ -42,17 +47,27 @@ public:
 
     AppState& state() { return state_; }
     Prompter& prompter() { return prompter_; }
+    UpdateCheck& updateCheck() { return *updateCheck_; }
 
-    // The dialogs the main window shows itself; created after it, in start-up order.
-    void setDialogs(NewConfigurationDialog* newProject, OpenConfigurationDialog* openConf, AboutDialog* about,
-                    OptionsDialog* options);
-    // What a configuration step does once a configuration is active.
+    // The dialogs, each built the first time it is asked for and kept (owned by this window),
+    // so that what a user expects to persist between openings does.
+    NewConfigurationDialog& newConfigurationDialog();
+    OpenConfigurationDialog& openConfigurationDialog();
+    OptionsDialog& optionsDialog();
+    AboutDialog& aboutDialog();
+    CommunicationDialog& communicationDialog();
+    EngineeringUnitPicker& unitPicker();
+    BacnetTableDialog& bacnetTableDialog();
+    SnmpTableDialog& snmpTableDialog();
+
+    // What a configuration step does once a configuration is active; by default it opens the
+    // step's dialog.
     void setStepAction(Step step, std::function<void()> action);
-    // Windows relabelled by applyLanguage, besides this one.
-    void addLanguageWindow(LanguageAware* window) { languageWindows_.push_back(window); }
 
     void onStep(Step step);
-    void retranslate() override;
+    void retranslate();
+    // After the catalogue changed: every window built so far relabels itself on Qt's
+    // LanguageChange event; windows built later read the new texts when they are built.
     void applyLanguage();
     // Writes Lintara.xml; returns false (after telling the user) when it could not.
     bool saveSettings();
@@ -74,6 +89,7 @@ public:
     QTimer* updateTimer = nullptr;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -89,11 +105,15 @@ private:
     QLabel* beginLabel = nullptr;
     std::map<Step, PictureButton*> buttons_;
     std::map<Step, std::function<void()>> stepActions_;
-    std::vector<LanguageAware*> languageWindows_;
-    NewConfigurationDialog* newProject_ = nullptr;
-    OpenConfigurationDialog* openConf_ = nullptr;
-    AboutDialog* about_ = nullptr;
+    NewConfigurationDialog* newConfiguration_ = nullptr;
+    OpenConfigurationDialog* openConfiguration_ = nullptr;
     OptionsDialog* options_ = nullptr;
+    AboutDialog* about_ = nullptr;
+    CommunicationDialog* communication_ = nullptr;
+    EngineeringUnitPicker* unitPicker_ = nullptr;
+    BacnetTableDialog* bacnetTable_ = nullptr;
+    SnmpTableDialog* snmpTable_ = nullptr;
+    UpdateCheck* updateCheck_ = nullptr;
 };
 
 } // namespace lintara

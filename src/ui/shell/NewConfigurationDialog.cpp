@@ -4,6 +4,7 @@
 #include "core/shell/AppState.h"
 #include "ui/widgets/Prompter.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,6 +57,11 @@ void NewConfigurationDialog::onOk() {
     }
     activateConfiguration(state_, name);
     accept();
+}
+
+void NewConfigurationDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QDialog::changeEvent(event);
 }
 
 } // namespace lintara

@@ -13,7 +13,7 @@ struct AppState;
 class Prompter;
 
 // Names and creates a new configuration.
-class NewConfigurationDialog : public QDialog, public LanguageAware {
+class NewConfigurationDialog : public QDialog {
     Q_OBJECT
 public:
     NewConfigurationDialog(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
@@ -22,13 +22,17 @@ public:
     void load();
     void open() override;
 
-    void retranslate() override;
+    // Relabels the dialog from the catalogue (on Qt's LanguageChange event).
+    void retranslate();
     void onOk();
 
     QLineEdit* nameEdit = nullptr;
     QLabel* nameLabel = nullptr;
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     AppState& state_;

@@ -3,6 +3,7 @@
 #include "core/projects/ConfigurationStore.h"
 #include "core/shell/AppState.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
@@ -71,6 +72,11 @@ void OpenConfigurationDialog::resizeEvent(QResizeEvent* event) {
     okButton->move(w - 16 - 110 - 8 - 110, 6);
     configurationList->setGeometry(16, 94, w - 32, h - kBottomPanelHeight - 8 - 94);
     QDialog::resizeEvent(event);
+}
+
+void OpenConfigurationDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QDialog::changeEvent(event);
 }
 
 } // namespace lintara

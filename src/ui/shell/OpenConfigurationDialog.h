@@ -16,7 +16,7 @@ namespace lintara {
 struct AppState;
 
 // Lists the configurations and returns the chosen one.
-class OpenConfigurationDialog : public QDialog, public LanguageAware {
+class OpenConfigurationDialog : public QDialog {
     Q_OBJECT
 public:
     explicit OpenConfigurationDialog(AppState& state, QWidget* parent = nullptr);
@@ -26,7 +26,8 @@ public:
     void load();
     void open() override;
 
-    void retranslate() override;
+    // Relabels the dialog from the catalogue (on Qt's LanguageChange event).
+    void retranslate();
 
     std::vector<std::string> configurations;
     std::string chosenName;
@@ -36,6 +37,7 @@ public:
     QPushButton* cancelButton = nullptr;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

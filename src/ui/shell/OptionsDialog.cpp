@@ -4,8 +4,8 @@
 #include "core/common/Text.h"
 #include "core/language/LanguageList.h"
 #include "ui/widgets/Prompter.h"
-#include "ui/shell/MainWindow.h"
 
+#include <QEvent>
 #include <QCheckBox>
 #include <QFile>
 #include <QFrame>
@@ -31,11 +31,14 @@ QCheckBox* makeCheckBox(QWidget* parent, int left, int top, const QString& text 
 
 } // namespace
 
-OptionsDialog::OptionsDialog(MainWindow& main) : QDialog(&main), main_(main) {
+OptionsDialog::OptionsDialog(AppState& state, Prompter& prompter,
+                             std::function<void()> languageChanged, QWidget* parent)
+    : QDialog(parent), state_(state), prompter_(prompter),
+      languageChanged_(std::move(languageChanged)) {
     setObjectName(QStringLiteral("OptionsDialog"));
     applyWindowStyle(this);
     setFixedDialogFrame(this, kClientWidth, kClientHeight);
-    header_ = makeHeaderPanel(this, toQ(std::string(main_.state().product->code)));
+    header_ = makeHeaderPanel(this, toQ(std::string(state_.product->code)));
 
     tabs = new QTabWidget(this);
     tabs->setGeometry(0, kHeaderHeight, kClientWidth,
@@ -96,7 +99,7 @@ OptionsDialog::OptionsDialog(MainWindow& main) : QDialog(&main), main_(main) {
 }
 
 void OptionsDialog::retranslate() {
-    const AppState& s = main_.state();
+    const AppState& s = state_;
     auto t = [&s](int entry) { return toQ(s.text(entry)); };
     setWindowTitle(t(38));
     setLabelText(header_.title, t(39));
@@ -124,7 +127,7 @@ void OptionsDialog::open() {
 }
 
 void OptionsDialog::load() {
-    const AppState& s = main_.state();
+    const AppState& s = state_;
     chosenLanguage = s.settings.languageName;
     loadLanguageList();
     checkUpdateResult->hide();
@@ -137,17 +140,17 @@ void OptionsDialog::load() {
 }
 
 void OptionsDialog::loadLanguageList() {
-    languageFiles = listLanguageFiles(main_.state().languageDir);
+    languageFiles = listLanguageFiles(state_.languageDir);
     languagePageNumber = 1;
     showLanguagePage(1);
 }
 
 void OptionsDialog::showSelectedLanguage() {
-    setLabelText(selectedLanguage, toQ(main_.state().text(42) + chosenLanguage));
+    setLabelText(selectedLanguage, toQ(state_.text(42) + chosenLanguage));
 }
 
 void OptionsDialog::showLanguagePage(int page) {
-    const AppState& s = main_.state();
+    const AppState& s = state_;
     const LanguagePage p = languagePage(languageFiles, page);
     showSelectedLanguage();
     setLabelText(pageLabel, toQ(s.text(43) + std::to_string(page) + s.text(44) +
@@ -180,9 +183,9 @@ void OptionsDialog::chooseLanguage(int slot) {
     const std::size_t index = static_cast<std::size_t>(kLanguageSlots * (languagePageNumber - 1) + slot - 1);
     if (slot < 1 || slot > kLanguageSlots || index >= languageFiles.size()) return;
     const std::string name = languageNameOf(languageFiles[index]);
-    AppState& s = main_.state();
+    AppState& s = state_;
     const QString question = toQ(s.text(54) + chosenLanguage + s.text(55) + name + s.text(56));
-    if (main_.prompter().askYesNo(this, question) != Answer::Yes) return;
+    if (prompter_.askYesNo(this, question) != Answer::Yes) return;
 
     chosenLanguage = name;
     // The new texts apply at once; the remembered language changes only with OK.
@@ -190,9 +193,9 @@ void OptionsDialog::chooseLanguage(int slot) {
     s.settings.languageName = name;
     const LoadResult loaded = loadCatalogue(s.catalogue, s.languageDir, s.settings.languageName);
     s.settings.languageName = kept;
-    main_.applyLanguage();
+    if (languageChanged_) languageChanged_();
     showSelectedLanguage();
-    if (!loaded.ok) main_.prompter().error(this, toQ(loaded.message));
+    if (!loaded.ok) prompter_.error(this, toQ(loaded.message));
 }
 
 void OptionsDialog::updateSwitches() {
@@ -201,7 +204,7 @@ void OptionsDialog::updateSwitches() {
 }
 
 void OptionsDialog::onOk() {
-    Settings& s = main_.state().settings;
+    Settings& s = state_.settings;
     s.languageName = chosenLanguage;
     s.internetEnabled = internetSwitch->isChecked();
     s.updateCheckEnabled = updateCheckSwitch->isChecked();
@@ -226,6 +229,11 @@ bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void OptionsDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QDialog::changeEvent(event);
 }
 
 } // namespace lintara

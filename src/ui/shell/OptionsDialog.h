@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,20 +15,24 @@ class QTabWidget;
 
 namespace lintara {
 
-class MainWindow;
+struct AppState;
+class Prompter;
 
 // Language, internet access and the table editors' behaviour.
-class OptionsDialog : public QDialog, public LanguageAware {
+class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit OptionsDialog(MainWindow& main);
+    // `languageChanged` runs after a chosen language's texts were loaded into the catalogue.
+    OptionsDialog(AppState& state, Prompter& prompter, std::function<void()> languageChanged,
+                  QWidget* parent = nullptr);
 
     // Shows the stored settings and the first language page; open() runs it before the modal
     // loop.
     void load();
     void open() override;
 
-    void retranslate() override;
+    // Relabels the dialog from the catalogue (on Qt's LanguageChange event).
+    void retranslate();
     void loadLanguageList();
     void showLanguagePage(int page);
     void turnLanguagePage(bool next);
@@ -59,12 +64,15 @@ public:
     QPushButton* cancelButton = nullptr;
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showSelectedLanguage();
 
-    MainWindow& main_;
+    AppState& state_;
+    Prompter& prompter_;
+    std::function<void()> languageChanged_;
     HeaderLabels header_;
 };
 

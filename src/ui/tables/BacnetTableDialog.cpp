@@ -5,6 +5,7 @@
 #include "ui/widgets/Prompter.h"
 #include "ui/tables/TableGrid.h"
 #include "ui/tables/EngineeringUnitPicker.h"
+#include "ui/tables/AreaMapLink.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -12,9 +13,10 @@
 namespace lintara {
 
 BacnetTableDialog::BacnetTableDialog(AppState& state, Prompter& prompter,
-                                                       EngineeringUnitPicker& picker, QWidget* parent)
+                                                       std::function<EngineeringUnitPicker&()> picker,
+                                     QWidget* parent)
     : TableDialog(state, prompter, parent, "BacnetTableDialog", 764, 337),
-      picker_(picker) {
+      picker_(std::move(picker)) {
     const int capacity = bacnet::capacity(false);
     readStore = makeBacnetGrid(false, capacity);
     writeStore = makeBacnetGrid(true, capacity);
@@ -47,6 +49,10 @@ BacnetTableDialog::BacnetTableDialog(AppState& state, Prompter& prompter,
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(deleteRowButton, &QPushButton::clicked, this, [this] { deleteRowAtCursor(476); });
     connect(insertRowButton, &QPushButton::clicked, this, &BacnetTableDialog::insertRowAtCursor);
+    mapButton = addButton(true);
+    areaMap = new AreaMapLink(this, state_, prompter_, tabs, readGrid, area::Table::BacnetRead,
+                              writeGrid, area::Table::BacnetWrite);
+    connect(mapButton, &QPushButton::clicked, areaMap, &AreaMapLink::open);
     retranslate();
 }
 
@@ -58,6 +64,7 @@ void BacnetTableDialog::retranslate() {
     cancelButton->setText(t(445));
     deleteRowButton->setText(t(446));
     insertRowButton->setText(t(447));
+    mapButton->setText(t(1513));
     tabs->setTabText(0, t(448));
     tabs->setTabText(1, t(449));
     setTitles();
@@ -127,10 +134,11 @@ void BacnetTableDialog::onOk() {
 
 bool BacnetTableDialog::pickUnit(TableGrid* g, int row) {
     RowStore& store = *g->store();
-    picker_.setCellText(toQ(store.cell(row, bacnet::EngUnit)));
-    picker_.open();
-    if (picker_.result() == QDialog::Accepted) {
-        store.setCell(row, bacnet::EngUnit, fromQ(picker_.cellText()));
+    EngineeringUnitPicker& picker = picker_();
+    picker.setCellText(toQ(store.cell(row, bacnet::EngUnit)));
+    picker.open();
+    if (picker.result() == QDialog::Accepted) {
+        store.setCell(row, bacnet::EngUnit, fromQ(picker.cellText()));
         g->model().refresh();
     }
     return true;

@@ -1,17 +1,22 @@
 #pragma once
 
+#include <functional>
+
 #include "core/tables/RowStore.h"
 #include "ui/tables/TableDialog.h"
 
 namespace lintara {
 
+class AreaMapLink;
 class EngineeringUnitPicker;
 
 // "BACnet Set Access": the BACnet objects the converter serves, read and write.
 class BacnetTableDialog : public TableDialog {
     Q_OBJECT
 public:
-    BacnetTableDialog(AppState& state, Prompter& prompter, EngineeringUnitPicker& picker,
+    // `picker` gives the unit picker, which is built when the first unit is picked.
+    BacnetTableDialog(AppState& state, Prompter& prompter,
+                      std::function<EngineeringUnitPicker&()> picker,
                                QWidget* parent = nullptr);
 
     // Clears and loads the tables; false when the dialog must not open (the user was told why).
@@ -33,12 +38,14 @@ public:
     QPushButton* cancelButton = nullptr;
     QPushButton* deleteRowButton = nullptr;
     QPushButton* insertRowButton = nullptr;
+    QPushButton* mapButton = nullptr;
+    AreaMapLink* areaMap = nullptr;
 
 private:
     void setTitles();
     bool pickUnit(TableGrid* grid, int row);
 
-    EngineeringUnitPicker& picker_;
+    std::function<EngineeringUnitPicker&()> picker_;
 };
 
 } // namespace lintara

@@ -3,6 +3,7 @@
 #include "core/shell/AppState.h"
 #include "core/tables/EngineeringUnits.h"
 
+#include <QEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
@@ -163,6 +164,11 @@ void EngineeringUnitPicker::keyPressEvent(QKeyEvent* event) {
         }
     }
     QDialog::keyPressEvent(event);
+}
+
+void EngineeringUnitPicker::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QDialog::changeEvent(event);
 }
 
 } // namespace lintara

@@ -15,7 +15,7 @@ struct AppState;
 
 // Picks a BACnet engineering unit by category and name for an "Eng. Unit" cell.
 // Created once and reused: the chosen category stays chosen between uses.
-class EngineeringUnitPicker : public QDialog, public LanguageAware {
+class EngineeringUnitPicker : public QDialog {
     Q_OBJECT
 public:
     explicit EngineeringUnitPicker(AppState& state, QWidget* parent = nullptr);
@@ -25,7 +25,8 @@ public:
     void load();
     void open() override;
 
-    void retranslate() override;
+    // Relabels the dialog from the catalogue (on Qt's LanguageChange event).
+    void retranslate();
 
     // The cell's text goes into the box unchanged; the label names its unit.
     void setCellText(const QString& text);
@@ -49,6 +50,7 @@ public:
     QPushButton* cancelButton = nullptr;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

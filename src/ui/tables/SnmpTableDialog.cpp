@@ -5,6 +5,7 @@
 #include "core/tables/SnmpTable.h"
 #include "ui/widgets/Prompter.h"
 #include "ui/tables/TableGrid.h"
+#include "ui/tables/AreaMapLink.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -46,6 +47,10 @@ SnmpTableDialog::SnmpTableDialog(AppState& state, Prompter& prompter, QWidget* p
     connect(insertRowButton, &QPushButton::clicked, this, &SnmpTableDialog::insertRowAtCursor);
     connect(copyRowButton, &QPushButton::clicked, this, &SnmpTableDialog::onCopyRow);
     connect(pasteRowButton, &QPushButton::clicked, this, &SnmpTableDialog::onPasteRow);
+    mapButton = addButton(true);
+    areaMap = new AreaMapLink(this, state_, prompter_, tabs, readGrid, area::Table::SnmpRead,
+                              writeGrid, area::Table::SnmpWrite);
+    connect(mapButton, &QPushButton::clicked, areaMap, &AreaMapLink::open);
     retranslate();
 }
 
@@ -60,6 +65,7 @@ void SnmpTableDialog::retranslate() {
         button->setText(t(entry));
         button->setToolTip(t(entry + 8));
     }
+    mapButton->setText(t(1513));
     tabs->setTabText(0, t(2008));
     tabs->setTabText(1, t(2009));
 

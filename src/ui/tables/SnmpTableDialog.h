@@ -5,6 +5,8 @@
 
 namespace lintara {
 
+class AreaMapLink;
+
 // "Set SNMP Access": the points sent as SNMP traps and the points SNMP managers write.
 class SnmpTableDialog : public TableDialog {
     Q_OBJECT
@@ -35,6 +37,8 @@ public:
     QPushButton* insertRowButton = nullptr;
     QPushButton* copyRowButton = nullptr;
     QPushButton* pasteRowButton = nullptr;
+    QPushButton* mapButton = nullptr;
+    AreaMapLink* areaMap = nullptr;
 
 private:
     bool jumpToNextField(TableGrid* grid, QKeyEvent* event);

@@ -6,6 +6,7 @@
 #include "ui/widgets/Prompter.h"
 #include "ui/tables/TableGrid.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QPushButton>
 #include <QTabWidget>
@@ -113,6 +114,11 @@ void TableDialog::resizeEvent(QResizeEvent* event) {
     tabs->setGeometry(4, kHeaderHeight + 4, w - 8,
                              h - kHeaderHeight - kBottomPanelHeight - 8);
     QDialog::resizeEvent(event);
+}
+
+void TableDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QDialog::changeEvent(event);
 }
 
 } // namespace lintara

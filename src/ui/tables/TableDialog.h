@@ -22,13 +22,16 @@ class TableGrid;
 
 // What the two point-table dialogs share: a header, two tabs each filled by a grid, and a
 // button bar with buttons at the left and at the right.
-class TableDialog : public QDialog, public LanguageAware {
+class TableDialog : public QDialog {
     Q_OBJECT
 public:
     QTabWidget* tabs = nullptr;
     TableGrid* activeGrid() const;
+    // Relabels the dialog from the catalogue (on Qt's LanguageChange event).
+    virtual void retranslate() = 0;
 
 protected:
+    void changeEvent(QEvent* event) override;
     TableDialog(AppState& state, Prompter& prompter, QWidget* parent, const char* objectName,
                 int width, int height);
 

@@ -34,13 +34,6 @@ QFont baseFont();
 // Background colour and font shared by every window.
 void applyWindowStyle(QWidget* window);
 
-// A window that relabels itself from the catalogue.
-class LanguageAware {
-public:
-    virtual ~LanguageAware() = default;
-    virtual void retranslate() = 0;
-};
-
 // A label that sizes itself to its text, like the classic auto-size labels.
 QLabel* makeLabel(QWidget* parent, int left, int top, const QString& text = {});
 void setLabelText(QLabel* label, const QString& text);

@@ -1,0 +1,220 @@
+#include "core/area/ConfigurationCheck.h"
+
+#include "core/parameters/CommunicationSettings.h"
+#include "core/tables/BacnetTable.h"
+#include "core/tables/SnmpTable.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace lintara::area {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCommunicationName = "ParGen.xml";
+constexpr const char* kBacnetName = "SNMP_BACnet_SetAccess.xml";
+constexpr const char* kSnmpName = "SNMP_Trap.xml";
+constexpr int kRowsDroppedEntry = 1006; // "The file holds more rows than this table can show..."
+
+// ---- The editors' own checks --------------------------------------------------------------
+// The editors' check routines stop at their first fault. Every fault is found here by running
+// them again and again: a row found faulty is replaced by a harmless one (a BACnet row) or
+// disabled (an SNMP row), and a parameter is checked alone among defaults. Only this block
+// knows the routines' names.
+
+using TableCheck = std::function<std::optional<TableFault>(const RowStore&, const RowStore&)>;
+
+std::optional<TableFault> checkBacnet(const RowStore& read, const RowStore& write, int capacity) {
+    return checkBacnetTables(read, write, capacity);
+}
+std::optional<TableFault> checkSnmp(const RowStore& read, const RowStore& write) {
+    return checkSnmpTables(read, write);
+}
+std::optional<int> checkParameters(const CommunicationSettings& record) {
+    return findCommunicationFault(record);
+}
+
+// The faulty rows of `grid` (checked as one half of the tables, the other half `other`), in
+// order; `neutralise` makes a row pass. Stops at a fault of the whole table (row 0).
+std::vector<TableFault> rowFaults(RowStore& grid, const RowStore& other, bool gridIsRead,
+                                  const TableCheck& check,
+                                  const std::function<void(RowStore&, int)>& neutralise) {
+    std::vector<TableFault> faults;
+    for (;;) {
+        const std::optional<TableFault> f = gridIsRead ? check(grid, other) : check(other, grid);
+        if (!f || f->row <= 0 || f->row > grid.lastDataRow()) break;
+        faults.push_back(*f);
+        neutralise(grid, f->row);
+    }
+    return faults;
+}
+
+void neutraliseBacnetRow(RowStore& grid, int r) {
+    grid.setCell(r, bacnet::DataType, "Integer Value"); // a type with no Length range
+    grid.setCell(r, bacnet::EngUnit, "0");
+    grid.setCell(r, bacnet::Position, "0");
+    grid.setCell(r, bacnet::StartBit, "");
+    grid.setCell(r, bacnet::Length, "1");
+    grid.setCell(r, bacnet::Mnemonic, "");
+}
+
+void disableSnmpRow(RowStore& grid, int r) {
+    grid.setCell(r, snmp::R_Enable, "N");
+}
+static_assert(int{snmp::R_Enable} == int{snmp::W_Enable});
+
+// Each checked parameter alone among the defaults, in the order the editor checks them.
+std::vector<int> parameterFaults(const CommunicationSettings& stored) {
+    using Settings = CommunicationSettings;
+    using Copy = std::function<void(Settings&)>;
+    std::vector<Copy> fields;
+    const auto octets = [&] {
+        for (int i = 0; i < 4; ++i)
+            fields.push_back([&, i](Settings& r) { r.ipAddress[i] = stored.ipAddress[i]; });
+        for (int i = 0; i < 4; ++i)
+            fields.push_back([&, i](Settings& r) { r.subnetMask[i] = stored.subnetMask[i]; });
+        for (int i = 0; i < 4; ++i)
+            fields.push_back([&, i](Settings& r) {
+                r.gatewayEnabled = stored.gatewayEnabled;
+                r.gateway[i] = stored.gateway[i];
+            });
+    };
+    if (stored.bacnetMode == static_cast<int>(BacnetMode::Mstp)) {
+        fields.push_back([&](Settings& r) { r.mstpMacAddress = stored.mstpMacAddress; });
+        fields.push_back([&](Settings& r) { r.mstpMaxMaster = stored.mstpMaxMaster; });
+        fields.push_back([&](Settings& r) { r.mstpMaxInfoFrames = stored.mstpMaxInfoFrames; });
+        fields.push_back([&](Settings& r) { r.mstpDeviceInstance = stored.mstpDeviceInstance; });
+        fields.push_back([&](Settings& r) { r.mstpNetworkNumber = stored.mstpNetworkNumber; });
+        octets();
+    } else {
+        octets();
+        fields.push_back([&](Settings& r) { r.udpPort = stored.udpPort; });
+        fields.push_back([&](Settings& r) { r.deviceInstance = stored.deviceInstance; });
+    }
+    std::vector<int> entries;
+    for (const Copy& copy : fields) {
+        CommunicationSettings alone;
+        alone.bacnetMode = stored.bacnetMode;
+        copy(alone);
+        if (const std::optional<int> e = checkParameters(alone);
+            e && std::find(entries.begin(), entries.end(), *e) == entries.end())
+            entries.push_back(*e);
+    }
+    // Whatever the field-by-field walk missed still shows as the editor's first fault.
+    if (entries.empty())
+        if (const std::optional<int> e = checkParameters(stored)) entries.push_back(*e);
+    return entries;
+}
+
+// ---- Assembling the report ------------------------------------------------------------------
+
+std::string tableFaultMessage(const TableFault& f, const TextCatalogue& texts) {
+    return texts[f.entry] + f.suffix;
+}
+
+std::string pointText(const AreaPoint& p) {
+    return std::string(sectionName(p.table)) + " row " + std::to_string(p.row) + " \"" + p.name +
+           "\" " + bitRangeText(p);
+}
+
+} // namespace
+
+int ConfigurationCheck::errorCount() const {
+    return static_cast<int>(std::count_if(faults.begin(), faults.end(),
+                                          [](const auto& f) { return f.level == Level::Error; }));
+}
+
+std::string findingMessage(const AreaModel& model, const Finding& finding,
+                           const TextCatalogue& texts) {
+    const AreaPoint& p = model.points()[static_cast<std::size_t>(finding.point)];
+    std::string message =
+        "\"" + p.name + "\" " + bitRangeText(p) + ": " + texts[textEntry(finding.kind)];
+    const std::span<const int> others = model.others(finding);
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        if (i > 0) message += ", ";
+        message += pointText(model.points()[static_cast<std::size_t>(others[i])]);
+    }
+    return message;
+}
+
+std::vector<ConfigurationFault> areaFaults(const AreaModel& model, const TextCatalogue& texts) {
+    std::vector<ConfigurationFault> faults;
+    for (const Finding& f : model.findings()) {
+        const AreaPoint& p = model.points()[static_cast<std::size_t>(f.point)];
+        faults.push_back({fileName(p.table), sectionName(p.table), p.row, levelOf(f.kind),
+                          findingMessage(model, f, texts)});
+    }
+    return faults;
+}
+
+ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalogue& texts) {
+    ConfigurationCheck result;
+    auto& out = result.faults;
+
+    // Communication parameters of the stored mode.
+    const CommunicationSettingsLoad settings =
+        readCommunicationSettings(confDir / kCommunicationName);
+    if (!settings.load.message.empty()) {
+        out.push_back({kCommunicationName, "", 0, Level::Error, settings.load.message});
+    } else {
+        for (const int entry : parameterFaults(settings.record))
+            out.push_back({kCommunicationName, "", 0, Level::Error, texts[entry]});
+    }
+
+    LoadedTables tables = loadTables(confDir);
+    for (const std::string& fault : tables.faults) {
+        const bool bacnetFile = fault.find(kBacnetName) != std::string::npos;
+        out.push_back({bacnetFile ? kBacnetName : kSnmpName, "", 0, Level::Error, fault});
+    }
+    if (tables.droppedBacnetRows > 0)
+        out.push_back({kBacnetName, "", 0, Level::Error,
+                       texts[kRowsDroppedEntry] + std::to_string(tables.droppedBacnetRows)});
+    if (tables.droppedSnmpRows > 0)
+        out.push_back({kSnmpName, "", 0, Level::Error,
+                       texts[kRowsDroppedEntry] + std::to_string(tables.droppedSnmpRows)});
+
+    // The BACnet table, each half on its own so that a fault names its grid.
+    {
+        const LongDescriptionsRead limit = readLongDescriptions(confDir / kCommunicationName);
+        const int capacity = bacnet::capacity(limit.longDescriptions);
+        const int unlimited = bacnet::capacity(false) * 2;
+        RowStore read = tables.bacnetRead, write = tables.bacnetWrite;
+        const RowStore none = makeBacnetGrid(true, 1);
+        const TableCheck rows = [&](const RowStore& r, const RowStore& w) {
+            return checkBacnet(r, w, unlimited);
+        };
+        for (const TableFault& f : rowFaults(read, none, true, rows, neutraliseBacnetRow))
+            out.push_back(
+                {kBacnetName, "BACnet_in_Read", f.row, Level::Error, tableFaultMessage(f, texts)});
+        for (const TableFault& f : rowFaults(write, read, false, rows, neutraliseBacnetRow))
+            out.push_back(
+                {kBacnetName, "BACnet_in_Write", f.row, Level::Error, tableFaultMessage(f, texts)});
+        if (const std::optional<TableFault> f = checkBacnet(read, write, capacity))
+            out.push_back({kBacnetName, "", 0, Level::Error, tableFaultMessage(*f, texts)});
+    }
+
+    // The SNMP table likewise; equal descriptions are a fault of the whole table.
+    {
+        RowStore read = tables.snmpRead, write = tables.snmpWrite;
+        const RowStore none = makeSnmpGrid(true); // no Community Name: no rows
+        const TableCheck rows = checkSnmp;
+        for (const TableFault& f : rowFaults(read, none, true, rows, disableSnmpRow))
+            out.push_back(
+                {kSnmpName, "SNMP_Trap_Read", f.row, Level::Error, tableFaultMessage(f, texts)});
+        for (const TableFault& f : rowFaults(write, read, false, rows, disableSnmpRow))
+            out.push_back(
+                {kSnmpName, "SNMP_Trap_Write", f.row, Level::Error, tableFaultMessage(f, texts)});
+        if (const std::optional<TableFault> f = checkSnmp(read, write))
+            out.push_back({kSnmpName, "", 0, Level::Error, tableFaultMessage(*f, texts)});
+    }
+
+    const AreaModel model = AreaModel::build(tables.grids());
+    for (ConfigurationFault& f : areaFaults(model, texts)) out.push_back(std::move(f));
+    return result;
+}
+
+} // namespace lintara::area

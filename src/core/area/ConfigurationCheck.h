@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/area/ExchangeArea.h"
+#include "core/language/TextCatalogue.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Every check the editors run on OK, on the stored files of a configuration, plus the
+// exchange-area findings; unlike the editors it goes on past the first fault.
+namespace lintara::area {
+
+struct ConfigurationFault {
+    std::string file;  // "ParGen.xml", "SNMP_BACnet_SetAccess.xml", "SNMP_Trap.xml"
+    std::string table; // the file's section, empty for a fault of the whole file
+    int row = 0;       // 1-based row of that section, 0 for none
+    Level level = Level::Error;
+    std::string message; // in the catalogue's language
+};
+
+struct ConfigurationCheck {
+    std::vector<ConfigurationFault> faults; // parameters, BACnet table, SNMP table, then the area
+    int errorCount() const;
+};
+
+// Loads the three files of `confDir` and checks them.
+ConfigurationCheck checkConfiguration(const std::filesystem::path& confDir,
+                                      const TextCatalogue& texts);
+
+// The area findings as faults, each naming its point's file, section and row.
+std::vector<ConfigurationFault> areaFaults(const AreaModel& model, const TextCatalogue& texts);
+
+// The finding's message without file, table and row: the point's name, its bits, the text and
+// the other points involved.
+std::string findingMessage(const AreaModel& model, const Finding& finding,
+                           const TextCatalogue& texts);
+
+} // namespace lintara::area

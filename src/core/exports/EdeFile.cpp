@@ -1,0 +1,230 @@
+#include "core/exports/EdeFile.h"
+
+#include "core/common/Text.h"
+#include "core/common/Xml.h"
+#include "core/product/ProductTypes.h"
+
+#include <array>
+#include <cstdio>
+#include <optional>
+
+namespace lintara::exports {
+
+namespace {
+
+// BACnet object type numbers by Data_Type. To be folded into the shared BACnet object-type table.
+struct TypeNumber {
+    std::string_view dataType;
+    int number;
+};
+constexpr std::array<TypeNumber, 19> kTypeNumbers = {{
+    {"ANALOG INPUT", 0},
+    {"ANALOG OUT", 1},
+    {"ANALOG VALUE", 2},
+    {"BINARY INPUT", 3},
+    {"BINARY OUT", 4},
+    {"BINARY VALUE", 5},
+    {"MULTI STATE INPUT", 13},
+    {"MULTI STATE OUTPUT", 14},
+    {"MULTI STATE VALUE", 19},
+    {"LIFE SAFETY POINT", 21},
+    {"LIFE SAFETY ZONE", 22},
+    {"ACCUMULATOR", 23},
+    {"ACCESS DOOR", 30},
+    {"CHARACTERSTRING VALUE", 40},
+    {"DATETIME VALUE", 44},
+    {"INTEGER VALUE", 45},
+    {"LARGE ANALOG VALUE", 46},
+    {"OCTET STRING", 47},
+    {"POSITIVE INTEGER VALUE", 48},
+}};
+constexpr int kHighestTypeNumber = 48;
+
+constexpr std::size_t kShortNameChars = 16;
+constexpr std::size_t kLongNameChars = 32;
+
+// The first `count` characters of UTF-8 text.
+std::string firstCharacters(std::string_view text, std::size_t count) {
+    std::size_t i = 0;
+    for (std::size_t n = 0; n < count && i < text.size(); ++n) {
+        if (static_cast<unsigned char>(text[i]) < 0x80)
+            ++i;
+        else
+            decodeUtf8(text, i);
+    }
+    return std::string(text.substr(0, i));
+}
+
+// A field of the semicolon-separated line must not end the field or the line early.
+bool breaksLine(std::string_view text) {
+    for (const char c : text)
+        if (c == ';' || c == '\r' || c == '\n') return true;
+    return false;
+}
+
+struct DeviceSettings {
+    ExportResult result;
+    std::string deviceInstance;
+    bool longNames = false;
+};
+
+DeviceSettings readDeviceSettings(const std::filesystem::path& communicationFile) {
+    DeviceSettings s;
+    std::error_code ec;
+    if (std::filesystem::exists(communicationFile, ec) && !std::filesystem::is_regular_file(communicationFile, ec)) {
+        s.result = ExportResult::failure(inputFault(communicationFile) + "it is not a regular file.");
+        return s;
+    }
+    pugi::xml_document doc;
+    const XmlLoad load = loadXmlFile(communicationFile, doc);
+    if (load.status == XmlLoadStatus::Missing) return s;
+    if (load.status != XmlLoadStatus::Loaded) {
+        s.result = ExportResult::failure(load.message);
+        return s;
+    }
+    const pugi::xml_node root = documentRoot(doc);
+    const std::optional<std::string> type = elementText(root, {"BACnet_Type"});
+    const std::optional<std::int64_t> mode = type ? parseInteger(*type) : std::nullopt;
+    const char* instanceElement = mode == 1 ? "BACnet_Ser_DEV_IDE" : "BACnet_DEV_IDE";
+    s.deviceInstance = elementText(root, {instanceElement}).value_or(std::string());
+    s.longNames = elementText(root, {"BACnet_Desc_Chars_Limit"}) == "1";
+    if (!isValidUtf8(s.deviceInstance) || breaksLine(s.deviceInstance))
+        s.result = ExportResult::failure(inputFault(communicationFile) + "the element " + instanceElement +
+                                         " holds a text that cannot stand in the EDE file.");
+    return s;
+}
+
+std::string twoDigits(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", value);
+    return text;
+}
+
+std::tm localNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    return local;
+}
+
+} // namespace
+
+int bacnetObjectTypeNumber(std::string_view dataType) {
+    const std::string key = toUpperAscii(trimView(dataType));
+    for (const TypeNumber& t : kTypeNumbers)
+        if (t.dataType == key) return t.number;
+    return 0;
+}
+
+EdeObjects readEdeObjects(const std::filesystem::path& communicationFile,
+                          const std::filesystem::path& bacnetTableFile) {
+    EdeObjects out;
+    const DeviceSettings device = readDeviceSettings(communicationFile);
+    if (!device.result.ok) {
+        out.result = device.result;
+        return out;
+    }
+    pugi::xml_document doc;
+    std::array<pugi::xml_node, 2> sections;
+    out.result = loadSections(bacnetTableFile, doc, {"BACnet_in_Read", "BACnet_in_Write"}, sections);
+    if (!out.result.ok || !sections[0]) return out;
+
+    std::array<int, kHighestTypeNumber + 1> counters{};
+    const std::size_t nameChars = device.longNames ? kLongNameChars : kShortNameChars;
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        int row = 0;
+        for (pugi::xml_node node : sections[s].children()) {
+            if (node.type() != pugi::node_element) continue;
+            ++row;
+            const std::string_view dataType = node.attribute("Data_Type").value();
+            const std::string_view mnemonic = node.attribute("Mnemonic").value();
+            const std::string_view unit = node.attribute("Eng_Unit").value();
+            for (const std::string_view field : {dataType, mnemonic, unit}) {
+                if (isValidUtf8(field) && !breaksLine(field)) continue;
+                out.result = ExportResult::failure(
+                    inputFault(bacnetTableFile) + "row " + std::to_string(row) + " of " +
+                    sections[s].name() +
+                    " holds a text that cannot stand in the EDE file (not UTF-8, or a \";\" or "
+                    "a line break).");
+                out.objects.clear();
+                return out;
+            }
+            EdeObject o;
+            o.objectType = bacnetObjectTypeNumber(dataType);
+            o.objectInstance = counters[static_cast<std::size_t>(o.objectType)]++;
+            o.objectName = firstCharacters(mnemonic, nameChars);
+            o.keyname = device.deviceInstance + "_" + std::string(mnemonic) + "_" +
+                        std::to_string(o.objectInstance);
+            o.deviceInstance = device.deviceInstance;
+            o.description = o.objectName;
+            o.unitCode = std::string(unit);
+            out.objects.push_back(std::move(o));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> edeLines(std::string_view configurationName,
+                                  const std::vector<EdeObject>& objects, const std::tm& t) {
+    std::vector<std::string> lines;
+    lines.reserve(objects.size() + 7);
+    lines.push_back("PROJECT_NAME; Marvolt-" + std::string(productInfo().deviceCode) + "-" +
+                    std::string(configurationName) + ";;;;;;");
+    lines.push_back("VERSION_OF_REFERENCEFILE;1.0;;;;;;");
+    lines.push_back("TIMESTAMP_OF_LAST_CHANGE;" + twoDigits(t.tm_hour) + ":" + twoDigits(t.tm_min) +
+                    ":" + twoDigits(t.tm_sec) + " " + twoDigits(t.tm_mday) + "/" +
+                    twoDigits(t.tm_mon + 1) + "/" + std::to_string(t.tm_year + 1900) + ";;;;;;");
+    lines.push_back("AUTHOR_OF_LAST_CHANGE;Marvolt;;;;;;");
+    lines.push_back("VERSION_OF_LAYOUT;2;;;;;;");
+    lines.push_back("# mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;");
+    lines.push_back(
+        "# keyname;device obj.-instance;object-name;object-type;object-instance;description;"
+        "unit-code;");
+    for (const EdeObject& o : objects) {
+        std::string line;
+        line.reserve(o.keyname.size() + o.deviceInstance.size() + o.objectName.size() +
+                     o.description.size() + o.unitCode.size() + 24);
+        for (const std::string_view field :
+             {std::string_view(o.keyname), std::string_view(o.deviceInstance),
+              std::string_view(o.objectName)}) {
+            line += field;
+            line += ';';
+        }
+        line += std::to_string(o.objectType);
+        line += ';';
+        line += std::to_string(o.objectInstance);
+        line += ';';
+        line += o.description;
+        line += ';';
+        line += o.unitCode;
+        line += ';';
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+ExportResult writeEdeFile(const std::filesystem::path& out, std::string_view configurationName,
+                          const std::filesystem::path& communicationFile,
+                          const std::filesystem::path& bacnetTableFile, const std::tm& localTime) {
+    const EdeObjects list = readEdeObjects(communicationFile, bacnetTableFile);
+    if (!list.result.ok) return list.result;
+    return writeLines(out, edeLines(configurationName, list.objects, localTime));
+}
+
+ExportResult writeEdeFile(const std::filesystem::path& out, std::string_view configurationName,
+                          const std::filesystem::path& communicationFile,
+                          const std::filesystem::path& bacnetTableFile) {
+    return writeEdeFile(out, configurationName, communicationFile, bacnetTableFile, localNow());
+}
+
+std::string edeFileName(std::string_view chosen) {
+    std::string name(chosen);
+    if (name.size() < 4 || toUpperAscii(name.substr(name.size() - 4)) != ".CSV") name += ".csv";
+    return name;
+}
+
+} // namespace lintara::exports

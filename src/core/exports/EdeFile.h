@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/exports/ExportFiles.h"
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The EDE file: the converter's BACnet objects as a semicolon-separated list for the object-list
+// import of building-management tools.
+namespace lintara::exports {
+
+// One line of the object list, in column order.
+struct EdeObject {
+    std::string keyname;
+    std::string deviceInstance;
+    std::string objectName;
+    int objectType = 0;
+    int objectInstance = 0;
+    std::string description;
+    std::string unitCode;
+};
+
+struct EdeObjects {
+    ExportResult result;          // a fault of ParGen.xml or the table file
+    std::vector<EdeObject> objects; // read rows, then write rows, in file order
+};
+
+// The BACnet object type number of a Data_Type (ASHRAE 135 numbering); any other text counts as
+// 0, "ANALOG INPUT".
+int bacnetObjectTypeNumber(std::string_view dataType);
+
+// Builds the object list from ParGen.xml (device instance of the selected mode, name length) and
+// SNMP_BACnet_SetAccess.xml. A missing file is no fault: an empty device instance and 16-character
+// names, or no objects.
+EdeObjects readEdeObjects(const std::filesystem::path& communicationFile,
+                          const std::filesystem::path& bacnetTableFile);
+
+// The file's lines: seven heading lines, then one per object. `localTime` is the time of the
+// export in local time.
+std::vector<std::string> edeLines(std::string_view configurationName,
+                                  const std::vector<EdeObject>& objects, const std::tm& localTime);
+
+// Reads both files and writes the EDE file `out` atomically (CR LF, Windows-1252).
+ExportResult writeEdeFile(const std::filesystem::path& out, std::string_view configurationName,
+                          const std::filesystem::path& communicationFile,
+                          const std::filesystem::path& bacnetTableFile);
+ExportResult writeEdeFile(const std::filesystem::path& out, std::string_view configurationName,
+                          const std::filesystem::path& communicationFile,
+                          const std::filesystem::path& bacnetTableFile, const std::tm& localTime);
+
+// The name the EDE file gets: ".csv" is appended unless the name ends in ".csv" in any case.
+std::string edeFileName(std::string_view chosen);
+
+} // namespace lintara::exports

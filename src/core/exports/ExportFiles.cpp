@@ -1,0 +1,72 @@
+#include "core/exports/ExportFiles.h"
+
+#include "core/common/Text.h"
+#include "core/common/Xml.h"
+
+namespace lintara::exports {
+
+std::string inputFault(const std::filesystem::path& file) {
+    return "The export cannot be made from \"" + utf8FromPath(file) + "\": ";
+}
+
+ExportResult loadSections(const std::filesystem::path& file, pugi::xml_document& doc,
+                          const std::array<const char*, 2>& names,
+                          std::array<pugi::xml_node, 2>& sections) {
+    sections = {};
+    std::error_code ec;
+    // Only an absent file is missing; anything else that is not a regular file is a fault.
+    if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec))
+        return ExportResult::failure(inputFault(file) + "it is not a regular file.");
+    const XmlLoad load = loadXmlFile(file, doc);
+    if (load.status == XmlLoadStatus::Missing) return {};
+    if (load.status != XmlLoadStatus::Loaded) return ExportResult::failure(load.message);
+    const pugi::xml_node root = documentRoot(doc);
+    if (root.type() != pugi::node_element)
+        return ExportResult::failure(inputFault(file) + "its first node is not the root element.");
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        sections[i] = root.child(names[i]);
+        if (!sections[i])
+            return ExportResult::failure(inputFault(file) + "it has no element " + names[i] + ".");
+    }
+    return {};
+}
+
+namespace {
+
+bool isAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+} // namespace
+
+bool isValidUtf8(std::string_view text) {
+    if (isAscii(text)) return true;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        // A malformed sequence decodes to U+FFFD and moves on by one byte; the real character
+        // takes three.
+        if (decodeUtf8(text, i) == 0xFFFD && i - start != 3) return false;
+    }
+    return true;
+}
+
+std::string joinLinesWindows1252(const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (const std::string& line : lines) size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
+    // Lines are mostly ASCII, which is the same in both encodings.
+    for (const std::string& line : lines) {
+        text += isAscii(line) ? line : utf8ToWindows1252(line);
+        text += "\r\n";
+    }
+    return text;
+}
+
+ExportResult writeLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+    return writeFileAtomically(file, joinLinesWindows1252(lines));
+}
+
+} // namespace lintara::exports

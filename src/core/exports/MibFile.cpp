@@ -1,0 +1,167 @@
+#include "core/exports/MibFile.h"
+
+#include "core/common/Text.h"
+#include "core/common/Xml.h"
+#include "core/product/ProductTypes.h"
+#include "core/tables/SnmpTable.h"
+
+#include <array>
+#include <set>
+
+namespace lintara::exports {
+
+namespace {
+
+bool isYes(std::string_view text) { return toUpperAscii(text) == "Y"; }
+
+// The object line of one point: item `n` of its buffer.
+std::string objectLine(const MibPoint& p, std::size_t n, std::string_view defaultName,
+                       std::string_view access, std::string_view parent) {
+    std::string line = p.description.empty() ? std::string(defaultName) + std::to_string(n)
+                                             : p.description;
+    line += p.integer ? " OBJECT-TYPE SYNTAX INTEGER MAX-ACCESS " : " OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS ";
+    line += access;
+    line += " STATUS current DESCRIPTION \"";
+    line += p.description;
+    line += "\" ::= { ";
+    line += parent;
+    line += ' ';
+    line += std::to_string(n);
+    line += " }";
+    return line;
+}
+
+} // namespace
+
+MibPoints readMibPoints(const std::filesystem::path& snmpTableFile) {
+    MibPoints out;
+    pugi::xml_document doc;
+    std::array<pugi::xml_node, 2> sections;
+    out.result = loadSections(snmpTableFile, doc, {"SNMP_Trap_Read", "SNMP_Trap_Write"}, sections);
+    if (!out.result.ok || !sections[0]) return out;
+
+    std::set<std::string, std::less<>> used;
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        std::vector<MibPoint>& list = s == 0 ? out.read : out.write;
+        int row = 0;
+        for (pugi::xml_node node : sections[s].children()) {
+            if (node.type() != pugi::node_element) continue;
+            ++row;
+            if (!isYes(node.attribute("Enable").value())) continue;
+            const auto fail = [&](const std::string& why) {
+                out.result = ExportResult::failure(inputFault(snmpTableFile) + "row " +
+                                                   std::to_string(row) + " of " +
+                                                   sections[s].name() + " " + why);
+                out.read.clear();
+                out.write.clear();
+                return out;
+            };
+            if (list.size() == kMibMaxPoints)
+                return fail("is one enabled row more than the " + std::to_string(kMibMaxPoints) +
+                            " the converter holds.");
+            MibPoint p;
+            p.description = node.attribute("Description").value();
+            p.integer = toUpperAscii(node.attribute("Type").value()) == "INT";
+            if (!p.description.empty()) {
+                // The description names the object: it must be a name of the module's own.
+                if (!isValidPointDescription(p.description))
+                    return fail("has the description \"" + std::string(p.description) +
+                                "\", which is no name: letters and digits only, the first a small letter.");
+                if (isMibModuleName(p.description))
+                    return fail("has the description \"" + p.description +
+                                "\", a name the MIB module defines itself.");
+                if (!used.insert(p.description).second)
+                    return fail("has the description \"" + p.description +
+                                "\", which an earlier enabled row has too.");
+            }
+            list.push_back(std::move(p));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> mibLines(const std::vector<MibPoint>& read,
+                                  const std::vector<MibPoint>& write) {
+    std::vector<std::string> lines = {
+        "GATEWAY DEFINITIONS ::= BEGIN",
+        "IMPORTS",
+        "       MODULE-IDENTITY,OBJECT-TYPE,NOTIFICATION-TYPE",
+        "         FROM SNMPv2-SMI",
+        "         DisplayString, TimeStamp",
+        "         FROM SNMPv2-TC",
+        "         enterprises",
+        "         FROM RFC1155-SMI;",
+        "",
+        "identity MODULE-IDENTITY",
+        "    LAST-UPDATED \"201701310000Z\"",
+        "    ORGANIZATION \"" + std::string(maker::kWebHost) + "\"",
+        "    CONTACT-INFO",
+        "\t \"" + std::string(maker::kPostalStreet),
+        "    " + std::string(maker::kPostalTown),
+        "    " + std::string(maker::kPostalCountry),
+        "    E-mail: " + std::string(maker::kEmail) + "\"",
+        "    DESCRIPTION",
+        "\t\"MIB objects for agent module \"",
+        "    REVISION     \"201701310000Z\"",
+        "    DESCRIPTION",
+        "\t\"Corrected notification \"",
+        "    REVISION     \"200202060000Z\"",
+        "    DESCRIPTION",
+        "\t\"First draft\"",
+        "    ::= { marvolt 2 }",
+        "marvolt          OBJECT IDENTIFIER ::= { enterprises " +
+            std::to_string(maker::kEnterpriseNumber) + " }",
+        "gateway OBJECT IDENTIFIER::= { marvolt 1 }",
+        "application OBJECT IDENTIFIER::= { gateway 1 }",
+        "data OBJECT IDENTIFIER::= { application 1 }",
+        "hellostring OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only  STATUS current  "
+        "DESCRIPTION \"\" ::= { data 1}",
+        "countin  OBJECT-TYPE SYNTAX INTEGER       MAX-ACCESS read-only  STATUS current  "
+        "DESCRIPTION \"\" ::= { data 2}",
+        "countout  OBJECT-TYPE SYNTAX INTEGER       MAX-ACCESS read-write STATUS current  "
+        "DESCRIPTION \"\" ::= { data 3}",
+        "bufferin OBJECT IDENTIFIER::= { data 4 }",
+    };
+    lines.reserve(lines.size() + 2 * read.size() + write.size() + 24);
+    for (int k = 1; k <= 8; ++k) {
+        const std::string d = std::to_string(k);
+        lines.push_back("bufferinblk" + d +
+                        " OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only STATUS current "
+                        "DESCRIPTION \"data block n." + d + "\" ::= { bufferin " + d + " }");
+    }
+    lines.push_back(" bufferinval OBJECT IDENTIFIER::= { bufferin 9 }");
+    for (std::size_t n = 1; n <= read.size(); ++n)
+        lines.push_back(objectLine(read[n - 1], n, "bufferinval", "read-only", "bufferinval"));
+    lines.push_back("bufferout OBJECT IDENTIFIER::= { data 5 }");
+    for (int k = 1; k <= 8; ++k) {
+        const std::string d = std::to_string(k);
+        lines.push_back("bufferoutblk" + d +
+                        " OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-write STATUS current "
+                        "DESCRIPTION \"data block n." + d + "\" ::= { bufferout " + d + " }");
+    }
+    lines.push_back(" bufferoutval OBJECT IDENTIFIER::= { bufferout 9 }");
+    for (std::size_t m = 1; m <= write.size(); ++m)
+        lines.push_back(objectLine(write[m - 1], m, "bufferoutval", "read-write", "bufferoutval"));
+    lines.push_back("traps OBJECT IDENTIFIER::= { application 2 }");
+    lines.push_back(" trapsval OBJECT IDENTIFIER::= { traps 1 }");
+    // A notification carries its object; it has no SYNTAX or MAX-ACCESS of its own.
+    for (std::size_t k = 1; k <= read.size(); ++k) {
+        const MibPoint& p = read[k - 1];
+        const std::string name =
+            p.description.empty() ? "bufferinval" + std::to_string(k) : p.description;
+        lines.push_back("trapval" + std::to_string(k) + " NOTIFICATION-TYPE OBJECTS { " + name +
+                        " } STATUS current DESCRIPTION \"" + p.description +
+                        "\" ::= { trapsval " + std::to_string(k) + " }");
+    }
+    lines.push_back("END");
+    return lines;
+}
+
+ExportResult writeMibFile(const std::filesystem::path& out,
+                          const std::filesystem::path& snmpTableFile) {
+    const MibPoints points = readMibPoints(snmpTableFile);
+    if (!points.result.ok) return points.result;
+    return writeLines(out, mibLines(points.read, points.write));
+}
+
+} // namespace lintara::exports

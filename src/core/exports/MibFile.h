@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/tables/MibNames.h"
+
+#include "core/exports/ExportFiles.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The SNMP MIB module GATEWAY: the converter's agent under the maker's enterprise number, one
+// object per enabled SNMP read and write point and one notification per enabled read point.
+namespace lintara::exports {
+
+// One enabled SNMP point; the n-th entry of a list is slot n - 1 of the image's SNMP table.
+struct MibPoint {
+    std::string description;
+    bool integer = false; // Type "INT"
+};
+
+struct MibPoints {
+    ExportResult result;
+    std::vector<MibPoint> read, write;
+};
+
+inline constexpr std::size_t kMibMaxPoints = 256; // per direction, as the image's SNMP tables
+
+// The enabled rows of SNMP_Trap.xml in file order. A missing file is no fault and gives no
+// points. A description that would break the module (not a letter-and-digit name starting with a
+// small letter, a name the module defines itself, one already used) fails with a message.
+MibPoints readMibPoints(const std::filesystem::path& snmpTableFile);
+
+
+std::vector<std::string> mibLines(const std::vector<MibPoint>& read,
+                                  const std::vector<MibPoint>& write);
+
+// Reads the table file and writes the module to `out` atomically (CR LF, Windows-1252).
+ExportResult writeMibFile(const std::filesystem::path& out,
+                          const std::filesystem::path& snmpTableFile);
+
+} // namespace lintara::exports

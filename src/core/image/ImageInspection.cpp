@@ -1,0 +1,312 @@
+#include "core/image/ImageInspection.h"
+
+#include "core/common/AtomicFile.h"
+#include "core/common/Text.h"
+#include "core/image/ImageLayout.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+#include <system_error>
+
+namespace lintara::image {
+
+namespace {
+
+// The image's layout as the builder writes it. The builder keeps these tables to itself, so
+// they stand here a second time; the round-trip tests hold the two together.
+constexpr std::array<std::string_view, 19> kObjectTypes = {"ANALOG INPUT",
+                                                           "ANALOG OUT",
+                                                           "BINARY INPUT",
+                                                           "BINARY OUT",
+                                                           "LARGE ANALOG VALUE",
+                                                           "DATETIME VALUE",
+                                                           "POSITIVE INTEGER VALUE",
+                                                           "CHARACTERSTRING VALUE",
+                                                           "INTEGER VALUE",
+                                                           "MULTI STATE INPUT",
+                                                           "MULTI STATE OUTPUT",
+                                                           "MULTI STATE VALUE",
+                                                           "ANALOG VALUE",
+                                                           "BINARY VALUE",
+                                                           "LIFE SAFETY POINT",
+                                                           "LIFE SAFETY ZONE",
+                                                           "ACCESS DOOR",
+                                                           "ACCUMULATOR",
+                                                           "OCTET STRING"};
+constexpr std::array<std::size_t, 19> kCounterOffsets = {
+    268, 272, 276, 280, 292, 296, 288, 284, 380, 384, 388, 392, 372, 376, 396, 400, 404, 408, 576};
+constexpr std::size_t kObjectSlots = 2047;
+constexpr std::size_t kObjectRecordSize = 16;
+constexpr std::size_t kSnmpSlots = 256;
+constexpr std::size_t kSnmpRecordSize = 48;
+constexpr std::size_t kChecksumOffset = 2044;
+
+enum class Kind { U8, U16, U32, Hex32, Octets, Text, SnmpFlags, Secret };
+struct Field {
+    const char* name;
+    std::size_t offset;
+    Kind kind;
+    std::size_t width; // texts
+};
+constexpr Field kFields[] = {
+    {"fixed125000", 0, Kind::U32, 0},
+    {"mstpBaudRate", 12, Kind::U32, 0},
+    {"dataBits", 16, Kind::U16, 0},
+    {"mstpParity", 18, Kind::U16, 0},
+    {"ipAddress", 40, Kind::Octets, 0},
+    {"subnetMask", 44, Kind::Octets, 0},
+    {"gateway", 48, Kind::Octets, 0},
+    {"fixed10000", 52, Kind::U16, 0},
+    {"fixed10001", 54, Kind::U16, 0},
+    {"udpPort", 56, Kind::U16, 0},
+    {"secondMstpBaudRate", 60, Kind::U32, 0},
+    {"secondDataBits", 64, Kind::U16, 0},
+    {"secondMstpParity", 66, Kind::U16, 0},
+    {"deviceName", 80, Kind::Text, 16},
+    {"marker", 96, Kind::U8, 0},
+    {"areaSizeIn", 116, Kind::U32, 0},
+    {"areaSizeOut", 120, Kind::U32, 0},
+    {"objectTableAddress", 248, Kind::Hex32, 0},
+    {"mstpStationAddress", 256, Kind::U8, 0},
+    {"ipDeviceInstance", 352, Kind::U32, 0},
+    {"mstpDeviceInstance", 412, Kind::U32, 0},
+    {"snmpReadCount", 416, Kind::U32, 0},
+    {"snmpWriteCount", 420, Kind::U32, 0},
+    {"snmpReadTableAddress", 424, Kind::Hex32, 0},
+    {"snmpWriteTableAddress", 428, Kind::Hex32, 0},
+    {"snmpFlags", 432, Kind::SnmpFlags, 0},
+    {"snmpSystemName", 440, Kind::Text, 16},
+    {"snmpContact", 456, Kind::Text, 16},
+    {"snmpLocation", 472, Kind::Text, 16},
+    {"snmpV3User", 488, Kind::Text, 20},
+    {"snmpV3AuthPassPhrase", 508, Kind::Secret, 16},
+    {"snmpV3PrivPassPhrase", 524, Kind::Secret, 16},
+    {"checksum", kChecksumOffset, Kind::Hex32, 0},
+};
+
+constexpr std::pair<std::uint32_t, const char*> kSnmpFlagNames[] = {
+    {0x001, "v1"},      {0x002, "v2c"},     {0x004, "v3"},      {0x010, "auth"},   {0x020, "priv"},
+    {0x040, "authMD5"}, {0x080, "authSHA"}, {0x100, "privDES"}, {0x200, "privAES"}};
+
+std::uint16_t u16(const std::uint8_t* at) {
+    return std::uint16_t(at[0] | at[1] << 8);
+}
+std::uint32_t u32(const std::uint8_t* at) {
+    return std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 |
+           std::uint32_t(at[3]) << 24;
+}
+
+std::string hex(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", value);
+    return text;
+}
+
+// The device's one byte per character, shown as the Latin-1 characters they stand for.
+std::string text(const std::uint8_t* at, std::size_t width) {
+    std::string out;
+    for (std::size_t i = 0; i < width && at[i] != 0; ++i) {
+        const std::uint8_t c = at[i];
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+InspectedField decode(const Field& f, const std::uint8_t* block) {
+    const std::uint8_t* at = block + f.offset;
+    InspectedField out{f.name, {}, true, 0};
+    switch (f.kind) {
+    case Kind::U8: out.number = at[0]; break;
+    case Kind::U16: out.number = u16(at); break;
+    case Kind::U32: out.number = u32(at); break;
+    case Kind::Hex32:
+        out.number = u32(at);
+        out.text = hex(u32(at));
+        return out;
+    case Kind::Octets:
+        out.isNumber = false;
+        out.text = std::to_string(at[0]) + "." + std::to_string(at[1]) + "." +
+                   std::to_string(at[2]) + "." + std::to_string(at[3]);
+        return out;
+    case Kind::Text:
+        out.isNumber = false;
+        out.text = text(at, f.width);
+        return out;
+    case Kind::Secret: {
+        // Pass phrases are not shown; only whether one is set.
+        out.isNumber = false;
+        const std::size_t n = text(at, f.width).size();
+        out.text = n == 0 ? "(empty)" : "(set)";
+        return out;
+    }
+    case Kind::SnmpFlags: {
+        const std::uint32_t flags = u32(at);
+        out.number = flags;
+        out.text = hex(flags);
+        std::string names;
+        for (const auto& [bit, name] : kSnmpFlagNames)
+            if (flags & bit) names += std::string(names.empty() ? "" : " ") + name;
+        if (!names.empty()) out.text += " (" + names + ")";
+        return out;
+    }
+    }
+    out.text = std::to_string(out.number);
+    return out;
+}
+
+InspectedSnmpPoint snmpPoint(const std::uint8_t* at, bool readRecord) {
+    InspectedSnmpPoint p;
+    p.position = u16(at);
+    p.bit = u16(at + 2);
+    p.size = u16(at + 4);
+    p.conversion = at[6];
+    p.flags = at[7];
+    p.time = u32(at + 8);
+    p.community = text(at + 12, 16);
+    p.description = text(at + 28, 16);
+    if (readRecord) {
+        const std::uint32_t ip = u32(at + 44);
+        p.ipAddress = std::to_string(ip >> 24) + "." + std::to_string(ip >> 16 & 0xFF) + "." +
+                      std::to_string(ip >> 8 & 0xFF) + "." + std::to_string(ip & 0xFF);
+    }
+    return p;
+}
+
+} // namespace
+
+std::uint32_t parameterBlockChecksum(std::span<const std::uint8_t> block) {
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < kChecksumOffset && i < block.size(); ++i) sum += block[i];
+    return sum;
+}
+
+bool ImageInspection::ok() const {
+    if (!readFault.empty()) return false;
+    for (const ImageVerification& v : verifications)
+        if (!v.ok) return false;
+    return true;
+}
+
+ImageInspection inspectImage(std::span<const std::uint8_t> bytes) {
+    ImageInspection r;
+    if (bytes.size() != kImageSize) {
+        r.readFault = "the image holds " + std::to_string(bytes.size()) + " bytes instead of " +
+                      std::to_string(kImageSize);
+        return r;
+    }
+    const std::uint8_t* block = bytes.data() + kParameterBlockOffset;
+    for (const Field& f : kFields) r.parameters.push_back(decode(f, block));
+
+    const auto verify = [&](std::string what, bool ok, std::string detail) {
+        r.verifications.push_back({std::move(what), ok, std::move(detail)});
+    };
+    const std::uint32_t stored = u32(block + kChecksumOffset);
+    const std::uint32_t computed = parameterBlockChecksum({block, kParameterBlockSize});
+    verify("checksum", stored == computed, "stored " + hex(stored) + ", computed " + hex(computed));
+    const std::pair<const char*, std::pair<std::size_t, std::size_t>> addresses[] = {
+        {"objectTableAddress", {248, kObjectTableOffset}},
+        {"snmpReadTableAddress", {424, kSnmpReadTableOffset}},
+        {"snmpWriteTableAddress", {428, kSnmpWriteTableOffset}},
+    };
+    for (const auto& [name, where] : addresses) {
+        const std::uint32_t address = u32(block + where.first);
+        const std::uint32_t expected = deviceAddress(where.second);
+        verify(name, address == expected, "stored " + hex(address) + ", expected " + hex(expected));
+    }
+
+    // The records lie grouped by type in table order, as many of each as its counter says.
+    std::size_t total = 0;
+    std::array<std::uint32_t, kObjectTypes.size()> counts{};
+    for (std::size_t t = 0; t < kObjectTypes.size(); ++t) {
+        counts[t] = u32(block + kCounterOffsets[t]);
+        r.objectCounts.push_back(
+            {std::string(kObjectTypes[t]), std::to_string(counts[t]), true, counts[t]});
+        if (counts[t] <= kObjectSlots)
+            total += counts[t]; // compared before adding: no overflow
+        else
+            total = kObjectSlots + 1;
+    }
+    const bool countsFit = total <= kObjectSlots;
+    verify("objectCount", countsFit,
+           countsFit ? std::to_string(total) + " records"
+                     : "the counts add up to more than " + std::to_string(kObjectSlots));
+    if (countsFit) {
+        std::size_t slot = 0;
+        std::size_t badNames = 0;
+        for (std::size_t t = 0; t < kObjectTypes.size(); ++t) {
+            for (std::uint32_t k = 0; k < counts[t]; ++k, ++slot) {
+                const std::uint8_t* at =
+                    bytes.data() + kObjectTableOffset + slot * kObjectRecordSize;
+                InspectedObject o;
+                o.type = std::string(kObjectTypes[t]);
+                o.position = u32(at);
+                o.engUnit = u16(at + 4);
+                o.length = at[6];
+                o.direction = at[7];
+                o.mnemonicAddress = u32(at + 8);
+                o.rowNumber = u16(at + 12);
+                o.bit = at[14];
+                // The name must lie inside the object table section.
+                const std::uint32_t base = deviceAddress(kObjectTableOffset);
+                if (o.mnemonicAddress >= base && o.mnemonicAddress - base < kObjectTableSize) {
+                    const std::size_t offset = o.mnemonicAddress - base;
+                    o.name = text(bytes.data() + offset, kObjectTableSize - offset);
+                } else {
+                    ++badNames;
+                }
+                r.objects.push_back(std::move(o));
+            }
+        }
+        verify("objectNameAddresses", badNames == 0,
+               badNames == 0 ? "all inside the object table"
+                             : std::to_string(badNames) + " outside the object table");
+    }
+
+    const std::uint32_t readCount = u32(block + 416);
+    const std::uint32_t writeCount = u32(block + 420);
+    const bool snmpFits = readCount <= kSnmpSlots && writeCount <= kSnmpSlots;
+    verify("snmpCounts", snmpFits,
+           std::to_string(readCount) + " read, " + std::to_string(writeCount) + " write");
+    if (snmpFits) {
+        for (std::uint32_t i = 0; i < readCount; ++i)
+            r.snmpRead.push_back(
+                snmpPoint(bytes.data() + kSnmpReadTableOffset + i * kSnmpRecordSize, true));
+        for (std::uint32_t i = 0; i < writeCount; ++i)
+            r.snmpWrite.push_back(
+                snmpPoint(bytes.data() + kSnmpWriteTableOffset + i * kSnmpRecordSize, false));
+    }
+    return r;
+}
+
+ImageInspection inspectImageFile(const std::filesystem::path& file) {
+    ImageInspection r;
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) {
+        r.readFault = "The file \"" + utf8FromPath(file) + "\" does not exist.";
+        return r;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        r.readFault = "The file \"" + utf8FromPath(file) + "\" is not a regular file.";
+        return r;
+    }
+    std::string bytes, error;
+    if (!readWholeFile(file, bytes, error)) {
+        r.readFault = error;
+        return r;
+    }
+    ImageInspection inspected =
+        inspectImage({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    if (!inspected.readFault.empty())
+        inspected.readFault =
+            "The file \"" + utf8FromPath(file) + "\": " + inspected.readFault + ".";
+    return inspected;
+}
+
+} // namespace lintara::image

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+// Reading a compiled bank1.bin back into named fields, and verifying what can be verified: the
+// parameter block's checksum, the section addresses it names, counts and name addresses.
+namespace lintara::image {
+
+// One decoded value: a number or a text, shown as `text` either way.
+struct InspectedField {
+    std::string name;
+    std::string text;
+    bool isNumber = false;
+    std::uint64_t number = 0;
+};
+
+struct InspectedObject {
+    std::string type; // the object type, from the record's place among the counts
+    std::uint32_t position = 0;
+    std::uint16_t engUnit = 0;
+    std::uint8_t length = 0;
+    std::uint8_t direction = 0; // 0 read, 1 write
+    std::uint32_t mnemonicAddress = 0;
+    std::uint16_t rowNumber = 0;
+    std::uint8_t bit = 0;
+    std::string name;
+};
+
+struct InspectedSnmpPoint {
+    std::uint16_t position = 0, bit = 0, size = 0;
+    std::uint8_t conversion = 0, flags = 0;
+    std::uint32_t time = 0;
+    std::string community, description;
+    std::string ipAddress; // dotted
+};
+
+// One verification: what was checked and whether it holds.
+struct ImageVerification {
+    std::string what;
+    bool ok = true;
+    std::string detail;
+};
+
+struct ImageInspection {
+    std::string readFault; // the file could not be read or is not an image; nothing else is set
+    std::vector<InspectedField> parameters;
+    std::vector<InspectedField> objectCounts;
+    std::vector<InspectedObject> objects;
+    std::vector<InspectedSnmpPoint> snmpRead, snmpWrite;
+    std::vector<ImageVerification> verifications;
+
+    // No read fault and every verification holds.
+    bool ok() const;
+};
+
+ImageInspection inspectImage(std::span<const std::uint8_t> bytes);
+ImageInspection inspectImageFile(const std::filesystem::path& file);
+
+// The sum of the block's bytes 0 .. 2043, as the converter computes it.
+std::uint32_t parameterBlockChecksum(std::span<const std::uint8_t> block);
+
+} // namespace lintara::image

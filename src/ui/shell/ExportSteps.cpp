@@ -1,0 +1,54 @@
+#include "ui/shell/ExportSteps.h"
+
+#include "core/common/Text.h"
+#include "core/exports/EdeFile.h"
+#include "core/exports/MibFile.h"
+#include "core/shell/AppState.h"
+#include "ui/widgets/Prompter.h"
+#include "ui/widgets/Style.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace lintara {
+
+namespace {
+
+constexpr int kOverwriteFileEntry = 21;   // "The File already exists! ..."
+constexpr int kOverwriteMibEntry = 1916;  // "File already exists. Do you want to overwrite?"
+
+bool fileExists(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::exists(file, ec);
+}
+
+} // namespace
+
+void exportEdeFile(QWidget* parent, const AppState& state, Prompter& prompter) {
+    const QString chosen = prompter.saveFileName(parent, toQ(state.activeConfigurationDir),
+                                                 QStringLiteral("CSV (MS-DOS) (*.csv)"), QString());
+    if (chosen.isEmpty()) return;
+    const std::filesystem::path file = pathFromUtf8(exports::edeFileName(fromQ(chosen)));
+    if (fileExists(file) &&
+        prompter.askYesNoCancel(parent, toQ(state.text(kOverwriteFileEntry))) != Answer::Yes)
+        return;
+    const exports::ExportResult result =
+        exports::writeEdeFile(file, state.settings.activeConfigurationName, state.communicationFile,
+                              state.bacnetTableFile);
+    if (!result.ok) prompter.error(parent, toQ(result.message));
+}
+
+void exportMibFile(QWidget* parent, const AppState& state, Prompter& prompter) {
+    const QString chosen = prompter.saveFileName(
+        parent, toQ(state.activeConfigurationDir), QStringLiteral("Management Information Base (*.mib)"),
+        QStringLiteral("mib"));
+    if (chosen.isEmpty()) return;
+    const std::filesystem::path file = pathFromUtf8(fromQ(chosen));
+    if (fileExists(file) &&
+        prompter.askYesNo(parent, toQ(state.text(kOverwriteMibEntry))) != Answer::Yes)
+        return;
+    const exports::ExportResult result = exports::writeMibFile(file, state.snmpTableFile);
+    if (!result.ok) prompter.error(parent, toQ(result.message));
+}
+
+} // namespace lintara

@@ -1,0 +1,259 @@
+#include "ui/tables/AreaMapWindow.h"
+
+#include "core/area/ConfigurationCheck.h"
+#include "core/common/Text.h"
+#include "core/tables/BacnetTable.h"
+#include "core/tables/SnmpTable.h"
+#include "core/shell/AppState.h"
+#include "ui/widgets/Prompter.h"
+#include "ui/widgets/Style.h"
+
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace lintara {
+
+namespace {
+
+constexpr int kPointRole = Qt::UserRole + 1;
+
+} // namespace
+
+// ---- AreaMapView ------------------------------------------------------------------------------
+
+AreaMapView::AreaMapView(QWidget* parent) : QWidget(parent) {
+    setObjectName("areaMapView");
+    setMouseTracking(true);
+    const QSizeF size = geometry_.size();
+    setFixedSize(static_cast<int>(size.width() + 0.5), static_cast<int>(size.height() + 0.5));
+}
+
+void AreaMapView::setModel(const area::AreaModel* model, AreaMapLabels labels) {
+    model_ = model;
+    labels_ = std::move(labels);
+    update();
+}
+
+QSize AreaMapView::sizeHint() const {
+    return size();
+}
+
+void AreaMapView::paintEvent(QPaintEvent*) {
+    if (!model_) return;
+    QPainter painter(this);
+    paintAreaMap(painter, *model_, labels_, geometry_);
+}
+
+bool AreaMapView::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip && model_) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const auto bit = geometry_.bitAt(*model_, help->pos());
+        QString text;
+        if (bit) {
+            const auto [direction, index] = *bit;
+            const int first = model_->isSplitByte(direction, index / 8) ? index : index / 8 * 8;
+            const int last = model_->isSplitByte(direction, index / 8) ? index : first + 7;
+            text = QStringLiteral("%1.%2").arg(index / 8).arg(
+                model_->isSplitByte(direction, index / 8) ? QString::number(index % 8)
+                                                          : QStringLiteral("0-7"));
+            std::vector<int> points;
+            for (int b = first; b <= last; ++b)
+                for (const int p : model_->pointsAt(direction, b))
+                    if (std::find(points.begin(), points.end(), p) == points.end())
+                        points.push_back(p);
+            std::sort(points.begin(), points.end());
+            for (const int p : points) {
+                const area::AreaPoint& point = model_->points()[static_cast<std::size_t>(p)];
+                text += QStringLiteral("\n%1 %2 \"%3\" %4")
+                            .arg(QString::fromLatin1(area::sectionName(point.table)))
+                            .arg(point.row)
+                            .arg(toQ(point.name), toQ(area::bitRangeText(point)));
+            }
+        }
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, this);
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void AreaMapView::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (!model_) return;
+    const auto bit = geometry_.bitAt(*model_, e->position());
+    if (!bit) return;
+    const auto [direction, index] = *bit;
+    // A byte that is not split stands for all its bits.
+    const bool split = model_->isSplitByte(direction, index / 8);
+    std::vector<int> points;
+    for (int b = split ? index : index / 8 * 8; b <= (split ? index : index / 8 * 8 + 7); ++b)
+        for (const int p : model_->pointsAt(direction, b))
+            if (std::find(points.begin(), points.end(), p) == points.end()) points.push_back(p);
+    std::sort(points.begin(), points.end());
+    if (!points.empty()) emit pointsActivated(points);
+}
+
+// ---- AreaMapWindow ----------------------------------------------------------------------------
+
+AreaMapWindow::AreaMapWindow(AppState& state, Prompter& prompter, QWidget* parent)
+    : QDialog(parent, Qt::Window), state_(state), prompter_(prompter) {
+    setObjectName("AreaMapWindow");
+    setModal(false);
+    auto* layout = new QVBoxLayout(this);
+    view = new AreaMapView;
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(view);
+    scroll->setAlignment(Qt::AlignCenter);
+    scroll->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(scroll, 1);
+    findingsList = new QListWidget;
+    findingsList->setObjectName("findingsList");
+    findingsList->setMinimumHeight(80);
+    findingsList->setMaximumHeight(170);
+    layout->addWidget(findingsList, 0);
+    auto* buttons = new QHBoxLayout;
+    status_ = new QLabel;
+    buttons->addWidget(status_, 1);
+    savePngButton = new QPushButton;
+    closeButton = new QPushButton;
+    buttons->addWidget(savePngButton);
+    buttons->addWidget(closeButton);
+    layout->addLayout(buttons);
+
+    // Room for the whole map and a few findings; smaller screens scroll the map.
+    const QSize mapSize = view->size();
+    resize(mapSize.width() + 2 * layout->contentsMargins().left() + 30,
+           mapSize.height() + 170 + 90);
+
+    connect(view, &AreaMapView::pointsActivated, this, &AreaMapWindow::requestOneOf);
+    connect(findingsList, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { requestPoint(item->data(kPointRole).toInt()); });
+    connect(savePngButton, &QPushButton::clicked, this, &AreaMapWindow::savePng);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
+    retranslate();
+}
+
+void AreaMapWindow::retranslate() {
+    setWindowTitle(toQ(state_.text(1505)));
+    savePngButton->setText(toQ(state_.text(1514)));
+    closeButton->setText(toQ(state_.text(1515)));
+    if (isVisible()) refresh();
+}
+
+void AreaMapWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QDialog::changeEvent(event);
+}
+
+QString AreaMapWindow::tableName(area::Table table) const {
+    switch (table) {
+    case area::Table::BacnetRead: return toQ(state_.text(448));
+    case area::Table::BacnetWrite: return toQ(state_.text(449));
+    case area::Table::SnmpRead: return toQ(state_.text(2008));
+    case area::Table::SnmpWrite: return toQ(state_.text(2009));
+    }
+    return {};
+}
+
+void AreaMapWindow::load(const LiveGrids& live) {
+    live_ = live;
+    fromFiles_ = area::LoadedTables{};
+    if (state_.configurationActive())
+        fromFiles_ = area::loadTables(state_.activeConfigurationDir);
+    else {
+        fromFiles_.bacnetRead = makeBacnetGrid(false, 1);
+        fromFiles_.bacnetWrite = makeBacnetGrid(true, 1);
+        fromFiles_.snmpRead = makeSnmpGrid(false);
+        fromFiles_.snmpWrite = makeSnmpGrid(true);
+    }
+    refresh();
+}
+
+void AreaMapWindow::open(const LiveGrids& live) {
+    load(live);
+    show();
+    raise();
+    activateWindow();
+}
+
+void AreaMapWindow::refresh() {
+    const auto pick = [](const RowStore* live, const RowStore& file) -> const RowStore& {
+        return live ? *live : file;
+    };
+    model_ = area::AreaModel::build({pick(live_.bacnetRead, fromFiles_.bacnetRead),
+                                     pick(live_.bacnetWrite, fromFiles_.bacnetWrite),
+                                     pick(live_.snmpRead, fromFiles_.snmpRead),
+                                     pick(live_.snmpWrite, fromFiles_.snmpWrite)});
+    view->setModel(&model_, AreaMapLabels::fromCatalogue(state_.catalogue));
+
+    // Findings come errors first from the model.
+    const int keep = findingsList->currentRow();
+    findingsList->clear();
+    for (const area::Finding& f : model_.findings()) {
+        const area::AreaPoint& p = model_.points()[static_cast<std::size_t>(f.point)];
+        const area::Level level = area::levelOf(f.kind);
+        auto* item = new QListWidgetItem(
+            QStringLiteral("%1 \u2014 %2, %3%4: %5")
+                .arg(toQ(state_.text(area::levelEntry(level))), tableName(p.table),
+                     toQ(state_.text(1516)), QString::number(p.row),
+                     toQ(area::findingMessage(model_, f, state_.catalogue))));
+        item->setData(kPointRole, f.point);
+        item->setForeground(level == area::Level::Error     ? QColor(170, 20, 20)
+                            : level == area::Level::Warning ? QColor(150, 90, 0)
+                                                            : QColor(70, 70, 70));
+        findingsList->addItem(item);
+    }
+    if (keep >= 0 && keep < findingsList->count()) findingsList->setCurrentRow(keep);
+    status_->clear();
+}
+
+bool AreaMapWindow::isLive(area::Table table) const {
+    return (table == area::Table::BacnetRead && live_.bacnetRead) ||
+           (table == area::Table::BacnetWrite && live_.bacnetWrite) ||
+           (table == area::Table::SnmpRead && live_.snmpRead) ||
+           (table == area::Table::SnmpWrite && live_.snmpWrite);
+}
+
+// A cell's rows: the first one the open dialog holds, else the first of all.
+void AreaMapWindow::requestOneOf(const std::vector<int>& points) {
+    for (const int p : points)
+        if (isLive(model_.points()[static_cast<std::size_t>(p)].table)) return requestPoint(p);
+    requestPoint(points.front());
+}
+
+void AreaMapWindow::requestPoint(int point) {
+    if (point < 0 || point >= static_cast<int>(model_.points().size())) return;
+    const area::AreaPoint& p = model_.points()[static_cast<std::size_t>(point)];
+    const bool live = isLive(p.table);
+    // A row of the other table lives in its own dialog, which cannot open over this one.
+    status_->setText(live ? QString()
+                          : tableName(p.table) + QStringLiteral(", ") + toQ(state_.text(1516)) +
+                                QString::number(p.row));
+    if (live) emit rowRequested(p.table, p.row);
+}
+
+void AreaMapWindow::savePng() {
+    const QString folder = state_.configurationActive()
+                               ? toQ(utf8FromPath(state_.activeConfigurationDir))
+                               : QString();
+    const QString file = prompter_.saveFileName(this, folder, QStringLiteral("PNG (*.png)"),
+                                                QStringLiteral("png"));
+    if (file.isEmpty()) return;
+    std::string error;
+    if (!writeAreaMapPng(model_, state_.catalogue, std::filesystem::path(file.toStdU16String()),
+                         error, devicePixelRatioF() > 1 ? devicePixelRatioF() : 2.0))
+        prompter_.error(this, toQ(error));
+}
+
+} // namespace lintara

@@ -1,0 +1,217 @@
+#include "ui/update/EthernetUpdateDialog.h"
+
+#include "core/image/Image.h"
+#include "platform/ProgramRunner.h"
+#include "core/shell/AppState.h"
+#include "ui/widgets/Prompter.h"
+#include "ui/update/DeviceSearch.h"
+#include "ui/update/UpdaterWait.h"
+#include "core/update/DeviceAddress.h"
+#include "core/update/UpdateRequest.h"
+#include "core/update/UpdateTexts.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace lintara {
+
+namespace {
+
+constexpr int kWidth = 350;
+constexpr int kHeight = 233;
+constexpr int kPageHeight = kHeight - kHeaderHeight - kBottomPanelHeight;
+const QColor kFoundColour(0, 128, 0);
+const QColor kFaultColour(255, 0, 0);
+
+// Children of a page are placed in window coordinates, as on the window's own plan.
+QWidget* makePage(QWidget* window) {
+    auto* page = new QWidget(window);
+    page->setGeometry(0, kHeaderHeight, kWidth, kPageHeight);
+    return page;
+}
+
+QCheckBox* makeCheckBox(QWidget* page, int left, int top) {
+    auto* box = new QCheckBox(page);
+    box->move(left, top - kHeaderHeight);
+    box->setChecked(true);
+    return box;
+}
+
+} // namespace
+
+EthernetUpdateDialog::EthernetUpdateDialog(AppState& state, Prompter& prompter, IPinger& pinger,
+                                           WaitClock& clock, QWidget* parent)
+    : QDialog(parent), state_(state), prompter_(prompter), pinger_(pinger), clock_(clock),
+      updaterTimeLimit_(kUpdaterTimeLimit) {
+    setObjectName(QStringLiteral("EthernetUpdateDialog"));
+    applyWindowStyle(this);
+    setFixedDialogFrame(this, kWidth, kHeight);
+    header_ = makeHeaderPanel(this, toQ(std::string(state_.product->code)));
+
+    addressPage_ = makePage(this);
+    const int y = kHeaderHeight;
+    addressLabel = makeLabel(addressPage_, 16, 75 - y);
+    const int editLeft[4] = {35, 91, 147, 203};
+    for (int i = 0; i < 4; ++i) {
+        addressEdits[i] = new QLineEdit(QStringLiteral("0"), addressPage_);
+        addressEdits[i]->setGeometry(editLeft[i], 97 - y, 45, 21);
+        if (i < 3) {
+            addressEdits[i]->installEventFilter(this);
+            makeLabel(addressPage_, editLeft[i] + 48, 101 - y, QStringLiteral("."));
+        }
+    }
+    pingLabel = makeLabel(addressPage_, 16, 126 - y);
+    pingButton = makeButton(addressPage_, 35, 144 - y, 80, 24);
+    pingResult = makeLabel(addressPage_, 126, 149 - y);
+
+    optionsPage_ = makePage(this);
+    optionsLabel = makeLabel(optionsPage_, 16, 75 - y);
+    firmwareBox = makeCheckBox(optionsPage_, 36, 96);
+    readFirmwareBox = makeCheckBox(optionsPage_, 56, 119);
+    configurationBox = makeCheckBox(optionsPage_, 36, 142);
+    readConfigurationBox = makeCheckBox(optionsPage_, 56, 165);
+
+    QFrame* bottom = makeBottomPanel(this);
+    updateButton = makeButton(bottom, 10, 6, 180);
+    cancelButton = makeButton(bottom, 110, 6);
+    nextButton = makeButton(bottom, 230, 6);
+
+    connect(pingButton, &QPushButton::clicked, this, &EthernetUpdateDialog::ping);
+    connect(nextButton, &QPushButton::clicked, this, &EthernetUpdateDialog::next);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(updateButton, &QPushButton::clicked, this, &EthernetUpdateDialog::executeUpdate);
+    retranslate();
+    showPage(1);
+}
+
+void EthernetUpdateDialog::retranslate() {
+    using namespace update_text;
+    setWindowTitle(toQ(state_.text(kDialogTitle)));
+    setLabelText(header_.title, toQ(state_.text(kDialogTitle)));
+    setLabelText(pingLabel, toQ(state_.text(kCheckConnection)));
+    pingButton->setText(toQ(state_.text(kPing)));
+    cancelButton->setText(toQ(state_.text(kCancel)));
+    nextButton->setText(toQ(state_.text(kNext)));
+    setLabelText(optionsLabel, toQ(state_.text(kOptions)));
+    firmwareBox->setText(toQ(state_.text(kFirmware)));
+    readFirmwareBox->setText(toQ(state_.text(kReadFirmware)));
+    configurationBox->setText(toQ(state_.text(kConfiguration)));
+    readConfigurationBox->setText(toQ(state_.text(kReadConfiguration)));
+    for (QCheckBox* box : {firmwareBox, readFirmwareBox, configurationBox, readConfigurationBox})
+        box->adjustSize();
+    updateButton->setText(toQ(state_.text(kExecuteUpdate)));
+}
+
+void EthernetUpdateDialog::open() {
+    load();
+    exec();
+}
+
+void EthernetUpdateDialog::load() {
+    showPage(1);
+    if (const auto parts = rememberedAddressParts(state_.settings.lastIpAddress))
+        for (int i = 0; i < 4; ++i) addressEdits[i]->setText(toQ((*parts)[i]));
+    setLabelText(addressLabel, toQ(state_.text(update_text::kInsertAddress) + " GX30276"));
+    setLabelText(pingResult, {});
+    deviceFound_ = false;
+}
+
+void EthernetUpdateDialog::showPage(int page) {
+    addressPage_->setVisible(page == 1);
+    cancelButton->setVisible(page == 1);
+    nextButton->setVisible(page == 1);
+    optionsPage_->setVisible(page == 2);
+    updateButton->setVisible(page == 2);
+}
+
+bool EthernetUpdateDialog::onOptionsPage() const { return !optionsPage_->isHidden(); }
+
+QString EthernetUpdateDialog::typedAddress() const {
+    return addressEdits[0]->text() + '.' + addressEdits[1]->text() + '.' +
+           addressEdits[2]->text() + '.' + addressEdits[3]->text();
+}
+
+void EthernetUpdateDialog::showPingResult(int entry, bool good) {
+    QPalette palette = pingResult->palette();
+    palette.setColor(QPalette::WindowText, good ? kFoundColour : kFaultColour);
+    pingResult->setPalette(palette);
+    setLabelText(pingResult, toQ(state_.text(entry)));
+}
+
+void EthernetUpdateDialog::ping() {
+    // The search keeps handling events, so a second click could start a search inside this one.
+    if (pinging_) return;
+    pinging_ = true;
+    deviceFound_ = false;
+    const SearchResult result = searchDevice(pinger_, clock_, fromQ(typedAddress()));
+    pinging_ = false;
+    deviceFound_ = result.outcome == SearchOutcome::Found;
+    switch (result.outcome) {
+    case SearchOutcome::Found:
+        showPingResult(update_text::kDeviceFound, true);
+        break;
+    case SearchOutcome::NotFound:
+        showPingResult(update_text::kDeviceNotFound, false);
+        break;
+    case SearchOutcome::Error:
+        showPingResult(update_text::kCheckAddress, false);
+        if (result.pingUnavailable)
+            prompter_.error(this, toQ(state_.text(update_text::kPingUnavailable) + result.message));
+        break;
+    }
+}
+
+void EthernetUpdateDialog::next() {
+    if (!deviceFound_) {
+        prompter_.error(this, toQ(state_.text(update_text::kDeviceNotInNetwork)));
+        return;
+    }
+    showPage(2);
+    state_.settings.lastIpAddress = fromQ(typedAddress());
+}
+
+void EthernetUpdateDialog::executeUpdate() {
+    UpdateRequest request;
+    request.deviceAddress = fromQ(typedAddress());
+    request.bacnetType = static_cast<int>(bacnetMode_);
+    request.firmware = firmwareBox->isChecked();
+    request.readBackFirmware = readFirmwareBox->isChecked();
+    request.configuration = configurationBox->isChecked();
+    request.readBackConfiguration = readConfigurationBox->isChecked();
+    request.firmwareFile = firmwareFile(state_.masterDir);
+    request.configurationImage = imageFileOf(state_.activeConfigurationDir);
+    const WriteResult written = writeUpdateRequest(updateRequestFile(state_.appDir), request);
+    if (!written.ok) {
+        prompter_.error(this, toQ(state_.text(update_text::kRequestNotWritten) + written.message));
+        return;
+    }
+    const RunResult run = waitForUpdater(this, state_, updaterProgram(state_.appDir),
+                                         updaterTimeLimit_);
+    if (run.outcome == RunOutcome::Missing)
+        prompter_.error(this, toQ(state_.text(update_text::kUpdaterMissing) + run.message));
+    else if (run.outcome == RunOutcome::NotStartable)
+        prompter_.error(this, toQ(state_.text(update_text::kUpdaterNotStarted) + run.message));
+}
+
+void EthernetUpdateDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QDialog::changeEvent(event);
+}
+
+bool EthernetUpdateDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->text() != ".")
+        return QDialog::eventFilter(watched, event);
+    // "." is not typed into the first three parts; it moves on to the next part.
+    for (int i = 0; i < 3; ++i) {
+        if (watched != addressEdits[i]) continue;
+        QLineEdit* following = addressEdits[i + 1];
+        if (following->isVisible() && following->isEnabled())
+            following->setFocus(Qt::TabFocusReason);
+    }
+    return true;
+}
+
+} // namespace lintara

@@ -1,0 +1,76 @@
+#include "core/area/ConfigurationCheck.h"
+
+#include "support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace lintara::area {
+namespace {
+
+using test::writeBytes;
+
+std::string bacnetRow(const char* type, const char* unit, const char* position, const char* bit,
+                      const char* length) {
+    return std::string("<row Data_Type=\"") + type + "\" Eng_Unit=\"" + unit + "\" Position=\"" +
+           position + "\" Bit=\"" + bit + "\" Length=\"" + length + "\" Swap=\"\" Mnemonic=\"m\"/>";
+}
+std::string snmpWriteRow(const char* enable, const char* position, const char* description) {
+    return std::string("<row Enable=\"") + enable +
+           "\" Community_Name=\"public\" Type=\"Int\" Position=\"" + position +
+           "\" Bit=\"0\" NumBits=\"8\" Description=\"" + description + "\" Conversion=\"None\"/>";
+}
+
+using Line = std::tuple<std::string, int, Level, std::string>; // table, row, level, message start
+
+// The editors' messages, by their opening; the area findings left out.
+std::vector<Line> editorLinesOf(const ConfigurationCheck& check) {
+    std::vector<Line> out;
+    for (const ConfigurationFault& f : check.faults)
+        if (f.message.starts_with("!!") || f.message.starts_with("Error"))
+            out.emplace_back(f.table, f.row, f.level, f.message.substr(0, 30));
+    return out;
+}
+
+class ConfigurationCheckTest : public test::TempDirTest {};
+
+// The editors stop at their first fault; the whole check goes on through every row and ends with
+// the faults of the whole table.
+TEST_F(ConfigurationCheckTest, FindsEveryRowFaultThenTheTableFaults) {
+    TextCatalogue texts;
+    texts.loadEnglishDefaults();
+    writeBytes(dir() / "ParGen.xml",
+               "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>");
+    std::string read;
+    for (int i = 0; i < 1000; ++i) read += bacnetRow("Integer Value", "0", "0", "", "1");
+    read += bacnetRow("Analog Input", "70000", "0", "", "4"); // 1001: unit
+    read += bacnetRow("Analog Input", "1", "0", "", "5");     // 1002: length
+    writeBytes(dir() / "SNMP_BACnet_SetAccess.xml",
+               "<BACnet_to_Modbus><BACnet_in_Read>" + read + "</BACnet_in_Read><BACnet_in_Write>" +
+                   bacnetRow("Binary Out", "1", "3", "", "1") + // 1: no start bit
+                   "</BACnet_in_Write></BACnet_to_Modbus>");
+    writeBytes(dir() / "SNMP_Trap.xml",
+               "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write>" + snmpWriteRow("Y", "1", "same") +
+                   snmpWriteRow("Y", "1024", "bad") + snmpWriteRow("N", "5000", "same") +
+                   snmpWriteRow("Y", "2", "same") + "</SNMP_Trap_Write></SNMP_Trap>");
+
+    const ConfigurationCheck check = checkConfiguration(dir(), texts);
+    const std::vector<Line> editorLines = editorLinesOf(check);
+    const std::vector<Line> expected = {
+        {"BACnet_in_Read", 1001, Level::Error, texts[465].substr(0, 30)},
+        {"BACnet_in_Read", 1002, Level::Error, texts[467].substr(0, 30)},
+        {"BACnet_in_Write", 1, Level::Error, texts[474].substr(0, 30)},
+        {"", 0, Level::Error, texts[1154].substr(0, 30)},
+        {"SNMP_Trap_Write", 2, Level::Error, texts[1494].substr(0, 30)},
+        {"", 0, Level::Error, texts[2080].substr(0, 30)},
+    };
+    EXPECT_EQ(editorLines, expected);
+    EXPECT_EQ(check.faults[3].message, texts[1154] + "1000");
+}
+
+} // namespace
+} // namespace lintara::area

@@ -1,0 +1,121 @@
+// The main window's two export steps: save dialog, file name, overwrite question, writing.
+#include "support/AppFixture.h"
+
+#include "core/common/Text.h"
+#include "ui/widgets/PictureButton.h"
+
+#include <QTest>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lintara::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = ScriptedPrompter::Kind;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class ExportSteps : public ActiveConfigurationTest {
+protected:
+    fs::path conf() const { return dir() / "PROJECTS" / "Plant"; }
+    void click(Step step) { QTest::mouseClick(main().button(step), Qt::LeftButton); }
+    std::vector<Kind> kinds() const {
+        std::vector<Kind> k;
+        for (const auto& m : prompter.messages) k.push_back(m.kind);
+        return k;
+    }
+};
+
+TEST_F(ExportSteps, EdeDialogOpensInTheConfigurationAndCancelWritesNothing) {
+    click(Step::EdeFile);
+    ASSERT_EQ(kinds(), std::vector<Kind>{Kind::SaveFile});
+    EXPECT_EQ(prompter.messages[0].text, utf8FromPath(conf()));
+    EXPECT_EQ(treeOf(conf()), (std::set<std::string>{"bin/"}));
+}
+
+TEST_F(ExportSteps, EdeFileNameRule) {
+    writeBytes(state().bacnetTableFile,
+               "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
+               "Mnemonic=\"T1\"/></BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
+    const std::pair<const char*, const char*> cases[] = {
+        {"objects", "objects.csv"}, {"objects.CSV", "objects.CSV"}, {"objects.txt", "objects.txt.csv"}};
+    for (const auto& [chosen, written] : cases) {
+        prompter.fileNames.push_back(QString::fromStdString((conf() / chosen).string()));
+        click(Step::EdeFile);
+        const std::string bytes = readBytes(conf() / written);
+        EXPECT_THAT(bytes, StartsWith("PROJECT_NAME; Marvolt-GX30276-Plant;;;;;;\r\n")) << chosen;
+        EXPECT_THAT(bytes, HasSubstr("\r\n_T1_0;;T1;0;0;T1;62;\r\n")) << chosen;
+    }
+    EXPECT_EQ(kinds(), std::vector<Kind>(3, Kind::SaveFile)) << "no question for a new file";
+}
+
+TEST_F(ExportSteps, EdeOverwriteOnlyOnYes) {
+    const fs::path file = conf() / "objects.csv";
+    for (const Answer answer : {Answer::No, Answer::Cancel, Answer::Yes}) {
+        writeBytes(file, "old");
+        prompter.messages.clear();
+        prompter.fileNames.push_back(QString::fromStdString((conf() / "objects").string()));
+        prompter.answers.push_back(answer);
+        click(Step::EdeFile);
+        ASSERT_EQ(kinds(), (std::vector<Kind>{Kind::SaveFile, Kind::YesNoCancel}));
+        EXPECT_EQ(prompter.messages[1].text,
+                  "The File already exists! Do you want to overwrite the file?");
+        if (answer == Answer::Yes)
+            EXPECT_THAT(readBytes(file), StartsWith("PROJECT_NAME;"));
+        else
+            EXPECT_EQ(readBytes(file), "old");
+    }
+}
+
+TEST_F(ExportSteps, MibWritesTheNameAsGivenAndNoKeepsTheOldFile) {
+    writeBytes(state().snmpTableFile,
+               "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Description=\"temp\" Type=\"Int\"/>"
+               "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
+    const fs::path file = conf() / "gateway.mib";
+    prompter.fileNames.push_back(QString::fromStdString(file.string()));
+    click(Step::MibFile);
+    EXPECT_EQ(kinds(), std::vector<Kind>{Kind::SaveFile});
+    EXPECT_EQ(prompter.messages[0].text, utf8FromPath(conf()));
+    const std::string written = readBytes(file);
+    EXPECT_THAT(written, StartsWith("GATEWAY DEFINITIONS ::= BEGIN\r\n"));
+    EXPECT_THAT(written, HasSubstr("\r\ntemp OBJECT-TYPE SYNTAX INTEGER"));
+
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        writeBytes(file, "old");
+        prompter.messages.clear();
+        prompter.fileNames.push_back(QString::fromStdString(file.string()));
+        prompter.answers.push_back(answer);
+        click(Step::MibFile);
+        ASSERT_EQ(kinds(), (std::vector<Kind>{Kind::SaveFile, Kind::YesNo}));
+        EXPECT_EQ(prompter.messages[1].text, "File already exists. Do you want to overwrite?");
+        EXPECT_EQ(readBytes(file) == "old", answer == Answer::No);
+    }
+    EXPECT_EQ(readBytes(file), written);
+}
+
+TEST_F(ExportSteps, FailuresAreShownWithTheFileAndTheReason) {
+    // A folder that does not exist, and a table the module cannot be made from.
+    prompter.fileNames.push_back(QString::fromStdString((conf() / "gone" / "objects").string()));
+    click(Step::EdeFile);
+    ASSERT_EQ(prompter.errors().size(), 1u);
+    EXPECT_THAT(prompter.errors()[0], HasSubstr("objects.csv"));
+    EXPECT_THAT(prompter.errors()[0], HasSubstr("No such file or directory"));
+
+    writeBytes(state().snmpTableFile,
+               "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Description=\"data\" Type=\"Int\"/>"
+               "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
+    prompter.fileNames.push_back(QString::fromStdString((conf() / "gateway.mib").string()));
+    click(Step::MibFile);
+    ASSERT_EQ(prompter.errors().size(), 2u);
+    EXPECT_THAT(prompter.errors()[1], HasSubstr("SNMP_Trap.xml"));
+    EXPECT_THAT(prompter.errors()[1], HasSubstr("\"data\", a name the MIB module defines itself"));
+    EXPECT_FALSE(fs::exists(conf() / "gateway.mib"));
+}
+
+} // namespace
+} // namespace lintara::test
