@@ -1,5 +1,6 @@
 #include "core/common/AtomicFile.h"
 
+#include "core/common/ReadLimits.h"
 #include "core/common/Text.h"
 
 #include <cerrno>
@@ -151,6 +152,11 @@ bool readWholeFile(const std::filesystem::path& file, std::string& bytes, std::s
         in.seekg(0, std::ios::end);
         const std::streamoff size = in.tellg();
         in.seekg(0, std::ios::beg);
+        if (size > 0 && static_cast<std::uintmax_t>(size) > kMaxFileBytes) {
+            error = name + " is too large to read: " + std::to_string(size) + " bytes, at most " +
+                    std::to_string(kMaxFileBytes) + " are read.";
+            return false;
+        }
         if (size < 0) {
             bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         } else {

@@ -1,5 +1,6 @@
 #include "core/common/Xml.h"
 
+#include "core/common/ReadLimits.h"
 #include "core/common/Text.h"
 
 #include <algorithm>
@@ -20,9 +21,49 @@ constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata_sin
                                  pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi |
                                  pugi::parse_doctype;
 
+std::string tooLarge(const std::filesystem::path& file, std::uintmax_t size) {
+    return "The file \"" + utf8FromPath(file) + "\" is too large to read: " + std::to_string(size) +
+           " bytes, at most " + std::to_string(kMaxFileBytes) + " are read.";
+}
+
+// The first fault against the limits on depth and text length, or nothing. Walks the tree
+// without recursion, so the walk itself has no depth limit.
+std::optional<std::string> limitFault(const pugi::xml_document& doc) {
+    int depth = 0;
+    pugi::xml_node node = doc.first_child();
+    while (node) {
+        if (depth >= kMaxXmlDepth)
+            return "it nests elements deeper than " + std::to_string(kMaxXmlDepth) + " levels";
+        bool tooLong = std::strlen(node.value()) > kMaxXmlTextBytes;
+        for (const pugi::xml_attribute& a : node.attributes())
+            tooLong = tooLong || std::strlen(a.value()) > kMaxXmlTextBytes;
+        if (tooLong)
+            return "\"" + std::string(node.type() == pugi::node_element ? node.name() : node.parent().name()) +
+                   "\" holds a text longer than " + std::to_string(kMaxXmlTextBytes) + " bytes";
+        if (node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+            if (node == doc) return std::nullopt;
+        }
+        if (node) node = node.next_sibling();
+    }
+    return std::nullopt;
+}
+
 XmlLoad parsed(const std::filesystem::path& file, pugi::xml_document& doc,
                const pugi::xml_parse_result& result) {
-    if (result) return {XmlLoadStatus::Loaded, {}};
+    if (result) {
+        const std::optional<std::string> fault = limitFault(doc);
+        if (!fault) return {XmlLoadStatus::Loaded, {}};
+        doc.reset();
+        return {XmlLoadStatus::Malformed,
+                "The file \"" + utf8FromPath(file) + "\" cannot be read: " + *fault + "."};
+    }
     doc.reset();
     return {XmlLoadStatus::Malformed, "The file \"" + utf8FromPath(file) +
                                           "\" is not well-formed XML: " + result.description() +
@@ -82,6 +123,9 @@ XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& doc,
                     std::string& buffer) {
     doc.reset();
     if (std::optional<XmlLoad> fault = notARegularFile(file)) return *fault;
+    std::error_code ec;
+    if (const std::uintmax_t size = std::filesystem::file_size(file, ec); !ec && size > kMaxFileBytes)
+        return {XmlLoadStatus::Unreadable, tooLarge(file, size)};
     std::string error;
     if (!readWholeFile(file, buffer, error)) return {XmlLoadStatus::Unreadable, error};
     if (std::optional<XmlLoad> fault = invalidText(file, buffer)) return *fault;
@@ -105,6 +149,8 @@ XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& doc) 
     if (!in) return unreadable();
     const std::streamoff size = in.tellg();
     if (size < 0) return unreadable();
+    if (static_cast<std::uintmax_t>(size) > kMaxFileBytes)
+        return {XmlLoadStatus::Unreadable, tooLarge(file, static_cast<std::uintmax_t>(size))};
     in.seekg(0);
     const auto bytes = static_cast<std::size_t>(size);
     void* owned = pugi::get_memory_allocation_function()(bytes == 0 ? 1 : bytes);

@@ -1,0 +1,50 @@
+// Language files (*.lng): any bytes, in any of the three encodings.
+
+#include "FuzzSupport.h"
+#include "KnownFaults.h"
+
+#include "core/language/LanguageFile.h"
+#include "core/language/TextCatalogue.h"
+
+using namespace lintara;
+using fuzz::require;
+
+namespace {
+
+bool sameCatalogue(const TextCatalogue& a, const TextCatalogue& b) {
+    if (a.size() != b.size()) return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const TextCatalogue defaults = [] {
+        TextCatalogue c;
+        c.loadEnglishDefaults();
+        return c;
+    }();
+    const std::string_view bytes = fuzz::asText(data, size);
+    const auto file = fuzz::inputFile("Fuzz.lng", bytes);
+
+    TextCatalogue catalogue = defaults;
+    const LoadResult load = applyLanguageFile(catalogue, file);
+    require(load.ok, "a readable language file loads", load.message);
+    require(catalogue.size() == kCatalogueSize, "entries are only replaced");
+
+    const bool utf8Bom = bytes.starts_with("\xEF\xBB\xBF");
+    for (int i = 0; i < catalogue.size(); ++i) {
+        const std::string& text = catalogue[i];
+        require(text.find_first_of("\r\n") == std::string::npos, "an entry is one line");
+        if (fuzz::kUtf8IsStrict || !utf8Bom)
+            require(fuzz::isValidUtf8(text), "entries are valid UTF-8", text);
+    }
+
+    // The file is the whole of what it changes: applying it again changes nothing more.
+    TextCatalogue again = catalogue;
+    applyLanguageFile(again, file);
+    require(sameCatalogue(again, catalogue), "applying a language file twice changes nothing more");
+    return 0;
+}

@@ -1,0 +1,15 @@
+// The SNMP points table, SNMP_Trap.xml.
+
+#include "TableRoundTrip.h"
+
+#include "core/tables/SnmpTable.h"
+
+using namespace lintara;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static RowStore read = makeSnmpGrid(false);
+    static RowStore write = makeSnmpGrid(true);
+    fuzz::checkTableRoundTrip("SNMP_Trap.xml", fuzz::asText(data, size), read, write, loadSnmpTable,
+                              checkSnmpTables, snmpTableXml);
+    return 0;
+}
