@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto file = fuzz::inputFile("Fuzz.lng", bytes);
 
     TextCatalogue catalogue = defaults;
-    const LoadResult load = applyLanguageFile(catalogue, file);
+    const Outcome load = applyLanguageFile(catalogue, file);
     require(load.ok, "a readable language file loads", load.message);
     require(catalogue.size() == kCatalogueSize, "entries are only replaced");
 

@@ -92,7 +92,7 @@ bool loadLanguage(TextCatalogue& catalogue, const std::string& name, std::string
         error = "no language file \"" + utf8FromPath(file) + "\"";
         return false;
     }
-    const LoadResult r = applyLanguageFile(catalogue, file);
+    const Outcome r = applyLanguageFile(catalogue, file);
     if (!r.ok) error = r.message;
     return r.ok;
 }
@@ -192,8 +192,9 @@ int mapCommand(std::span<char* const> arguments) {
 #ifdef LINTARA_WITH_AREA_PICTURE
         TextCatalogue texts;
         texts.loadEnglishDefaults();
-        if (!writeAreaMapPng(model, texts, pathFromUtf8(*p->png), error)) {
-            std::fprintf(stderr, "lintara-cli: %s\n", error.c_str());
+        if (const Outcome written = writeAreaMapPng(model, texts, pathFromUtf8(*p->png));
+            !written.ok) {
+            std::fprintf(stderr, "lintara-cli: %s\n", written.message.c_str());
             return kFault;
         }
         return kSuccess;

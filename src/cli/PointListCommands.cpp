@@ -1,6 +1,7 @@
 #include "cli/PointListCommands.h"
 
 #include "core/common/AtomicFile.h"
+#include "core/common/FileRead.h"
 #include "core/common/Text.h"
 #include "core/exports/CsvPointList.h"
 #include "core/exports/PointListTables.h"
@@ -98,13 +99,13 @@ int exportPointList(std::span<char* const> arguments) {
     std::string error;
     if (!isConfigurationFolder(a.confDir, error)) return fail(error);
     ConfigurationTables tables;
-    if (const TablesLoad load = loadConfigurationTables(a.confDir, tables); !load.ok)
+    if (const Outcome load = loadConfigurationTables(a.confDir, tables); !load.ok)
         return fail(load.message);
     const TextCatalogue catalogue = englishCatalogue();
     const std::string csv = exportCsv(tables.grid(a.table), a.table,
                                       a.flag ? HeaderNames::Attributes : HeaderNames::Titles,
                                       catalogue);
-    const WriteResult written = writeFileAtomically(a.file, csv);
+    const Outcome written = writeFileAtomically(a.file, csv);
     return written.ok ? kSuccess : fail(written.message);
 }
 
@@ -114,10 +115,10 @@ int importPointList(std::span<char* const> arguments) {
     std::string error;
     if (!isConfigurationFolder(a.confDir, error)) return fail(error);
     ConfigurationTables tables;
-    if (const TablesLoad load = loadConfigurationTables(a.confDir, tables); !load.ok)
+    if (const Outcome load = loadConfigurationTables(a.confDir, tables); !load.ok)
         return fail(load.message);
     std::string bytes;
-    if (!readWholeFile(a.file, bytes, error)) return fail(error);
+    if (const Outcome read = readWholeFile(a.file, bytes); !read.ok) return fail(read.message);
 
     const TextCatalogue catalogue = englishCatalogue();
     const CsvRead read = readCsv(bytes, a.table, catalogue);
@@ -141,7 +142,7 @@ int importPointList(std::span<char* const> arguments) {
                          tableName(f.table).data(), f.message.c_str());
         return fail("the tables do not pass the check; nothing written");
     }
-    const WriteResult written = writeTableFile(a.confDir, tables, a.table);
+    const Outcome written = writeTableFile(a.confDir, tables, a.table);
     return written.ok ? kSuccess : fail(written.message);
 }
 
@@ -150,9 +151,9 @@ int exportWorkbook(std::span<char* const> arguments) {
     std::string error;
     if (!isConfigurationFolder(confDir, error)) return fail(error);
     ConfigurationTables tables;
-    if (const TablesLoad load = loadConfigurationTables(confDir, tables); !load.ok)
+    if (const Outcome load = loadConfigurationTables(confDir, tables); !load.ok)
         return fail(load.message);
-    const WriteResult written =
+    const Outcome written =
         writePointListWorkbook(pathFromUtf8(arguments[1]), tables, englishCatalogue());
     return written.ok ? kSuccess : fail(written.message);
 }

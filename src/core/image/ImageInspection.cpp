@@ -1,6 +1,6 @@
 #include "core/image/ImageInspection.h"
 
-#include "core/common/AtomicFile.h"
+#include "core/common/FileRead.h"
 #include "core/common/Text.h"
 #include "core/image/ImageLayout.h"
 
@@ -296,9 +296,9 @@ ImageInspection inspectImageFile(const std::filesystem::path& file) {
         r.readFault = "The file \"" + utf8FromPath(file) + "\" is not a regular file.";
         return r;
     }
-    std::string bytes, error;
-    if (!readWholeFile(file, bytes, error)) {
-        r.readFault = error;
+    std::string bytes;
+    if (Outcome read = readWholeFile(file, bytes); !read.ok) {
+        r.readFault = std::move(read.message);
         return r;
     }
     ImageInspection inspected =

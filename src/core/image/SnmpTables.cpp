@@ -66,22 +66,12 @@ RowAttributes attributesOf(pugi::xml_node row) {
 // "Y" in any letter case.
 bool isYes(std::string_view text) { return text.size() == 1 && (text[0] == 'Y' || text[0] == 'y'); }
 
-bool equalsUpper(std::string_view text, std::string_view upperWord) {
-    if (text.size() != upperWord.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != upperWord[i]) return false;
-    }
-    return true;
-}
-
 std::uint8_t conversionCode(std::string_view text) {
     static constexpr std::string_view kWords[] = {"FLOAT", "FLOAT * 10", "FLOAT * 100",
                                                   "FLOAT / 10", "FLOAT / 100"};
     const std::string_view word = trimView(text);
     for (std::size_t k = 0; k < std::size(kWords); ++k)
-        if (equalsUpper(word, kWords[k])) return static_cast<std::uint8_t>(k + 1);
+        if (equalsIgnoreCaseAscii(word, kWords[k])) return static_cast<std::uint8_t>(k + 1);
     return 0;
 }
 
@@ -92,7 +82,7 @@ std::int64_t integerOr(std::string_view text, std::int64_t fallback) {
 // What read and write points share.
 void fillCommon(SnmpRecord& r, const RowAttributes& a) {
     putText(r.community.data(), r.community.size(), a.community);
-    if (equalsUpper(a.type, "INT")) r.flags |= kInteger;
+    if (equalsIgnoreCaseAscii(a.type, "INT")) r.flags |= kInteger;
     r.position = static_cast<std::uint16_t>(integerOr(a.position, 0));
     r.bit = static_cast<std::uint16_t>(integerOr(a.bit, 0));
     // Integer points count bits; the others count bytes. Unsigned, so that a huge number from
@@ -132,8 +122,8 @@ void SnmpTables::reset() {
     writeCount_ = 0;
 }
 
-ImageResult SnmpTables::readSnmpObjects(const std::filesystem::path& file, ParameterBlock& block,
-                                        std::string& buffer) {
+Outcome SnmpTables::readSnmpObjects(const std::filesystem::path& file, ParameterBlock& block,
+                                    std::string& buffer) {
     block.setU32(ParameterBlock::kSnmpReadCount, 0);
     block.setU32(ParameterBlock::kSnmpWriteCount, 0);
     block.setU32(ParameterBlock::kSnmpReadTableAddress, deviceAddress(kSnmpReadTableOffset));
@@ -141,7 +131,7 @@ ImageResult SnmpTables::readSnmpObjects(const std::filesystem::path& file, Param
 
     pugi::xml_document doc;
     std::array<pugi::xml_node, 2> sections;
-    const ImageResult loaded =
+    const Outcome loaded =
         loadTableSections(file, doc, buffer, {"SNMP_Trap_Read", "SNMP_Trap_Write"}, sections);
     if (!loaded.ok || !sections[0]) return loaded; // a missing file leaves the tables empty
     const pugi::xml_node readSection = sections[0];
@@ -151,7 +141,7 @@ ImageResult SnmpTables::readSnmpObjects(const std::filesystem::path& file, Param
         if (node.type() != pugi::node_element) continue;
         const RowAttributes a = attributesOf(node);
         if (!isYes(a.enable)) continue;
-        if (readCount_ == kSlots) return ImageResult::failure(tooMany(file, "SNMP Read"));
+        if (readCount_ == kSlots) return Outcome::failure(tooMany(file, "SNMP Read"));
         SnmpRecord& r = read_[readCount_++];
         fillCommon(r, a);
         if (isYes(a.onChange)) r.flags |= kOnChange;
@@ -167,7 +157,7 @@ ImageResult SnmpTables::readSnmpObjects(const std::filesystem::path& file, Param
         if (node.type() != pugi::node_element) continue;
         const RowAttributes a = attributesOf(node);
         if (!isYes(a.enable)) continue;
-        if (writeCount_ == kSlots) return ImageResult::failure(tooMany(file, "SNMP Write"));
+        if (writeCount_ == kSlots) return Outcome::failure(tooMany(file, "SNMP Write"));
         fillCommon(write_[writeCount_++], a);
     }
 

@@ -436,7 +436,7 @@ void CommunicationDialog::onOk() {
                                   toQ(state_.text(kCharactersEntry)));
         return;
     }
-    const WriteResult written = writeCommunicationSettings(state_.communicationFile, record);
+    const Outcome written = writeCommunicationSettings(state_.communicationFile, record);
     if (!written.ok) {
         prompter_.error(this, toQ(written.message));
         return;

@@ -32,7 +32,7 @@ void exportEdeFile(QWidget* parent, const AppState& state, Prompter& prompter) {
     if (fileExists(file) &&
         prompter.askYesNoCancel(parent, toQ(state.text(kOverwriteFileEntry))) != Answer::Yes)
         return;
-    const exports::ExportResult result =
+    const Outcome result =
         exports::writeEdeFile(file, state.settings.activeConfigurationName, state.communicationFile,
                               state.bacnetTableFile);
     if (!result.ok) prompter.error(parent, toQ(result.message));
@@ -47,7 +47,7 @@ void exportMibFile(QWidget* parent, const AppState& state, Prompter& prompter) {
     if (fileExists(file) &&
         prompter.askYesNo(parent, toQ(state.text(kOverwriteMibEntry))) != Answer::Yes)
         return;
-    const exports::ExportResult result = exports::writeMibFile(file, state.snmpTableFile);
+    const Outcome result = exports::writeMibFile(file, state.snmpTableFile);
     if (!result.ok) prompter.error(parent, toQ(result.message));
 }
 

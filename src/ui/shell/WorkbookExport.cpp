@@ -16,7 +16,7 @@ constexpr int kOverwriteEntry = 1916; // "File already exists. Do you want to ov
 
 void exportPointListWorkbook(QWidget* parent, AppState& state, Prompter& prompter) {
     pointlist::ConfigurationTables tables;
-    if (const pointlist::TablesLoad load =
+    if (const Outcome load =
             pointlist::loadConfigurationTables(state.activeConfigurationDir, tables);
         !load.ok) {
         prompter.error(parent, toQ(load.message));
@@ -30,7 +30,7 @@ void exportPointListWorkbook(QWidget* parent, AppState& state, Prompter& prompte
     if (std::filesystem::exists(file, ec) &&
         prompter.askYesNo(parent, toQ(state.text(kOverwriteEntry))) != Answer::Yes)
         return;
-    const WriteResult written = pointlist::writePointListWorkbook(file, tables, state.catalogue);
+    const Outcome written = pointlist::writePointListWorkbook(file, tables, state.catalogue);
     if (!written.ok) prompter.error(parent, toQ(written.message));
 }
 
