@@ -245,8 +245,8 @@ int inspectCommand(std::span<char* const> arguments) {
     const std::optional<Parsed> p = parse(arguments, true, false, false, error);
     if (!p) return badUsage(error, kInspectUsage);
     const image::ImageInspection r = image::inspectImageFile(pathFromUtf8(p->positional));
-    if (!r.readFault.empty()) {
-        std::fprintf(stderr, "lintara-cli: %s\n", r.readFault.c_str());
+    if (!r.read.ok) {
+        std::fprintf(stderr, "lintara-cli: %s\n", r.read.message.c_str());
         return kFault;
     }
     std::string out;
