@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The file is the whole of what it changes: applying it again changes nothing more.
     TextCatalogue again = catalogue;
-    applyLanguageFile(again, file);
+    require(applyLanguageFile(again, file).ok, "a readable language file loads again");
     require(sameCatalogue(again, catalogue), "applying a language file twice changes nothing more");
     return 0;
 }
