@@ -82,13 +82,11 @@ TextCatalogue englishCatalogue() {
     return catalogue;
 }
 
-bool isConfigurationFolder(const std::filesystem::path& confDir, std::string& error) {
+Outcome checkConfigurationFolder(const std::filesystem::path& confDir) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(confDir, ec)) {
-        error = "\"" + utf8FromPath(confDir) + "\" is not a configuration folder";
-        return false;
-    }
-    return true;
+    if (!std::filesystem::is_directory(confDir, ec))
+        return Outcome::failure("\"" + utf8FromPath(confDir) + "\" is not a configuration folder");
+    return Outcome::done();
 }
 
 } // namespace
@@ -96,8 +94,8 @@ bool isConfigurationFolder(const std::filesystem::path& confDir, std::string& er
 int exportPointList(std::span<char* const> arguments) {
     const TableArguments a = parseTableArguments(arguments, "--attribute-names");
     if (!a.error.empty()) return badUsage(a.error);
-    std::string error;
-    if (!isConfigurationFolder(a.confDir, error)) return fail(error);
+    if (const Outcome folder = checkConfigurationFolder(a.confDir); !folder.ok)
+        return fail(folder.message);
     ConfigurationTables tables;
     if (const Outcome load = loadConfigurationTables(a.confDir, tables); !load.ok)
         return fail(load.message);
@@ -112,8 +110,8 @@ int exportPointList(std::span<char* const> arguments) {
 int importPointList(std::span<char* const> arguments) {
     const TableArguments a = parseTableArguments(arguments, "--append");
     if (!a.error.empty()) return badUsage(a.error);
-    std::string error;
-    if (!isConfigurationFolder(a.confDir, error)) return fail(error);
+    if (const Outcome folder = checkConfigurationFolder(a.confDir); !folder.ok)
+        return fail(folder.message);
     ConfigurationTables tables;
     if (const Outcome load = loadConfigurationTables(a.confDir, tables); !load.ok)
         return fail(load.message);
@@ -148,8 +146,8 @@ int importPointList(std::span<char* const> arguments) {
 
 int exportWorkbook(std::span<char* const> arguments) {
     const std::filesystem::path confDir = pathFromUtf8(arguments[0]);
-    std::string error;
-    if (!isConfigurationFolder(confDir, error)) return fail(error);
+    if (const Outcome folder = checkConfigurationFolder(confDir); !folder.ok)
+        return fail(folder.message);
     ConfigurationTables tables;
     if (const Outcome load = loadConfigurationTables(confDir, tables); !load.ok)
         return fail(load.message);
