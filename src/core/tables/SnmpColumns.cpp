@@ -1,0 +1,11 @@
+#include "core/tables/SnmpColumns.h"
+
+namespace lintara::snmp {
+
+std::vector<std::string> communityItems() { return {"Public", "Private"}; }
+std::vector<std::string> typeItems() { return {"Int", "String"}; }
+std::vector<std::string> conversionItems() {
+    return {"None", "Float", "Float * 10", "Float * 100", "Float / 10", "Float / 100"};
+}
+
+} // namespace lintara::snmp
