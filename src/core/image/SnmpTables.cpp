@@ -9,6 +9,7 @@
 #include "core/tables/RowOperations.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -97,12 +98,24 @@ bool equalsUpper(std::string_view text, std::string_view upperWord) {
     return true;
 }
 
+// The place of the text in the Conversion list, in any letter case; 0, "None", for any other.
 std::uint8_t conversionCode(std::string_view text) {
-    static constexpr std::string_view kWords[] = {"FLOAT", "FLOAT * 10", "FLOAT * 100",
-                                                  "FLOAT / 10", "FLOAT / 100"};
+    struct Word {
+        std::array<char, 16> chars{};
+        std::size_t size = 0;
+    };
+    static constexpr auto kWords = [] {
+        std::array<Word, snmp::kConversions.size()> words{};
+        for (std::size_t k = 0; k < words.size(); ++k)
+            for (const char* c = snmp::kConversions[k]; *c != '\0'; ++c)
+                words[k].chars[words[k].size++] =
+                    *c >= 'a' && *c <= 'z' ? static_cast<char>(*c - 'a' + 'A') : *c;
+        return words;
+    }();
     const std::string_view word = trimView(text);
-    for (std::size_t k = 0; k < std::size(kWords); ++k)
-        if (equalsUpper(word, kWords[k])) return static_cast<std::uint8_t>(k + 1);
+    for (std::size_t k = 1; k < kWords.size(); ++k)
+        if (equalsUpper(word, {kWords[k].chars.data(), kWords[k].size}))
+            return static_cast<std::uint8_t>(k);
     return 0;
 }
 

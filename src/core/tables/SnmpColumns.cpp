@@ -4,8 +4,6 @@ namespace lintara::snmp {
 
 std::vector<std::string> communityItems() { return {"Public", "Private"}; }
 std::vector<std::string> typeItems() { return {"Int", "String"}; }
-std::vector<std::string> conversionItems() {
-    return {"None", "Float", "Float * 10", "Float * 100", "Float / 10", "Float / 100"};
-}
+std::vector<std::string> conversionItems() { return {kConversions.begin(), kConversions.end()}; }
 
 } // namespace lintara::snmp

@@ -23,6 +23,10 @@ enum WriteColumn {
 
 inline constexpr int kNameLength = 15; // community names and descriptions
 
+// The Conversion list; the image stores a point's conversion as its place in it.
+inline constexpr std::array<const char*, 6> kConversions = {
+    "None", "Float", "Float * 10", "Float * 100", "Float / 10", "Float / 100"};
+
 // List items: "Public" and "Private", "Int" and "String", the conversions.
 std::vector<std::string> communityItems();
 std::vector<std::string> typeItems();
