@@ -1,3 +1,4 @@
+#include "core/tables/BacnetObjectTypes.h"
 #include "core/tables/BacnetTable.h"
 
 #include "support/TempDir.h"
@@ -243,7 +244,7 @@ TEST(BACnetGridTest, HasTheColumnsOfItsDirection) {
         }
 
         const std::vector<std::string>& types = grid.column(bacnet::DataType).items;
-        EXPECT_EQ(types, writeGrid ? kBacnetWriteTypes : kBacnetReadTypes);
+        EXPECT_EQ(types, bacnet::gridTypeNames(writeGrid));
         EXPECT_EQ(types.size(), writeGrid ? 10u : 13u);
         EXPECT_EQ(types.front(), writeGrid ? "Analog Out" : "Analog Input");
         EXPECT_EQ(types.back(), writeGrid ? "Access Door" : "Accumulator");
@@ -282,7 +283,7 @@ TEST(BACnetGridTest, WriteLengthFollowsTheChosenType) {
     };
     for (const auto& [type, length] : cases) EXPECT_EQ(writeGridLength(type), length) << type;
     // The write grid's Length cannot be typed, so every type it offers must set one.
-    for (const std::string& type : kBacnetWriteTypes) EXPECT_TRUE(writeGridLength(type)) << type;
+    for (const std::string& type : bacnet::gridTypeNames(true)) EXPECT_TRUE(writeGridLength(type)) << type;
 }
 
 class DescLimitTest : public test::TempDirTest {};

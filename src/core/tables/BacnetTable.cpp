@@ -14,9 +14,6 @@ namespace bacnet {
 int capacity(bool longDescriptions) { return longDescriptions ? 1000 : 2000; }
 } // namespace bacnet
 
-const std::vector<std::string> kBacnetReadTypes = bacnet::gridTypeNames(false);
-const std::vector<std::string> kBacnetWriteTypes = bacnet::gridTypeNames(true);
-
 namespace {
 
 using bacnet::kAttributes;
@@ -130,8 +127,6 @@ std::optional<TableFault> checkBacnetTables(const RowStore& read, const RowStore
         return TableFault{0, 1154, std::to_string(capacity), kRowFaultPrefixEntry};
     return std::nullopt;
 }
-
-tablefile::Attributes bacnetAttributeColumns() { return kAttributes; }
 
 std::string bacnetTableXml(const RowStore& read, const RowStore& write) {
     return tablefile::tableXml(bacnet::kRootElement,

@@ -21,10 +21,6 @@ namespace bacnet {
 int capacity(bool longDescriptions);   // 1000 rows with 32-character descriptions, else 2000
 } // namespace bacnet
 
-// The Data Type lists of the two grids.
-extern const std::vector<std::string> kBacnetReadTypes;
-extern const std::vector<std::string> kBacnetWriteTypes;
-
 // An empty grid of capacity + 1 rows with the columns of the read or the write table.
 RowStore makeBacnetGrid(bool writeGrid, int capacity);
 
@@ -47,9 +43,6 @@ inline constexpr int kRowFaultPrefixEntry = 464; // "Error row "
 // Checks the rows up to the first empty Data Type of each grid, read grid first.
 std::optional<TableFault> checkBacnetTables(const RowStore& read, const RowStore& write,
                                          int capacity);
-
-// The file's attribute of each data column, as written; the same for both grids.
-tablefile::Attributes bacnetAttributeColumns();
 
 // The file: root BACnet_to_Modbus, BACnet_in_Read then BACnet_in_Write, one row element per
 // table row up to the first empty Data Type, the version comment after the root.

@@ -170,11 +170,6 @@ std::optional<TableFault> checkSnmpTables(const RowStore& read, const RowStore& 
     return std::nullopt;
 }
 
-tablefile::Attributes snmpAttributeColumns(bool writeGrid) {
-    if (writeGrid) return kWriteAttributes;
-    return kReadAttributes;
-}
-
 std::string snmpTableXml(const RowStore& read, const RowStore& write) {
     return tablefile::tableXml(
         snmp::kRootElement, {{kReadSection, read, snmp::R_CommunityName, kReadAttributes},

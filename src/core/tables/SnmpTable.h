@@ -46,9 +46,6 @@ inline constexpr int kSnmpRowFaultPrefixEntry = 2060; // "Error row "
 // then that all their descriptions differ.
 std::optional<TableFault> checkSnmpTables(const RowStore& read, const RowStore& write);
 
-// The file's attributes of the read or the write grid, as written, with their defaults.
-tablefile::Attributes snmpAttributeColumns(bool writeGrid);
-
 // The file: root SNMP_Trap, SNMP_Trap_Read then SNMP_Trap_Write, one row element per table row
 // up to the first empty Community Name, the version comment after the root.
 std::string snmpTableXml(const RowStore& read, const RowStore& write);
