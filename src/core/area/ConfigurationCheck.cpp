@@ -1,6 +1,7 @@
 #include "core/area/ConfigurationCheck.h"
 
 #include "core/parameters/CommunicationSettings.h"
+#include "core/tables/BacnetObjectTypes.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/SnmpTable.h"
 
@@ -53,8 +54,15 @@ std::vector<TableFault> rowFaults(RowStore& grid, const RowStore& other, bool gr
     return faults;
 }
 
+// A type both grids offer that takes bytes and any Length, so a row of it passes in either.
+constexpr std::string_view kHarmlessType = [] {
+    for (const bacnet::ObjectType& t : bacnet::kBacnetObjectTypes)
+        if (t.inRead && t.inWrite && !t.binary && t.readLength.entry == 0) return t.name;
+    throw "no type passes with any Length";
+}();
+
 void neutraliseBacnetRow(RowStore& grid, int r) {
-    grid.setCell(r, bacnet::DataType, "Integer Value"); // a type with no Length range
+    grid.setCell(r, bacnet::DataType, std::string(kHarmlessType));
     grid.setCell(r, bacnet::EngUnit, "0");
     grid.setCell(r, bacnet::Position, "0");
     grid.setCell(r, bacnet::StartBit, "");
