@@ -51,7 +51,7 @@ constexpr std::array<tablefile::AttributeColumn, N - 1> attributeColumns(
     return attributes;
 }
 
-// The grid's column specifications, list items made.
+// The columns as the row store takes them, with their list items made.
 std::vector<ColumnSpec> columnSpecs(ColumnDescriptors columns);
 
 } // namespace lintara
