@@ -75,7 +75,7 @@ void BM_LoadXml(benchmark::State& state) {
     RowStore write = makeBacnetGrid(true, kRows);
     if (!f.written) state.SkipWithError("file not written");
     for (auto _ : state) {
-        const BacnetTableLoad load = loadBacnetTable(f.file, read, write);
+        const TableLoadReport load = loadBacnetTable(f.file, read, write);
         if (load.load.status != XmlLoadStatus::Loaded) state.SkipWithError("file not loaded");
         benchmark::DoNotOptimize(read);
     }

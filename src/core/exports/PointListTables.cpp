@@ -47,7 +47,7 @@ Outcome loadConfigurationTables(const std::filesystem::path& confDir, Configurat
     tables.snmpRead = makeSnmpGrid(false);
     tables.snmpWrite = makeSnmpGrid(true);
 
-    const BacnetTableLoad bacnetLoad =
+    const TableLoadReport bacnetLoad =
         loadBacnetTable(files.bacnetTableFile, tables.bacnetRead, tables.bacnetWrite);
     std::string fault = loadFault(bacnetLoad.load);
     if (fault.empty()) fault = bacnetLoad.malformed;
@@ -56,7 +56,7 @@ Outcome loadConfigurationTables(const std::filesystem::path& confDir, Configurat
                                bacnetLoad.droppedRead + bacnetLoad.droppedWrite);
     if (!fault.empty()) return Outcome::failure(std::move(fault));
 
-    const SnmpTableLoad snmpLoad = loadSnmpTable(files.snmpTableFile, tables.snmpRead, tables.snmpWrite);
+    const TableLoadReport snmpLoad = loadSnmpTable(files.snmpTableFile, tables.snmpRead, tables.snmpWrite);
     fault = loadFault(snmpLoad.load);
     if (fault.empty()) fault = snmpLoad.malformed;
     if (fault.empty() && snmpLoad.droppedRead + snmpLoad.droppedWrite > 0)

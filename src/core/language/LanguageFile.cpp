@@ -69,7 +69,14 @@ bool applyLanguageLine(TextCatalogue& catalogue, std::string_view rawLine) {
 Outcome applyLanguageFile(TextCatalogue& catalogue, const std::filesystem::path& file) {
     std::string bytes;
     if (Outcome read = readWholeFile(file, bytes); !read.ok) return read;
-    for (const std::string& line : decodeTextLines(bytes)) applyLanguageLine(catalogue, line);
+    const std::vector<std::string> lines = decodeTextLines(bytes);
+    // Only text marked as UTF-8 can be malformed; a file with a bad line changes nothing.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (invalidUtf8At(lines[i]) != std::string::npos)
+            return Outcome::failure("The language file \"" + utf8FromPath(file) +
+                                    "\" is not valid UTF-8 (line " + std::to_string(i + 1) + ").");
+    }
+    for (const std::string& line : lines) applyLanguageLine(catalogue, line);
     return Outcome::done();
 }
 
