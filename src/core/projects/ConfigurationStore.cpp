@@ -1,6 +1,7 @@
 #include "core/projects/ConfigurationStore.h"
 
 #include "core/common/Text.h"
+#include "core/projects/ConfigurationFiles.h"
 
 #include <algorithm>
 #include <array>
@@ -42,7 +43,7 @@ CreateResult createConfiguration(const std::filesystem::path& projectsDir,
     }
     if (!isValidConfigurationName(name) || !std::filesystem::create_directory(folder, ec) || ec)
         return {CreateOutcome::Refused, 30};
-    std::filesystem::create_directories(folder / "bin", ec); // compiling reports a missing one
+    std::filesystem::create_directories(folder / kImageFolderName, ec); // compiling reports a missing one
     return {CreateOutcome::Created, 0};
 }
 
