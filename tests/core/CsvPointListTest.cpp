@@ -1,7 +1,7 @@
 // Point lists through CSV: export, import, the cell rules and the import report.
 #include "core/exports/CsvPointList.h"
 #include "core/exports/PointListCheck.h"
-#include "core/exports/PointListTexts.h"
+#include "core/language/TextId.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/CellInput.h"
 #include "core/tables/SnmpTable.h"
@@ -145,10 +145,10 @@ TEST(CsvImport, Encodings) {
         {header + "Analog Input,1,0,,4,Caf\xE9 \x80\r\n", TextEncoding::Windows1252,
          "Caf\xC3\xA9 \xE2\x82\xAC", 0},
         // Neither: 0x81 has no character in Windows-1252.
-        {header + "Analog Input,1,0,,4,Caf\xE9\x81\r\n", TextEncoding::Utf8, "", text::CsvBadText},
+        {header + "Analog Input,1,0,,4,Caf\xE9\x81\r\n", TextEncoding::Utf8, "", TextId::CsvBadText},
         {"\xEF\xBB\xBF" + header + "Analog Input,1,0,,4,Caf\xE9\r\n", TextEncoding::Utf8, "",
-         text::CsvBadBomText},
-        {"\xFF\xFE" "D\0", TextEncoding::Utf8, "", text::CsvUtf16},
+         TextId::CsvBadBomText},
+        {"\xFF\xFE" "D\0", TextEncoding::Utf8, "", TextId::CsvUtf16},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.bytes);

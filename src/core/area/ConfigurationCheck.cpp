@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 constexpr const char* kCommunicationName = "ParGen.xml";
 constexpr const char* kBacnetName = "SNMP_BACnet_SetAccess.xml";
 constexpr const char* kSnmpName = "SNMP_Trap.xml";
-constexpr int kRowsDroppedEntry = 1006; // "The file holds more rows than this table can show..."
 
 // ---- The editors' own checks --------------------------------------------------------------
 // The editors' check routines stop at their first fault. Every fault is found here by running
@@ -34,7 +33,7 @@ std::optional<TableFault> checkBacnet(const RowStore& read, const RowStore& writ
 std::optional<TableFault> checkSnmp(const RowStore& read, const RowStore& write) {
     return checkSnmpTables(read, write);
 }
-std::optional<int> checkParameters(const CommunicationSettings& record) {
+std::optional<TextId> checkParameters(const CommunicationSettings& record) {
     return findCommunicationFault(record);
 }
 
@@ -68,7 +67,7 @@ void disableSnmpRow(RowStore& grid, int r) {
 static_assert(int{snmp::R_Enable} == int{snmp::W_Enable});
 
 // Each checked parameter alone among the defaults, in the order the editor checks them.
-std::vector<int> parameterFaults(const CommunicationSettings& stored) {
+std::vector<TextId> parameterFaults(const CommunicationSettings& stored) {
     using Settings = CommunicationSettings;
     using Copy = std::function<void(Settings&)>;
     std::vector<Copy> fields;
@@ -95,18 +94,18 @@ std::vector<int> parameterFaults(const CommunicationSettings& stored) {
         fields.push_back([&](Settings& r) { r.udpPort = stored.udpPort; });
         fields.push_back([&](Settings& r) { r.deviceInstance = stored.deviceInstance; });
     }
-    std::vector<int> entries;
+    std::vector<TextId> entries;
     for (const Copy& copy : fields) {
         CommunicationSettings alone;
         alone.bacnetMode = stored.bacnetMode;
         copy(alone);
-        if (const std::optional<int> e = checkParameters(alone);
+        if (const std::optional<TextId> e = checkParameters(alone);
             e && std::find(entries.begin(), entries.end(), *e) == entries.end())
             entries.push_back(*e);
     }
     // Whatever the field-by-field walk missed still shows as the editor's first fault.
     if (entries.empty())
-        if (const std::optional<int> e = checkParameters(stored)) entries.push_back(*e);
+        if (const std::optional<TextId> e = checkParameters(stored)) entries.push_back(*e);
     return entries;
 }
 
@@ -161,7 +160,7 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
     if (!settings.load.message.empty()) {
         out.push_back({kCommunicationName, "", 0, Level::Error, settings.load.message});
     } else {
-        for (const int entry : parameterFaults(settings.record))
+        for (const TextId entry : parameterFaults(settings.record))
             out.push_back({kCommunicationName, "", 0, Level::Error, texts[entry]});
     }
 
@@ -172,10 +171,10 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
     }
     if (tables.droppedBacnetRows > 0)
         out.push_back({kBacnetName, "", 0, Level::Error,
-                       texts[kRowsDroppedEntry] + std::to_string(tables.droppedBacnetRows)});
+                       texts[TextId::RowsDroppedByOk] + std::to_string(tables.droppedBacnetRows)});
     if (tables.droppedSnmpRows > 0)
         out.push_back({kSnmpName, "", 0, Level::Error,
-                       texts[kRowsDroppedEntry] + std::to_string(tables.droppedSnmpRows)});
+                       texts[TextId::RowsDroppedByOk] + std::to_string(tables.droppedSnmpRows)});
 
     // The BACnet table, each half on its own so that a fault names its grid.
     {

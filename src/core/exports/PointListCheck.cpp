@@ -1,7 +1,7 @@
 #include "core/exports/PointListCheck.h"
 
 #include "core/common/Text.h"
-#include "core/exports/PointListTexts.h"
+#include "core/language/TextId.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/SnmpTable.h"
 #include "core/tables/TableFile.h"
@@ -19,7 +19,7 @@ void copyRow(const RowStore& from, int row, RowStore& to) {
     for (int c = 1; c < from.columnCount(); ++c) to.setCell(1, c, from.cell(row, c));
 }
 
-std::string rowMessage(const TextCatalogue& catalogue, int prefixEntry, int row,
+std::string rowMessage(const TextCatalogue& catalogue, TextId prefixEntry, int row,
                        const TableFault& fault) {
     return catalogue[prefixEntry] + std::to_string(row) + catalogue[fault.entry] + fault.suffix;
 }
@@ -45,7 +45,7 @@ std::vector<RowFault> bacnetFaults(const RowStore& read, const RowStore& write, 
         }
     }
     if (count > capacity)
-        faults.push_back({PointTable::BacnetRead, 0, catalogue[1154] + std::to_string(capacity)});
+        faults.push_back({PointTable::BacnetRead, 0, catalogue[TextId::TooManyRequests] + std::to_string(capacity)});
     return faults;
 }
 
@@ -89,7 +89,7 @@ std::vector<RowFault> snmpFaults(const RowStore& read, const RowStore& write,
         if (descriptions.count(text) < 2) continue;
         faults.push_back({owner.table, owner.row,
                           catalogue[kSnmpRowFaultPrefixEntry] + std::to_string(owner.row) +
-                              catalogue[text::DescriptionUsedTwice] + text});
+                              catalogue[TextId::DescriptionUsedTwice] + text});
     }
     std::stable_sort(faults.begin(), faults.end(), [](const RowFault& a, const RowFault& b) {
         return a.table != b.table ? a.table < b.table : a.row < b.row;

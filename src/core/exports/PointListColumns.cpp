@@ -18,16 +18,28 @@ constexpr std::array<TableInfo, 4> kNames = {{{PointTable::BacnetRead, "bacnet-r
                                               {PointTable::SnmpRead, "snmp-read"},
                                               {PointTable::SnmpWrite, "snmp-write"}}};
 
-// Title entries by store column; 0 where the title is fixed or the column is the number column.
-std::vector<int> titleEntries(PointTable table) {
+// Titles by store column; none where the title is fixed.
+std::vector<std::optional<TextId>> titleEntries(PointTable table) {
+    using enum TextId;
     switch (table) {
-    case PointTable::BacnetRead: return {450, 451, 452, 453, 454, 455, 0, 456};
-    case PointTable::BacnetWrite: return {457, 458, 459, 460, 461, 462, 0, 463};
+    case PointTable::BacnetRead:
+        return {BacnetReadN,        BacnetReadDataType, BacnetReadEngUnit,
+                BacnetReadPosition, BacnetReadStartBit, BacnetReadLength,
+                std::nullopt,       BacnetReadMnemonic};
+    case PointTable::BacnetWrite:
+        return {BacnetWriteN,        BacnetWriteDataType, BacnetWriteEngUnit,
+                BacnetWritePosition, BacnetWriteStartBit, BacnetWriteLength,
+                std::nullopt,        BacnetWriteMnemonic};
     case PointTable::SnmpRead:
-        return {2016, 2017, 2018, 2019, 2020, 2021, 2022, 2023,
-                2024, 2025, 2026, 2027, 2028, 2081, 2029};
+        return {SnmpReadN,         SnmpReadEnable,      SnmpReadCommunity,  SnmpReadType,
+                SnmpReadOnChange,  SnmpReadOnCmd,       SnmpReadOnTimer,    SnmpReadTime,
+                SnmpReadPosition,  SnmpReadStartBit,    SnmpReadNumBits,    SnmpReadDescription,
+                SnmpReadIpAddress, SnmpReadConversion,  SnmpReadMnemonic};
     case PointTable::SnmpWrite:
-        return {2030, 2031, 2032, 2033, 2034, 2035, 2036, 2037, 2082, 2038};
+        return {SnmpWriteN,        SnmpWriteEnable,      SnmpWriteCommunity,
+                SnmpWriteType,     SnmpWritePosition,    SnmpWriteStartBit,
+                SnmpWriteNumBits,  SnmpWriteDescription, SnmpWriteConversion,
+                SnmpWriteMnemonic};
     }
     return {};
 }
@@ -44,7 +56,7 @@ tablefile::Attributes attributes(PointTable table) {
 
 std::vector<Column> buildColumns(PointTable table) {
     const RowStore grid = emptyGrid(table, 1);
-    const std::vector<int> entries = titleEntries(table);
+    const std::vector<std::optional<TextId>> entries = titleEntries(table);
     std::vector<Column> result;
     for (const tablefile::AttributeColumn& a : attributes(table)) {
         const ColumnSpec& spec = grid.column(a.column);
@@ -52,7 +64,7 @@ std::vector<Column> buildColumns(PointTable table) {
         c.attribute = a.name;
         c.storeColumn = a.column;
         c.titleEntry = entries[static_cast<std::size_t>(a.column)];
-        if (c.titleEntry == 0) c.fixedTitle = a.name; // the hidden "Swap"
+        if (!c.titleEntry) c.fixedTitle = a.name; // the hidden "Swap"
         c.kind = spec.kind;
         c.maxLength = spec.maxLength;
         c.readOnly = spec.readOnly;
@@ -99,7 +111,7 @@ int keyColumn(PointTable table) {
 }
 
 std::string title(const Column& column, const TextCatalogue& catalogue) {
-    return column.titleEntry ? catalogue[column.titleEntry] : column.fixedTitle;
+    return column.titleEntry ? catalogue[*column.titleEntry] : column.fixedTitle;
 }
 
 RowStore emptyGrid(PointTable table, int capacity) {

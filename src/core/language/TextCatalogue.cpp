@@ -9,7 +9,7 @@ void TextCatalogue::loadEnglishDefaults() {
     for (const DefaultText& t : englishDefaultTexts()) entries_[t.entry] = std::string(t.text);
 }
 
-const std::string& TextCatalogue::operator[](int entry) const {
+const std::string& TextCatalogue::byNumber(int entry) const {
     static const std::string kEmpty;
     if (entry < 0 || entry >= size()) return kEmpty;
     return entries_[static_cast<std::size_t>(entry)];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/language/TextId.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +17,10 @@ public:
     void loadEnglishDefaults();
 
     int size() const { return static_cast<int>(entries_.size()); }
-    // Reading an entry outside the list gives an empty text rather than undefined behaviour.
-    const std::string& operator[](int entry) const;
+    const std::string& operator[](TextId id) const { return byNumber(entryNumber(id)); }
+    // For a number read from data. Reading an entry outside the list gives an empty text rather
+    // than undefined behaviour.
+    const std::string& byNumber(int entry) const;
     void set(int entry, std::string text);
 
 private:

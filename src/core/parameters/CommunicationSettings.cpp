@@ -139,7 +139,7 @@ struct Check {
     const std::string& text;
     std::int64_t low;
     std::int64_t high;
-    int entry;
+    TextId entry;
     bool isPort = false;
 };
 
@@ -157,11 +157,25 @@ bool passes(const Check& c) {
 
 // The address, mask and gateway octets, in the same order and with the same messages in both
 // modes: the device stores them as single bytes whatever the mode.
+constexpr std::array<TextId, 4> kIpAddressEntries = {
+    TextId::IpAddress1Range, TextId::IpAddress2Range, TextId::IpAddress3Range,
+    TextId::IpAddress4Range};
+constexpr std::array<TextId, 4> kSubnetMaskEntries = {
+    TextId::SubnetMask1Range, TextId::SubnetMask2Range, TextId::SubnetMask3Range,
+    TextId::SubnetMask4Range};
+constexpr std::array<TextId, 4> kGatewayEntries = {
+    TextId::Gateway1Range, TextId::Gateway2Range, TextId::Gateway3Range, TextId::Gateway4Range};
+
 void addOctetChecks(const CommunicationSettings& r, std::vector<Check>& checks) {
-    for (int i = 0; i < 4; ++i) checks.push_back({r.ipAddress[i], 0, 255, 206 + i});
-    for (int i = 0; i < 4; ++i) checks.push_back({r.subnetMask[i], 0, 255, 210 + i});
+    const auto octet = [](const std::string& text, TextId entry) {
+        return Check{.text = text, .low = 0, .high = 255, .entry = entry};
+    };
+    for (std::size_t i = 0; i < 4; ++i) checks.push_back(octet(r.ipAddress[i], kIpAddressEntries[i]));
+    for (std::size_t i = 0; i < 4; ++i)
+        checks.push_back(octet(r.subnetMask[i], kSubnetMaskEntries[i]));
     if (r.gatewayEnabled)
-        for (int i = 0; i < 4; ++i) checks.push_back({r.gateway[i], 0, 255, 214 + i});
+        for (std::size_t i = 0; i < 4; ++i)
+            checks.push_back(octet(r.gateway[i], kGatewayEntries[i]));
 }
 
 } // namespace
@@ -207,19 +221,35 @@ std::optional<TooLongText> findTooLongText(const CommunicationSettings& r) {
     return std::nullopt;
 }
 
-std::optional<int> findCommunicationFault(const CommunicationSettings& r) {
+std::optional<TextId> findCommunicationFault(const CommunicationSettings& r) {
     std::vector<Check> checks;
     if (isMstp(r)) {
-        checks.push_back({r.mstpMacAddress, 0, 127, 222});
-        checks.push_back({r.mstpMaxMaster, 1, 127, 1053});
-        checks.push_back({r.mstpMaxInfoFrames, 1, 100, 1054});
-        checks.push_back({r.mstpDeviceInstance, 0, 4194303, 1050});
-        checks.push_back({r.mstpNetworkNumber, 1, 65534, 1056});
+        checks.push_back(
+            {.text = r.mstpMacAddress, .low = 0, .high = 127, .entry = TextId::MacAddressRange});
+        checks.push_back(
+            {.text = r.mstpMaxMaster, .low = 1, .high = 127, .entry = TextId::MaxMasterRange});
+        checks.push_back({.text = r.mstpMaxInfoFrames,
+                          .low = 1,
+                          .high = 100,
+                          .entry = TextId::MaxInfoFramesRange});
+        checks.push_back({.text = r.mstpDeviceInstance,
+                          .low = 0,
+                          .high = 4194303,
+                          .entry = TextId::DeviceInstanceRange});
+        checks.push_back(
+            {.text = r.mstpNetworkNumber, .low = 1, .high = 65534, .entry = TextId::NetworkRange});
         addOctetChecks(r, checks);
     } else {
         addOctetChecks(r, checks);
-        checks.push_back({r.udpPort, 0, 65535, 218, true});
-        checks.push_back({r.deviceInstance, 0, 4194303, 220});
+        checks.push_back({.text = r.udpPort,
+                          .low = 0,
+                          .high = 65535,
+                          .entry = TextId::PortRange,
+                          .isPort = true});
+        checks.push_back({.text = r.deviceInstance,
+                          .low = 0,
+                          .high = 4194303,
+                          .entry = TextId::DeviceIdentifierRange});
     }
     for (const Check& c : checks)
         if (!passes(c)) return c.entry;

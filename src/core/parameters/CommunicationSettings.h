@@ -2,6 +2,7 @@
 
 #include "core/common/AtomicFile.h"
 #include "core/common/Xml.h"
+#include "core/language/TextId.h"
 
 #include <array>
 #include <filesystem>
@@ -77,9 +78,9 @@ WriteResult writeCommunicationSettings(const std::filesystem::path& file, const 
 // BACnet_Type or an integer in it is missing.
 BacnetMode readBacnetMode(const std::filesystem::path& file);
 
-// Validation of the selected mode's fields, in their fixed order: the catalogue entry of the
-// first failing check, or nothing when every check passes.
-std::optional<int> findCommunicationFault(const CommunicationSettings& record);
+// Validation of the selected mode's fields, in their fixed order: the message of the first
+// failing check, or nothing when every check passes.
+std::optional<TextId> findCommunicationFault(const CommunicationSettings& record);
 
 // The UTF-16 units the configuration image holds of each text; the image cuts a longer one.
 inline constexpr std::size_t kDeviceNameUnits = 16;

@@ -52,42 +52,54 @@ int usedRows(const RowStore& grid) { return tablefile::usedRows(grid, bacnet::Da
 // The checks that differ between the two grids.
 struct GridRules {
     std::array<const char*, 2> binaryTypes;
-    int engUnitEntry;
-    int positionEntry;
-    int startBitEntry;
-    int endEntry;
-    int mnemonicEntry;
+    TextId engUnitEntry;
+    TextId positionEntry;
+    TextId startBitEntry;
+    TextId endEntry;
+    TextId mnemonicEntry;
     bool checkLengthRange;
 };
 
-constexpr GridRules kReadRules = {{"Binary Input", "Binary Value"}, 465, 466, 470, 471, 1004, true};
-constexpr GridRules kWriteRules = {{"Binary Out", "Binary Value"}, 472, 473, 474, 475, 1005, false};
+constexpr GridRules kReadRules = {.binaryTypes = {"Binary Input", "Binary Value"},
+                                  .engUnitEntry = TextId::BacnetReadEngUnitRange,
+                                  .positionEntry = TextId::BacnetReadPositionRange,
+                                  .startBitEntry = TextId::BacnetReadBitRange,
+                                  .endEntry = TextId::BacnetReadTooManyBytes,
+                                  .mnemonicEntry = TextId::BacnetReadMnemonicSeparator,
+                                  .checkLengthRange = true};
+constexpr GridRules kWriteRules = {.binaryTypes = {"Binary Out", "Binary Value"},
+                                   .engUnitEntry = TextId::BacnetWriteEngUnitRange,
+                                   .positionEntry = TextId::BacnetWritePositionRange,
+                                   .startBitEntry = TextId::BacnetWriteBitRange,
+                                   .endEntry = TextId::BacnetWriteTooManyBytes,
+                                   .mnemonicEntry = TextId::BacnetWriteMnemonicSeparator,
+                                   .checkLengthRange = false};
 
 struct LengthRange {
     const char* dataType;
     std::int64_t low;
     std::int64_t high;
-    int entry;
+    TextId entry;
 };
 // Types not listed here, "Integer Value" among them, take any Length.
 constexpr std::array<LengthRange, 10> kReadLengthRanges = {{
-    {"Analog Input", 1, 4, 467},
-    {"Positive Integer Value", 1, 4, 468},
-    {"Large Analog Value", 1, 8, 469},
-    {"Analog Value", 1, 4, 931},
-    {"Multi State Input", 1, 4, 932},
-    {"Multi State Value", 1, 4, 933},
-    {"Life Safety Point", 1, 2, 934},
-    {"Life Safety Zone", 1, 2, 935},
-    {"Access Door", 1, 1, 936},
-    {"Accumulator", 1, 4, 937},
+    {"Analog Input", 1, 4, TextId::BacnetReadAnalogInputLength},
+    {"Positive Integer Value", 1, 4, TextId::BacnetReadPositiveIntegerLength},
+    {"Large Analog Value", 1, 8, TextId::BacnetReadLargeAnalogLength},
+    {"Analog Value", 1, 4, TextId::BacnetReadAnalogValueLength},
+    {"Multi State Input", 1, 4, TextId::BacnetReadMultiStateInputLength},
+    {"Multi State Value", 1, 4, TextId::BacnetReadMultiStateValueLength},
+    {"Life Safety Point", 1, 2, TextId::BacnetReadLifeSafetyPointLength},
+    {"Life Safety Zone", 1, 2, TextId::BacnetReadLifeSafetyZoneLength},
+    {"Access Door", 1, 1, TextId::BacnetReadAccessDoorLength},
+    {"Accumulator", 1, 4, TextId::BacnetReadAccumulatorLength},
 }};
 
 std::int64_t integerOr(const std::string& text, std::int64_t fallback) {
     return parseInteger(text).value_or(fallback);
 }
 
-std::optional<int> checkRow(const RowStore& grid, int r, const GridRules& rules) {
+std::optional<TextId> checkRow(const RowStore& grid, int r, const GridRules& rules) {
     const std::string& dataType = grid.cell(r, bacnet::DataType);
     const std::int64_t engUnit = integerOr(grid.cell(r, bacnet::EngUnit), -1);
     if (engUnit < 0 || engUnit > 65535) return rules.engUnitEntry;
@@ -180,14 +192,14 @@ std::optional<TableFault> checkBacnetTables(const RowStore& read, const RowStore
         const int rows = usedRows(*grid);
         for (int r = 1; r <= rows; ++r) {
             ++count;
-            if (const std::optional<int> entry = checkRow(*grid, r, *rules)) {
+            if (const std::optional<TextId> entry = checkRow(*grid, r, *rules)) {
                 // The Position messages end with the last position.
                 const bool positionFault = *entry == rules->positionEntry;
                 return TableFault{r, *entry, positionFault ? lastPosition : std::string()};
             }
         }
     }
-    if (count > capacity) return TableFault{0, 1154, std::to_string(capacity)};
+    if (count > capacity) return TableFault{0, TextId::TooManyRequests, std::to_string(capacity)};
     return std::nullopt;
 }
 

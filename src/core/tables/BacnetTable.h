@@ -2,6 +2,7 @@
 
 #include "core/common/AtomicFile.h"
 #include "core/common/Xml.h"
+#include "core/language/TextId.h"
 #include "core/tables/RowStore.h"
 #include "core/tables/TableFile.h"
 
@@ -46,14 +47,14 @@ BacnetTableLoad loadBacnetTable(const std::filesystem::path& file, RowStore& rea
 // The Length a write row gets when its Data Type is chosen; nothing for other types.
 std::optional<std::string> writeGridLength(std::string_view dataType);
 
-// A fault found by the check: the message is text(rowPrefixEntry) + row + text(entry) + suffix
+// A fault found by the check: the message is text(rowPrefix) + row + text(entry) + suffix
 // for row faults (row > 0), text(entry) + suffix otherwise.
 struct TableFault {
     int row = 0;        // 1-based row of the grid holding the fault; 0 for the table limit
-    int entry = 0;      // catalogue entry of the fault
+    TextId entry{};     // the fault
     std::string suffix; // digits some messages end with
 };
-inline constexpr int kRowFaultPrefixEntry = 464; // "Error row "
+inline constexpr TextId kRowFaultPrefixEntry = TextId::BacnetErrorRow;
 
 // Checks the rows up to the first empty Data Type of each grid, read grid first.
 std::optional<TableFault> checkBacnetTables(const RowStore& read, const RowStore& write,

@@ -8,7 +8,7 @@
 #include "ui/shell/AboutDialog.h"
 #include "ui/shell/ExportSteps.h"
 #include "ui/shell/WorkbookExport.h"
-#include "core/exports/PointListTexts.h"
+#include "core/language/TextId.h"
 #include "ui/tables/BacnetTableDialog.h"
 #include "ui/tables/EngineeringUnitPicker.h"
 #include "ui/tables/SnmpTableDialog.h"
@@ -272,7 +272,7 @@ void MainWindow::retranslate() {
         {Step::SnmpTable, 1917}, {Step::MibFile, 1918},
     };
     for (const auto& [step, entry] : captions) buttons_[step]->setText(toQ(state_.text(entry)));
-    exportWorkbookButton->setText(toQ(state_.text(pointlist::text::ExportWorkbookButton)));
+    exportWorkbookButton->setText(toQ(state_.text(TextId::ExportWorkbookButton)));
 }
 
 void MainWindow::applyLanguage() {

@@ -1,7 +1,7 @@
 #include "ui/tables/BacnetTableDialog.h"
 
 #include "core/shell/AppState.h"
-#include "core/exports/PointListTexts.h"
+#include "core/language/TextId.h"
 #include "core/tables/BacnetTable.h"
 #include "ui/widgets/Prompter.h"
 #include "ui/tables/TableGrid.h"
@@ -70,10 +70,10 @@ void BacnetTableDialog::retranslate() {
     deleteRowButton->setText(t(446));
     insertRowButton->setText(t(447));
     mapButton->setText(t(1513));
-    importButton->setText(t(pointlist::text::ImportButton));
-    exportButton->setText(t(pointlist::text::ExportButton));
-    importButton->setToolTip(t(pointlist::text::ImportHint));
-    exportButton->setToolTip(t(pointlist::text::ExportHint));
+    importButton->setText(t(TextId::ImportButton));
+    exportButton->setText(t(TextId::ExportButton));
+    importButton->setToolTip(t(TextId::ImportHint));
+    exportButton->setToolTip(t(TextId::ExportHint));
     tabs->setTabText(0, t(448));
     tabs->setTabText(1, t(449));
     setTitles();

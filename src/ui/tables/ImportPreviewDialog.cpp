@@ -1,7 +1,7 @@
 #include "ui/tables/ImportPreviewDialog.h"
 
 #include "core/exports/CsvPointList.h"
-#include "core/exports/PointListTexts.h"
+#include "core/language/TextId.h"
 #include "core/shell/AppState.h"
 #include "ui/widgets/Style.h"
 #include "ui/tables/TableGrid.h"
@@ -132,8 +132,8 @@ void ImportPreviewDialog::recompute() {
     QString text = t(kRowsInFileEntry) + QString::number(request_.rows->size()) + QStringLiteral("    ") +
                    t(kRefusedRowsEntry) + QString::number(refusedRows);
     if (placement.refused > 0)
-        text += QStringLiteral("\n") + t(text::RowsOverCapacity) + QString::number(placement.refused);
-    if (request_.readAsWindows1252) text += QStringLiteral("\n") + t(text::CsvReadAsWindows1252);
+        text += QStringLiteral("\n") + t(TextId::RowsOverCapacity) + QString::number(placement.refused);
+    if (request_.readAsWindows1252) text += QStringLiteral("\n") + t(TextId::CsvReadAsWindows1252);
     summary->setText(text);
     grid->setCurrentCell(placement.firstRow, 1);
 }

@@ -1,6 +1,6 @@
 #include "ui/tables/SnmpTableDialog.h"
 
-#include "core/exports/PointListTexts.h"
+#include "core/language/TextId.h"
 #include "core/shell/AppState.h"
 #include "core/tables/RowOperations.h"
 #include "core/tables/SnmpTable.h"
@@ -71,10 +71,10 @@ void SnmpTableDialog::retranslate() {
         button->setToolTip(t(entry + 8));
     }
     mapButton->setText(t(1513));
-    importButton->setText(t(pointlist::text::ImportButton));
-    exportButton->setText(t(pointlist::text::ExportButton));
-    importButton->setToolTip(t(pointlist::text::ImportHint));
-    exportButton->setToolTip(t(pointlist::text::ExportHint));
+    importButton->setText(t(TextId::ImportButton));
+    exportButton->setText(t(TextId::ExportButton));
+    importButton->setToolTip(t(TextId::ImportHint));
+    exportButton->setToolTip(t(TextId::ExportHint));
     tabs->setTabText(0, t(2008));
     tabs->setTabText(1, t(2009));
 

@@ -3,7 +3,7 @@
 #include "core/common/AtomicFile.h"
 #include "core/common/Text.h"
 #include "core/exports/CsvPointList.h"
-#include "core/exports/PointListTexts.h"
+#include "core/language/TextId.h"
 #include "core/shell/AppState.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/RowOperations.h"
