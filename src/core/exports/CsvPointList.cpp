@@ -250,7 +250,7 @@ CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& c
             const CellInput fit = fitCellText(specs.column(c.storeColumn), record[f]);
             if (!fit.accepted) {
                 // The column's title, then the reason.
-                result.faults.push_back({csvRow, TextId::CsvColumnSeparator,
+                result.faults.push_back({csvRow, TextId::ColumnSeparator,
                                          title(c, catalogue) + catalogue[fit.refusalEntry] +
                                              fit.refusalSuffix});
                 rowOk = false;

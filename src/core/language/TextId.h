@@ -301,7 +301,7 @@ enum class TextId : int {
     CsvExtraFields = 1539,
     CsvEmptyKey = 1540,
     CsvReadAsWindows1252 = 1541,
-    CsvColumnSeparator = 1542,
+    ColumnSeparator = 1542,
     CsvValueUnderEmptyTitle = 1543,
 
     // point lists: import report

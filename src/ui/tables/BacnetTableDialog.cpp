@@ -52,7 +52,7 @@ BacnetTableDialog::BacnetTableDialog(AppState& state, Prompter& prompter,
     insertRowButton = addButton(true);
     connect(okButton, &QPushButton::clicked, this, &BacnetTableDialog::onOk);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(deleteRowButton, &QPushButton::clicked, this, [this] { deleteRowAtCursor(476); });
+    connect(deleteRowButton, &QPushButton::clicked, this, [this] { deleteRowAtCursor(TextId::BacnetDeleteRowQuestion); });
     connect(insertRowButton, &QPushButton::clicked, this, &BacnetTableDialog::insertRowAtCursor);
     mapButton = addButton(true);
     areaMap = new AreaMapLink(this, state_, prompter_, tabs, readGrid, area::Table::BacnetRead,
@@ -62,29 +62,40 @@ BacnetTableDialog::BacnetTableDialog(AppState& state, Prompter& prompter,
 }
 
 void BacnetTableDialog::retranslate() {
-    auto t = [this](int entry) { return toQ(state_.text(entry)); };
-    setWindowTitle(t(442));
-    setHeaderText(t(443));
-    okButton->setText(t(444));
-    cancelButton->setText(t(445));
-    deleteRowButton->setText(t(446));
-    insertRowButton->setText(t(447));
-    mapButton->setText(t(1513));
+    auto t = [this](TextId entry) { return toQ(state_.text(entry)); };
+    setWindowTitle(t(TextId::BacnetAccessTitle));
+    setHeaderText(t(TextId::BacnetAccessHeading));
+    okButton->setText(t(TextId::BacnetAccessOk));
+    cancelButton->setText(t(TextId::BacnetAccessCancel));
+    deleteRowButton->setText(t(TextId::BacnetDeleteRow));
+    insertRowButton->setText(t(TextId::BacnetInsertRow));
+    mapButton->setText(t(TextId::MapTab));
     importButton->setText(t(TextId::ImportButton));
     exportButton->setText(t(TextId::ExportButton));
     importButton->setToolTip(t(TextId::ImportHint));
     exportButton->setToolTip(t(TextId::ExportHint));
-    tabs->setTabText(0, t(448));
-    tabs->setTabText(1, t(449));
+    tabs->setTabText(0, t(TextId::BacnetInRead));
+    tabs->setTabText(1, t(TextId::BacnetInWrite));
     setTitles();
 }
 
 void BacnetTableDialog::setTitles() {
-    const int columns[] = {bacnet::N,        bacnet::DataType, bacnet::EngUnit, bacnet::Position,
-                           bacnet::StartBit, bacnet::Length,   bacnet::Mnemonic};
-    for (int i = 0; i < 7; ++i) {
-        readStore.setCell(0, columns[i], state_.text(450 + i));
-        writeStore.setCell(0, columns[i], state_.text(457 + i));
+    struct Title {
+        int column;
+        TextId read, write;
+    };
+    constexpr Title kTitles[] = {
+        {bacnet::N, TextId::BacnetReadN, TextId::BacnetWriteN},
+        {bacnet::DataType, TextId::BacnetReadDataType, TextId::BacnetWriteDataType},
+        {bacnet::EngUnit, TextId::BacnetReadEngUnit, TextId::BacnetWriteEngUnit},
+        {bacnet::Position, TextId::BacnetReadPosition, TextId::BacnetWritePosition},
+        {bacnet::StartBit, TextId::BacnetReadStartBit, TextId::BacnetWriteStartBit},
+        {bacnet::Length, TextId::BacnetReadLength, TextId::BacnetWriteLength},
+        {bacnet::Mnemonic, TextId::BacnetReadMnemonic, TextId::BacnetWriteMnemonic},
+    };
+    for (const Title& title : kTitles) {
+        readStore.setCell(0, title.column, state_.text(title.read));
+        writeStore.setCell(0, title.column, state_.text(title.write));
     }
     readStore.setCell(0, bacnet::Swap, "Swap");
     writeStore.setCell(0, bacnet::Swap, "Swap");

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <optional>
+
 namespace lintara {
 
 SnmpTableDialog::SnmpTableDialog(AppState& state, Prompter& prompter, QWidget* parent)
@@ -48,7 +50,7 @@ SnmpTableDialog::SnmpTableDialog(AppState& state, Prompter& prompter, QWidget* p
     insertRowButton = addButton(true);
     connect(okButton, &QPushButton::clicked, this, &SnmpTableDialog::onOk);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(deleteRowButton, &QPushButton::clicked, this, [this] { deleteRowAtCursor(2075); });
+    connect(deleteRowButton, &QPushButton::clicked, this, [this] { deleteRowAtCursor(TextId::SnmpDeleteRowQuestion); });
     connect(insertRowButton, &QPushButton::clicked, this, &SnmpTableDialog::insertRowAtCursor);
     connect(copyRowButton, &QPushButton::clicked, this, &SnmpTableDialog::onCopyRow);
     connect(pasteRowButton, &QPushButton::clicked, this, &SnmpTableDialog::onPasteRow);
@@ -60,42 +62,80 @@ SnmpTableDialog::SnmpTableDialog(AppState& state, Prompter& prompter, QWidget* p
 }
 
 void SnmpTableDialog::retranslate() {
-    auto t = [this](int entry) { return toQ(state_.text(entry)); };
-    setWindowTitle(t(2000));
-    setHeaderText(t(2001));
-    const std::pair<QPushButton*, int> buttons[] = {{okButton, 2002},     {cancelButton, 2003},
-                                                    {deleteRowButton, 2004}, {insertRowButton, 2005},
-                                                    {copyRowButton, 2006}, {pasteRowButton, 2007}};
-    for (const auto& [button, entry] : buttons) {
-        button->setText(t(entry));
-        button->setToolTip(t(entry + 8));
+    auto t = [this](TextId entry) { return toQ(state_.text(entry)); };
+    setWindowTitle(t(TextId::SnmpAccessTitle));
+    setHeaderText(t(TextId::SnmpAccessHeading));
+    struct Button {
+        QPushButton* button;
+        TextId text, hint;
+    };
+    const Button buttons[] = {
+        {okButton, TextId::SnmpAccessOk, TextId::SnmpOkHint},
+        {cancelButton, TextId::SnmpAccessCancel, TextId::SnmpCancelHint},
+        {deleteRowButton, TextId::SnmpDeleteRow, TextId::SnmpDeleteRowHint},
+        {insertRowButton, TextId::SnmpInsertRow, TextId::SnmpInsertRowHint},
+        {copyRowButton, TextId::SnmpCopyRow, TextId::SnmpCopyRowHint},
+        {pasteRowButton, TextId::SnmpPasteRow, TextId::SnmpPasteRowHint},
+    };
+    for (const auto& [button, text, hint] : buttons) {
+        button->setText(t(text));
+        button->setToolTip(t(hint));
     }
-    mapButton->setText(t(1513));
+    mapButton->setText(t(TextId::MapTab));
     importButton->setText(t(TextId::ImportButton));
     exportButton->setText(t(TextId::ExportButton));
     importButton->setToolTip(t(TextId::ImportHint));
     exportButton->setToolTip(t(TextId::ExportHint));
-    tabs->setTabText(0, t(2008));
-    tabs->setTabText(1, t(2009));
+    tabs->setTabText(0, t(TextId::SnmpRead));
+    tabs->setTabText(1, t(TextId::SnmpWrite));
 
     // Titles and hints by column; the Conversion columns were added later, hence their entries.
-    const int readTitles[] = {2016, 2017, 2018, 2019, 2020, 2021, 2022, 2023,
-                              2024, 2025, 2026, 2027, 2028, 2081, 2029};
-    const int readHints[] = {0,    2039, 2040, 2041, 2042, 2043, 2044, 2045,
-                             2046, 2047, 2048, 2049, 2050, 2083, 2051};
-    const int writeTitles[] = {2030, 2031, 2032, 2033, 2034, 2035, 2036, 2037, 2082, 2038};
-    const int writeHints[] = {0, 2052, 2053, 2054, 2055, 2056, 2057, 2058, 2084, 2059};
-    auto apply = [&t](RowStore& store, TableGrid* g, const int* titles, const int* hints) {
+    // The number column has no hint.
+    struct Title {
+        TextId title;
+        std::optional<TextId> hint;
+    };
+    using enum TextId;
+    const Title readTitles[] = {
+        {SnmpReadN, std::nullopt},
+        {SnmpReadEnable, SnmpReadEnableHint},
+        {SnmpReadCommunity, SnmpReadCommunityHint},
+        {SnmpReadType, SnmpReadTypeHint},
+        {SnmpReadOnChange, SnmpReadOnChangeHint},
+        {SnmpReadOnCmd, SnmpReadOnCmdHint},
+        {SnmpReadOnTimer, SnmpReadOnTimerHint},
+        {SnmpReadTime, SnmpReadTimeHint},
+        {SnmpReadPosition, SnmpReadPositionHint},
+        {SnmpReadStartBit, SnmpReadStartBitHint},
+        {SnmpReadNumBits, SnmpReadNumBitsHint},
+        {SnmpReadDescription, SnmpReadDescriptionHint},
+        {SnmpReadIpAddress, SnmpReadIpAddressHint},
+        {SnmpReadConversion, SnmpReadConversionHint},
+        {SnmpReadMnemonic, SnmpReadMnemonicHint},
+    };
+    const Title writeTitles[] = {
+        {SnmpWriteN, std::nullopt},
+        {SnmpWriteEnable, SnmpWriteEnableHint},
+        {SnmpWriteCommunity, SnmpWriteCommunityHint},
+        {SnmpWriteType, SnmpWriteTypeHint},
+        {SnmpWritePosition, SnmpWritePositionHint},
+        {SnmpWriteStartBit, SnmpWriteStartBitHint},
+        {SnmpWriteNumBits, SnmpWriteNumBitsHint},
+        {SnmpWriteDescription, SnmpWriteDescriptionHint},
+        {SnmpWriteConversion, SnmpWriteConversionHint},
+        {SnmpWriteMnemonic, SnmpWriteMnemonicHint},
+    };
+    auto apply = [&t](RowStore& store, TableGrid* g, const Title* titles) {
         std::vector<QString> hintTexts(static_cast<std::size_t>(store.columnCount()));
         for (int c = 0; c < store.columnCount(); ++c) {
-            store.setCell(0, c, fromQ(t(titles[c])));
-            if (hints[c] > 0) hintTexts[static_cast<std::size_t>(c)] = t(hints[c]);
+            store.setCell(0, c, fromQ(t(titles[c].title)));
+            if (titles[c].hint) hintTexts[static_cast<std::size_t>(c)] = t(*titles[c].hint);
         }
         g->model().setHints(std::move(hintTexts));
         g->model().refresh();
     };
-    apply(readStore, readGrid, readTitles, readHints);
-    apply(writeStore, writeGrid, writeTitles, writeHints);
+    apply(readStore, readGrid, readTitles);
+    apply(writeStore, writeGrid, writeTitles);
 }
 
 bool SnmpTableDialog::load() {
@@ -150,10 +190,10 @@ void SnmpTableDialog::onPasteRow() {
     const bool copied = g == readGrid ? copiedInRead : copiedInWrite;
     const int row = g->currentRow();
     switch (checkPaste(*g->store(), row, copied, state_.rowClipboard)) {
-    case PasteCheck::NotCopied: prompter_.error(this, toQ(state_.text(1043))); return;
-    case PasteCheck::WrongCount: prompter_.error(this, toQ(state_.text(1042))); return;
+    case PasteCheck::NotCopied: prompter_.error(this, toQ(state_.text(TextId::CopyRowFirst))); return;
+    case PasteCheck::WrongCount: prompter_.error(this, toQ(state_.text(TextId::CopyValuesError))); return;
     case PasteCheck::RowInUse:
-        if (prompter_.askYesNo(this, toQ(state_.text(1041))) != Answer::Yes) return;
+        if (prompter_.askYesNo(this, toQ(state_.text(TextId::RowAlreadyUsed))) != Answer::Yes) return;
         break;
     case PasteCheck::Free: break;
     }

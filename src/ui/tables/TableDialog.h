@@ -48,7 +48,7 @@ protected:
     // Tells the user what loading met; false when the user chose not to open the table.
     bool reportLoad(const XmlLoad& load, const std::string& malformed, int droppedRows);
     // "Error row " + row + fault text for a row fault, the fault text alone otherwise.
-    void showFault(const TableFault& fault, int rowPrefixEntry);
+    void showFault(const TableFault& fault, TextId rowPrefixEntry);
     // On OK: when filled rows follow an empty key row in either grid, says so, shows the row and
     // returns true; saving would have ended the table at the empty row.
     bool reportRowGap(int keyColumn);
@@ -58,7 +58,7 @@ protected:
     virtual void insertRowInto(RowStore& store, int row);
     virtual void deleteRowFrom(RowStore& store, int row);
     void insertRowAtCursor();
-    void deleteRowAtCursor(int questionEntry);
+    void deleteRowAtCursor(TextId questionEntry);
 
     // CSV point lists of the active tab's table: export, and import through the preview as one
     // undoable step. Nothing is written to the table file before OK.
