@@ -15,7 +15,7 @@ const std::string& TextCatalogue::byNumber(int entry) const {
     return entries_[static_cast<std::size_t>(entry)];
 }
 
-void TextCatalogue::set(int entry, std::string text) {
+void TextCatalogue::setByNumber(int entry, std::string text) {
     if (entry >= 0 && entry < size()) entries_[static_cast<std::size_t>(entry)] = std::move(text);
 }
 

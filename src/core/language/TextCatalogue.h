@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lintara {
@@ -21,7 +22,9 @@ public:
     // For a number read from data. Reading an entry outside the list gives an empty text rather
     // than undefined behaviour.
     const std::string& byNumber(int entry) const;
-    void set(int entry, std::string text);
+    void set(TextId id, std::string text) { setByNumber(entryNumber(id), std::move(text)); }
+    // For a number read from data, as byNumber; an entry outside the list is not written.
+    void setByNumber(int entry, std::string text);
 
 private:
     std::vector<std::string> entries_;
