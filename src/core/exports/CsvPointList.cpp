@@ -199,7 +199,8 @@ CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& c
         for (std::size_t k = 0; k < cols.size() && !found; ++k)
             if (foldCase(trimView(title(cols[k], catalogue))) == name) found = k;
         if (!found) {
-            if (name != numberTitle) result.faults.push_back({1, TextId::CsvUnknownColumn, header[f]});
+            if (name != numberTitle)
+                result.faults.push_back({1, TextId::CsvUnknownColumn, header[f]});
             continue;
         }
         if (named[*found]) {
@@ -263,7 +264,8 @@ CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& c
             // An empty key would end the table and lose the rows after it.
             const auto keyColumnInfo = std::find_if(
                 cols.begin(), cols.end(), [&](const Column& c) { return c.storeColumn == key; });
-            result.faults.push_back({csvRow, TextId::CsvEmptyKey, title(*keyColumnInfo, catalogue)});
+            result.faults.push_back(
+                {csvRow, TextId::CsvEmptyKey, title(*keyColumnInfo, catalogue)});
             continue;
         }
         if (derivedLength && !lengthNamed)

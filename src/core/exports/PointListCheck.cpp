@@ -45,7 +45,8 @@ std::vector<RowFault> bacnetFaults(const RowStore& read, const RowStore& write, 
         }
     }
     if (count > capacity)
-        faults.push_back({PointTable::BacnetRead, 0, catalogue[TextId::TooManyRequests] + std::to_string(capacity)});
+        faults.push_back({PointTable::BacnetRead, 0,
+                          catalogue[TextId::TooManyRequests] + std::to_string(capacity)});
     return faults;
 }
 

@@ -170,7 +170,8 @@ void addOctetChecks(const CommunicationSettings& r, std::vector<Check>& checks) 
     const auto octet = [](const std::string& text, TextId entry) {
         return Check{.text = text, .low = 0, .high = 255, .entry = entry};
     };
-    for (std::size_t i = 0; i < 4; ++i) checks.push_back(octet(r.ipAddress[i], kIpAddressEntries[i]));
+    for (std::size_t i = 0; i < 4; ++i)
+        checks.push_back(octet(r.ipAddress[i], kIpAddressEntries[i]));
     for (std::size_t i = 0; i < 4; ++i)
         checks.push_back(octet(r.subnetMask[i], kSubnetMaskEntries[i]));
     if (r.gatewayEnabled)

@@ -281,7 +281,8 @@ std::optional<TableFault> checkSnmpTables(const RowStore& read, const RowStore& 
     // The MIB names its objects by description, so two equal ones cannot both be exported.
     for (std::size_t i = 0; i < descriptions.size(); ++i)
         for (std::size_t j = i + 1; j < descriptions.size(); ++j)
-            if (descriptions[i] == descriptions[j]) return TableFault{0, TextId::DescriptionsNotDistinct, {}};
+            if (descriptions[i] == descriptions[j])
+                return TableFault{0, TextId::DescriptionsNotDistinct, {}};
     return std::nullopt;
 }
 

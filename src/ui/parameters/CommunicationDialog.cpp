@@ -447,7 +447,9 @@ void CommunicationDialog::onOk() {
 }
 
 void CommunicationDialog::onCancel() {
-    if (changed && prompter_.askYesNo(this, toQ(state_.text(TextId::ExitWithoutSaving))) != Answer::Yes) return;
+    if (changed &&
+        prompter_.askYesNo(this, toQ(state_.text(TextId::ExitWithoutSaving))) != Answer::Yes)
+        return;
     reject();
 }
 

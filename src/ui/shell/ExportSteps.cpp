@@ -28,7 +28,8 @@ void exportEdeFile(QWidget* parent, const AppState& state, Prompter& prompter) {
     if (chosen.isEmpty()) return;
     const std::filesystem::path file = pathFromUtf8(exports::edeFileName(fromQ(chosen)));
     if (fileExists(file) &&
-        prompter.askYesNoCancel(parent, toQ(state.text(TextId::FileExistsOverwriteFile))) != Answer::Yes)
+        prompter.askYesNoCancel(parent, toQ(state.text(TextId::FileExistsOverwriteFile))) !=
+            Answer::Yes)
         return;
     const exports::ExportResult result =
         exports::writeEdeFile(file, state.settings.activeConfigurationName, state.communicationFile,

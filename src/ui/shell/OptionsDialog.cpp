@@ -118,7 +118,8 @@ void OptionsDialog::retranslate() {
     showSelectedLanguage();
     // The page label keeps its page and count; only its words follow the language.
     const int pages = languagePage(languageFiles, languagePageNumber).pages;
-    setLabelText(pageLabel, t(TextId::Page) + QString::number(languagePageNumber) + t(TextId::PageSeparator) + QString::number(pages));
+    setLabelText(pageLabel, t(TextId::Page) + QString::number(languagePageNumber) +
+                                t(TextId::PageSeparator) + QString::number(pages));
 }
 
 void OptionsDialog::open() {
@@ -153,8 +154,8 @@ void OptionsDialog::showLanguagePage(int page) {
     const AppState& s = state_;
     const LanguagePage p = languagePage(languageFiles, page);
     showSelectedLanguage();
-    setLabelText(pageLabel, toQ(s.text(TextId::Page) + std::to_string(page) + s.text(TextId::PageSeparator) +
-                                  std::to_string(p.pages)));
+    setLabelText(pageLabel, toQ(s.text(TextId::Page) + std::to_string(page) +
+                                s.text(TextId::PageSeparator) + std::to_string(p.pages)));
     previousPage->setVisible(p.previousShown);
     nextPage->setVisible(p.nextShown);
     for (int k = 0; k < kLanguageSlots; ++k) {
@@ -184,7 +185,9 @@ void OptionsDialog::chooseLanguage(int slot) {
     if (slot < 1 || slot > kLanguageSlots || index >= languageFiles.size()) return;
     const std::string name = languageNameOf(languageFiles[index]);
     AppState& s = state_;
-    const QString question = toQ(s.text(TextId::ChangeLanguageFrom) + chosenLanguage + s.text(TextId::ChangeLanguageTo) + name + s.text(TextId::ChangeLanguageQuestion));
+    const QString question =
+        toQ(s.text(TextId::ChangeLanguageFrom) + chosenLanguage + s.text(TextId::ChangeLanguageTo) +
+            name + s.text(TextId::ChangeLanguageQuestion));
     if (prompter_.askYesNo(this, question) != Answer::Yes) return;
 
     chosenLanguage = name;

@@ -238,8 +238,8 @@ void AreaMapWindow::requestPoint(int point) {
     const bool live = isLive(p.table);
     // A row of the other table lives in its own dialog, which cannot open over this one.
     status_->setText(live ? QString()
-                          : tableName(p.table) + QStringLiteral(", ") + toQ(state_.text(TextId::MapRow)) +
-                                QString::number(p.row));
+                          : tableName(p.table) + QStringLiteral(", ") +
+                                toQ(state_.text(TextId::MapRow)) + QString::number(p.row));
     if (live) emit rowRequested(p.table, p.row);
 }
 

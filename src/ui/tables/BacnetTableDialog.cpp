@@ -52,7 +52,8 @@ BacnetTableDialog::BacnetTableDialog(AppState& state, Prompter& prompter,
     insertRowButton = addButton(true);
     connect(okButton, &QPushButton::clicked, this, &BacnetTableDialog::onOk);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(deleteRowButton, &QPushButton::clicked, this, [this] { deleteRowAtCursor(TextId::BacnetDeleteRowQuestion); });
+    connect(deleteRowButton, &QPushButton::clicked, this,
+            [this] { deleteRowAtCursor(TextId::BacnetDeleteRowQuestion); });
     connect(insertRowButton, &QPushButton::clicked, this, &BacnetTableDialog::insertRowAtCursor);
     mapButton = addButton(true);
     areaMap = new AreaMapLink(this, state_, prompter_, tabs, readGrid, area::Table::BacnetRead,

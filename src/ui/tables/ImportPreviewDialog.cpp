@@ -121,10 +121,12 @@ void ImportPreviewDialog::recompute() {
     grid->model().setMarkedRows(std::move(marked));
 
     const auto t = [this](TextId entry) { return toQ(state_.text(entry)); };
-    QString text = t(TextId::ImportRowsInFile) + QString::number(request_.rows->size()) + QStringLiteral("    ") +
-                   t(TextId::ImportRefusedRows) + QString::number(refusedRows);
+    QString text = t(TextId::ImportRowsInFile) + QString::number(request_.rows->size()) +
+                   QStringLiteral("    ") + t(TextId::ImportRefusedRows) +
+                   QString::number(refusedRows);
     if (placement.refused > 0)
-        text += QStringLiteral("\n") + t(TextId::RowsOverCapacity) + QString::number(placement.refused);
+        text += QStringLiteral("\n") + t(TextId::RowsOverCapacity) +
+                QString::number(placement.refused);
     if (request_.readAsWindows1252) text += QStringLiteral("\n") + t(TextId::CsvReadAsWindows1252);
     summary->setText(text);
     grid->setCurrentCell(placement.firstRow, 1);

@@ -50,7 +50,8 @@ SnmpTableDialog::SnmpTableDialog(AppState& state, Prompter& prompter, QWidget* p
     insertRowButton = addButton(true);
     connect(okButton, &QPushButton::clicked, this, &SnmpTableDialog::onOk);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(deleteRowButton, &QPushButton::clicked, this, [this] { deleteRowAtCursor(TextId::SnmpDeleteRowQuestion); });
+    connect(deleteRowButton, &QPushButton::clicked, this,
+            [this] { deleteRowAtCursor(TextId::SnmpDeleteRowQuestion); });
     connect(insertRowButton, &QPushButton::clicked, this, &SnmpTableDialog::insertRowAtCursor);
     connect(copyRowButton, &QPushButton::clicked, this, &SnmpTableDialog::onCopyRow);
     connect(pasteRowButton, &QPushButton::clicked, this, &SnmpTableDialog::onPasteRow);
@@ -190,10 +191,15 @@ void SnmpTableDialog::onPasteRow() {
     const bool copied = g == readGrid ? copiedInRead : copiedInWrite;
     const int row = g->currentRow();
     switch (checkPaste(*g->store(), row, copied, state_.rowClipboard)) {
-    case PasteCheck::NotCopied: prompter_.error(this, toQ(state_.text(TextId::CopyRowFirst))); return;
-    case PasteCheck::WrongCount: prompter_.error(this, toQ(state_.text(TextId::CopyValuesError))); return;
+    case PasteCheck::NotCopied:
+        prompter_.error(this, toQ(state_.text(TextId::CopyRowFirst)));
+        return;
+    case PasteCheck::WrongCount:
+        prompter_.error(this, toQ(state_.text(TextId::CopyValuesError)));
+        return;
     case PasteCheck::RowInUse:
-        if (prompter_.askYesNo(this, toQ(state_.text(TextId::RowAlreadyUsed))) != Answer::Yes) return;
+        if (prompter_.askYesNo(this, toQ(state_.text(TextId::RowAlreadyUsed))) != Answer::Yes)
+            return;
         break;
     case PasteCheck::Free: break;
     }

@@ -82,7 +82,8 @@ bool TableDialog::reportLoad(const XmlLoad& load, const std::string& malformed, 
                                                  "then."));
     }
     if (droppedRows == 0) return true;
-    const QString question = toQ(state_.text(TextId::RowsDroppedByOk)) + QString::number(droppedRows) +
+    const QString question = toQ(state_.text(TextId::RowsDroppedByOk)) +
+                             QString::number(droppedRows) +
                              toQ(state_.text(TextId::OpenTableAnyway));
     return prompter_.askYesNo(this, question) == Answer::Yes;
 }
@@ -102,7 +103,8 @@ bool TableDialog::reportRowGap(int keyColumn) {
         tabs->setCurrentIndex(i);
         g->setCurrentCell(gap->emptyRow, keyColumn);
         prompter_.error(this, tabs->tabText(i) + QStringLiteral(": ") +
-                                  toQ(state_.text(TextId::GapRow)) + QString::number(gap->emptyRow) +
+                                  toQ(state_.text(TextId::GapRow)) +
+                                  QString::number(gap->emptyRow) +
                                   toQ(state_.text(TextId::GapLostRows)) +
                                   QString::number(gap->filledRows) +
                                   toQ(state_.text(TextId::GapFillIn)));

@@ -423,7 +423,8 @@ QString TableGrid::pasteText(const QString& text) {
     const auto t = [this](TextId entry) { return textHook ? textHook(entry) : QString(); };
     QString report;
     if (result.rowsRefused > 0)
-        report += t(TextId::PasteRowsRefused) + QString::number(result.rowsRefused) + QLatin1Char('\n');
+        report += t(TextId::PasteRowsRefused) + QString::number(result.rowsRefused) +
+                  QLatin1Char('\n');
     if (!result.refused.empty()) {
         report += t(TextId::PasteCellsUnchanged);
         for (const PastedCellRefusal& r : result.refused) {
