@@ -2,8 +2,8 @@
 
 namespace lintara {
 
-// The names of the catalogue's entries that the code shows. The numbers are what language files
-// replace, so they never change; the English texts are in DefaultTexts.cpp.
+// Names for the catalogue's entries, one for each English text in DefaultTexts.cpp and grouped
+// as there. The numbers are what language files replace, so they never change.
 enum class TextId : int {
     // main window
     Begin = 0,
@@ -203,7 +203,7 @@ enum class TextId : int {
     OpenTableAnyway = 1007,
 
     // table editors: OK with filled rows after an empty one
-    GapRow = 1008,
+    TableRow = 1008,
     GapLostRows = 1009,
     GapFillIn = 1010,
 

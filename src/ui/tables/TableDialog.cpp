@@ -103,7 +103,7 @@ bool TableDialog::reportRowGap(int keyColumn) {
         tabs->setCurrentIndex(i);
         g->setCurrentCell(gap->emptyRow, keyColumn);
         prompter_.error(this, tabs->tabText(i) + QStringLiteral(": ") +
-                                  toQ(state_.text(TextId::GapRow)) +
+                                  toQ(state_.text(TextId::TableRow)) +
                                   QString::number(gap->emptyRow) +
                                   toQ(state_.text(TextId::GapLostRows)) +
                                   QString::number(gap->filledRows) +
@@ -122,7 +122,7 @@ bool TableDialog::reportControlCharacter() {
         tabs->setCurrentIndex(i);
         g->setCurrentCell(row, column);
         prompter_.error(this, tabs->tabText(i) + QStringLiteral(": ") +
-                                  toQ(state_.text(TextId::GapRow)) + QString::number(row) +
+                                  toQ(state_.text(TextId::TableRow)) + QString::number(row) +
                                   toQ(state_.text(TextId::ControlCharacterColumn)) +
                                   toQ(g->store()->cell(0, column)) +
                                   toQ(state_.text(TextId::ControlCharacterNotSaved)));
