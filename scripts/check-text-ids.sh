@@ -10,8 +10,8 @@ cd "$root"
 pattern='(\.text|\bt|textHook)\( *[0-9]+ *[)+-]'
 pattern+='|\b(catalogue|texts)\[ *[0-9]+ *\]|\bc\[ *[0-9]{2,} *\]'
 pattern+='|\b(set|setByNumber|byNumber)\( *[0-9]+ *[,)]'
-pattern+='|Entry[A-Za-z]* *= *[0-9]+'
-pattern+='|TableFault\{ *[0-9]+ *, *[0-9]+'
+pattern+='|Entry[A-Za-z]* *= *[0-9]+|\.entry *= *[0-9]+'
+pattern+='|TableFault( [a-z]+)?\{ *[0-9]+ *, *[0-9]+'
 if grep -rnE --include='*.cpp' --include='*.h' "$pattern" src fuzz bench tests \
     | grep -vE '^tests/core/(TextCatalogueTest|LanguageFileTest|LanguageLineTest|AppStateTest)\.cpp:'; then
   echo "catalogue entries by number: use their TextId names" >&2

@@ -18,58 +18,25 @@ constexpr std::array<TableInfo, 4> kNames = {{{PointTable::BacnetRead, "bacnet-r
                                               {PointTable::SnmpRead, "snmp-read"},
                                               {PointTable::SnmpWrite, "snmp-write"}}};
 
-// Titles by store column; none where the title is fixed.
-std::vector<std::optional<TextId>> titleEntries(PointTable table) {
-    using enum TextId;
-    switch (table) {
-    case PointTable::BacnetRead:
-        return {BacnetReadN,        BacnetReadDataType, BacnetReadEngUnit,
-                BacnetReadPosition, BacnetReadStartBit, BacnetReadLength,
-                std::nullopt,       BacnetReadMnemonic};
-    case PointTable::BacnetWrite:
-        return {BacnetWriteN,        BacnetWriteDataType, BacnetWriteEngUnit,
-                BacnetWritePosition, BacnetWriteStartBit, BacnetWriteLength,
-                std::nullopt,        BacnetWriteMnemonic};
-    case PointTable::SnmpRead:
-        return {SnmpReadN,         SnmpReadEnable,      SnmpReadCommunity,  SnmpReadType,
-                SnmpReadOnChange,  SnmpReadOnCmd,       SnmpReadOnTimer,    SnmpReadTime,
-                SnmpReadPosition,  SnmpReadStartBit,    SnmpReadNumBits,    SnmpReadDescription,
-                SnmpReadIpAddress, SnmpReadConversion,  SnmpReadMnemonic};
-    case PointTable::SnmpWrite:
-        return {SnmpWriteN,        SnmpWriteEnable,      SnmpWriteCommunity,
-                SnmpWriteType,     SnmpWritePosition,    SnmpWriteStartBit,
-                SnmpWriteNumBits,  SnmpWriteDescription, SnmpWriteConversion,
-                SnmpWriteMnemonic};
-    }
-    return {};
-}
-
-tablefile::Attributes attributes(PointTable table) {
-    switch (table) {
-    case PointTable::BacnetRead:
-    case PointTable::BacnetWrite: return bacnetAttributeColumns();
-    case PointTable::SnmpRead: return snmpAttributeColumns(false);
-    case PointTable::SnmpWrite: return snmpAttributeColumns(true);
-    }
-    return {};
+ColumnDescriptors descriptors(PointTable table) {
+    if (isBacnetTable(table)) return bacnet::columns(isWriteTable(table));
+    return snmp::columns(isWriteTable(table));
 }
 
 std::vector<Column> buildColumns(PointTable table) {
-    const RowStore grid = emptyGrid(table, 1);
-    const std::vector<std::optional<TextId>> entries = titleEntries(table);
     std::vector<Column> result;
-    for (const tablefile::AttributeColumn& a : attributes(table)) {
-        const ColumnSpec& spec = grid.column(a.column);
+    for (const ColumnDescriptor& d : descriptors(table)) {
+        if (d.attribute == nullptr) continue; // the row number
         Column c;
-        c.attribute = a.name;
-        c.storeColumn = a.column;
-        c.titleEntry = entries[static_cast<std::size_t>(a.column)];
-        if (!c.titleEntry) c.fixedTitle = a.name; // the hidden "Swap"
-        c.kind = spec.kind;
-        c.maxLength = spec.maxLength;
-        c.readOnly = spec.readOnly;
-        c.items = spec.items;
-        if (a.fallback) c.fallback = a.fallback;
+        c.attribute = d.attribute;
+        c.storeColumn = d.column;
+        c.titleEntry = d.titleEntry;
+        if (!c.titleEntry) c.fixedTitle = d.attribute;
+        c.kind = d.kind;
+        c.maxLength = d.maxLength;
+        c.readOnly = d.readOnly;
+        if (d.items) c.items = d.items();
+        if (d.fallback) c.fallback = d.fallback;
         result.push_back(std::move(c));
     }
     return result;
@@ -112,6 +79,10 @@ int keyColumn(PointTable table) {
 
 std::string title(const Column& column, const TextCatalogue& catalogue) {
     return column.titleEntry ? catalogue[*column.titleEntry] : column.fixedTitle;
+}
+
+std::string numberTitle(PointTable table, const TextCatalogue& catalogue) {
+    return catalogue[descriptors(table).front().titleEntry.value()];
 }
 
 RowStore emptyGrid(PointTable table, int capacity) {

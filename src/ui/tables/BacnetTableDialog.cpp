@@ -81,27 +81,8 @@ void BacnetTableDialog::retranslate() {
 }
 
 void BacnetTableDialog::setTitles() {
-    struct Title {
-        int column;
-        TextId read, write;
-    };
-    constexpr Title kTitles[] = {
-        {bacnet::N, TextId::BacnetReadN, TextId::BacnetWriteN},
-        {bacnet::DataType, TextId::BacnetReadDataType, TextId::BacnetWriteDataType},
-        {bacnet::EngUnit, TextId::BacnetReadEngUnit, TextId::BacnetWriteEngUnit},
-        {bacnet::Position, TextId::BacnetReadPosition, TextId::BacnetWritePosition},
-        {bacnet::StartBit, TextId::BacnetReadStartBit, TextId::BacnetWriteStartBit},
-        {bacnet::Length, TextId::BacnetReadLength, TextId::BacnetWriteLength},
-        {bacnet::Mnemonic, TextId::BacnetReadMnemonic, TextId::BacnetWriteMnemonic},
-    };
-    for (const Title& title : kTitles) {
-        readStore.setCell(0, title.column, state_.text(title.read));
-        writeStore.setCell(0, title.column, state_.text(title.write));
-    }
-    readStore.setCell(0, bacnet::Swap, "Swap");
-    writeStore.setCell(0, bacnet::Swap, "Swap");
-    readGrid->model().refresh();
-    writeGrid->model().refresh();
+    setColumnTitles(readStore, readGrid, bacnet::columns(false));
+    setColumnTitles(writeStore, writeGrid, bacnet::columns(true));
 }
 
 bool BacnetTableDialog::load() {
@@ -123,7 +104,7 @@ bool BacnetTableDialog::load() {
         writeGrid->setStore(&writeStore);
     }
 
-    const BacnetTableLoad loaded = loadBacnetTable(state_.bacnetTableFile, readStore, writeStore);
+    const TableLoadReport loaded = loadBacnetTable(state_.bacnetTableFile, readStore, writeStore);
     for (TableGrid* g : {readGrid, writeGrid}) {
         g->model().refresh();
         g->setCurrentCell(1, 1);
@@ -144,7 +125,7 @@ void BacnetTableDialog::onOk() {
     if (reportRowGap(bacnet::DataType)) return;
     if (const std::optional<TableFault> fault =
             checkBacnetTables(readStore, writeStore, bacnet::capacity(longDescriptions))) {
-        showFault(*fault, kRowFaultPrefixEntry);
+        showFault(*fault);
         return;
     }
     if (reportControlCharacter()) return;

@@ -90,57 +90,12 @@ void SnmpTableDialog::retranslate() {
     tabs->setTabText(0, t(TextId::SnmpRead));
     tabs->setTabText(1, t(TextId::SnmpWrite));
 
-    // Titles and hints by column; the Conversion columns were added later, hence their entries.
-    // The number column has no hint.
-    struct Title {
-        TextId title;
-        std::optional<TextId> hint;
-    };
-    using enum TextId;
-    const Title readTitles[] = {
-        {SnmpReadN, std::nullopt},
-        {SnmpReadEnable, SnmpReadEnableHint},
-        {SnmpReadCommunity, SnmpReadCommunityHint},
-        {SnmpReadType, SnmpReadTypeHint},
-        {SnmpReadOnChange, SnmpReadOnChangeHint},
-        {SnmpReadOnCmd, SnmpReadOnCmdHint},
-        {SnmpReadOnTimer, SnmpReadOnTimerHint},
-        {SnmpReadTime, SnmpReadTimeHint},
-        {SnmpReadPosition, SnmpReadPositionHint},
-        {SnmpReadStartBit, SnmpReadStartBitHint},
-        {SnmpReadNumBits, SnmpReadNumBitsHint},
-        {SnmpReadDescription, SnmpReadDescriptionHint},
-        {SnmpReadIpAddress, SnmpReadIpAddressHint},
-        {SnmpReadConversion, SnmpReadConversionHint},
-        {SnmpReadMnemonic, SnmpReadMnemonicHint},
-    };
-    const Title writeTitles[] = {
-        {SnmpWriteN, std::nullopt},
-        {SnmpWriteEnable, SnmpWriteEnableHint},
-        {SnmpWriteCommunity, SnmpWriteCommunityHint},
-        {SnmpWriteType, SnmpWriteTypeHint},
-        {SnmpWritePosition, SnmpWritePositionHint},
-        {SnmpWriteStartBit, SnmpWriteStartBitHint},
-        {SnmpWriteNumBits, SnmpWriteNumBitsHint},
-        {SnmpWriteDescription, SnmpWriteDescriptionHint},
-        {SnmpWriteConversion, SnmpWriteConversionHint},
-        {SnmpWriteMnemonic, SnmpWriteMnemonicHint},
-    };
-    auto apply = [&t](RowStore& store, TableGrid* g, const Title* titles) {
-        std::vector<QString> hintTexts(static_cast<std::size_t>(store.columnCount()));
-        for (int c = 0; c < store.columnCount(); ++c) {
-            store.setCell(0, c, fromQ(t(titles[c].title)));
-            if (titles[c].hint) hintTexts[static_cast<std::size_t>(c)] = t(*titles[c].hint);
-        }
-        g->model().setHints(std::move(hintTexts));
-        g->model().refresh();
-    };
-    apply(readStore, readGrid, readTitles);
-    apply(writeStore, writeGrid, writeTitles);
+    setColumnTitles(readStore, readGrid, snmp::columns(false));
+    setColumnTitles(writeStore, writeGrid, snmp::columns(true));
 }
 
 bool SnmpTableDialog::load() {
-    const SnmpTableLoad loaded = loadSnmpTable(state_.snmpTableFile, readStore, writeStore);
+    const TableLoadReport loaded = loadSnmpTable(state_.snmpTableFile, readStore, writeStore);
     for (TableGrid* g : {readGrid, writeGrid}) {
         g->model().refresh();
         g->setCurrentCell(1, 1);
@@ -163,7 +118,7 @@ void SnmpTableDialog::open() {
 void SnmpTableDialog::onOk() {
     if (reportRowGap(snmp::R_CommunityName)) return;
     if (const std::optional<TableFault> fault = checkSnmpTables(readStore, writeStore)) {
-        showFault(*fault, kSnmpRowFaultPrefixEntry);
+        showFault(*fault);
         return;
     }
     if (reportControlCharacter()) return;
