@@ -78,7 +78,7 @@ std::optional<AreaPoint> snmpPoint(const RowStore& grid, int r, bool writeGrid) 
     const std::optional<std::int64_t> size = integerIn(grid.cell(r, sizeColumn));
     if (!position || *position < 0 || *position >= kAreaBytes) return std::nullopt;
     if (!bit || *bit < 0 || *bit > 7 || !size || *size <= 0) return std::nullopt;
-    const bool integerPoint = toUpperAscii(grid.cell(r, typeColumn)) == "INT";
+    const bool integerPoint = snmp::isIntegerType(grid.cell(r, typeColumn));
     const std::int64_t bits = std::min<std::int64_t>(*size, kAreaBits + 1) * (integerPoint ? 1 : 8);
     AreaPoint p;
     p.table = writeGrid ? Table::SnmpWrite : Table::SnmpRead;
