@@ -69,6 +69,15 @@ TEST(BacnetObjectTypesTest, NamesAreDistinctAndTheImageSlotsAndCountersTooInside
     }
 }
 
+// The checks, the exchange area, the image and the MIB all take a point's kind from here.
+TEST(SnmpColumnsTest, OnlyIntInAnyCaseIsAnIntegerType) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Int", true},     {"INT", true},     {"int", true},  {"iNt", true},
+        {"String", false}, {"Integer", false}, {"In", false},  {"", false},
+        {" Int", false},   {"Int ", false},   {"\x49\x0E\x54", false}, {"\xC9nt", false}};
+    for (const auto& [type, integer] : cases) EXPECT_EQ(snmp::isIntegerType(type), integer) << type;
+}
+
 TEST(TableFaultTest, RowFaultsOpenWithTheirOwnTablesRowPrefix) {
     TextCatalogue texts;
     texts.loadEnglishDefaults();

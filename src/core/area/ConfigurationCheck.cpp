@@ -1,6 +1,7 @@
 #include "core/area/ConfigurationCheck.h"
 
 #include "core/parameters/CommunicationSettings.h"
+#include "core/projects/ConfigurationFiles.h"
 #include "core/tables/BacnetObjectTypes.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/SnmpTable.h"
@@ -15,10 +16,6 @@ namespace lintara::area {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kCommunicationName = "ParGen.xml";
-constexpr const char* kBacnetName = "SNMP_BACnet_SetAccess.xml";
-constexpr const char* kSnmpName = "SNMP_Trap.xml";
 
 // ---- The editors' own checks --------------------------------------------------------------
 // The editors' check routines stop at their first fault. Every fault is found here by running
@@ -140,29 +137,30 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
 
     // Communication parameters of the stored mode.
     const CommunicationSettingsLoad settings =
-        readCommunicationSettings(confDir / kCommunicationName);
+        readCommunicationSettings(confDir / kCommunicationFileName);
     if (!settings.load.message.empty()) {
-        out.push_back({kCommunicationName, "", 0, Level::Error, settings.load.message});
+        out.push_back({kCommunicationFileName, "", 0, Level::Error, settings.load.message});
     } else {
         for (const TextId entry : parameterFaults(settings.record))
-            out.push_back({kCommunicationName, "", 0, Level::Error, texts[entry]});
+            out.push_back({kCommunicationFileName, "", 0, Level::Error, texts[entry]});
     }
 
     LoadedTables tables = loadTables(confDir);
     for (const std::string& fault : tables.faults) {
-        const bool bacnetFile = fault.find(kBacnetName) != std::string::npos;
-        out.push_back({bacnetFile ? kBacnetName : kSnmpName, "", 0, Level::Error, fault});
+        const bool bacnetFile = fault.find(kBacnetTableFileName) != std::string::npos;
+        out.push_back(
+            {bacnetFile ? kBacnetTableFileName : kSnmpTableFileName, "", 0, Level::Error, fault});
     }
     if (tables.droppedBacnetRows > 0)
-        out.push_back({kBacnetName, "", 0, Level::Error,
+        out.push_back({kBacnetTableFileName, "", 0, Level::Error,
                        texts[TextId::RowsDroppedByOk] + std::to_string(tables.droppedBacnetRows)});
     if (tables.droppedSnmpRows > 0)
-        out.push_back({kSnmpName, "", 0, Level::Error,
+        out.push_back({kSnmpTableFileName, "", 0, Level::Error,
                        texts[TextId::RowsDroppedByOk] + std::to_string(tables.droppedSnmpRows)});
 
     // The BACnet table, each half on its own so that a fault names its grid.
     {
-        const LongDescriptionsRead limit = readLongDescriptions(confDir / kCommunicationName);
+        const LongDescriptionsRead limit = readLongDescriptions(confDir / kCommunicationFileName);
         const int capacity = bacnet::capacity(limit.longDescriptions);
         const int unlimited = bacnet::capacity(false) * 2;
         RowStore read = tables.bacnetRead, write = tables.bacnetWrite;
@@ -172,14 +170,14 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
         };
         for (const TableFault& f : rowFaults(read, none, true, rows, neutraliseBacnetRow))
             out.push_back(
-                {kBacnetName, bacnet::kReadSection, f.row, Level::Error,
+                {kBacnetTableFileName, bacnet::kReadSection, f.row, Level::Error,
                  tableFaultMessage(f, texts)});
         for (const TableFault& f : rowFaults(write, read, false, rows, neutraliseBacnetRow))
             out.push_back(
-                {kBacnetName, bacnet::kWriteSection, f.row, Level::Error,
+                {kBacnetTableFileName, bacnet::kWriteSection, f.row, Level::Error,
                  tableFaultMessage(f, texts)});
         if (const std::optional<TableFault> f = checkBacnet(read, write, capacity))
-            out.push_back({kBacnetName, "", 0, Level::Error, tableFaultMessage(*f, texts)});
+            out.push_back({kBacnetTableFileName, "", 0, Level::Error, tableFaultMessage(*f, texts)});
     }
 
     // The SNMP table likewise; equal descriptions are a fault of the whole table.
@@ -189,14 +187,14 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
         const TableCheck rows = checkSnmp;
         for (const TableFault& f : rowFaults(read, none, true, rows, disableSnmpRow))
             out.push_back(
-                {kSnmpName, snmp::kReadSection, f.row, Level::Error,
+                {kSnmpTableFileName, snmp::kReadSection, f.row, Level::Error,
                  tableFaultMessage(f, texts)});
         for (const TableFault& f : rowFaults(write, read, false, rows, disableSnmpRow))
             out.push_back(
-                {kSnmpName, snmp::kWriteSection, f.row, Level::Error,
+                {kSnmpTableFileName, snmp::kWriteSection, f.row, Level::Error,
                  tableFaultMessage(f, texts)});
         if (const std::optional<TableFault> f = checkSnmp(read, write))
-            out.push_back({kSnmpName, "", 0, Level::Error, tableFaultMessage(*f, texts)});
+            out.push_back({kSnmpTableFileName, "", 0, Level::Error, tableFaultMessage(*f, texts)});
     }
 
     const AreaModel model = AreaModel::build(tables.grids());

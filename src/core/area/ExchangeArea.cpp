@@ -1,6 +1,7 @@
 #include "core/area/ExchangeArea.h"
 
 #include "core/common/Text.h"
+#include "core/projects/ConfigurationFiles.h"
 #include "core/tables/BacnetObjectTypes.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/SnmpTable.h"
@@ -66,7 +67,7 @@ std::optional<AreaPoint> snmpPoint(const RowStore& grid, int r, bool writeGrid) 
     const std::optional<std::int64_t> size = integerIn(grid.cell(r, sizeColumn));
     if (!position || *position < 0 || *position >= kAreaBytes) return std::nullopt;
     if (!bit || *bit < 0 || *bit > 7 || !size || *size <= 0) return std::nullopt;
-    const bool integerPoint = toUpperAscii(grid.cell(r, typeColumn)) == "INT";
+    const bool integerPoint = snmp::isIntegerType(grid.cell(r, typeColumn));
     const std::int64_t bits = std::min<std::int64_t>(*size, kAreaBits + 1) * (integerPoint ? 1 : 8);
     AreaPoint p;
     p.table = writeGrid ? Table::SnmpWrite : Table::SnmpRead;
@@ -94,8 +95,8 @@ const char* sectionName(Table table) {
 }
 
 const char* fileName(Table table) {
-    return table == Table::BacnetRead || table == Table::BacnetWrite ? "SNMP_BACnet_SetAccess.xml"
-                                                                     : "SNMP_Trap.xml";
+    return table == Table::BacnetRead || table == Table::BacnetWrite ? kBacnetTableFileName
+                                                                     : kSnmpTableFileName;
 }
 
 Direction directionOf(Table table) {
@@ -365,11 +366,11 @@ LoadedTables loadTables(const std::filesystem::path& confDir) {
     t.snmpRead = makeSnmpGrid(false);
     t.snmpWrite = makeSnmpGrid(true);
     const TableLoadReport b =
-        loadBacnetTable(confDir / "SNMP_BACnet_SetAccess.xml", t.bacnetRead, t.bacnetWrite);
+        loadBacnetTable(confDir / kBacnetTableFileName, t.bacnetRead, t.bacnetWrite);
     if (!b.load.message.empty()) t.faults.push_back(b.load.message);
     if (!b.malformed.empty()) t.faults.push_back(b.malformed);
     t.droppedBacnetRows = b.droppedRead + b.droppedWrite;
-    const TableLoadReport s = loadSnmpTable(confDir / "SNMP_Trap.xml", t.snmpRead, t.snmpWrite);
+    const TableLoadReport s = loadSnmpTable(confDir / kSnmpTableFileName, t.snmpRead, t.snmpWrite);
     if (!s.load.message.empty()) t.faults.push_back(s.load.message);
     if (!s.malformed.empty()) t.faults.push_back(s.malformed);
     t.droppedSnmpRows = s.droppedRead + s.droppedWrite;

@@ -1,6 +1,7 @@
 #include "core/projects/ConfigurationStore.h"
 
 #include "core/common/Text.h"
+#include "core/projects/ConfigurationFiles.h"
 
 #include <algorithm>
 #include <array>
@@ -43,7 +44,8 @@ CreateResult createConfiguration(const std::filesystem::path& projectsDir,
     }
     if (!isValidConfigurationName(name) || !std::filesystem::create_directory(folder, ec) || ec)
         return {CreateOutcome::Refused, TextId::ProjectNameNotValid};
-    std::filesystem::create_directories(folder / "bin", ec); // compiling reports a missing one
+    // Compiling reports a missing one.
+    std::filesystem::create_directories(folder / kImageFolderName, ec);
     return {CreateOutcome::Created, std::nullopt};
 }
 

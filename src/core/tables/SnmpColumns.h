@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The columns of the SNMP points table's two grids, "SNMP Read" and "SNMP Write".
@@ -26,6 +27,12 @@ inline constexpr int kNameLength = 15; // community names and descriptions
 // The Conversion list; the image stores a point's conversion as its place in it.
 inline constexpr std::array<const char*, 6> kConversions = {
     "None", "Float", "Float * 10", "Float * 100", "Float / 10", "Float / 100"};
+
+// A point's Type: "Int" (in any case) counts bits, anything else ("String") counts bytes.
+constexpr bool isIntegerType(std::string_view type) {
+    return type.size() == 3 && (type[0] | 0x20) == 'i' && (type[1] | 0x20) == 'n' &&
+           (type[2] | 0x20) == 't';
+}
 
 // List items: "Public" and "Private", "Int" and "String", the conversions.
 std::vector<std::string> communityItems();

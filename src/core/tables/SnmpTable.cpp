@@ -103,7 +103,7 @@ std::optional<TextId> checkRow(const RowStore& grid, int r, const GridRules& g,
     const auto cell = [&](int column) -> const std::string& { return grid.cell(r, column); };
     if (!isValidCommunityName(cell(g.communityName))) return g.communityEntry;
     if (trimView(cell(g.type)).empty()) return g.typeEntry;
-    const bool integerPoint = toUpperAscii(cell(g.type)) == "INT";
+    const bool integerPoint = snmp::isIntegerType(cell(g.type));
     if (g.onTimer != kNone && isSet(cell(g.onTimer)) && !inRange(cell(g.time), 1, kMaxTime))
         return g.timeEntry;
     if (trimView(cell(g.position)).empty()) return g.positionEntry;
