@@ -100,8 +100,8 @@ TEST(TableFaultTest, RowFaultsOpenWithTheirOwnTablesRowPrefix) {
               texts[kSnmpRowFaultPrefixEntry] + "1" + texts[snmpFault->entry]);
 
     // A fault of the whole table names no row.
-    const TableFault whole{0, 2080, {}, kSnmpRowFaultPrefixEntry};
-    EXPECT_EQ(whole.message(texts), texts[2080]);
+    const TableFault whole{0, TextId::DescriptionsNotDistinct, {}, kSnmpRowFaultPrefixEntry};
+    EXPECT_EQ(whole.message(texts), texts[TextId::DescriptionsNotDistinct]);
 }
 
 } // namespace
