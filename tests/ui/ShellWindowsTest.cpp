@@ -48,7 +48,7 @@ protected:
     }
     MainWindow& main() { return *windows_.mainWindow; }
     AppWindows& windows() { return windows_; }
-    std::string text(int entry) { return main().state().text(entry); }
+    std::string text(TextId entry) { return main().state().text(entry); }
     void click(Step step) { QTest::mouseClick(main().button(step), Qt::LeftButton); }
     std::string box() {
         return str(main().configurationCaption->text()) + "|" + str(main().configurationName->text());
@@ -74,8 +74,8 @@ TEST_F(ShellWindows, FirstStartCreatesFoldersShowsNoConfigurationAndWritesDefaul
     start();
     for (const char* folder : {"MASTER", "PROJECTS", "LANGUAGE"})
         EXPECT_TRUE(fs::is_directory(dir() / folder)) << folder;
-    EXPECT_EQ(box(), text(9) + "|" + text(10));
-    EXPECT_EQ(text(9), "None Configuration Opened ");
+    EXPECT_EQ(box(), text(TextId::NoConfigurationOpened) + "|" + text(TextId::UseStep1ToOpen));
+    EXPECT_EQ(text(TextId::NoConfigurationOpened), "None Configuration Opened ");
     EXPECT_FALSE(main().updateTimer->isActive());
     EXPECT_EQ(str(main().windowTitle()), "Marvolt - Lintara LT30276 - BACnet / SNMP ");
     EXPECT_FALSE(fs::exists(dir() / "Lintara.xml")) << "nothing is written at start";
@@ -119,7 +119,7 @@ TEST_F(ShellWindows, MainWindowLayoutOfThisProduct) {
 TEST_F(ShellWindows, EveryConfigurationStepIsRefusedWithoutAConfiguration) {
     writeSettingsWith("Deleted");
     start();
-    EXPECT_EQ(box(), text(9) + "|" + text(10));
+    EXPECT_EQ(box(), text(TextId::NoConfigurationOpened) + "|" + text(TextId::UseStep1ToOpen));
     int opened = 0;
     for (Step step : kConfigurationSteps) main().setStepAction(step, [&opened] { ++opened; });
 
@@ -141,7 +141,7 @@ TEST_F(ShellWindows, ActiveConfigurationRunsTheStepAction) {
     fs::create_directories(dir() / "PROJECTS" / "Plant");
     writeSettingsWith("Plant");
     start();
-    EXPECT_EQ(box(), text(11) + "|Plant");
+    EXPECT_EQ(box(), text(TextId::OpenedConfiguration) + "|Plant");
     std::vector<Step> ran;
     for (Step step : kConfigurationSteps)
         main().setStepAction(step, [&ran, step] { ran.push_back(step); });
@@ -159,10 +159,16 @@ TEST_F(ShellWindows, NewConfigurationErrorsKeepTheDialogOpenAndCreateNothing) {
     dialog.show();
     struct Case {
         const char* name;
-        int entry;
+        TextId entry;
     };
-    const Case cases[] = {{"", 32}, {"Existing", 31}, {"EXISTING", 31}, {"a:b", 30},
-                          {"x/y", 30}, {"..", 30},     {"NUL", 30}};
+    using enum TextId;
+    const Case cases[] = {{"", ProjectNameEmpty},
+                          {"Existing", ProjectNameFolderExists},
+                          {"EXISTING", ProjectNameFolderExists},
+                          {"a:b", ProjectNameNotValid},
+                          {"x/y", ProjectNameNotValid},
+                          {"..", ProjectNameNotValid},
+                          {"NUL", ProjectNameNotValid}};
     for (const Case& c : cases) {
         prompter.messages.clear();
         dialog.nameEdit->setText(QString::fromUtf8(c.name));
@@ -186,7 +192,7 @@ TEST_F(ShellWindows, NewConfigurationByEnterBecomesActiveAndIsPreselectedInOpen)
     });
     click(Step::New);
     EXPECT_TRUE(fs::is_directory(dir() / "PROJECTS" / "Plant B" / "bin"));
-    EXPECT_EQ(box(), text(11) + "|Plant B");
+    EXPECT_EQ(box(), text(TextId::OpenedConfiguration) + "|Plant B");
     EXPECT_EQ(main().state().snmpTableFile, dir() / "PROJECTS" / "Plant B" / "SNMP_Trap.xml");
     EXPECT_TRUE(prompter.messages.empty());
 
@@ -198,7 +204,7 @@ TEST_F(ShellWindows, NewConfigurationByEnterBecomesActiveAndIsPreselectedInOpen)
     });
     click(Step::Open);
     EXPECT_EQ(preselected, "Plant B");
-    EXPECT_EQ(box(), text(11) + "|Plant B");
+    EXPECT_EQ(box(), text(TextId::OpenedConfiguration) + "|Plant B");
 }
 
 TEST_F(ShellWindows, OpenPreselectsTheActiveNameWithoutRegardToCase) {
@@ -226,7 +232,7 @@ TEST_F(ShellWindows, OpenThenCancelChangesNothing) {
     });
     click(Step::Open);
     EXPECT_EQ(main().state().settings.activeConfigurationName, "one");
-    EXPECT_EQ(box(), text(11) + "|one");
+    EXPECT_EQ(box(), text(TextId::OpenedConfiguration) + "|one");
 }
 
 TEST_F(ShellWindows, EnterPressesTheFocusedButton) {
@@ -270,9 +276,9 @@ TEST_F(ShellWindows, OpenOnAnEmptyProjectsFolderLeavesNoConfigurationActive) {
     });
     click(Step::Open);
     EXPECT_FALSE(main().state().configurationActive());
-    EXPECT_EQ(box(), text(9) + "|" + text(10));
+    EXPECT_EQ(box(), text(TextId::NoConfigurationOpened) + "|" + text(TextId::UseStep1ToOpen));
     click(Step::Communication);
-    EXPECT_EQ(prompter.errors(), std::vector<std::string>{text(18)});
+    EXPECT_EQ(prompter.errors(), std::vector<std::string>{text(TextId::ProjectNotValid)});
 }
 
 TEST_F(ShellWindows, LanguagePagesFollowTheNumberOfFiles) {
@@ -342,12 +348,12 @@ TEST_F(ShellWindows, LanguageChangeRelabelsEveryWindowAtOnceAndOnlyOkRemembersIt
     EXPECT_EQ(prompter.messages[0].kind, Kind::YesNo);
     EXPECT_EQ(prompter.messages[0].text,
               "Do you want to change the Language from English to Deutsch?");
-    EXPECT_EQ(text(0), "Begin");
+    EXPECT_EQ(text(TextId::Begin), "Begin");
 
     // Yes, then Cancel: the texts change at once in every window, the setting does not.
     prompter.answers = {Answer::Yes};
     QTest::mouseClick(options.languageNames[0], Qt::LeftButton);
-    EXPECT_EQ(text(0), "Anfang");
+    EXPECT_EQ(text(TextId::Begin), "Anfang");
     EXPECT_EQ(str(main().newConfigurationDialog().windowTitle()), "Neue Konfiguration");
     EXPECT_EQ(str(main().openConfigurationDialog().windowTitle()), "Konfiguration öffnen");
     EXPECT_EQ(str(options.windowTitle()), "Optionen");
@@ -427,7 +433,7 @@ TEST_F(ShellWindows, UnreadableLanguageFileDoesNotStopTheStart) {
     fs::create_directories(dir() / "LANGUAGE" / "English.lng"); // exists, cannot be read
     start();
     EXPECT_TRUE(main().isVisible());
-    EXPECT_EQ(text(0), "Begin");
+    EXPECT_EQ(text(TextId::Begin), "Begin");
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_NE(prompter.errors()[0].find("English.lng"), std::string::npos);
 }

@@ -169,7 +169,7 @@ TEST_F(SnmpTable, CopyAndPasteStayWithinOneGridAndOneShowing) {
     dialog().tabs->setCurrentIndex(1);
     dialog().writeGrid->setCurrentCell(1, 2);
     dialog().pasteRowButton->click();
-    EXPECT_EQ(prompter.errors(), std::vector<std::string>{state().text(1043)})
+    EXPECT_EQ(prompter.errors(), std::vector<std::string>{state().text(TextId::CopyRowFirst)})
         << "a read row cannot be pasted into the write grid";
 
     dialog().tabs->setCurrentIndex(0);
@@ -179,14 +179,14 @@ TEST_F(SnmpTable, CopyAndPasteStayWithinOneGridAndOneShowing) {
     prompter.answers = {Answer::No};
     dialog().pasteRowButton->click();
     ASSERT_EQ(prompter.messages.back().kind, Kind::YesNo);
-    EXPECT_EQ(prompter.messages.back().text, state().text(1041));
+    EXPECT_EQ(prompter.messages.back().text, state().text(TextId::RowAlreadyUsed));
     dialog().reject();
 
     prompter.messages.clear();
     ASSERT_TRUE(open());
     dialog().readGrid->setCurrentCell(5, 1);
     dialog().pasteRowButton->click();
-    EXPECT_EQ(prompter.errors(), std::vector<std::string>{state().text(1043)})
+    EXPECT_EQ(prompter.errors(), std::vector<std::string>{state().text(TextId::CopyRowFirst)})
         << "the clipboard outlives the showing, the permission does not";
     dialog().reject();
 }
@@ -278,7 +278,7 @@ TEST_F(SnmpTable, OkReportsTheFirstFaultOrSavesAndCloses) {
     readRow(2, "Temp2");
     dialog().okButton->click();
     EXPECT_EQ(prompter.errors(),
-              std::vector<std::string>{"Error row 2" + state().text(2077)});
+              std::vector<std::string>{"Error row 2" + state().text(TextId::SnmpReadDescriptionInvalid)});
     readRow(2, "temp1");
     dialog().okButton->click();
     EXPECT_EQ(prompter.errors().back(), "Error!! The Descriptions must be all differents");

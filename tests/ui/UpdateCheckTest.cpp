@@ -126,7 +126,7 @@ protected:
     MainWindow& main() { return *windows_.mainWindow; }
     UpdateCheck& check() { return main().updateCheck(); }
     QTimer& timer() { return *check().timer(); }
-    std::string text(int entry) { return main().state().text(entry); }
+    std::string text(TextId entry) { return main().state().text(entry); }
 
     // The timer's check, run now instead of after its interval, up to the answer.
     void runTimedCheck() {
@@ -184,7 +184,7 @@ TEST_F(UpdateCheckWindows, QuestionReachesTheServerAsHttp10AndANewerVersionShows
 
     QLabel* link = main().updateNotice;
     ASSERT_TRUE(link->isVisible());
-    EXPECT_EQ(str(link->text()), "<a href=\"" + kDownloadPage + "\">" + text(19) + "</a>");
+    EXPECT_EQ(str(link->text()), "<a href=\"" + kDownloadPage + "\">" + text(TextId::NewVersionAvailable) + "</a>");
     clickLink(link);
     EXPECT_EQ(urls.opened, std::vector<std::string>{kDownloadPage});
 }
@@ -325,12 +325,12 @@ TEST_F(UpdateCheckWindows, ManualCheckInOptionsSaysWhatItFoundWithoutStoringTheS
             server.holdAnswers = true;
             d->checkUpdateNow->click();
             EXPECT_TRUE(d->checkUpdateResult->isVisible());
-            EXPECT_EQ(str(d->checkUpdateResult->text()), text(1370));
+            EXPECT_EQ(str(d->checkUpdateResult->text()), text(TextId::CheckingForUpdate));
             ASSERT_TRUE(waitUntil([this] { return server.requests.size() == 1; }));
             server.answerHeld();
             ASSERT_TRUE(waitUntil([this] { return !check().asking(); }));
             EXPECT_EQ(str(d->checkUpdateResult->text()),
-                      "<a href=\"" + kDownloadPage + "\">" + text(52) + "</a>");
+                      "<a href=\"" + kDownloadPage + "\">" + text(TextId::OptionsNewVersionAvailable) + "</a>");
             clickLink(d->checkUpdateResult);
             EXPECT_EQ(urls.opened, std::vector<std::string>{kDownloadPage});
 
@@ -338,7 +338,7 @@ TEST_F(UpdateCheckWindows, ManualCheckInOptionsSaysWhatItFoundWithoutStoringTheS
             server.answer = httpAnswer(200, "VER. 0.000");
             d->checkUpdateNow->click();
             ASSERT_TRUE(waitUntil([this] { return !check().asking(); }));
-            EXPECT_EQ(str(d->checkUpdateResult->text()), text(53));
+            EXPECT_EQ(str(d->checkUpdateResult->text()), text(TextId::NoUpdateAvailable));
             EXPECT_EQ(d->checkUpdateResult->textFormat(), Qt::PlainText);
         },
         false);

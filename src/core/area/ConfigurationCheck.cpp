@@ -17,8 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRowsDroppedEntry = 1006; // "The file holds more rows than this table can show..."
-
 // ---- The editors' own checks --------------------------------------------------------------
 // The editors' check routines stop at their first fault. Every fault is found here by running
 // them again and again: a row found faulty is replaced by a harmless one (a BACnet row) or
@@ -33,7 +31,7 @@ std::optional<TableFault> checkBacnet(const RowStore& read, const RowStore& writ
 std::optional<TableFault> checkSnmp(const RowStore& read, const RowStore& write) {
     return checkSnmpTables(read, write);
 }
-std::optional<int> checkParameters(const CommunicationSettings& record) {
+std::optional<TextId> checkParameters(const CommunicationSettings& record) {
     return findCommunicationFault(record);
 }
 
@@ -55,7 +53,7 @@ std::vector<TableFault> rowFaults(RowStore& grid, const RowStore& other, bool gr
 // A type both grids offer that takes bytes and any Length, so a row of it passes in either.
 constexpr std::string_view kHarmlessType = [] {
     for (const bacnet::ObjectType& t : bacnet::kBacnetObjectTypes)
-        if (t.inRead && t.inWrite && !t.binary && t.readLength.entry == 0) return t.name;
+        if (t.inRead && t.inWrite && !t.binary && !t.readLength.entry) return t.name;
     throw "no type passes with any Length";
 }();
 
@@ -74,21 +72,21 @@ void disableSnmpRow(RowStore& grid, int r) {
 static_assert(int{snmp::R_Enable} == int{snmp::W_Enable});
 
 // Each checked parameter alone among the defaults, in the order the editor checks them.
-std::vector<int> parameterFaults(const CommunicationSettings& stored) {
-    std::vector<int> entries;
+std::vector<TextId> parameterFaults(const CommunicationSettings& stored) {
+    std::vector<TextId> entries;
     for (const pargen::Id id : checkedElements(stored)) {
         CommunicationSettings alone;
         alone.bacnetMode = stored.bacnetMode;
         if (id >= pargen::Gateway1 && id <= pargen::Gateway4)
             alone.gatewayEnabled = stored.gatewayEnabled;
         *checkedText(alone, id) = *checkedText(stored, id);
-        if (const std::optional<int> e = checkParameters(alone);
+        if (const std::optional<TextId> e = checkParameters(alone);
             e && std::find(entries.begin(), entries.end(), *e) == entries.end())
             entries.push_back(*e);
     }
     // Whatever the field-by-field walk missed still shows as the editor's first fault.
     if (entries.empty())
-        if (const std::optional<int> e = checkParameters(stored)) entries.push_back(*e);
+        if (const std::optional<TextId> e = checkParameters(stored)) entries.push_back(*e);
     return entries;
 }
 
@@ -143,7 +141,7 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
     if (!settings.load.message.empty()) {
         out.push_back({kCommunicationFileName, "", 0, Level::Error, settings.load.message});
     } else {
-        for (const int entry : parameterFaults(settings.record))
+        for (const TextId entry : parameterFaults(settings.record))
             out.push_back({kCommunicationFileName, "", 0, Level::Error, texts[entry]});
     }
 
@@ -155,10 +153,10 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
     }
     if (tables.droppedBacnetRows > 0)
         out.push_back({kBacnetTableFileName, "", 0, Level::Error,
-                       texts[kRowsDroppedEntry] + std::to_string(tables.droppedBacnetRows)});
+                       texts[TextId::RowsDroppedByOk] + std::to_string(tables.droppedBacnetRows)});
     if (tables.droppedSnmpRows > 0)
         out.push_back({kSnmpTableFileName, "", 0, Level::Error,
-                       texts[kRowsDroppedEntry] + std::to_string(tables.droppedSnmpRows)});
+                       texts[TextId::RowsDroppedByOk] + std::to_string(tables.droppedSnmpRows)});
 
     // The BACnet table, each half on its own so that a fault names its grid.
     {
