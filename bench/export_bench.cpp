@@ -26,8 +26,9 @@ struct Configuration {
     Configuration() {
         dir = fs::temp_directory_path() / ("lintara-export-bench-" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        writeFileAtomically(parGen(), "<Par_Gen><BACnet_Type>0</BACnet_Type><BACnet_DEV_IDE>47808"
-                                      "</BACnet_DEV_IDE></Par_Gen>");
+        ok = writeFileAtomically(parGen(), "<Par_Gen><BACnet_Type>0</BACnet_Type><BACnet_DEV_IDE>47808"
+                                           "</BACnet_DEV_IDE></Par_Gen>")
+                 .ok;
 
         RowStore read = makeBacnetGrid(false, 2000);
         RowStore write = makeBacnetGrid(true, 2000);
@@ -48,7 +49,7 @@ struct Configuration {
             write.setCell(r, bacnet::Swap, "N");
             write.setCell(r, bacnet::Mnemonic, "Pump command " + std::to_string(r));
         }
-        ok = writeBacnetTable(bacnetFile(), read, write).ok;
+        ok = ok && writeBacnetTable(bacnetFile(), read, write).ok;
 
         RowStore snmpRead = makeSnmpGrid(false);
         RowStore snmpWrite = makeSnmpGrid(true);

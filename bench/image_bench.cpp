@@ -133,7 +133,7 @@ struct LargestConfiguration {
         std::fprintf(stderr, "%s\n", why.c_str());
         std::exit(1);
     }
-    static void check(const WriteResult& r) {
+    static void check(const Outcome& r) {
         if (!r.ok) fail(r.message);
     }
 

@@ -38,7 +38,7 @@ struct Fixture {
         catalogue.loadEnglishDefaults();
         csv = exportCsv(read, PointTable::BacnetRead, HeaderNames::Titles, catalogue);
         file = fs::temp_directory_path() / ("lintara-pointlist-bench-" + std::to_string(::getpid()) + ".xml");
-        writeBacnetTable(file, read, write);
+        written = writeBacnetTable(file, read, write).ok;
     }
     ~Fixture() { fs::remove(file); }
 
@@ -46,6 +46,7 @@ struct Fixture {
     TextCatalogue catalogue;
     std::string csv;
     fs::path file;
+    bool written = false;
 };
 
 Fixture& fixture() {
@@ -72,6 +73,7 @@ void BM_LoadXml(benchmark::State& state) {
     Fixture& f = fixture();
     RowStore read = makeBacnetGrid(false, kRows);
     RowStore write = makeBacnetGrid(true, kRows);
+    if (!f.written) state.SkipWithError("file not written");
     for (auto _ : state) {
         const TableLoadReport load = loadBacnetTable(f.file, read, write);
         if (load.load.status != XmlLoadStatus::Loaded) state.SkipWithError("file not loaded");

@@ -19,7 +19,7 @@ inline bool isWindows1252Byte(unsigned char c) {
     return c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D;
 }
 
-inline void checkExport(const exports::ExportResult& result, const std::filesystem::path& out) {
+inline void checkExport(const Outcome& result, const std::filesystem::path& out) {
     if (!result.ok) {
         require(!result.message.empty(), "a refused export says why");
         require(!std::filesystem::exists(out), "a refused export writes no file");

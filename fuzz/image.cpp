@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < 3; ++i) fuzz::inputFile(names[i], parts[i], "conf", true);
     const ImageSources sources = ImageSources::inFolder(fuzz::scratchFolder() / "conf");
 
-    const ImageResult result = builder.build(sources);
+    const Outcome result = builder.build(sources);
     if (!result.ok) {
         require(!result.message.empty(), "a failed build says why");
         require(builder.image().empty(), "a failed build holds no image");

@@ -11,7 +11,7 @@ using fuzz::require;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto file = fuzz::inputFile("bank1.bin", fuzz::asText(data, size));
     const image::ImageInspection r = image::inspectImageFile(file);
-    if (!r.readFault.empty()) {
+    if (!r.read.ok) {
         require(r.parameters.empty() && r.objects.empty() && r.verifications.empty(),
                 "a file that is not an image gets nothing decoded");
         return 0;

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto file = fuzz::inputFile("Fuzz.lng", bytes);
 
     TextCatalogue catalogue = defaults;
-    const LoadResult load = applyLanguageFile(catalogue, file);
+    const Outcome load = applyLanguageFile(catalogue, file);
     const bool utf8Bom = bytes.starts_with("\xEF\xBB\xBF");
     if (!load.ok) {
         // Only text marked as UTF-8 can be refused, and then the catalogue stays as it was.
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The file is the whole of what it changes: applying it again changes nothing more.
     TextCatalogue again = catalogue;
-    applyLanguageFile(again, file);
+    require(applyLanguageFile(again, file).ok, "a readable language file loads again");
     require(sameCatalogue(again, catalogue), "applying a language file twice changes nothing more");
     return 0;
 }

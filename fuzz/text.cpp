@@ -75,6 +75,11 @@ void checkInteger(std::string_view text) {
 
 void checkIpv4(std::string_view text) {
     const Ipv4Address ip = parseIpv4(text);
+    if (const auto plain = parsePlainIpv4(text)) {
+        bool same = ip.valid;
+        for (std::size_t k = 0; k < plain->size(); ++k) same = same && (*plain)[k] == ip.octets[k];
+        require(same, "a plain address is a valid cell address with the same octets", text);
+    }
     for (const int octet : ip.octets) require(octet >= 0 && octet <= 255, "octets are 0-255", text);
     if (!ip.valid) return;
     std::string again;

@@ -15,12 +15,12 @@ int main(int argc, char* argv[]) {
     lintara::DesktopUrlOpener urls;
     const std::filesystem::path programDir =
         lintara::pathFromUtf8(QCoreApplication::applicationDirPath().toStdString());
-    const lintara::DataFolderResult data = lintara::dataFolderFor(programDir);
-    if (!data.ok) {
+    std::filesystem::path dataFolder;
+    if (const lintara::Outcome data = lintara::dataFolderFor(programDir, dataFolder); !data.ok) {
         prompter.error(nullptr, lintara::toQ(data.message));
         return 1;
     }
-    lintara::AppWindows windows = lintara::createAppWindows(data.folder, prompter, urls);
+    lintara::AppWindows windows = lintara::createAppWindows(dataFolder, prompter, urls);
     windows.mainWindow->state().programDir = programDir;
 
     lintara::MainWindow& main = *windows.mainWindow;

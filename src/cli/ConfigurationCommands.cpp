@@ -83,18 +83,14 @@ fs::path languageFolder() {
 }
 
 // NAME is a language of the LANGUAGE folder, or a path to a .lng file.
-bool loadLanguage(TextCatalogue& catalogue, const std::string& name, std::string& error) {
+Outcome loadLanguage(TextCatalogue& catalogue, const std::string& name) {
     fs::path file = pathFromUtf8(name);
     if (name.find('/') == std::string::npos && !name.ends_with(".lng"))
         file = languageFolder() / pathFromUtf8(name + ".lng");
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        error = "no language file \"" + utf8FromPath(file) + "\"";
-        return false;
-    }
-    const LoadResult r = applyLanguageFile(catalogue, file);
-    if (!r.ok) error = r.message;
-    return r.ok;
+    if (!fs::is_regular_file(file, ec))
+        return Outcome::failure("no language file \"" + utf8FromPath(file) + "\"");
+    return applyLanguageFile(catalogue, file);
 }
 
 std::string jsonString(std::string_view text) {
@@ -129,13 +125,11 @@ const char* levelWord(area::Level level) {
     return "";
 }
 
-bool isFolder(const std::string& path, std::string& error) {
+Outcome checkConfigurationFolder(const std::string& path) {
     std::error_code ec;
-    if (!fs::is_directory(pathFromUtf8(path), ec)) {
-        error = "\"" + path + "\" is not a configuration folder";
-        return false;
-    }
-    return true;
+    if (!fs::is_directory(pathFromUtf8(path), ec))
+        return Outcome::failure("\"" + path + "\" is not a configuration folder");
+    return Outcome::done();
 }
 
 constexpr const char* kCheckUsage = "check CONFDIR [--language NAME] [--json]";
@@ -148,11 +142,14 @@ int checkCommand(std::span<char* const> arguments) {
     std::string error;
     const std::optional<Parsed> p = parse(arguments, true, true, false, error);
     if (!p) return badUsage(error, kCheckUsage);
-    if (!isFolder(p->positional, error)) return badUsage(error, kCheckUsage);
+    if (const Outcome folder = checkConfigurationFolder(p->positional); !folder.ok)
+        return badUsage(folder.message, kCheckUsage);
     TextCatalogue texts;
     texts.loadEnglishDefaults();
-    if (p->language && !loadLanguage(texts, *p->language, error))
-        return badUsage(error, kCheckUsage);
+    if (p->language) {
+        if (const Outcome language = loadLanguage(texts, *p->language); !language.ok)
+            return badUsage(language.message, kCheckUsage);
+    }
 
     const area::ConfigurationCheck check =
         area::checkConfiguration(pathFromUtf8(p->positional), texts);
@@ -182,7 +179,8 @@ int mapCommand(std::span<char* const> arguments) {
     std::string error;
     const std::optional<Parsed> p = parse(arguments, false, false, true, error);
     if (!p) return badUsage(error, kMapUsage);
-    if (!isFolder(p->positional, error)) return badUsage(error, kMapUsage);
+    if (const Outcome folder = checkConfigurationFolder(p->positional); !folder.ok)
+        return badUsage(folder.message, kMapUsage);
     const area::LoadedTables tables = area::loadTables(pathFromUtf8(p->positional));
     for (const std::string& fault : tables.faults)
         std::fprintf(stderr, "lintara-cli: %s\n", fault.c_str());
@@ -192,8 +190,9 @@ int mapCommand(std::span<char* const> arguments) {
 #ifdef LINTARA_WITH_AREA_PICTURE
         TextCatalogue texts;
         texts.loadEnglishDefaults();
-        if (!writeAreaMapPng(model, texts, pathFromUtf8(*p->png), error)) {
-            std::fprintf(stderr, "lintara-cli: %s\n", error.c_str());
+        if (const Outcome written = writeAreaMapPng(model, texts, pathFromUtf8(*p->png));
+            !written.ok) {
+            std::fprintf(stderr, "lintara-cli: %s\n", written.message.c_str());
             return kFault;
         }
         return kSuccess;
@@ -244,8 +243,8 @@ int inspectCommand(std::span<char* const> arguments) {
     const std::optional<Parsed> p = parse(arguments, true, false, false, error);
     if (!p) return badUsage(error, kInspectUsage);
     const image::ImageInspection r = image::inspectImageFile(pathFromUtf8(p->positional));
-    if (!r.readFault.empty()) {
-        std::fprintf(stderr, "lintara-cli: %s\n", r.readFault.c_str());
+    if (!r.read.ok) {
+        std::fprintf(stderr, "lintara-cli: %s\n", r.read.message.c_str());
         return kFault;
     }
     std::string out;

@@ -1,6 +1,7 @@
 #include "cli/PointListCommands.h"
 
 #include "core/common/AtomicFile.h"
+#include "core/common/FileRead.h"
 #include "core/common/Text.h"
 #include "core/exports/CsvPointList.h"
 #include "core/exports/PointListTables.h"
@@ -81,13 +82,11 @@ TextCatalogue englishCatalogue() {
     return catalogue;
 }
 
-bool isConfigurationFolder(const std::filesystem::path& confDir, std::string& error) {
+Outcome checkConfigurationFolder(const std::filesystem::path& confDir) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(confDir, ec)) {
-        error = "\"" + utf8FromPath(confDir) + "\" is not a configuration folder";
-        return false;
-    }
-    return true;
+    if (!std::filesystem::is_directory(confDir, ec))
+        return Outcome::failure("\"" + utf8FromPath(confDir) + "\" is not a configuration folder");
+    return Outcome::done();
 }
 
 } // namespace
@@ -95,29 +94,29 @@ bool isConfigurationFolder(const std::filesystem::path& confDir, std::string& er
 int exportPointList(std::span<char* const> arguments) {
     const TableArguments a = parseTableArguments(arguments, "--attribute-names");
     if (!a.error.empty()) return badUsage(a.error);
-    std::string error;
-    if (!isConfigurationFolder(a.confDir, error)) return fail(error);
+    if (const Outcome folder = checkConfigurationFolder(a.confDir); !folder.ok)
+        return fail(folder.message);
     ConfigurationTables tables;
-    if (const TablesLoad load = loadConfigurationTables(a.confDir, tables); !load.ok)
+    if (const Outcome load = loadConfigurationTables(a.confDir, tables); !load.ok)
         return fail(load.message);
     const TextCatalogue catalogue = englishCatalogue();
     const std::string csv = exportCsv(tables.grid(a.table), a.table,
                                       a.flag ? HeaderNames::Attributes : HeaderNames::Titles,
                                       catalogue);
-    const WriteResult written = writeFileAtomically(a.file, csv);
+    const Outcome written = writeFileAtomically(a.file, csv);
     return written.ok ? kSuccess : fail(written.message);
 }
 
 int importPointList(std::span<char* const> arguments) {
     const TableArguments a = parseTableArguments(arguments, "--append");
     if (!a.error.empty()) return badUsage(a.error);
-    std::string error;
-    if (!isConfigurationFolder(a.confDir, error)) return fail(error);
+    if (const Outcome folder = checkConfigurationFolder(a.confDir); !folder.ok)
+        return fail(folder.message);
     ConfigurationTables tables;
-    if (const TablesLoad load = loadConfigurationTables(a.confDir, tables); !load.ok)
+    if (const Outcome load = loadConfigurationTables(a.confDir, tables); !load.ok)
         return fail(load.message);
     std::string bytes;
-    if (!readWholeFile(a.file, bytes, error)) return fail(error);
+    if (const Outcome read = readWholeFile(a.file, bytes); !read.ok) return fail(read.message);
 
     const TextCatalogue catalogue = englishCatalogue();
     const CsvRead read = readCsv(bytes, a.table, catalogue);
@@ -141,18 +140,18 @@ int importPointList(std::span<char* const> arguments) {
                          tableName(f.table).data(), f.message.c_str());
         return fail("the tables do not pass the check; nothing written");
     }
-    const WriteResult written = writeTableFile(a.confDir, tables, a.table);
+    const Outcome written = writeTableFile(a.confDir, tables, a.table);
     return written.ok ? kSuccess : fail(written.message);
 }
 
 int exportWorkbook(std::span<char* const> arguments) {
     const std::filesystem::path confDir = pathFromUtf8(arguments[0]);
-    std::string error;
-    if (!isConfigurationFolder(confDir, error)) return fail(error);
+    if (const Outcome folder = checkConfigurationFolder(confDir); !folder.ok)
+        return fail(folder.message);
     ConfigurationTables tables;
-    if (const TablesLoad load = loadConfigurationTables(confDir, tables); !load.ok)
+    if (const Outcome load = loadConfigurationTables(confDir, tables); !load.ok)
         return fail(load.message);
-    const WriteResult written =
+    const Outcome written =
         writePointListWorkbook(pathFromUtf8(arguments[1]), tables, englishCatalogue());
     return written.ok ? kSuccess : fail(written.message);
 }

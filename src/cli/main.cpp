@@ -30,7 +30,7 @@ int reportFailure(const std::string& message) {
 // Device" does.
 int build(std::span<char* const> arguments, bool /*force*/) {
     const std::filesystem::path confDir(arguments[0]);
-    const ImageResult result = compileConfiguration(confDir);
+    const Outcome result = compileConfiguration(confDir);
     return result.ok ? kSuccess : reportFailure(result.message);
 }
 
@@ -59,7 +59,7 @@ int ede(std::span<char* const> arguments, bool force) {
     if (const std::string refusal = exportRefusal(confDir, out, force); !refusal.empty())
         return reportFailure(refusal);
     const ImageSources files = ImageSources::inFolder(confDir);
-    const exports::ExportResult result = exports::writeEdeFile(
+    const Outcome result = exports::writeEdeFile(
         out, configurationNameOf(confDir), files.communicationFile, files.bacnetTableFile);
     return result.ok ? kSuccess : reportFailure(result.message);
 }
@@ -70,7 +70,7 @@ int mib(std::span<char* const> arguments, bool force) {
     const std::filesystem::path out = pathFromUtf8(arguments[1]);
     if (const std::string refusal = exportRefusal(confDir, out, force); !refusal.empty())
         return reportFailure(refusal);
-    const exports::ExportResult result =
+    const Outcome result =
         exports::writeMibFile(out, ImageSources::inFolder(confDir).snmpTableFile);
     return result.ok ? kSuccess : reportFailure(result.message);
 }

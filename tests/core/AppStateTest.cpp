@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(StartUpTest, FirstStartCreatesTheFoldersAndActivatesNothing) {
-    const LoadResult result = startUp(state, appDir());
+    const Outcome result = startUp(state, appDir());
     EXPECT_TRUE(result.ok) << result.message;
 
     EXPECT_EQ(treeOf(appDir()), (std::set<std::string>{"LANGUAGE/", "MASTER/", "PROJECTS/"}))
@@ -63,7 +63,7 @@ TEST_F(StartUpTest, FirstStartCreatesTheFoldersAndActivatesNothing) {
 }
 
 TEST_F(StartUpTest, SavingAfterAFirstStartWritesTheDefaults) {
-    startUp(state, appDir());
+    ASSERT_TRUE(startUp(state, appDir()).ok);
     ASSERT_TRUE(writeSettings(state.settingsFile(), state.settings).ok);
     EXPECT_EQ(state.settingsFile(), appDir() / "Lintara.xml");
     const std::string text = readBytes(state.settingsFile());
@@ -81,7 +81,7 @@ TEST_F(StartUpTest, TheRememberedConfigurationBecomesActiveWithItsFiles) {
     writeBytes(projects() / u8path(name) / "ParGen.xml", "<ParGen/>");
     remember(name);
 
-    const LoadResult result = startUp(state, appDir());
+    const Outcome result = startUp(state, appDir());
     EXPECT_TRUE(result.ok) << result.message;
 
     const fs::path folder = projects() / u8path(name);
@@ -114,7 +114,7 @@ TEST_P(StartUpWithoutConfigurationTest, LeavesNoneActiveButRemembersTheName) {
     c.prepare(appDir());
     remember(c.name);
 
-    startUp(state, appDir());
+    ASSERT_TRUE(startUp(state, appDir()).ok);
     expectNoConfiguration();
     EXPECT_EQ(state.settings.activeConfigurationName, c.name) << "the next save still names it";
 }
@@ -179,7 +179,7 @@ TEST_F(StartUpTest, AnUnreadableLanguageFileDoesNotStopTheStart) {
     fs::create_directories(appDir() / "LANGUAGE" / "Deutsch.lng");
     fs::create_directories(projects() / "Plant A");
     remember("Plant A", "Deutsch");
-    LoadResult result;
+    Outcome result;
     ASSERT_NO_THROW(result = startUp(state, appDir()));
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(sameCatalogue(state.catalogue, defaultCatalogue()));
@@ -188,7 +188,7 @@ TEST_F(StartUpTest, AnUnreadableLanguageFileDoesNotStopTheStart) {
 }
 
 TEST_F(StartUpTest, ActivatingAndDeactivatingAConfigurationMovesTheFilePaths) {
-    startUp(state, appDir());
+    ASSERT_TRUE(startUp(state, appDir()).ok);
     activateConfiguration(state, "Plant B");
     EXPECT_TRUE(state.configurationActive());
     EXPECT_EQ(state.settings.activeConfigurationName, "Plant B");

@@ -29,7 +29,7 @@ class AtomicFileTest : public test::TempDirTest {};
 TEST_F(AtomicFileTest, WritesTheBytesUnchangedAndLeavesNoTemporaryFile) {
     const fs::path file = dir() / "data.bin";
     const std::string bytes("line 1\r\nline 2\n\0\xFF end", 21);
-    const WriteResult result = writeFileAtomically(file, bytes);
+    const Outcome result = writeFileAtomically(file, bytes);
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_EQ(readBytes(file), bytes);
     EXPECT_EQ(treeOf(dir()), std::set<std::string>{"data.bin"});
@@ -113,7 +113,7 @@ private:
 TEST_F(AtomicFileTest, AWriteThatFailsHalfWayLeavesTheOldFileAsItWas) {
     const fs::path file = dir() / "Lintara.xml";
     writeBytes(file, "old content");
-    WriteResult result;
+    Outcome result;
     {
         const FileSizeLimit limit(64);
         if (!limit.active()) GTEST_SKIP() << "cannot limit the file size here";
@@ -141,32 +141,12 @@ TEST_F(AtomicFileTest, FailsWithAMessageNamingTheFileAndChangesNothing) {
     const auto before = treeOf(dir());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const WriteResult result = writeFileAtomically(c.target, "new");
+        const Outcome result = writeFileAtomically(c.target, "new");
         EXPECT_FALSE(result.ok);
         EXPECT_THAT(result.message, HasSubstr(c.target.string()));
         EXPECT_EQ(treeOf(dir()), before);
     }
     EXPECT_EQ(readBytes(dir() / "taken" / "inside.txt"), "keep");
-}
-
-TEST_F(AtomicFileTest, ReadWholeFileReadsBinaryBytes) {
-    const std::string bytes("\xEF\xBB\xBF" "a\r\n\0b", 8);
-    writeBytes(dir() / "f", bytes);
-    std::string read, error;
-    ASSERT_TRUE(readWholeFile(dir() / "f", read, error)) << error;
-    EXPECT_EQ(read, bytes);
-}
-
-TEST_F(AtomicFileTest, ReadWholeFileReportsWhatCannotBeRead) {
-    fs::create_directory(dir() / "folder.lng");
-    for (const fs::path& file : {dir() / "missing.lng", dir() / "folder.lng"}) {
-        SCOPED_TRACE(file.string());
-        std::string read, error;
-        bool ok = true;
-        EXPECT_NO_THROW(ok = readWholeFile(file, read, error));
-        EXPECT_FALSE(ok);
-        EXPECT_THAT(error, HasSubstr(file.string()));
-    }
 }
 
 } // namespace

@@ -340,7 +340,7 @@ protected:
         return loadBacnetTable(file(), read_, write_);
     }
     std::string save() {
-        const WriteResult written = writeBacnetTable(file(), read_, write_);
+        const Outcome written = writeBacnetTable(file(), read_, write_);
         EXPECT_TRUE(written.ok) << written.message;
         return readBytes(file());
     }

@@ -145,7 +145,7 @@ TEST_F(BadFilesTest, OnlyAnAbsentFileIsMissingAnythingElseThatIsNoRegularFileIsA
             EXPECT_THAT(r.message, HasSubstr(file.string()));
 
             writeBytes(bank(), older);
-            const ImageResult built = compileConfiguration(conf());
+            const Outcome built = compileConfiguration(conf());
             EXPECT_FALSE(built.ok);
             EXPECT_THAT(built.message, HasSubstr(file.string()));
             EXPECT_EQ(readBytes(bank()), older);
@@ -180,7 +180,7 @@ TEST_F(BadFilesTest, TextThatIsNotUtf8IsMalformedWithFileAndLine) {
             EXPECT_THAT(r.message, HasSubstr("line 3"));
 
             writeBytes(bank(), "older");
-            const ImageResult built = compileConfiguration(conf());
+            const Outcome built = compileConfiguration(conf());
             EXPECT_FALSE(built.ok);
             EXPECT_THAT(built.message, HasSubstr("line 3"));
             EXPECT_EQ(readBytes(bank()), "older");

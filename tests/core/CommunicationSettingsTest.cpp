@@ -375,7 +375,7 @@ protected:
 
 TEST_F(WriteParGenTest, TheDefaultFileIsWrittenByteForByte) {
     EXPECT_EQ(communicationSettingsXml(CommunicationSettings{}), kDefaultFile);
-    const WriteResult result = writeCommunicationSettings(file(), CommunicationSettings{});
+    const Outcome result = writeCommunicationSettings(file(), CommunicationSettings{});
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_EQ(readBytes(file()), kDefaultFile);
 }
@@ -443,7 +443,7 @@ TEST_F(WriteParGenTest, EveryValueSurvivesARoundTrip) {
     };
     for (const CommunicationSettings& r : records) {
         SCOPED_TRACE(::testing::PrintToString(r));
-        const WriteResult result = writeCommunicationSettings(file(), r);
+        const Outcome result = writeCommunicationSettings(file(), r);
         ASSERT_TRUE(result.ok) << result.message;
         const CommunicationSettingsLoad loaded = readCommunicationSettings(file());
         EXPECT_EQ(loaded.load.status, XmlLoadStatus::Loaded);
@@ -473,7 +473,7 @@ TEST_F(WriteParGenTest, AnExistingFileIsReplacedWhole) {
 
 TEST_F(WriteParGenTest, AWriteIntoAMissingFolderFailsAndLeavesNothing) {
     const fs::path target = dir() / "missing" / "ParGen.xml";
-    const WriteResult result = writeCommunicationSettings(target, CommunicationSettings{});
+    const Outcome result = writeCommunicationSettings(target, CommunicationSettings{});
     EXPECT_FALSE(result.ok);
     EXPECT_THAT(result.message, HasSubstr(target.string()));
     EXPECT_TRUE(treeOf(dir()).empty());
@@ -509,16 +509,16 @@ const auto kRubbishUnchecked = [](CommunicationSettings& r) {
     r.securityLevel = 2;
 };
 
-class ControlloDatiTest : public ::testing::TestWithParam<CheckCase> {};
+class FindCommunicationFaultTest : public ::testing::TestWithParam<CheckCase> {};
 
-TEST_P(ControlloDatiTest, GivesTheFirstFailingChecksEntry) {
+TEST_P(FindCommunicationFaultTest, GivesTheFirstFailingChecksEntry) {
     EXPECT_EQ(findCommunicationFault(GetParam().record), GetParam().expected);
 }
 
 // clang-format off
 #define SET(field, value) [](CommunicationSettings& r) { r.field = value; }
 INSTANTIATE_TEST_SUITE_P(
-    Fields, ControlloDatiTest,
+    Fields, FindCommunicationFaultTest,
     ::testing::Values(
         CheckCase{"IpDefaults", ipMode(kKeep), std::nullopt},
         CheckCase{"MstpDefaults", mstpMode(kKeep), std::nullopt},

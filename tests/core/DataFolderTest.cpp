@@ -67,15 +67,16 @@ TEST_F(DataFolderTest, ProgramFolderWhenWritableElseTheUserDataFolder) {
         fs::remove_all(dir() / "home");
         if (c.existingFile) writeBytes(dir() / c.existingFile, "kept");
 
-        const DataFolderResult result =
-            chooseDataFolder(program(), c.programWritable, {expand(c.xdgDataHome), expand(c.home)});
+        fs::path folder;
+        const Outcome result = chooseDataFolder(program(), c.programWritable,
+                                                {expand(c.xdgDataHome), expand(c.home)}, folder);
 
         if (*c.expected) {
             EXPECT_TRUE(result.ok) << result.message;
-            EXPECT_EQ(result.folder, dir() / c.expected);
-            EXPECT_TRUE(fs::is_directory(result.folder));
+            EXPECT_EQ(folder, dir() / c.expected);
+            EXPECT_TRUE(fs::is_directory(folder));
         } else {
-            EXPECT_FALSE(result.ok) << result.folder;
+            EXPECT_FALSE(result.ok) << folder;
             EXPECT_NE(result.message.find(c.messagePart), std::string::npos) << result.message;
         }
         if (c.existingFile) {
@@ -86,9 +87,11 @@ TEST_F(DataFolderTest, ProgramFolderWhenWritableElseTheUserDataFolder) {
 }
 
 TEST_F(DataFolderTest, CreatedDataFolderIsOpenToItsOwnerOnly) {
-    const DataFolderResult result = chooseDataFolder(program(), false, {std::nullopt, dir().string()});
+    fs::path folder;
+    const Outcome result =
+        chooseDataFolder(program(), false, {std::nullopt, dir().string()}, folder);
     ASSERT_TRUE(result.ok) << result.message;
-    for (const fs::path& made : {dir() / ".local", dir() / ".local" / "share", result.folder})
+    for (const fs::path& made : {dir() / ".local", dir() / ".local" / "share", folder})
         EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
     EXPECT_EQ(treeOf(dir()), (std::set<std::string>{".local/", ".local/share/",
                                                      ".local/share/lintara-lt30276/", "program/"}));

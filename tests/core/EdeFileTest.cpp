@@ -78,7 +78,7 @@ protected:
     fs::path out() const { return dir() / "objects.csv"; }
 
     std::vector<std::string> exportLines() {
-        const ExportResult r = writeEdeFile(out(), "Plant", parGen(), access(), fixedTime());
+        const Outcome r = writeEdeFile(out(), "Plant", parGen(), access(), fixedTime());
         EXPECT_TRUE(r.ok) << r.message;
         return crlfLines(readBytes(out()));
     }
@@ -205,7 +205,7 @@ TEST_F(EdeFileTest, FaultyInputIsReportedAndLeavesTheOldFile) {
     for (const Case& c : cases) {
         writeBytes(out(), "old");
         writeBytes(access(), c.access);
-        const ExportResult r = writeEdeFile(out(), "Plant", parGen(), access(), fixedTime());
+        const Outcome r = writeEdeFile(out(), "Plant", parGen(), access(), fixedTime());
         EXPECT_FALSE(r.ok) << c.name;
         EXPECT_THAT(r.message, HasSubstr(c.says)) << c.name;
         EXPECT_EQ(readBytes(out()), "old") << c.name;
@@ -214,7 +214,7 @@ TEST_F(EdeFileTest, FaultyInputIsReportedAndLeavesTheOldFile) {
 
 TEST_F(EdeFileTest, AFileThatCannotBeWrittenIsNamedWithTheReason) {
     const fs::path into = dir() / "no such folder" / "objects.csv";
-    const ExportResult r = writeEdeFile(into, "Plant", parGen(), access(), fixedTime());
+    const Outcome r = writeEdeFile(into, "Plant", parGen(), access(), fixedTime());
     EXPECT_FALSE(r.ok);
     EXPECT_THAT(r.message, HasSubstr("no such folder"));
     EXPECT_THAT(r.message, HasSubstr("No such file or directory"));

@@ -213,7 +213,7 @@ TEST_F(ImageTest, AFailedBuildSaysWhyAndLeavesTheOlderImageAsItWas) {
         c.setUp(*this);
         writeBytes(bank(), older);
 
-        const ImageResult result = compileConfiguration(conf());
+        const Outcome result = compileConfiguration(conf());
         EXPECT_FALSE(result.ok);
         for (const std::string& part : c.messageParts) EXPECT_THAT(result.message, HasSubstr(part));
         EXPECT_EQ(readBytes(bank()), older);
@@ -242,20 +242,20 @@ TEST_F(ImageTest, WritingCreatesTheBinFolderAndAFileOnlyTheOwnerCanRead) {
 TEST_F(ImageTest, AnImageThatCannotBeWrittenIsReportedWithTheFileAndTheReason) {
     build();
     writeBytes(conf() / "bin", "a file where the folder belongs");
-    const ImageResult written = builder.write(conf());
+    const Outcome written = builder.write(conf());
     EXPECT_FALSE(written.ok);
     EXPECT_THAT(written.message, HasSubstr((conf() / "bin" / "bank1.bin").string()));
     EXPECT_THAT(written.message, HasSubstr("could not be written: "));
     EXPECT_FALSE(compileConfiguration(conf()).ok) << "so the update dialog stays closed";
 
-    const ImageResult missing = compileConfiguration(conf() / "no such configuration");
+    const Outcome missing = compileConfiguration(conf() / "no such configuration");
     EXPECT_FALSE(missing.ok);
     EXPECT_THAT(missing.message, HasSubstr("no such configuration"));
     EXPECT_FALSE(fs::exists(conf() / "no such configuration"));
 }
 
 TEST_F(ImageTest, NoImageIsWrittenBeforeABuild) {
-    const ImageResult r = builder.write(conf());
+    const Outcome r = builder.write(conf());
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(fs::exists(bank()));
 }

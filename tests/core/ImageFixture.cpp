@@ -129,12 +129,12 @@ void ImageTest::clearConfiguration() {
 }
 
 void ImageTest::build() {
-    const ImageResult r = tryBuild();
+    const Outcome r = tryBuild();
     ASSERT_TRUE(r.ok) << r.message;
     ASSERT_EQ(builder.imageLength(), 94208u);
 }
 
-ImageResult ImageTest::tryBuild() { return builder.build(ImageSources::inFolder(conf())); }
+Outcome ImageTest::tryBuild() { return builder.build(ImageSources::inFolder(conf())); }
 
 std::uint32_t ImageTest::u8(std::size_t offset) const {
     const auto image = builder.image();

@@ -80,7 +80,7 @@ public: // also for the set-up functions of case tables
 
     // Builds from the folder; the test fails when the build fails.
     void build();
-    ImageResult tryBuild();
+    Outcome tryBuild();
 
     std::uint32_t u8(std::size_t offset) const;
     std::uint32_t u16(std::size_t offset) const;

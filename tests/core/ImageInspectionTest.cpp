@@ -88,8 +88,8 @@ TEST_F(ImageInspectionTest, AnImageOfTheWrongSizeIsNotRead) {
     build();
     std::vector<std::uint8_t> bytes = image();
     bytes.push_back(0);
-    EXPECT_THAT(image::inspectImage(bytes).readFault, ::testing::HasSubstr("94209 bytes"));
-    EXPECT_THAT(image::inspectImage({}).readFault, ::testing::HasSubstr("0 bytes"));
+    EXPECT_THAT(image::inspectImage(bytes).read.message, ::testing::HasSubstr("94209 bytes"));
+    EXPECT_THAT(image::inspectImage({}).read.message, ::testing::HasSubstr("0 bytes"));
 }
 
 } // namespace

@@ -93,7 +93,7 @@ TEST_P(LanguageFileEncodingTest, AppliesEveryLine) {
     writeBytes(file, c.bytes);
 
     TextCatalogue catalogue = defaultCatalogue();
-    const LoadResult result = applyLanguageFile(catalogue, file);
+    const Outcome result = applyLanguageFile(catalogue, file);
     EXPECT_TRUE(result.ok) << result.message;
 
     TextCatalogue expected = defaultCatalogue();
@@ -154,7 +154,7 @@ TEST_F(InitLanguageTest, AMissingLanguageFallsBackToTheBuiltInEnglish) {
         SCOPED_TRACE("language \"" + initial + "\"");
         std::string name = initial;
         TextCatalogue catalogue;
-        const LoadResult result = loadCatalogue(catalogue, languageDir(), name);
+        const Outcome result = loadCatalogue(catalogue, languageDir(), name);
         EXPECT_TRUE(result.ok) << result.message;
         EXPECT_EQ(name, "English");
         EXPECT_TRUE(sameCatalogue(catalogue, defaultCatalogue()));
@@ -182,7 +182,7 @@ TEST_F(InitLanguageTest, AFolderOrFifoNamedLikeALanguageFileIsReportedNotOpened)
         SCOPED_TRACE(initial);
         std::string name = initial;
         TextCatalogue catalogue;
-        const LoadResult result = loadCatalogue(catalogue, languageDir(), name);
+        const Outcome result = loadCatalogue(catalogue, languageDir(), name);
         EXPECT_FALSE(result.ok);
         EXPECT_NE(result.message.find(initial + ".lng"), std::string::npos) << result.message;
         EXPECT_TRUE(sameCatalogue(catalogue, defaultCatalogue()));
@@ -247,7 +247,7 @@ TEST_F(InitLanguageTest, AnUnreadableLanguageFileIsReportedAndLeavesTheDefaults)
     TextCatalogue catalogue;
     catalogue.loadEnglishDefaults();
     catalogue.setByNumber(9, "left over from an earlier language");
-    LoadResult result;
+    Outcome result;
     ASSERT_NO_THROW(result = loadCatalogue(catalogue, languageDir(), name));
     EXPECT_FALSE(result.ok);
     EXPECT_THAT(result.message, HasSubstr("Deutsch.lng"));
@@ -258,7 +258,7 @@ TEST_F(InitLanguageTest, AnUnreadableLanguageFileIsReportedAndLeavesTheDefaults)
 TEST_F(InitLanguageTest, MalformedUtf8IsReportedWithItsLineAndChangesNothing) {
     writeLanguage("Deutsch", "\xEF\xBB\xBFSTR9 = gut\r\nSTR10 = \xC0\xAF\r\nSTR11 = x\r\n");
     TextCatalogue catalogue = defaultCatalogue();
-    const LoadResult result = applyLanguageFile(catalogue, languageDir() / "Deutsch.lng");
+    const Outcome result = applyLanguageFile(catalogue, languageDir() / "Deutsch.lng");
     EXPECT_FALSE(result.ok);
     EXPECT_THAT(result.message, HasSubstr("Deutsch.lng"));
     EXPECT_THAT(result.message, HasSubstr("line 2"));
@@ -270,7 +270,7 @@ TEST_F(InitLanguageTest, LoadLangFileOnAMissingFileChangesNothing) {
     catalogue.setByNumber(9, "kept");
     const TextCatalogue before = catalogue;
     const fs::path file = languageDir() / "Missing.lng";
-    const LoadResult result = applyLanguageFile(catalogue, file);
+    const Outcome result = applyLanguageFile(catalogue, file);
     EXPECT_FALSE(result.ok);
     EXPECT_THAT(result.message, HasSubstr(file.string()));
     EXPECT_TRUE(sameCatalogue(catalogue, before));

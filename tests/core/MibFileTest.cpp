@@ -50,7 +50,7 @@ protected:
     fs::path access() const { return dir() / "SNMP_Trap.xml"; }
     fs::path out() const { return dir() / "gateway.mib"; }
     std::vector<std::string> exportLines() {
-        const ExportResult r = writeMibFile(out(), access());
+        const Outcome r = writeMibFile(out(), access());
         EXPECT_TRUE(r.ok) << r.message;
         return splitCrLf(readBytes(out()));
     }
@@ -85,7 +85,7 @@ TEST_F(MibFileTest, EnabledRowsAreNumberedAmongTheEnabledRows) {
                                 readRow("yes", "c", "INT"), readRow("y", "d", "Int")},
                                {}));
     const MibPoints points = readMibPoints(access());
-    ASSERT_TRUE(points.result.ok) << points.result.message;
+    ASSERT_TRUE(points.outcome.ok) << points.outcome.message;
     ASSERT_EQ(points.read.size(), 2u);
     EXPECT_EQ(points.read[0].description, "a");
     EXPECT_EQ(points.read[1].description, "d");
@@ -128,7 +128,7 @@ TEST_F(MibFileTest, DescriptionsThatWouldBreakTheModuleAreRefused) {
     for (const Case& c : cases) {
         writeBytes(out(), "old");
         writeBytes(access(), c.access);
-        const ExportResult r = writeMibFile(out(), access());
+        const Outcome r = writeMibFile(out(), access());
         EXPECT_FALSE(r.ok) << c.says;
         EXPECT_THAT(r.message, HasSubstr(c.says));
         EXPECT_EQ(readBytes(out()), "old");
@@ -149,14 +149,14 @@ TEST_F(MibFileTest, AtMost256EnabledPointsOfADirection) {
     ASSERT_TRUE(writeMibFile(out(), access()).ok);
     rows.push_back(readRow("Y", "", "Int"));
     writeBytes(access(), table({}, rows));
-    const ExportResult r = writeMibFile(out(), access());
+    const Outcome r = writeMibFile(out(), access());
     EXPECT_FALSE(r.ok);
     EXPECT_THAT(r.message, HasSubstr("row 258 of SNMP_Trap_Write"));
 }
 
 TEST_F(MibFileTest, AFileThatCannotBeWrittenIsNamedWithTheReason) {
     fs::create_directories(dir() / "taken.mib");
-    const ExportResult r = writeMibFile(dir() / "taken.mib", access());
+    const Outcome r = writeMibFile(dir() / "taken.mib", access());
     EXPECT_FALSE(r.ok);
     EXPECT_THAT(r.message, HasSubstr("taken.mib"));
 }

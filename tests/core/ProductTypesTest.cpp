@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lintara {
@@ -27,9 +27,6 @@ TEST(ProductTypesTest, ThisBuildConfiguresTheBACnetSnmpConverter) {
     EXPECT_EQ(p.documentCode, "DC30276");
     EXPECT_EQ(p.deviceCode, "GX30276");
     EXPECT_EQ(p.buttons, "Set BACnet Access;Set SNMP Access;BACnet EDE File;SNMP MIB");
-    EXPECT_EQ(p.files, "SNMP_BACnet_SetAccess.xml,SNMP_Trap.xml");
-    EXPECT_EQ(p.updateDialog, UpdateDialog::EthernetWithBACnetType);
-    EXPECT_TRUE(p.connectionOptionsShown);
 }
 
 TEST(ProductTypesTest, EveryCaptionEndsWithExactlyOneBlank) {
@@ -58,16 +55,26 @@ TEST(ProductTypesTest, CodesAreUnique) {
     for (const ProductInfo& p : productTypes()) EXPECT_TRUE(codes.insert(p.code).second) << p.code;
 }
 
-TEST(ProductTypesTest, UpdateDialogAndOptionsPagesFollowTheType) {
-    const std::map<UpdateDialog, std::set<int>> byDialog = {
-        {UpdateDialog::SerialOrEthernet, {1, 20}},
-        {UpdateDialog::EthernetWithBACnetType, {0, 2, 3, 4, 6, 7, 8, 9, 12, 16, 17, 18, 19, 21, 2016}},
-        {UpdateDialog::Ethernet, {10, 11, 13, 14, 15, 1001, 1002, 1003}},
-    };
-    for (const auto& [dialog, types] : byDialog)
-        for (const int t : types) EXPECT_EQ(productInfo(t).updateDialog, dialog) << "type " << t;
-    for (const ProductInfo& p : productTypes())
-        EXPECT_EQ(p.connectionOptionsShown, p.type <= 2000) << "type " << p.type;
+TEST(ProductTypesTest, StepButtonRowsSplitTheButtonList) {
+    using Rows = std::vector<std::vector<std::string_view>>;
+    EXPECT_EQ(stepButtonRows(), (Rows{{"Set BACnet Access"},
+                                      {"Set SNMP Access"},
+                                      {"BACnet EDE File"},
+                                      {"SNMP MIB"}}));
+    EXPECT_EQ(stepButtonRows(productInfo(0)),
+              (Rows{{"Set Modbus Access", "Set BACnet Access"}, {"Set BDT Access"},
+                    {"BACnet EDE File"}}));
+    // The window has rows from top 200 to 464, the last of them for "Update Device".
+    for (const ProductInfo& p : productTypes()) {
+        const Rows rows = stepButtonRows(p);
+        EXPECT_GE(rows.size(), 1u) << "type " << p.type;
+        EXPECT_LE(rows.size(), 6u) << "type " << p.type;
+        for (const auto& row : rows) {
+            EXPECT_LE(row.size(), 2u) << "type " << p.type;
+            for (const std::string_view caption : row)
+                EXPECT_FALSE(caption.empty()) << "type " << p.type;
+        }
+    }
 }
 
 TEST(ProductTypesTest, OnlyType20ChecksAnotherVersion) {

@@ -132,7 +132,7 @@ TEST_F(XmlLimitsTest, EveryReaderRefusesAFileOverTheSizeLimitWithAMessage) {
         const fs::path conf = dir() / "conf" / file;
         fs::create_directories(conf);
         writeOversized(conf / file, "<r/>");
-        const ImageResult r = compileConfiguration(conf);
+        const Outcome r = compileConfiguration(conf);
         EXPECT_FALSE(r.ok);
         EXPECT_THAT(r.message, HasSubstr(tooLarge));
         EXPECT_FALSE(fs::exists(imageFileOf(conf)));

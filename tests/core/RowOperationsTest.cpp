@@ -1,4 +1,3 @@
-#include "core/common/Ipv4.h"
 #include "core/tables/RowOperations.h"
 
 #include <gtest/gtest.h>
@@ -136,35 +135,6 @@ TEST(RowOperationsTest, EnterJumpsToTheNextFieldAndWrapsAround) {
     for (const Case& c : cases) {
         SCOPED_TRACE("row " + std::to_string(c.row) + " column " + std::to_string(c.column));
         EXPECT_EQ(nextField(grid, c.row, c.column), c.expected);
-    }
-}
-
-TEST(SplitIpAddressTest, ReadsFourOctetsStepByStep) {
-    struct Case {
-        const char* text;
-        bool error;
-        std::array<int, 4> octets;
-    };
-    const std::vector<Case> cases = {
-        {"10.0.0.1", false, {10, 0, 0, 1}},
-        {"192.168.1.125", false, {192, 168, 1, 125}},
-        {"255.255.255.255", false, {255, 255, 255, 255}},
-        // The third step finds no dot and reads nothing; the fourth reads what is left.
-        {"192.168.1", true, {192, 168, 0, 1}},
-        {"1.2.3.4.5", true, {1, 2, 3, 0}},
-        {"256.1.1.1", true, {0, 1, 1, 1}},
-        {"1.2.3.-1", true, {1, 2, 3, 0}},
-        {"", true, {0, 0, 0, 0}},
-        {" 1.2.3.4", true, {0, 2, 3, 4}},
-        {"1.2.3.4 ", true, {1, 2, 3, 0}},
-        {"1..2.3", true, {1, 0, 2, 3}},
-        {"a.b.c.d", true, {0, 0, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("\"") + c.text + "\"");
-        const Ipv4Address ip = parseIpv4(c.text);
-        EXPECT_EQ(!ip.valid, c.error);
-        EXPECT_EQ(ip.octets, c.octets);
     }
 }
 

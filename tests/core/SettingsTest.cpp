@@ -200,7 +200,7 @@ TEST_F(WriteSettingsTest, WritesTheTreeInItsOrderWithTheRootFirst) {
     s.updateCheckEnabled = false;
     s.enterMovesToNextField = true;
     s.doubleClickSizesColumn = false;
-    const WriteResult result = writeSettings(file(), s);
+    const Outcome result = writeSettings(file(), s);
     ASSERT_TRUE(result.ok) << result.message;
 
     const std::string bytes = readBytes(file());
@@ -249,7 +249,7 @@ TEST_F(WriteSettingsTest, EveryValueSurvivesARoundTrip) {
     };
     for (const Settings& s : records) {
         SCOPED_TRACE(::testing::PrintToString(s));
-        const WriteResult result = writeSettings(file(), s);
+        const Outcome result = writeSettings(file(), s);
         ASSERT_TRUE(result.ok) << result.message;
         EXPECT_EQ(readSettings(file()), s);
         EXPECT_EQ(treeOf(dir()), std::set<std::string>{"Lintara.xml"}) << "temporary file left";
@@ -270,7 +270,7 @@ TEST_F(WriteSettingsTest, AFailedWriteIsReportedAndTheOldFileStays) {
     const auto before = treeOf(dir());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const WriteResult result = writeSettings(c.target, defaults());
+        const Outcome result = writeSettings(c.target, defaults());
         EXPECT_FALSE(result.ok);
         EXPECT_THAT(result.message, HasSubstr(c.target.string()));
         EXPECT_EQ(treeOf(dir()), before);

@@ -349,7 +349,7 @@ protected:
         return loadSnmpTable(file(), read_, write_);
     }
     std::string save() {
-        const WriteResult written = writeSnmpTable(file(), read_, write_);
+        const Outcome written = writeSnmpTable(file(), read_, write_);
         EXPECT_TRUE(written.ok) << written.message;
         return readBytes(file());
     }

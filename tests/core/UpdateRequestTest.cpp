@@ -177,7 +177,7 @@ TEST_F(UpdateRequestFile, WrittenFileReplacesTheOldOneAndAFailureSaysWhy) {
     // A folder in the file's place cannot be replaced: reported, with the file's name.
     const fs::path blocked = dir() / "blocked" / "Ethernet_Update.xml";
     fs::create_directories(blocked / "inside");
-    const WriteResult result = writeUpdateRequest(blocked, request());
+    const Outcome result = writeUpdateRequest(blocked, request());
     EXPECT_FALSE(result.ok);
     EXPECT_THAT(result.message, HasSubstr("Ethernet_Update.xml"));
     EXPECT_TRUE(fs::is_directory(blocked / "inside"));
@@ -210,34 +210,6 @@ TEST(RememberedAddress, SplitsOnlyAValidAddress) {
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
         EXPECT_EQ(rememberedAddressParts(text), expected);
-    }
-}
-
-TEST(Ipv4Rule, AcceptsOnlyPlainDottedDecimal) {
-    using Bytes = std::array<std::uint8_t, 4>;
-    const std::pair<const char*, std::optional<Bytes>> cases[] = {
-        {"127.0.0.1", Bytes{127, 0, 0, 1}},
-        {"255.255.255.255", Bytes{255, 255, 255, 255}},
-        {"010.0.0.1", Bytes{10, 0, 0, 1}}, // decimal, never octal
-        {"127.0.0", std::nullopt},
-        {"127.0.0.1.", std::nullopt},
-        {"127.0.0.1.1", std::nullopt},
-        {".127.0.0", std::nullopt},
-        {"127.0.0.256", std::nullopt},
-        {"127.0.0.0001", std::nullopt},
-        {" 127.0.0.1", std::nullopt},
-        {"127.0.0.+1", std::nullopt},
-        {"0x7f.0.0.1", std::nullopt},
-        {"-1.0.0.1", std::nullopt},
-        {"127.0.0.1 -c 9", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& [text, expected] : cases) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(parseDeviceAddress(text), expected);
-        if (expected) {
-            EXPECT_EQ(parseDeviceAddress(formatDeviceAddress(*expected)), expected);
-        }
     }
 }
 

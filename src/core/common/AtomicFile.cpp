@@ -1,6 +1,5 @@
 #include "core/common/AtomicFile.h"
 
-#include "core/common/ReadLimits.h"
 #include "core/common/Text.h"
 
 #include <cerrno>
@@ -76,12 +75,12 @@ int syncFolderOf(const std::filesystem::path& file) {
 
 } // namespace
 
-WriteResult writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
-                                FileAccess access) {
+Outcome writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
+                            FileAccess access) {
 #ifndef _WIN32
     std::string pattern = utf8FromPath(file) + ".tmp-XXXXXX";
     const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return WriteResult::failure(describe(file, systemReason(errno)));
+    if (fd < 0) return Outcome::failure(describe(file, systemReason(errno)));
     const std::filesystem::path temporary = pathFromUtf8(pattern);
 
     // mkstemp creates owner-only files; ordinary files follow the user's umask instead.
@@ -97,10 +96,10 @@ WriteResult writeFileAtomically(const std::filesystem::path& file, std::string_v
     if (error != 0) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        return WriteResult::failure(describe(file, systemReason(error)));
+        return Outcome::failure(describe(file, systemReason(error)));
     }
     if (const int folderError = syncFolderOf(file); folderError != 0)
-        return WriteResult::failure(describe(file, systemReason(folderError)));
+        return Outcome::failure(describe(file, systemReason(folderError)));
     return {};
 #else
     (void)access;
@@ -108,14 +107,14 @@ WriteResult writeFileAtomically(const std::filesystem::path& file, std::string_v
     temporary += L".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return WriteResult::failure(describe(file, "cannot create the temporary file"));
+        if (!out) return Outcome::failure(describe(file, "cannot create the temporary file"));
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();
         if (!out) {
             out.close();
             std::error_code ignored;
             std::filesystem::remove(temporary, ignored);
-            return WriteResult::failure(describe(file, "write error"));
+            return Outcome::failure(describe(file, "write error"));
         }
     }
     std::error_code ec;
@@ -123,56 +122,10 @@ WriteResult writeFileAtomically(const std::filesystem::path& file, std::string_v
     if (ec) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        return WriteResult::failure(describe(file, ec.message()));
+        return Outcome::failure(describe(file, ec.message()));
     }
     return {};
 #endif
-}
-
-bool readWholeFile(const std::filesystem::path& file, std::string& bytes, std::string& error) {
-    const std::string name = "The file \"" + utf8FromPath(file) + "\"";
-    // The type is checked before opening: opening a FIFO would wait for a writer.
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(file, ec);
-    if (std::filesystem::is_directory(status)) {
-        error = name + " could not be read: it is a folder.";
-        return false;
-    }
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        error = name + " could not be read: it is not a regular file.";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = name + " could not be opened: " + std::strerror(errno);
-        return false;
-    }
-    try {
-        // One read of the known size; reading through stream iterators costs a call per byte.
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        in.seekg(0, std::ios::beg);
-        if (size > 0 && static_cast<std::uintmax_t>(size) > kMaxFileBytes) {
-            error = name + " is too large to read: " + std::to_string(size) + " bytes, at most " +
-                    std::to_string(kMaxFileBytes) + " are read.";
-            return false;
-        }
-        if (size < 0) {
-            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        } else {
-            bytes.resize(static_cast<std::size_t>(size));
-            in.read(bytes.data(), size);
-            bytes.resize(static_cast<std::size_t>(in.gcount()));
-        }
-    } catch (const std::exception& e) {
-        error = name + " could not be read: " + e.what();
-        return false;
-    }
-    if (in.bad()) {
-        error = name + " could not be read.";
-        return false;
-    }
-    return true;
 }
 
 } // namespace lintara

@@ -33,6 +33,8 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 } // namespace
 
 char32_t decodeUtf8(std::string_view text, std::size_t& i) {
@@ -104,13 +106,16 @@ std::string trim(std::string_view text) { return std::string(trimView(text)); }
 
 std::string toUpperAscii(std::string_view text) {
     std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char& c : out) c = upperAscii(c);
     return out;
 }
 
 bool equalsIgnoreCaseAscii(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && toUpperAscii(a) == toUpperAscii(b);
+    // Without copies: the image compiler asks this for every row.
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
+    return true;
 }
 
 std::optional<std::int64_t> parseInteger(std::string_view text) {

@@ -1,5 +1,6 @@
 #include "core/common/Xml.h"
 
+#include "core/common/FileRead.h"
 #include "core/common/ReadLimits.h"
 #include "core/common/Text.h"
 
@@ -126,8 +127,8 @@ XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& doc,
     std::error_code ec;
     if (const std::uintmax_t size = std::filesystem::file_size(file, ec); !ec && size > kMaxFileBytes)
         return {XmlLoadStatus::Unreadable, tooLarge(file, size)};
-    std::string error;
-    if (!readWholeFile(file, buffer, error)) return {XmlLoadStatus::Unreadable, error};
+    if (Outcome read = readWholeFile(file, buffer); !read.ok)
+        return {XmlLoadStatus::Unreadable, std::move(read.message)};
     if (std::optional<XmlLoad> fault = invalidText(file, buffer)) return *fault;
     // In place: the document points into the buffer, which the caller keeps.
     return parsed(file, doc,
@@ -196,11 +197,6 @@ std::string xmlToString(const pugi::xml_document& doc) {
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
     return out.str();
-}
-
-WriteResult saveXmlAtomically(const pugi::xml_document& doc, const std::filesystem::path& file,
-                              FileAccess access) {
-    return writeFileAtomically(file, xmlToString(doc), access);
 }
 
 } // namespace lintara

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/common/AtomicFile.h"
-
 #include <pugixml.hpp>
 
 #include <filesystem>
@@ -38,8 +36,5 @@ std::optional<std::string> elementText(pugi::xml_node from, std::initializer_lis
 
 // Indented UTF-8 without a declaration, lines ended by LF.
 std::string xmlToString(const pugi::xml_document& doc);
-
-WriteResult saveXmlAtomically(const pugi::xml_document& doc, const std::filesystem::path& file,
-                              FileAccess access = FileAccess::Normal);
 
 } // namespace lintara

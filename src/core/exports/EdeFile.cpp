@@ -45,7 +45,7 @@ bool breaksLine(std::string_view text) {
 }
 
 struct DeviceSettings {
-    ExportResult result;
+    Outcome outcome;
     std::string deviceInstance;
     bool longNames = false;
 };
@@ -54,14 +54,14 @@ DeviceSettings readDeviceSettings(const std::filesystem::path& communicationFile
     DeviceSettings s;
     std::error_code ec;
     if (std::filesystem::exists(communicationFile, ec) && !std::filesystem::is_regular_file(communicationFile, ec)) {
-        s.result = ExportResult::failure(inputFault(communicationFile) + "it is not a regular file.");
+        s.outcome = Outcome::failure(inputFault(communicationFile) + "it is not a regular file.");
         return s;
     }
     pugi::xml_document doc;
     const XmlLoad load = loadXmlFile(communicationFile, doc);
     if (load.status == XmlLoadStatus::Missing) return s;
     if (load.status != XmlLoadStatus::Loaded) {
-        s.result = ExportResult::failure(load.message);
+        s.outcome = Outcome::failure(load.message);
         return s;
     }
     const pugi::xml_node root = documentRoot(doc);
@@ -74,8 +74,8 @@ DeviceSettings readDeviceSettings(const std::filesystem::path& communicationFile
         elementText(root, {pargen::name(pargen::LongDescriptions)});
     s.longNames = limit && pargen::isOn(*limit);
     if (!isValidUtf8(s.deviceInstance) || breaksLine(s.deviceInstance))
-        s.result = ExportResult::failure(inputFault(communicationFile) + "the element " + instanceElement +
-                                         " holds a text that cannot stand in the EDE file.");
+        s.outcome = Outcome::failure(inputFault(communicationFile) + "the element " + instanceElement +
+                                     " holds a text that cannot stand in the EDE file.");
     return s;
 }
 
@@ -107,15 +107,15 @@ EdeObjects readEdeObjects(const std::filesystem::path& communicationFile,
                           const std::filesystem::path& bacnetTableFile) {
     EdeObjects out;
     const DeviceSettings device = readDeviceSettings(communicationFile);
-    if (!device.result.ok) {
-        out.result = device.result;
+    if (!device.outcome.ok) {
+        out.outcome = device.outcome;
         return out;
     }
     pugi::xml_document doc;
     std::array<pugi::xml_node, 2> sections;
-    out.result = loadSections(bacnetTableFile, doc, {bacnet::kReadSection, bacnet::kWriteSection},
-                              sections);
-    if (!out.result.ok || !sections[0]) return out;
+    out.outcome = loadSections(bacnetTableFile, doc, {bacnet::kReadSection, bacnet::kWriteSection},
+                               sections);
+    if (!out.outcome.ok || !sections[0]) return out;
 
     std::array<int, kHighestTypeNumber + 1> counters{};
     const std::size_t nameChars = device.longNames ? kLongNameChars : kShortNameChars;
@@ -132,7 +132,7 @@ EdeObjects readEdeObjects(const std::filesystem::path& communicationFile,
             const std::string_view unit = cell(bacnet::EngUnit);
             for (const std::string_view field : {dataType, mnemonic, unit}) {
                 if (isValidUtf8(field) && !breaksLine(field)) continue;
-                out.result = ExportResult::failure(
+                out.outcome = Outcome::failure(
                     inputFault(bacnetTableFile) + "row " + std::to_string(row) + " of " +
                     sections[s].name() +
                     " holds a text that cannot stand in the EDE file (not UTF-8, or a \";\" or "
@@ -194,17 +194,17 @@ std::vector<std::string> edeLines(std::string_view configurationName,
     return lines;
 }
 
-ExportResult writeEdeFile(const std::filesystem::path& out, std::string_view configurationName,
-                          const std::filesystem::path& communicationFile,
-                          const std::filesystem::path& bacnetTableFile, const std::tm& localTime) {
+Outcome writeEdeFile(const std::filesystem::path& out, std::string_view configurationName,
+                     const std::filesystem::path& communicationFile,
+                     const std::filesystem::path& bacnetTableFile, const std::tm& localTime) {
     const EdeObjects list = readEdeObjects(communicationFile, bacnetTableFile);
-    if (!list.result.ok) return list.result;
+    if (!list.outcome.ok) return list.outcome;
     return writeLines(out, edeLines(configurationName, list.objects, localTime));
 }
 
-ExportResult writeEdeFile(const std::filesystem::path& out, std::string_view configurationName,
-                          const std::filesystem::path& communicationFile,
-                          const std::filesystem::path& bacnetTableFile) {
+Outcome writeEdeFile(const std::filesystem::path& out, std::string_view configurationName,
+                     const std::filesystem::path& communicationFile,
+                     const std::filesystem::path& bacnetTableFile) {
     return writeEdeFile(out, configurationName, communicationFile, bacnetTableFile, localNow());
 }
 

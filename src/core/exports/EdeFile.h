@@ -24,7 +24,7 @@ struct EdeObject {
 };
 
 struct EdeObjects {
-    ExportResult result;          // a fault of ParGen.xml or the table file
+    Outcome outcome;              // a fault of ParGen.xml or the table file
     std::vector<EdeObject> objects; // read rows, then write rows, in file order
 };
 
@@ -44,12 +44,12 @@ std::vector<std::string> edeLines(std::string_view configurationName,
                                   const std::vector<EdeObject>& objects, const std::tm& localTime);
 
 // Reads both files and writes the EDE file `out` atomically (CR LF, Windows-1252).
-ExportResult writeEdeFile(const std::filesystem::path& out, std::string_view configurationName,
-                          const std::filesystem::path& communicationFile,
-                          const std::filesystem::path& bacnetTableFile);
-ExportResult writeEdeFile(const std::filesystem::path& out, std::string_view configurationName,
-                          const std::filesystem::path& communicationFile,
-                          const std::filesystem::path& bacnetTableFile, const std::tm& localTime);
+Outcome writeEdeFile(const std::filesystem::path& out, std::string_view configurationName,
+                     const std::filesystem::path& communicationFile,
+                     const std::filesystem::path& bacnetTableFile);
+Outcome writeEdeFile(const std::filesystem::path& out, std::string_view configurationName,
+                     const std::filesystem::path& communicationFile,
+                     const std::filesystem::path& bacnetTableFile, const std::tm& localTime);
 
 // The name the EDE file gets: ".csv" is appended unless the name ends in ".csv" in any case.
 std::string edeFileName(std::string_view chosen);

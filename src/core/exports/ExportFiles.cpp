@@ -1,5 +1,6 @@
 #include "core/exports/ExportFiles.h"
 
+#include "core/common/AtomicFile.h"
 #include "core/common/Text.h"
 #include "core/common/Xml.h"
 
@@ -9,24 +10,24 @@ std::string inputFault(const std::filesystem::path& file) {
     return "The export cannot be made from \"" + utf8FromPath(file) + "\": ";
 }
 
-ExportResult loadSections(const std::filesystem::path& file, pugi::xml_document& doc,
-                          const std::array<const char*, 2>& names,
-                          std::array<pugi::xml_node, 2>& sections) {
+Outcome loadSections(const std::filesystem::path& file, pugi::xml_document& doc,
+                     const std::array<const char*, 2>& names,
+                     std::array<pugi::xml_node, 2>& sections) {
     sections = {};
     std::error_code ec;
     // Only an absent file is missing; anything else that is not a regular file is a fault.
     if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec))
-        return ExportResult::failure(inputFault(file) + "it is not a regular file.");
+        return Outcome::failure(inputFault(file) + "it is not a regular file.");
     const XmlLoad load = loadXmlFile(file, doc);
     if (load.status == XmlLoadStatus::Missing) return {};
-    if (load.status != XmlLoadStatus::Loaded) return ExportResult::failure(load.message);
+    if (load.status != XmlLoadStatus::Loaded) return Outcome::failure(load.message);
     const pugi::xml_node root = documentRoot(doc);
     if (root.type() != pugi::node_element)
-        return ExportResult::failure(inputFault(file) + "its first node is not the root element.");
+        return Outcome::failure(inputFault(file) + "its first node is not the root element.");
     for (std::size_t i = 0; i < names.size(); ++i) {
         sections[i] = root.child(names[i]);
         if (!sections[i])
-            return ExportResult::failure(inputFault(file) + "it has no element " + names[i] + ".");
+            return Outcome::failure(inputFault(file) + "it has no element " + names[i] + ".");
     }
     return {};
 }
@@ -65,7 +66,7 @@ std::string joinLinesWindows1252(const std::vector<std::string>& lines) {
     return text;
 }
 
-ExportResult writeLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+Outcome writeLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
     return writeFileAtomically(file, joinLinesWindows1252(lines));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/AtomicFile.h"
+#include "core/common/Outcome.h"
 
 #include <pugixml.hpp>
 
@@ -14,15 +14,12 @@
 // finished lines.
 namespace lintara::exports {
 
-// Outcome of an export; on failure `message` names the file and the reason, in words for the user.
-using ExportResult = WriteResult;
-
 // Loads a table file and finds its two sections under the root. A missing file is no fault and
 // leaves both nodes empty; a file that cannot be read, is not well-formed, whose first node is no
 // element or that lacks a section fails with a message naming the file.
-ExportResult loadSections(const std::filesystem::path& file, pugi::xml_document& doc,
-                          const std::array<const char*, 2>& names,
-                          std::array<pugi::xml_node, 2>& sections);
+Outcome loadSections(const std::filesystem::path& file, pugi::xml_document& doc,
+                     const std::array<const char*, 2>& names,
+                     std::array<pugi::xml_node, 2>& sections);
 
 // The opening of a message about an input file that cannot be exported.
 std::string inputFault(const std::filesystem::path& file);
@@ -32,7 +29,7 @@ bool isValidUtf8(std::string_view text);
 
 // The lines joined with CR LF after each one, in Windows-1252 ("?" for what it cannot hold),
 // written atomically.
-ExportResult writeLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
+Outcome writeLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 std::string joinLinesWindows1252(const std::vector<std::string>& lines);
 
 } // namespace lintara::exports

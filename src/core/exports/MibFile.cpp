@@ -37,9 +37,9 @@ MibPoints readMibPoints(const std::filesystem::path& snmpTableFile) {
     MibPoints out;
     pugi::xml_document doc;
     std::array<pugi::xml_node, 2> sections;
-    out.result =
+    out.outcome =
         loadSections(snmpTableFile, doc, {snmp::kReadSection, snmp::kWriteSection}, sections);
-    if (!out.result.ok || !sections[0]) return out;
+    if (!out.outcome.ok || !sections[0]) return out;
 
     std::set<std::string, std::less<>> used;
     for (std::size_t s = 0; s < sections.size(); ++s) {
@@ -50,9 +50,9 @@ MibPoints readMibPoints(const std::filesystem::path& snmpTableFile) {
             ++row;
             if (!isYes(node.attribute(snmp::attributeName(snmp::R_Enable)).value())) continue;
             const auto fail = [&](const std::string& why) {
-                out.result = ExportResult::failure(inputFault(snmpTableFile) + "row " +
-                                                   std::to_string(row) + " of " +
-                                                   sections[s].name() + " " + why);
+                out.outcome = Outcome::failure(inputFault(snmpTableFile) + "row " +
+                                               std::to_string(row) + " of " +
+                                               sections[s].name() + " " + why);
                 out.read.clear();
                 out.write.clear();
                 return out;
@@ -159,10 +159,10 @@ std::vector<std::string> mibLines(const std::vector<MibPoint>& read,
     return lines;
 }
 
-ExportResult writeMibFile(const std::filesystem::path& out,
-                          const std::filesystem::path& snmpTableFile) {
+Outcome writeMibFile(const std::filesystem::path& out,
+                     const std::filesystem::path& snmpTableFile) {
     const MibPoints points = readMibPoints(snmpTableFile);
-    if (!points.result.ok) return points.result;
+    if (!points.outcome.ok) return points.outcome;
     return writeLines(out, mibLines(points.read, points.write));
 }
 

@@ -20,7 +20,7 @@ struct MibPoint {
 };
 
 struct MibPoints {
-    ExportResult result;
+    Outcome outcome;
     std::vector<MibPoint> read, write;
 };
 
@@ -36,7 +36,7 @@ std::vector<std::string> mibLines(const std::vector<MibPoint>& read,
                                   const std::vector<MibPoint>& write);
 
 // Reads the table file and writes the module to `out` atomically (CR LF, Windows-1252).
-ExportResult writeMibFile(const std::filesystem::path& out,
-                          const std::filesystem::path& snmpTableFile);
+Outcome writeMibFile(const std::filesystem::path& out,
+                     const std::filesystem::path& snmpTableFile);
 
 } // namespace lintara::exports

@@ -36,14 +36,11 @@ const RowStore& ConfigurationTables::grid(PointTable table) const {
     return const_cast<ConfigurationTables*>(this)->grid(table);
 }
 
-TablesLoad loadConfigurationTables(const std::filesystem::path& confDir, ConfigurationTables& tables) {
+Outcome loadConfigurationTables(const std::filesystem::path& confDir, ConfigurationTables& tables) {
     const ImageSources files = ImageSources::inFolder(confDir);
-    TablesLoad result;
     const LongDescriptionsRead limit = readLongDescriptions(files.communicationFile);
-    if (const std::string fault = loadFault(limit.load); !fault.empty()) {
-        result.message = fault;
-        return result;
-    }
+    if (std::string fault = loadFault(limit.load); !fault.empty())
+        return Outcome::failure(std::move(fault));
     tables.bacnetCapacity = bacnet::capacity(limit.longDescriptions);
     tables.bacnetRead = makeBacnetGrid(false, tables.bacnetCapacity);
     tables.bacnetWrite = makeBacnetGrid(true, tables.bacnetCapacity);
@@ -52,21 +49,20 @@ TablesLoad loadConfigurationTables(const std::filesystem::path& confDir, Configu
 
     const TableLoadReport bacnetLoad =
         loadBacnetTable(files.bacnetTableFile, tables.bacnetRead, tables.bacnetWrite);
-    result.message = loadFault(bacnetLoad.load);
-    if (result.message.empty()) result.message = bacnetLoad.malformed;
-    if (result.message.empty() && bacnetLoad.droppedRead + bacnetLoad.droppedWrite > 0)
-        result.message = droppedMessage(files.bacnetTableFile,
-                                        bacnetLoad.droppedRead + bacnetLoad.droppedWrite);
-    if (!result.message.empty()) return result;
+    std::string fault = loadFault(bacnetLoad.load);
+    if (fault.empty()) fault = bacnetLoad.malformed;
+    if (fault.empty() && bacnetLoad.droppedRead + bacnetLoad.droppedWrite > 0)
+        fault = droppedMessage(files.bacnetTableFile,
+                               bacnetLoad.droppedRead + bacnetLoad.droppedWrite);
+    if (!fault.empty()) return Outcome::failure(std::move(fault));
 
     const TableLoadReport snmpLoad = loadSnmpTable(files.snmpTableFile, tables.snmpRead, tables.snmpWrite);
-    result.message = loadFault(snmpLoad.load);
-    if (result.message.empty()) result.message = snmpLoad.malformed;
-    if (result.message.empty() && snmpLoad.droppedRead + snmpLoad.droppedWrite > 0)
-        result.message =
-            droppedMessage(files.snmpTableFile, snmpLoad.droppedRead + snmpLoad.droppedWrite);
-    result.ok = result.message.empty();
-    return result;
+    fault = loadFault(snmpLoad.load);
+    if (fault.empty()) fault = snmpLoad.malformed;
+    if (fault.empty() && snmpLoad.droppedRead + snmpLoad.droppedWrite > 0)
+        fault = droppedMessage(files.snmpTableFile, snmpLoad.droppedRead + snmpLoad.droppedWrite);
+    if (!fault.empty()) return Outcome::failure(std::move(fault));
+    return Outcome::done();
 }
 
 std::vector<RowFault> fileFaults(const ConfigurationTables& tables, PointTable table,
@@ -76,8 +72,8 @@ std::vector<RowFault> fileFaults(const ConfigurationTables& tables, PointTable t
     return snmpFaults(tables.snmpRead, tables.snmpWrite, catalogue);
 }
 
-WriteResult writeTableFile(const std::filesystem::path& confDir, const ConfigurationTables& tables,
-                           PointTable table) {
+Outcome writeTableFile(const std::filesystem::path& confDir, const ConfigurationTables& tables,
+                       PointTable table) {
     const ImageSources files = ImageSources::inFolder(confDir);
     if (isBacnetTable(table))
         return writeBacnetTable(files.bacnetTableFile, tables.bacnetRead, tables.bacnetWrite);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/AtomicFile.h"
+#include "core/common/Outcome.h"
 #include "core/exports/PointListCheck.h"
 #include "core/exports/PointListColumns.h"
 #include "core/tables/RowStore.h"
@@ -20,18 +20,14 @@ struct ConfigurationTables {
     const RowStore& grid(PointTable table) const;
 };
 
-struct TablesLoad {
-    bool ok = false;
-    std::string message; // why not; a file with rows beyond a table's capacity is refused too
-};
-// Absent files give empty tables.
-TablesLoad loadConfigurationTables(const std::filesystem::path& confDir, ConfigurationTables& tables);
+// Absent files give empty tables; a file with rows beyond a table's capacity is refused.
+Outcome loadConfigurationTables(const std::filesystem::path& confDir, ConfigurationTables& tables);
 
 // Every fault the check of the file that holds `table` would find (both of its grids).
 std::vector<RowFault> fileFaults(const ConfigurationTables& tables, PointTable table,
                                  const TextCatalogue& catalogue);
 // Rewrites the file that holds `table`.
-WriteResult writeTableFile(const std::filesystem::path& confDir, const ConfigurationTables& tables,
-                           PointTable table);
+Outcome writeTableFile(const std::filesystem::path& confDir, const ConfigurationTables& tables,
+                       PointTable table);
 
 } // namespace lintara::pointlist

@@ -68,9 +68,9 @@ lxw_error writeSheet(lxw_workbook* workbook, lxw_format* bold, const RowStore& g
 
 } // namespace
 
-WriteResult writePointListWorkbook(const std::filesystem::path& file,
-                                   const ConfigurationTables& tables,
-                                   const TextCatalogue& catalogue) {
+Outcome writePointListWorkbook(const std::filesystem::path& file,
+                               const ConfigurationTables& tables,
+                               const TextCatalogue& catalogue) {
     // Written beside the target, then renamed over it, so a failure keeps the old file.
     std::filesystem::path temporary = file;
     temporary += ".tmp";
@@ -79,8 +79,8 @@ WriteResult writePointListWorkbook(const std::filesystem::path& file,
     const auto failure = [&](const std::string& reason) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        return WriteResult::failure("The file \"" + utf8FromPath(file) +
-                                    "\" could not be written: " + reason);
+        return Outcome::failure("The file \"" + utf8FromPath(file) +
+                                "\" could not be written: " + reason);
     };
     if (!workbook) return failure("out of memory");
     lxw_format* bold = workbook_add_format(workbook);

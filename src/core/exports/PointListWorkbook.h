@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/AtomicFile.h"
+#include "core/common/Outcome.h"
 #include "core/exports/PointListTables.h"
 #include "core/language/TextCatalogue.h"
 
@@ -12,8 +12,8 @@ namespace lintara::pointlist {
 // a header row of the grid titles (frozen, with filters), the rows up to each table's first
 // empty key as text cells, columns as wide as their texts. A table without rows keeps its header.
 // The file is replaced only once it is complete.
-WriteResult writePointListWorkbook(const std::filesystem::path& file,
-                                   const ConfigurationTables& tables,
-                                   const TextCatalogue& catalogue);
+Outcome writePointListWorkbook(const std::filesystem::path& file,
+                               const ConfigurationTables& tables,
+                               const TextCatalogue& catalogue);
 
 } // namespace lintara::pointlist

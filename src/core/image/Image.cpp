@@ -39,12 +39,12 @@ ImageBuilder::ImageBuilder() : tables_(std::make_unique<Tables>()), buffer_(kIma
 
 ImageBuilder::~ImageBuilder() = default;
 
-ImageResult ImageBuilder::build(const ImageSources& sources) {
+Outcome ImageBuilder::build(const ImageSources& sources) {
     length_ = 0;
     longMnemonicMode_ = false;
     if constexpr (kProductType != 17) {
-        return ImageResult::failure("This program builds no configuration image for product type " +
-                                    std::to_string(kProductType) + ".");
+        return Outcome::failure("This program builds no configuration image for product type " +
+                                std::to_string(kProductType) + ".");
     }
     Tables& t = *tables_;
     t.block.reset();
@@ -52,15 +52,15 @@ ImageResult ImageBuilder::build(const ImageSources& sources) {
     t.snmp.reset();
 
     // Object names may be longer only when ParGen.xml says so, so it is read first.
-    if (ImageResult r = t.block.readParameters(sources.communicationFile, longMnemonicMode_, t.fileBuffer);
+    if (Outcome r = t.block.readParameters(sources.communicationFile, longMnemonicMode_, t.fileBuffer);
         !r.ok)
         return r;
-    if (ImageResult r =
+    if (Outcome r =
             t.objects.readBacnetObjects(sources.bacnetTableFile, longMnemonicMode_, t.fileBuffer);
         !r.ok)
         return r;
     t.block.setObjectCounters(t.objects.counters());
-    if (ImageResult r = t.snmp.readSnmpObjects(sources.snmpTableFile, t.block, t.fileBuffer);
+    if (Outcome r = t.snmp.readSnmpObjects(sources.snmpTableFile, t.block, t.fileBuffer);
         !r.ok)
         return r;
 
@@ -72,11 +72,11 @@ ImageResult ImageBuilder::build(const ImageSources& sources) {
     return {};
 }
 
-ImageResult ImageBuilder::write(const std::filesystem::path& confDir) const {
+Outcome ImageBuilder::write(const std::filesystem::path& confDir) const {
     const std::filesystem::path file = imageFileOf(confDir);
     if (length_ == 0)
-        return ImageResult::failure("No configuration image has been built, so \"" +
-                                    utf8FromPath(file) + "\" was not written.");
+        return Outcome::failure("No configuration image has been built, so \"" +
+                                utf8FromPath(file) + "\" was not written.");
     const std::filesystem::path bin = file.parent_path();
     std::error_code ec;
     if (!std::filesystem::is_directory(bin, ec)) {
@@ -85,27 +85,27 @@ ImageResult ImageBuilder::write(const std::filesystem::path& confDir) const {
             ec = std::make_error_code(std::errc::not_a_directory);
     }
     if (ec)
-        return ImageResult::failure("The file \"" + utf8FromPath(file) +
-                                    "\" could not be written: the folder \"" + utf8FromPath(bin) +
-                                    "\" could not be created: " + ec.message());
+        return Outcome::failure("The file \"" + utf8FromPath(file) +
+                                "\" could not be written: the folder \"" + utf8FromPath(bin) +
+                                "\" could not be created: " + ec.message());
     const std::string_view bytes(reinterpret_cast<const char*>(buffer_.data()), length_);
-    const WriteResult w = writeFileAtomically(file, bytes, FileAccess::OwnerOnly);
-    if (!w.ok) return ImageResult::failure(w.message);
+    const Outcome w = writeFileAtomically(file, bytes, FileAccess::OwnerOnly);
+    if (!w.ok) return Outcome::failure(w.message);
     return {};
 }
 
-ImageResult compileConfiguration(const ImageSources& sources,
-                                 const std::filesystem::path& confDir) {
+Outcome compileConfiguration(const ImageSources& sources,
+                             const std::filesystem::path& confDir) {
     std::error_code ec;
     if (!std::filesystem::is_directory(confDir, ec))
-        return ImageResult::failure("The configuration folder \"" + utf8FromPath(confDir) +
-                                    "\" does not exist.");
+        return Outcome::failure("The configuration folder \"" + utf8FromPath(confDir) +
+                                "\" does not exist.");
     ImageBuilder builder;
-    if (ImageResult r = builder.build(sources); !r.ok) return r;
+    if (Outcome r = builder.build(sources); !r.ok) return r;
     return builder.write(confDir);
 }
 
-ImageResult compileConfiguration(const std::filesystem::path& confDir) {
+Outcome compileConfiguration(const std::filesystem::path& confDir) {
     return compileConfiguration(ImageSources::inFolder(confDir), confDir);
 }
 

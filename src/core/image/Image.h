@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/image/ImageLayout.h"
-#include "core/image/ImageResult.h"
+#include "core/common/Outcome.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -33,12 +33,12 @@ public:
 
     // Builds the image of this build's product type from the three files; a missing file leaves
     // its section at the defaults. On failure no image is held, so none can be written.
-    ImageResult build(const ImageSources& sources);
+    Outcome build(const ImageSources& sources);
 
     // Writes the image held to bin/bank1.bin in `confDir`, creating the bin folder when missing.
     // The file is replaced atomically and readable by the owner only (it holds the SNMPv3 pass
     // phrases).
-    ImageResult write(const std::filesystem::path& confDir) const;
+    Outcome write(const std::filesystem::path& confDir) const;
 
     // The image of the last successful build; empty when there is none.
     std::span<const std::uint8_t> image() const { return {buffer_.data(), length_}; }
@@ -56,8 +56,8 @@ private:
 
 // What "Update Device" and the command line's build do: build the image from `sources` and
 // write it into `confDir`. A failed build writes nothing, so an older bank1.bin stays as it was.
-ImageResult compileConfiguration(const ImageSources& sources, const std::filesystem::path& confDir);
+Outcome compileConfiguration(const ImageSources& sources, const std::filesystem::path& confDir);
 // The same with the files of the folder.
-ImageResult compileConfiguration(const std::filesystem::path& confDir);
+Outcome compileConfiguration(const std::filesystem::path& confDir);
 
 } // namespace lintara

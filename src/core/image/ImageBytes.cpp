@@ -45,20 +45,20 @@ std::string fileFault(const std::filesystem::path& file) {
     return "The configuration image cannot be built from \"" + utf8FromPath(file) + "\": ";
 }
 
-ImageResult loadTableSections(const std::filesystem::path& file, pugi::xml_document& doc,
-                              std::string& buffer, const std::array<const char*, 2>& names,
-                              std::array<pugi::xml_node, 2>& sections) {
+Outcome loadTableSections(const std::filesystem::path& file, pugi::xml_document& doc,
+                          std::string& buffer, const std::array<const char*, 2>& names,
+                          std::array<pugi::xml_node, 2>& sections) {
     sections = {};
     const XmlLoad load = loadXmlFile(file, doc, buffer);
     if (load.status == XmlLoadStatus::Missing) return {};
-    if (load.status != XmlLoadStatus::Loaded) return ImageResult::failure(load.message);
+    if (load.status != XmlLoadStatus::Loaded) return Outcome::failure(load.message);
     const pugi::xml_node root = documentRoot(doc);
     if (root.type() != pugi::node_element)
-        return ImageResult::failure(fileFault(file) + "it has no root element.");
+        return Outcome::failure(fileFault(file) + "it has no root element.");
     for (std::size_t i = 0; i < names.size(); ++i) {
         sections[i] = root.child(names[i]);
         if (!sections[i])
-            return ImageResult::failure(fileFault(file) + "it has no element " + names[i] + ".");
+            return Outcome::failure(fileFault(file) + "it has no element " + names[i] + ".");
     }
     return {};
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/Xml.h"
-#include "core/image/ImageResult.h"
+#include "core/common/Outcome.h"
 
 #include <array>
 #include <cstddef>
@@ -66,8 +66,8 @@ std::string fileFault(const std::filesystem::path& file);
 // Loads a table file, parsed in place in `buffer`, and finds its two sections under the root.
 // A missing file is no fault and leaves both nodes empty; a file that is not a regular file, not
 // well-formed or that lacks a section fails with a message naming the file.
-ImageResult loadTableSections(const std::filesystem::path& file, pugi::xml_document& doc,
-                              std::string& buffer, const std::array<const char*, 2>& names,
-                              std::array<pugi::xml_node, 2>& sections);
+Outcome loadTableSections(const std::filesystem::path& file, pugi::xml_document& doc,
+                          std::string& buffer, const std::array<const char*, 2>& names,
+                          std::array<pugi::xml_node, 2>& sections);
 
 } // namespace lintara::image

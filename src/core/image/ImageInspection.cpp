@@ -1,6 +1,6 @@
 #include "core/image/ImageInspection.h"
 
-#include "core/common/AtomicFile.h"
+#include "core/common/FileRead.h"
 #include "core/common/Text.h"
 #include "core/image/ImageLayout.h"
 #include "core/image/ObjectTable.h"
@@ -172,7 +172,7 @@ std::uint32_t parameterBlockChecksum(std::span<const std::uint8_t> block) {
 }
 
 bool ImageInspection::ok() const {
-    if (!readFault.empty()) return false;
+    if (!read.ok) return false;
     for (const ImageVerification& v : verifications)
         if (!v.ok) return false;
     return true;
@@ -181,8 +181,8 @@ bool ImageInspection::ok() const {
 ImageInspection inspectImage(std::span<const std::uint8_t> bytes) {
     ImageInspection r;
     if (bytes.size() != kImageSize) {
-        r.readFault = "the image holds " + std::to_string(bytes.size()) + " bytes instead of " +
-                      std::to_string(kImageSize);
+        r.read = Outcome::failure("the image holds " + std::to_string(bytes.size()) +
+                                  " bytes instead of " + std::to_string(kImageSize));
         return r;
     }
     const std::uint8_t* block = bytes.data() + kParameterBlockOffset;
@@ -274,23 +274,20 @@ ImageInspection inspectImageFile(const std::filesystem::path& file) {
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(file, ec);
     if (!std::filesystem::exists(status)) {
-        r.readFault = "The file \"" + utf8FromPath(file) + "\" does not exist.";
+        r.read = Outcome::failure("The file \"" + utf8FromPath(file) + "\" does not exist.");
         return r;
     }
     if (!std::filesystem::is_regular_file(status)) {
-        r.readFault = "The file \"" + utf8FromPath(file) + "\" is not a regular file.";
+        r.read = Outcome::failure("The file \"" + utf8FromPath(file) + "\" is not a regular file.");
         return r;
     }
-    std::string bytes, error;
-    if (!readWholeFile(file, bytes, error)) {
-        r.readFault = error;
-        return r;
-    }
+    std::string bytes;
+    if (r.read = readWholeFile(file, bytes); !r.read.ok) return r;
     ImageInspection inspected =
         inspectImage({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-    if (!inspected.readFault.empty())
-        inspected.readFault =
-            "The file \"" + utf8FromPath(file) + "\": " + inspected.readFault + ".";
+    if (!inspected.read.ok)
+        inspected.read.message =
+            "The file \"" + utf8FromPath(file) + "\": " + inspected.read.message + ".";
     return inspected;
 }
 

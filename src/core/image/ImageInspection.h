@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/Outcome.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -46,7 +48,7 @@ struct ImageVerification {
 };
 
 struct ImageInspection {
-    std::string readFault; // the file could not be read or is not an image; nothing else is set
+    Outcome read; // whether the file was read and is an image; when not, nothing else is set
     std::vector<InspectedField> parameters;
     std::vector<InspectedField> objectCounts;
     std::vector<InspectedObject> objects;

@@ -38,26 +38,6 @@ static_assert(1 + ObjectTable::kMaxRecords * (kMnemonicChars + 1) <= ObjectTable
 static_assert(1 + ObjectTable::kMaxRecordsLong * (kMnemonicCharsLong + 1) <=
               ObjectTable::kPoolSize);
 
-// `text` upper-cased (ASCII letters only) equals `name`. The names hold only capitals and
-// blanks, so a character matches when it is the name's or that with bit 0x20 flipped: for a
-// capital that is its small letter, for a blank a zero byte, which a text does not hold.
-bool equalsUpper(std::string_view text, std::string_view name) {
-    if (text.size() != name.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (text[i] != name[i] && (text[i] ^ 0x20) != name[i]) return false;
-    return true;
-}
-constexpr bool onlyCapitalsAndBlanks(std::string_view name) {
-    for (const char c : name)
-        if (c != ' ' && (c < 'A' || c > 'Z')) return false;
-    return true;
-}
-static_assert([] {
-    for (const bacnet::UpperName& name : ObjectTypeOrder)
-        if (!onlyCapitalsAndBlanks(name.view())) return false;
-    return true;
-}());
-
 // Index into ObjectTypeOrder of a Data_Type, in any letter case; -1 for no type. Looked up by
 // the first letter, as it runs once for every row.
 int objectTypeIndex(std::string_view text) {
@@ -77,7 +57,8 @@ int objectTypeIndex(std::string_view text) {
     if (first < 'A' || first > 'Z') return -1;
     for (const std::int8_t t : kByLetter[static_cast<std::size_t>(first - 'A')]) {
         if (t < 0) break;
-        if (equalsUpper(text, ObjectTypeOrder[static_cast<std::size_t>(t)].view())) return t;
+        if (equalsIgnoreCaseAscii(text, ObjectTypeOrder[static_cast<std::size_t>(t)].view()))
+            return t;
     }
     return -1;
 }
@@ -160,17 +141,16 @@ void ObjectTable::reset() {
     std::fill(records_.begin(), records_.end(), ObjectRecord{});
     std::fill(pool_.begin(), pool_.end(), std::uint8_t{0});
     counters_.fill(0);
-    recordCount_ = 0;
     longMode_ = false;
     rows_.clear();
 }
 
-ImageResult ObjectTable::readBacnetObjects(const std::filesystem::path& file, bool longNames,
-                                           std::string& buffer) {
+Outcome ObjectTable::readBacnetObjects(const std::filesystem::path& file, bool longNames,
+                                       std::string& buffer) {
     longMode_ = longNames;
     pugi::xml_document doc;
     std::array<pugi::xml_node, 2> sections;
-    const ImageResult loaded =
+    const Outcome loaded =
         loadTableSections(file, doc, buffer, {bacnet::kReadSection, bacnet::kWriteSection},
                           sections);
     if (!loaded.ok || !sections[0]) return loaded; // a missing file leaves the table empty
@@ -192,16 +172,16 @@ ImageResult ObjectTable::readBacnetObjects(const std::filesystem::path& file, bo
 
             const std::optional<std::int64_t> engUnit = integerOf(a.engUnit);
             if (!engUnit)
-                return ImageResult::failure(rowFault(file, direction, c, "Eng_Unit", a.engUnit));
+                return Outcome::failure(rowFault(file, direction, c, "Eng_Unit", a.engUnit));
             const std::optional<std::int64_t> position = integerOf(a.position);
             if (!position)
-                return ImageResult::failure(rowFault(file, direction, c, "Position", a.position));
+                return Outcome::failure(rowFault(file, direction, c, "Position", a.position));
             // The editor leaves Length empty on binary rows, where the converter does not use it.
             std::int64_t length = 0;
             if (a.length != nullptr && a.length[0] != '\0') {
                 const std::optional<std::int64_t> n = parseInteger(a.length);
                 if (!n)
-                    return ImageResult::failure(rowFault(file, direction, c, "Length", a.length));
+                    return Outcome::failure(rowFault(file, direction, c, "Length", a.length));
                 length = *n;
             }
             const std::int64_t bit = integerOf(a.bit).value_or(0);
@@ -221,7 +201,7 @@ ImageResult ObjectTable::readBacnetObjects(const std::filesystem::path& file, bo
 
     const std::size_t limit = longNames ? kMaxRecordsLong : kMaxRecords;
     if (rows_.size() > limit)
-        return ImageResult::failure(
+        return Outcome::failure(
             fileFault(file) + "it holds " + std::to_string(rows_.size()) +
             " BACnet objects, more than the converter takes (" + std::to_string(limit) +
             (longNames ? " with descriptions of up to 32 characters)." : ")."));
@@ -252,7 +232,6 @@ ImageResult ObjectTable::readBacnetObjects(const std::filesystem::path& file, bo
             poolIndex += n + 1; // the terminator is already zero
         }
     }
-    recordCount_ = rows_.size();
     return {};
 }
 

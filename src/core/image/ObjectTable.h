@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/image/ImageResult.h"
+#include "core/common/Outcome.h"
 #include "core/image/ParameterBlock.h"
 
 #include <cstddef>
@@ -42,11 +42,10 @@ public:
     // whose Length is not an integer (empty counts as 0), on more objects than the image holds,
     // and on a file that cannot be read or lacks one of its two tables.
     // `buffer` holds the file's text while it is read.
-    ImageResult readBacnetObjects(const std::filesystem::path& file, bool longNames,
-                                  std::string& buffer);
+    Outcome readBacnetObjects(const std::filesystem::path& file, bool longNames,
+                              std::string& buffer);
 
     const ObjectCounters& counters() const { return counters_; }
-    std::size_t recordCount() const { return recordCount_; }
 
     // Writes the 67 584-byte section at image[position]; returns the position after it.
     std::size_t serialise(std::uint8_t* image, std::size_t position) const;
@@ -62,7 +61,6 @@ private:
     std::vector<ObjectRecord> records_;
     std::vector<std::uint8_t> pool_;
     ObjectCounters counters_{};
-    std::size_t recordCount_ = 0;
     bool longMode_ = false;
     // Scratch of one read, kept between builds so that they do not reallocate.
     std::vector<Row> rows_;

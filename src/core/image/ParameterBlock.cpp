@@ -84,8 +84,8 @@ void ParameterBlock::reset() {
     putU32(r + kObjectTableAddress, kImageLoadAddress);
 }
 
-ImageResult ParameterBlock::readParameters(const std::filesystem::path& parGenFile,
-                                           bool& longNames, std::string& buffer) {
+Outcome ParameterBlock::readParameters(const std::filesystem::path& parGenFile,
+                                       bool& longNames, std::string& buffer) {
     std::uint8_t* r = record_.data();
     putU8(r + kMarker, 0x26);
     putU16(r + kReserved58, 0);
@@ -94,7 +94,7 @@ ImageResult ParameterBlock::readParameters(const std::filesystem::path& parGenFi
     pugi::xml_document doc;
     const XmlLoad load = loadXmlFile(parGenFile, doc, buffer);
     if (load.status == XmlLoadStatus::Missing) return {};
-    if (load.status != XmlLoadStatus::Loaded) return ImageResult::failure(load.message);
+    if (load.status != XmlLoadStatus::Loaded) return Outcome::failure(load.message);
     const Elements e(documentRoot(doc));
 
     const std::int64_t type = e.integer(pargen::BacnetType);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/image/ImageResult.h"
+#include "core/common/Outcome.h"
 #include "core/image/ParameterFields.h"
 #include "core/tables/BacnetObjectTypes.h"
 
@@ -34,8 +34,8 @@ public:
     // Fills the record from ParGen.xml and tells whether object names may hold 32 characters.
     // A missing file keeps the defaults; a file that cannot be read or parsed fails the build.
     // `buffer` holds the file's text while it is read.
-    ImageResult readParameters(const std::filesystem::path& parGenFile, bool& longNames,
-                               std::string& buffer);
+    Outcome readParameters(const std::filesystem::path& parGenFile, bool& longNames,
+                           std::string& buffer);
 
     // The per-type object counts, indexed in object-table order.
     void setObjectCounters(const ObjectCounters& counters);

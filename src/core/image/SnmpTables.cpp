@@ -88,33 +88,11 @@ RowAttributes attributesOf(pugi::xml_node row) {
 // "Y" in any letter case.
 bool isYes(std::string_view text) { return text.size() == 1 && (text[0] == 'Y' || text[0] == 'y'); }
 
-bool equalsUpper(std::string_view text, std::string_view upperWord) {
-    if (text.size() != upperWord.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != upperWord[i]) return false;
-    }
-    return true;
-}
-
 // The place of the text in the Conversion list, in any letter case; 0, "None", for any other.
 std::uint8_t conversionCode(std::string_view text) {
-    struct Word {
-        std::array<char, 16> chars{};
-        std::size_t size = 0;
-    };
-    static constexpr auto kWords = [] {
-        std::array<Word, snmp::kConversions.size()> words{};
-        for (std::size_t k = 0; k < words.size(); ++k)
-            for (const char* c = snmp::kConversions[k]; *c != '\0'; ++c)
-                words[k].chars[words[k].size++] =
-                    *c >= 'a' && *c <= 'z' ? static_cast<char>(*c - 'a' + 'A') : *c;
-        return words;
-    }();
     const std::string_view word = trimView(text);
-    for (std::size_t k = 1; k < kWords.size(); ++k)
-        if (equalsUpper(word, {kWords[k].chars.data(), kWords[k].size}))
+    for (std::size_t k = 1; k < snmp::kConversions.size(); ++k)
+        if (equalsIgnoreCaseAscii(word, snmp::kConversions[k]))
             return static_cast<std::uint8_t>(k);
     return 0;
 }
@@ -166,8 +144,8 @@ void SnmpTables::reset() {
     writeCount_ = 0;
 }
 
-ImageResult SnmpTables::readSnmpObjects(const std::filesystem::path& file, ParameterBlock& block,
-                                        std::string& buffer) {
+Outcome SnmpTables::readSnmpObjects(const std::filesystem::path& file, ParameterBlock& block,
+                                    std::string& buffer) {
     block.setU32(ParameterBlock::kSnmpReadCount, 0);
     block.setU32(ParameterBlock::kSnmpWriteCount, 0);
     block.setU32(ParameterBlock::kSnmpReadTableAddress, deviceAddress(kSnmpReadTableOffset));
@@ -175,7 +153,7 @@ ImageResult SnmpTables::readSnmpObjects(const std::filesystem::path& file, Param
 
     pugi::xml_document doc;
     std::array<pugi::xml_node, 2> sections;
-    const ImageResult loaded =
+    const Outcome loaded =
         loadTableSections(file, doc, buffer, {snmp::kReadSection, snmp::kWriteSection}, sections);
     if (!loaded.ok || !sections[0]) return loaded; // a missing file leaves the tables empty
     const pugi::xml_node readSection = sections[0];
@@ -185,7 +163,7 @@ ImageResult SnmpTables::readSnmpObjects(const std::filesystem::path& file, Param
         if (node.type() != pugi::node_element) continue;
         const RowAttributes a = attributesOf(node);
         if (!isYes(a.enable)) continue;
-        if (readCount_ == kSlots) return ImageResult::failure(tooMany(file, "SNMP Read"));
+        if (readCount_ == kSlots) return Outcome::failure(tooMany(file, "SNMP Read"));
         SnmpRecord& r = read_[readCount_++];
         fillCommon(r, a);
         if (isYes(a.onChange)) r.flags |= kOnChange;
@@ -201,7 +179,7 @@ ImageResult SnmpTables::readSnmpObjects(const std::filesystem::path& file, Param
         if (node.type() != pugi::node_element) continue;
         const RowAttributes a = attributesOf(node);
         if (!isYes(a.enable)) continue;
-        if (writeCount_ == kSlots) return ImageResult::failure(tooMany(file, "SNMP Write"));
+        if (writeCount_ == kSlots) return Outcome::failure(tooMany(file, "SNMP Write"));
         fillCommon(write_[writeCount_++], a);
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/image/ImageResult.h"
+#include "core/common/Outcome.h"
 #include "core/image/ParameterBlock.h"
 
 #include <array>
@@ -40,8 +40,8 @@ public:
     // leaves both tables empty. Fails on more than 256 enabled rows of one direction and on a
     // file that cannot be read or lacks one of its two tables.
     // `buffer` holds the file's text while it is read.
-    ImageResult readSnmpObjects(const std::filesystem::path& file, ParameterBlock& block,
-                                std::string& buffer);
+    Outcome readSnmpObjects(const std::filesystem::path& file, ParameterBlock& block,
+                            std::string& buffer);
 
     std::size_t readCount() const { return readCount_; }
     std::size_t writeCount() const { return writeCount_; }

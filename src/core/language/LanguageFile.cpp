@@ -1,6 +1,6 @@
 #include "core/language/LanguageFile.h"
 
-#include "core/common/AtomicFile.h"
+#include "core/common/FileRead.h"
 #include "core/common/Text.h"
 #include "core/projects/ConfigurationStore.h"
 
@@ -66,23 +66,22 @@ bool applyLanguageLine(TextCatalogue& catalogue, std::string_view rawLine) {
     return true;
 }
 
-LoadResult applyLanguageFile(TextCatalogue& catalogue, const std::filesystem::path& file) {
+Outcome applyLanguageFile(TextCatalogue& catalogue, const std::filesystem::path& file) {
     std::string bytes;
-    std::string error;
-    if (!readWholeFile(file, bytes, error)) return {false, error};
+    if (Outcome read = readWholeFile(file, bytes); !read.ok) return read;
     const std::vector<std::string> lines = decodeTextLines(bytes);
     // Only text marked as UTF-8 can be malformed; a file with a bad line changes nothing.
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (invalidUtf8At(lines[i]) != std::string::npos)
-            return {false, "The language file \"" + utf8FromPath(file) + "\" is not valid UTF-8 (line " +
-                               std::to_string(i + 1) + ")."};
+            return Outcome::failure("The language file \"" + utf8FromPath(file) +
+                                    "\" is not valid UTF-8 (line " + std::to_string(i + 1) + ").");
     }
     for (const std::string& line : lines) applyLanguageLine(catalogue, line);
-    return {};
+    return Outcome::done();
 }
 
-LoadResult loadCatalogue(TextCatalogue& catalogue, const std::filesystem::path& languageDir,
-                         std::string& languageName) {
+Outcome loadCatalogue(TextCatalogue& catalogue, const std::filesystem::path& languageDir,
+                      std::string& languageName) {
     catalogue.loadEnglishDefaults();
     std::error_code ec;
     // The stored name follows the rule for configuration names, so that it cannot lead out of
@@ -91,14 +90,14 @@ LoadResult loadCatalogue(TextCatalogue& catalogue, const std::filesystem::path& 
     if (isValidConfigurationName(languageName) &&
         std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
         if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::regular)
-            return {false, "The language file \"" + utf8FromPath(file) +
-                               "\" could not be read: it is not a regular file."};
+            return Outcome::failure("The language file \"" + utf8FromPath(file) +
+                                    "\" could not be read: it is not a regular file.");
         return applyLanguageFile(catalogue, file);
     }
     languageName = "English";
     const std::filesystem::path english = languageDir / "English.lng";
     if (std::filesystem::exists(english, ec)) return applyLanguageFile(catalogue, english);
-    return {};
+    return Outcome::done();
 }
 
 } // namespace lintara

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/Outcome.h"
 #include "core/language/TextCatalogue.h"
 
 #include <filesystem>
@@ -16,17 +17,12 @@ std::vector<std::string> decodeTextLines(std::string_view bytes);
 // Applies one "STRnn = text" line; other lines change nothing. Returns whether an entry changed.
 bool applyLanguageLine(TextCatalogue& catalogue, std::string_view line);
 
-struct LoadResult {
-    bool ok = true;
-    std::string message;
-};
-
 // Applies a whole language file to the catalogue. An unreadable file changes nothing.
-LoadResult applyLanguageFile(TextCatalogue& catalogue, const std::filesystem::path& file);
+Outcome applyLanguageFile(TextCatalogue& catalogue, const std::filesystem::path& file);
 
 // Rebuilds the catalogue for `languageName`: defaults, then its file; when that file is missing
 // the name becomes "English" and English.lng applies when present.
-LoadResult loadCatalogue(TextCatalogue& catalogue, const std::filesystem::path& languageDir,
-                         std::string& languageName);
+Outcome loadCatalogue(TextCatalogue& catalogue, const std::filesystem::path& languageDir,
+                      std::string& languageName);
 
 } // namespace lintara

@@ -1,5 +1,6 @@
 #include "core/parameters/CommunicationSettings.h"
 
+#include "core/common/AtomicFile.h"
 #include "core/parameters/ParGenSchema.h"
 #include "core/parameters/SnmpChoices.h"
 #include "core/common/Text.h"
@@ -168,7 +169,7 @@ CommunicationSettingsLoad readCommunicationSettings(const std::filesystem::path&
 
 std::string communicationSettingsXml(const CommunicationSettings& record) { return xmlToString(buildDocument(record)); }
 
-WriteResult writeCommunicationSettings(const std::filesystem::path& file, const CommunicationSettings& record) {
+Outcome writeCommunicationSettings(const std::filesystem::path& file, const CommunicationSettings& record) {
     return writeFileAtomically(file, communicationSettingsXml(record), FileAccess::OwnerOnly);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/AtomicFile.h"
+#include "core/common/Outcome.h"
 #include "core/common/Xml.h"
 #include "core/parameters/ParGenSchema.h"
 
@@ -79,7 +79,7 @@ CommunicationSettingsLoad readCommunicationSettings(const std::filesystem::path&
 // The whole file, elements in their fixed order, the version comment after the root.
 std::string communicationSettingsXml(const CommunicationSettings& record);
 // Written atomically and readable by the owner only: it holds the SNMPv3 pass phrases.
-WriteResult writeCommunicationSettings(const std::filesystem::path& file, const CommunicationSettings& record);
+Outcome writeCommunicationSettings(const std::filesystem::path& file, const CommunicationSettings& record);
 
 // The BACnet mode alone, for the update dialog: BacnetMode::Ip when the file, its element
 // BACnet_Type or an integer in it is missing.

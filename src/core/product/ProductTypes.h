@@ -1,7 +1,9 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace lintara {
 
@@ -30,12 +32,6 @@ inline constexpr std::string_view kProtectionCodeBacnetMstp = "0x172";
 inline constexpr std::string_view kProtectionCodeBacnetIp = "0x171";
 } // namespace maker
 
-enum class UpdateDialog {
-    Ethernet,              // opens the Ethernet update dialog without a BACnet type
-    EthernetWithBACnetType, // hands the BACnet type read from ParGen.xml to it
-    SerialOrEthernet,      // serial dialog unless the BACnet type is 0 or 2
-};
-
 struct ProductInfo {
     int type;
     std::string_view code;
@@ -48,15 +44,15 @@ struct ProductInfo {
     // Captions of the product's own step buttons from top 200: rows split by ";",
     // two buttons in one row joined by "+"; "Update Device" always follows.
     std::string_view buttons;
-    // Configuration files besides ParGen.xml and BACnet_BDT.xml, split by ",".
-    std::string_view files;
-    UpdateDialog updateDialog;
-    bool connectionOptionsShown;
 };
 
 std::span<const ProductInfo> productTypes();
 // The row of `type`; the row of this build when called without an argument.
 const ProductInfo& productInfo(int type = kProductType);
+
+// The captions of the product's own step buttons, row by row from top 200.
+std::vector<std::vector<std::string_view>> stepButtonRows(
+    const ProductInfo& product = productInfo());
 
 // The maker's home page with the product's code as the query.
 std::string homePageUrl(const ProductInfo& product = productInfo());

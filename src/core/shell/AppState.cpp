@@ -8,7 +8,7 @@
 
 namespace lintara {
 
-LoadResult startUp(AppState& state, const std::filesystem::path& appDir) {
+Outcome startUp(AppState& state, const std::filesystem::path& appDir) {
     state.appDir = appDir;
     state.masterDir = appDir / "MASTER";
     state.projectsDir = appDir / "PROJECTS";
@@ -19,7 +19,7 @@ LoadResult startUp(AppState& state, const std::filesystem::path& appDir) {
     }
 
     state.settings = readSettings(state.settingsFile());
-    const LoadResult language =
+    const Outcome language =
         loadCatalogue(state.catalogue, state.languageDir, state.settings.languageName);
 
     // The remembered name stays in the settings even when its folder has gone.

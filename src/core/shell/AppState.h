@@ -37,7 +37,7 @@ struct AppState {
 // Start-up after the windows' fixed layout: folders, settings, catalogue, remembered
 // configuration and file paths. A language file that cannot be read is reported in the result
 // and does not stop the start.
-LoadResult startUp(AppState& state, const std::filesystem::path& appDir);
+Outcome startUp(AppState& state, const std::filesystem::path& appDir);
 
 // Recomputes the project file paths from activeConfigurationDir.
 void updateConfigurationPaths(AppState& state);

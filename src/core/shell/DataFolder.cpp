@@ -48,9 +48,12 @@ bool createFolders(const std::filesystem::path& folder, std::error_code& ec) {
 
 } // namespace
 
-DataFolderResult chooseDataFolder(const std::filesystem::path& programDir, bool programDirWritable,
-                                  const DataFolderEnvironment& environment) {
-    if (programDirWritable) return {true, programDir, {}};
+Outcome chooseDataFolder(const std::filesystem::path& programDir, bool programDirWritable,
+                         const DataFolderEnvironment& environment, std::filesystem::path& folder) {
+    if (programDirWritable) {
+        folder = programDir;
+        return Outcome::done();
+    }
 
     // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say.
     std::filesystem::path base;
@@ -59,27 +62,27 @@ DataFolderResult chooseDataFolder(const std::filesystem::path& programDir, bool 
     } else if (environment.home && pathFromUtf8(*environment.home).is_absolute()) {
         base = pathFromUtf8(*environment.home) / ".local" / "share";
     } else {
-        return DataFolderResult::failure(
+        return Outcome::failure(
             "The program folder " + quoted(programDir) +
             " is not writable and there is no user data folder to use instead: neither "
             "XDG_DATA_HOME nor HOME is set to an absolute path.");
     }
 
-    const std::filesystem::path folder = base / kUserDataFolderName;
+    const std::filesystem::path chosen = base / kUserDataFolderName;
     std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(folder, ec);
+    const std::filesystem::file_status status = std::filesystem::status(chosen, ec);
     if (std::filesystem::exists(status)) {
         if (!std::filesystem::is_directory(status))
-            return DataFolderResult::failure("The data folder " + quoted(folder) +
-                                             " exists but is not a folder.");
-    } else if (!createFolders(folder, ec)) {
-        return DataFolderResult::failure("The data folder " + quoted(folder) +
-                                         " cannot be created: " + ec.message() + ".");
+            return Outcome::failure("The data folder " + quoted(chosen) +
+                                    " exists but is not a folder.");
+    } else if (!createFolders(chosen, ec)) {
+        return Outcome::failure("The data folder " + quoted(chosen) + " cannot be created: " +
+                                ec.message() + ".");
     }
-    if (!isWritableFolder(folder))
-        return DataFolderResult::failure("The data folder " + quoted(folder) +
-                                         " is not writable.");
-    return {true, folder, {}};
+    if (!isWritableFolder(chosen))
+        return Outcome::failure("The data folder " + quoted(chosen) + " is not writable.");
+    folder = chosen;
+    return Outcome::done();
 }
 
 bool isWritableFolder(const std::filesystem::path& dir) {
@@ -92,9 +95,9 @@ bool isWritableFolder(const std::filesystem::path& dir) {
 #endif
 }
 
-DataFolderResult dataFolderFor(const std::filesystem::path& programDir) {
+Outcome dataFolderFor(const std::filesystem::path& programDir, std::filesystem::path& folder) {
     return chooseDataFolder(programDir, isWritableFolder(programDir),
-                            {environmentValue("XDG_DATA_HOME"), environmentValue("HOME")});
+                            {environmentValue("XDG_DATA_HOME"), environmentValue("HOME")}, folder);
 }
 
 } // namespace lintara

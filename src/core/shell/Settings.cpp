@@ -1,5 +1,6 @@
 #include "core/shell/Settings.h"
 
+#include "core/common/AtomicFile.h"
 #include "core/common/Xml.h"
 
 namespace lintara {
@@ -48,7 +49,7 @@ Settings readSettings(const std::filesystem::path& file) {
 
 std::string settingsXml(const Settings& settings) { return xmlToString(buildDocument(settings)); }
 
-WriteResult writeSettings(const std::filesystem::path& file, const Settings& settings) {
+Outcome writeSettings(const std::filesystem::path& file, const Settings& settings) {
     return writeFileAtomically(file, settingsXml(settings));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/AtomicFile.h"
+#include "core/common/Outcome.h"
 
 #include <filesystem>
 #include <string>
@@ -28,6 +28,6 @@ struct Settings {
 Settings readSettings(const std::filesystem::path& file);
 
 std::string settingsXml(const Settings& settings);
-WriteResult writeSettings(const std::filesystem::path& file, const Settings& settings);
+Outcome writeSettings(const std::filesystem::path& file, const Settings& settings);
 
 } // namespace lintara

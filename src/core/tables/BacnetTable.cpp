@@ -1,5 +1,6 @@
 #include "core/tables/BacnetTable.h"
 
+#include "core/common/AtomicFile.h"
 #include "core/common/Text.h"
 #include "core/parameters/ParGenSchema.h"
 #include "core/tables/BacnetObjectTypes.h"
@@ -146,8 +147,8 @@ std::string bacnetTableXml(const RowStore& read, const RowStore& write) {
                                 {kWriteSection, write, bacnet::DataType, kAttributes}});
 }
 
-WriteResult writeBacnetTable(const std::filesystem::path& file, const RowStore& read,
-                              const RowStore& write) {
+Outcome writeBacnetTable(const std::filesystem::path& file, const RowStore& read,
+                         const RowStore& write) {
     return writeFileAtomically(file, bacnetTableXml(read, write), FileAccess::Normal);
 }
 

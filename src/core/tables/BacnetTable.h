@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/AtomicFile.h"
+#include "core/common/Outcome.h"
 #include "core/common/Xml.h"
 #include "core/tables/BacnetColumns.h"
 #include "core/tables/RowStore.h"
@@ -47,7 +47,7 @@ std::optional<TableFault> checkBacnetTables(const RowStore& read, const RowStore
 // The file: root BACnet_to_Modbus, BACnet_in_Read then BACnet_in_Write, one row element per
 // table row up to the first empty Data Type, the version comment after the root.
 std::string bacnetTableXml(const RowStore& read, const RowStore& write);
-WriteResult writeBacnetTable(const std::filesystem::path& file, const RowStore& read,
-                              const RowStore& write);
+Outcome writeBacnetTable(const std::filesystem::path& file, const RowStore& read,
+                         const RowStore& write);
 
 } // namespace lintara

@@ -1,6 +1,7 @@
 #include "core/common/Ipv4.h"
 #include "core/tables/SnmpTable.h"
 
+#include "core/common/AtomicFile.h"
 #include "core/common/Text.h"
 #include "core/tables/MibNames.h"
 #include "core/tables/RowOperations.h"
@@ -213,8 +214,8 @@ std::string snmpTableXml(const RowStore& read, const RowStore& write) {
                     {kWriteSection, write, snmp::W_CommunityName, kWriteAttributes}});
 }
 
-WriteResult writeSnmpTable(const std::filesystem::path& file, const RowStore& read,
-                            const RowStore& write) {
+Outcome writeSnmpTable(const std::filesystem::path& file, const RowStore& read,
+                       const RowStore& write) {
     return writeFileAtomically(file, snmpTableXml(read, write), FileAccess::Normal);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/AtomicFile.h"
+#include "core/common/Outcome.h"
 #include "core/common/Xml.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/RowStore.h"
@@ -49,7 +49,7 @@ std::optional<TableFault> checkSnmpTables(const RowStore& read, const RowStore& 
 // The file: root SNMP_Trap, SNMP_Trap_Read then SNMP_Trap_Write, one row element per table row
 // up to the first empty Community Name, the version comment after the root.
 std::string snmpTableXml(const RowStore& read, const RowStore& write);
-WriteResult writeSnmpTable(const std::filesystem::path& file, const RowStore& read,
-                            const RowStore& write);
+Outcome writeSnmpTable(const std::filesystem::path& file, const RowStore& read,
+                       const RowStore& write);
 
 } // namespace lintara

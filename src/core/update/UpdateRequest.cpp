@@ -1,5 +1,6 @@
 #include "core/update/UpdateRequest.h"
 
+#include "core/common/AtomicFile.h"
 #include "core/common/Text.h"
 #include "core/common/Xml.h"
 #include "core/product/ProductTypes.h"
@@ -112,8 +113,8 @@ std::string updateRequestXml(const UpdateRequest& request) {
     return xmlToString(requestDocument(request));
 }
 
-WriteResult writeUpdateRequest(const std::filesystem::path& file, const UpdateRequest& request) {
-    return saveXmlAtomically(requestDocument(request), file);
+Outcome writeUpdateRequest(const std::filesystem::path& file, const UpdateRequest& request) {
+    return writeFileAtomically(file, updateRequestXml(request));
 }
 
 } // namespace lintara

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/AtomicFile.h"
+#include "core/common/Outcome.h"
 
 #include <filesystem>
 #include <string>
@@ -32,6 +32,6 @@ std::filesystem::path updaterProgram(const std::filesystem::path& appDir);
 std::string updateRequestXml(const UpdateRequest& request);
 
 // Writes the request atomically; a failure names the file and the reason.
-WriteResult writeUpdateRequest(const std::filesystem::path& file, const UpdateRequest& request);
+Outcome writeUpdateRequest(const std::filesystem::path& file, const UpdateRequest& request);
 
 } // namespace lintara

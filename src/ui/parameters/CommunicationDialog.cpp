@@ -438,7 +438,7 @@ void CommunicationDialog::onOk() {
                                   toQ(state_.text(TextId::TextTooLongCharacters)));
         return;
     }
-    const WriteResult written = writeCommunicationSettings(state_.communicationFile, record);
+    const Outcome written = writeCommunicationSettings(state_.communicationFile, record);
     if (!written.ok) {
         prompter_.error(this, toQ(written.message));
         return;

@@ -31,7 +31,7 @@ void exportEdeFile(QWidget* parent, const AppState& state, Prompter& prompter) {
         prompter.askYesNoCancel(parent, toQ(state.text(TextId::FileExistsOverwriteFile))) !=
             Answer::Yes)
         return;
-    const exports::ExportResult result =
+    const Outcome result =
         exports::writeEdeFile(file, state.settings.activeConfigurationName, state.communicationFile,
                               state.bacnetTableFile);
     if (!result.ok) prompter.error(parent, toQ(result.message));
@@ -46,7 +46,7 @@ void exportMibFile(QWidget* parent, const AppState& state, Prompter& prompter) {
     if (fileExists(file) &&
         prompter.askYesNo(parent, toQ(state.text(TextId::FileExistsOverwrite))) != Answer::Yes)
         return;
-    const exports::ExportResult result = exports::writeMibFile(file, state.snmpTableFile);
+    const Outcome result = exports::writeMibFile(file, state.snmpTableFile);
     if (!result.ok) prompter.error(parent, toQ(result.message));
 }
 

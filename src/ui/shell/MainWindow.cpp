@@ -25,6 +25,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <string_view>
+#include <utility>
+#include <vector>
+
 namespace lintara {
 
 namespace {
@@ -141,7 +145,7 @@ MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter,
     updateCheck_ = new UpdateCheck(state_, *updateNotice, urls_, this);
     updateTimer = updateCheck_->timer();
 
-    const LoadResult language = startUp(state_, appDir);
+    const Outcome language = startUp(state_, appDir);
     applyTimerRule();
 
     setWindowTitle(toQ(std::string(state_.product->caption)));
@@ -166,17 +170,33 @@ MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter,
 }
 
 void MainWindow::layoutProductType() {
-    // Product-specific buttons in rows 44 pixels apart from top 200; "Update Device" last.
+    // The product's own steps in the rows its table entry lists, 44 pixels apart from top 200, a
+    // second one in a row at left 258; "Update Device" in the next row.
+    static constexpr std::pair<std::string_view, Step> kStepOfCaption[] = {
+        {"Set BACnet Access", Step::BacnetTable},
+        {"Set SNMP Access", Step::SnmpTable},
+        {"BACnet EDE File", Step::EdeFile},
+        {"SNMP MIB", Step::MibFile},
+    };
+    const std::vector<std::vector<std::string_view>> rows = stepButtonRows(*state_.product);
     int top = 200;
-    for (Step s : {Step::BacnetTable, Step::SnmpTable, Step::EdeFile, Step::MibFile}) {
-        buttons_[s]->move(kStepLeft, top);
-        buttons_[s]->show();
+    for (const std::vector<std::string_view>& row : rows) {
+        int left = kStepLeft;
+        for (const std::string_view caption : row) {
+            for (const auto& [name, step] : kStepOfCaption) {
+                if (name != caption) continue;
+                buttons_[step]->move(left, top);
+                buttons_[step]->show();
+            }
+            left = 258;
+        }
         top += 44;
     }
     // Beside the two table steps it reads from.
     exportWorkbookButton->move(kStepLeft + 178, buttons_[Step::BacnetTable]->y());
     const int t = top; // 376 for this product
-    const int stepsShown = 7;
+    // New and Open, Set Communication, the product's rows, Update Device.
+    const int stepsShown = static_cast<int>(rows.size()) + 3;
     for (int i = 0; i < stepsShown; ++i) stepLabels[i]->show();
     webAddress->move(565, stepLabels[stepsShown - 1]->y());
     webAddress->show();
@@ -295,7 +315,7 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 bool MainWindow::saveSettings() {
-    const WriteResult result = writeSettings(state_.settingsFile(), state_.settings);
+    const Outcome result = writeSettings(state_.settingsFile(), state_.settings);
     if (!result.ok) prompter_.error(this, toQ(result.message));
     return result.ok;
 }
@@ -318,7 +338,7 @@ void MainWindow::onOpenConfiguration() {
 void MainWindow::onUpdateDevice() {
     const ImageSources sources{state_.communicationFile, state_.bacnetTableFile, state_.snmpTableFile};
     // A failed build or write is said plainly, and no update starts with a stale image.
-    const ImageResult result = compileConfiguration(sources, state_.activeConfigurationDir);
+    const Outcome result = compileConfiguration(sources, state_.activeConfigurationDir);
     if (!result.ok) {
         prompter_.error(this, toQ(result.message));
         return;

@@ -194,7 +194,7 @@ void OptionsDialog::chooseLanguage(int slot) {
     // The new texts apply at once; the remembered language changes only with OK.
     const std::string kept = s.settings.languageName;
     s.settings.languageName = name;
-    const LoadResult loaded = loadCatalogue(s.catalogue, s.languageDir, s.settings.languageName);
+    const Outcome loaded = loadCatalogue(s.catalogue, s.languageDir, s.settings.languageName);
     s.settings.languageName = kept;
     if (languageChanged_) languageChanged_();
     showSelectedLanguage();

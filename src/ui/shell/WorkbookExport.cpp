@@ -15,7 +15,7 @@ namespace {
 
 void exportPointListWorkbook(QWidget* parent, AppState& state, Prompter& prompter) {
     pointlist::ConfigurationTables tables;
-    if (const pointlist::TablesLoad load =
+    if (const Outcome load =
             pointlist::loadConfigurationTables(state.activeConfigurationDir, tables);
         !load.ok) {
         prompter.error(parent, toQ(load.message));
@@ -29,7 +29,7 @@ void exportPointListWorkbook(QWidget* parent, AppState& state, Prompter& prompte
     if (std::filesystem::exists(file, ec) &&
         prompter.askYesNo(parent, toQ(state.text(TextId::FileExistsOverwrite))) != Answer::Yes)
         return;
-    const WriteResult written = pointlist::writePointListWorkbook(file, tables, state.catalogue);
+    const Outcome written = pointlist::writePointListWorkbook(file, tables, state.catalogue);
     if (!written.ok) prompter.error(parent, toQ(written.message));
 }
 

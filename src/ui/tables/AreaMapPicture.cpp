@@ -185,8 +185,8 @@ void paintAreaMap(QPainter& p, const area::AreaModel& model, const AreaMapLabels
     p.setBrush(Qt::NoBrush);
 }
 
-bool writeAreaMapPng(const area::AreaModel& model, const TextCatalogue& texts,
-                     const std::filesystem::path& file, std::string& error, double scale) {
+Outcome writeAreaMapPng(const area::AreaModel& model, const TextCatalogue& texts,
+                        const std::filesystem::path& file, double scale) {
     // Text needs a GUI application; a program without windows gets one that draws offscreen.
     std::unique_ptr<QGuiApplication> app;
     if (!QCoreApplication::instance()) {
@@ -207,12 +207,10 @@ bool writeAreaMapPng(const area::AreaModel& model, const TextCatalogue& texts,
         paintAreaMap(painter, model, AreaMapLabels::fromCatalogue(texts), geo);
     }
     QImageWriter writer(QString::fromStdU16String(file.u16string()), "png");
-    if (!writer.write(image)) {
-        error = "The picture could not be written to \"" + file.string() +
-                "\": " + writer.errorString().toStdString();
-        return false;
-    }
-    return true;
+    if (!writer.write(image))
+        return Outcome::failure("The picture could not be written to \"" + file.string() +
+                                "\": " + writer.errorString().toStdString());
+    return Outcome::done();
 }
 
 } // namespace lintara

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/area/ExchangeArea.h"
+#include "core/common/Outcome.h"
 #include "core/language/TextCatalogue.h"
 
 #include <QColor>
@@ -54,7 +55,7 @@ void paintAreaMap(QPainter& painter, const area::AreaModel& model, const AreaMap
                   const AreaMapGeometry& geometry);
 
 // The picture at `scale` device pixels per logical pixel, written as PNG.
-bool writeAreaMapPng(const area::AreaModel& model, const TextCatalogue& texts,
-                     const std::filesystem::path& file, std::string& error, double scale = 2.0);
+Outcome writeAreaMapPng(const area::AreaModel& model, const TextCatalogue& texts,
+                        const std::filesystem::path& file, double scale = 2.0);
 
 } // namespace lintara

@@ -250,10 +250,10 @@ void AreaMapWindow::savePng() {
     const QString file = prompter_.saveFileName(this, folder, QStringLiteral("PNG (*.png)"),
                                                 QStringLiteral("png"));
     if (file.isEmpty()) return;
-    std::string error;
-    if (!writeAreaMapPng(model_, state_.catalogue, std::filesystem::path(file.toStdU16String()),
-                         error, devicePixelRatioF() > 1 ? devicePixelRatioF() : 2.0))
-        prompter_.error(this, toQ(error));
+    const Outcome written =
+        writeAreaMapPng(model_, state_.catalogue, std::filesystem::path(file.toStdU16String()),
+                        devicePixelRatioF() > 1 ? devicePixelRatioF() : 2.0);
+    if (!written.ok) prompter_.error(this, toQ(written.message));
 }
 
 } // namespace lintara

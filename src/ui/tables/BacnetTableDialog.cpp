@@ -129,7 +129,7 @@ void BacnetTableDialog::onOk() {
         return;
     }
     if (reportControlCharacter()) return;
-    const WriteResult written = writeBacnetTable(state_.bacnetTableFile, readStore, writeStore);
+    const Outcome written = writeBacnetTable(state_.bacnetTableFile, readStore, writeStore);
     if (!written.ok) {
         prompter_.error(this, toQ(written.message));
         return;

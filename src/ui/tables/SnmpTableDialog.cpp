@@ -122,7 +122,7 @@ void SnmpTableDialog::onOk() {
         return;
     }
     if (reportControlCharacter()) return;
-    const WriteResult written = writeSnmpTable(state_.snmpTableFile, readStore, writeStore);
+    const Outcome written = writeSnmpTable(state_.snmpTableFile, readStore, writeStore);
     if (!written.ok) {
         prompter_.error(this, toQ(written.message));
         return;

@@ -1,6 +1,7 @@
 #include "ui/tables/TableDialog.h"
 
 #include "core/common/AtomicFile.h"
+#include "core/common/FileRead.h"
 #include "core/common/Text.h"
 #include "core/exports/CsvPointList.h"
 #include "core/language/TextId.h"
@@ -170,7 +171,7 @@ void TableDialog::exportPointList() {
         return;
     const std::string csv =
         pointlist::exportCsv(*g->store(), table, pointlist::HeaderNames::Titles, state_.catalogue);
-    const WriteResult written = writeFileAtomically(file, csv);
+    const Outcome written = writeFileAtomically(file, csv);
     if (!written.ok) prompter_.error(this, toQ(written.message));
 }
 
@@ -181,9 +182,9 @@ void TableDialog::importPointList() {
     const QString name = prompter_.openFileName(this, toQ(state_.activeConfigurationDir),
                                                 QStringLiteral("CSV (*.csv *.txt);;* (*)"));
     if (name.isEmpty()) return;
-    std::string bytes, error;
-    if (!readWholeFile(pathFromUtf8(fromQ(name)), bytes, error)) {
-        prompter_.error(this, toQ(error));
+    std::string bytes;
+    if (const Outcome read = readWholeFile(pathFromUtf8(fromQ(name)), bytes); !read.ok) {
+        prompter_.error(this, toQ(read.message));
         return;
     }
     const pointlist::CsvRead read = pointlist::readCsv(bytes, table, state_.catalogue);

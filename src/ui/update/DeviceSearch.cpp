@@ -1,7 +1,7 @@
 #include "ui/update/DeviceSearch.h"
 
 #include "platform/Pinger.h"
-#include "core/update/DeviceAddress.h"
+#include "core/common/Ipv4.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -21,7 +21,7 @@ void EventLoopClock::waitStep() {
 
 SearchResult searchDevice(IPinger& pinger, WaitClock& clock, const std::string& addressText) {
     SearchResult result;
-    const auto address = parseDeviceAddress(addressText);
+    const auto address = parsePlainIpv4(addressText);
     if (!address) {
         result.outcome = SearchOutcome::Error;
         return result;

@@ -182,7 +182,7 @@ void EthernetUpdateDialog::executeUpdate() {
     request.readBackConfiguration = readConfigurationBox->isChecked();
     request.firmwareFile = firmwareFile(state_.masterDir);
     request.configurationImage = imageFileOf(state_.activeConfigurationDir);
-    const WriteResult written = writeUpdateRequest(updateRequestFile(state_.appDir), request);
+    const Outcome written = writeUpdateRequest(updateRequestFile(state_.appDir), request);
     if (!written.ok) {
         prompter_.error(this, toQ(state_.text(TextId::UpdateRequestNotWritten) + written.message));
         return;
