@@ -1,4 +1,5 @@
 #include "support/AppFixture.h"
+#include "support/Controls.h"
 
 #include "core/parameters/CommunicationSettings.h"
 #include "core/shell/AppState.h"
@@ -12,6 +13,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -25,6 +28,11 @@ using Kind = ScriptedPrompter::Kind;
 
 class CommunicationEditor : public ActiveConfigurationTest {
 protected:
+    void SetUp() override {
+        ActiveConfigurationTest::SetUp();
+        // A screen tall enough for every layout, unless a test says otherwise.
+        editor().setAvailableHeight(2000);
+    }
     CommunicationDialog& editor() { return main().communicationDialog(); }
     fs::path file() { return state().communicationFile; }
     // Tops of the boxes shown, top to bottom, then the buttons' top and the client height.
@@ -82,6 +90,50 @@ TEST_F(CommunicationEditor, LayoutOfBothModesAndOfTheSnmpRows) {
     editor().reject();
 }
 
+TEST_F(CommunicationEditor, OnALowScreenTheBoxesScrollAndOkAndCancelStayInView) {
+    struct Case {
+        int available;
+        bool scrolls;
+    };
+    for (const Case c : {Case{728, true}, Case{600, true}, Case{2000, false}}) {
+        SCOPED_TRACE(c.available);
+        editor().setAvailableHeight(c.available);
+        editor().load();
+        editor().show();
+        editor().activateWindow();
+        // The tallest layout: BACnet MS/TP, SNMPv3 with authentication and privacy.
+        child<QComboBox>(editor(), "bacnetMode")->setCurrentIndex(1);
+        child<QCheckBox>(editor(), "snmpVersion", 2)->setChecked(true);
+        child<QComboBox>(editor(), "securityLevel")->setCurrentIndex(2);
+
+        auto* area = child<QScrollArea>(editor(), "scrollArea");
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->verticalScrollBar()->isVisible(), c.scrolls);
+        if (c.scrolls) {
+            EXPECT_LE(editor().frameGeometry().height(), c.available);
+        } else {
+            EXPECT_EQ(editor().height(), 1126) << "as tall as the content asks";
+            EXPECT_EQ(editor().width(), 312);
+        }
+        for (const char* name : {"okButton", "cancelButton"}) {
+            auto* button = child<QWidget>(editor(), QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr);
+            const QRect inDialog(button->mapTo(&editor(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(editor().rect().contains(inDialog)) << name;
+            EXPECT_TRUE(button->isVisible()) << name;
+        }
+        // Tabbing down to the last field scrolls it into view.
+        auto* last = child<QComboBox>(editor(), "privMode");
+        child<QWidget>(editor(), "snmpStationName")->setFocus(Qt::TabFocusReason);
+        for (int tabs = 0; tabs < 40 && editor().focusWidget() != last; ++tabs)
+            QTest::keyClick(editor().focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(editor().focusWidget(), last);
+        const QRect inView(last->mapTo(area->viewport(), QPoint(0, 0)), last->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(inView));
+        editor().reject();
+    }
+}
+
 TEST_F(CommunicationEditor, CollapsedBoxStaysCollapsedAcrossModesAndShowings) {
     editor().load();
     editor().show();
@@ -131,12 +183,26 @@ TEST_F(CommunicationEditor, CancelAsksOnlyAfterTheUserChangedSomething) {
     EXPECT_FALSE(fs::exists(file()));
 }
 
-TEST_F(CommunicationEditor, CloseBoxAndEscapeNeverAskAndNeverWrite) {
+TEST_F(CommunicationEditor, EscapeIsCancelWithItsQuestion) {
     editor().load();
     editor().show();
     editor().udpPort->setText(QStringLiteral("1234"));
-    QTest::keyClick(&editor(), Qt::Key_Escape);
-    EXPECT_TRUE(editor().isVisible()) << "Escape is not bound to Cancel";
+    prompter.answers = {Answer::No};
+    QTest::keyClick(editor().udpPort, Qt::Key_Escape);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "Do you want to exit without saving changes?");
+    EXPECT_TRUE(editor().isVisible());
+    prompter.answers = {Answer::Yes};
+    QTest::keyClick(editor().udpPort, Qt::Key_Escape);
+    EXPECT_FALSE(editor().isVisible());
+    EXPECT_EQ(editor().result(), QDialog::Rejected);
+    EXPECT_FALSE(fs::exists(file()));
+}
+
+TEST_F(CommunicationEditor, CloseBoxNeverAsksAndNeverWrites) {
+    editor().load();
+    editor().show();
+    editor().udpPort->setText(QStringLiteral("1234"));
     editor().close();
     EXPECT_FALSE(editor().isVisible());
     EXPECT_TRUE(prompter.messages.empty());

@@ -175,7 +175,7 @@ TEST_F(EngUnitPicker, CategoryStaysChosenBetweenUsesAndItsListRestarts) {
     picker->reject();
 }
 
-TEST_F(EngUnitPicker, KeyboardWalksTopToBottomAndEnterClosesOnlyFromTheBox) {
+TEST_F(EngUnitPicker, KeyboardWalksTopToBottomAndEnterOnTheSelectButtonSelects) {
     open("62");
     picker->activateWindow();
     EXPECT_EQ(focused(), "codeEdit") << "on showing";
@@ -187,21 +187,19 @@ TEST_F(EngUnitPicker, KeyboardWalksTopToBottomAndEnterClosesOnlyFromTheBox) {
         EXPECT_EQ(focused(), next);
     }
 
-    // Enter on a list or on the select button never closes the dialog.
+    // Enter on the select button selects and leaves the dialog open.
     picker->categoryList->setFocus();
     QTest::keyClick(picker->categoryList, Qt::Key_Down);
     EXPECT_EQ(str(picker->categoryList->currentText()), "Area");
-    QTest::keyClick(picker->categoryList, Qt::Key_Return);
     QTest::keyClick(picker->categoryList, Qt::Key_Tab);
     QTest::keyClick(picker->unitList, Qt::Key_Down);
-    QTest::keyClick(picker->unitList, Qt::Key_Enter, Qt::KeypadModifier);
     QTest::keyClick(picker->unitList, Qt::Key_Tab);
     QTest::keyClick(picker->useUnitButton, Qt::Key_Return);
     EXPECT_TRUE(picker->isVisible());
     EXPECT_EQ(box(), "116");
     EXPECT_EQ(label(), "-> square-centimeters");
 
-    // Enter in the box confirms, like OK.
+    // Enter in the box confirms, like OK (Enter on the lists too: the dialog-keys test).
     picker->codeEdit->setFocus();
     QTest::keyClick(picker->codeEdit, Qt::Key_Return);
     EXPECT_FALSE(picker->isVisible());

@@ -11,6 +11,10 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace lintara {
 
@@ -20,6 +24,9 @@ constexpr int kClientWidth = 312;
 constexpr int kBoxLeft = 8;
 constexpr int kBoxWidth = 296;
 constexpr int kCollapsedHeight = 26;
+constexpr int kBelowContent = 7;   // margin below the lowest box, inside the scrolled part
+constexpr int kButtonRow = 47;     // OK and Cancel with their margins, below the scrolled part
+constexpr int kButtonGap = 6;      // from the scrolled part to the buttons' top
 constexpr int kShowPassPhraseEntry = 1003; // tooltip of the buttons that unmask a pass phrase
 constexpr int kTooLongEntry = 1011;        // " is too long for the device by "
 constexpr int kCharactersEntry = 1012;     // " characters."
@@ -76,12 +83,22 @@ CommunicationDialog::CommunicationDialog(AppState& state, Prompter& prompter, QW
     setObjectName(QStringLiteral("CommunicationDialog"));
     applyWindowStyle(this);
     setFixedDialogFrame(this, kClientWidth, 786);
+    // Boxes and header scroll together when the screen is too low for them; OK and Cancel stay
+    // below the scrolled part.
+    scrollArea_ = new QScrollArea(this);
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollArea_->setWidgetResizable(false);
+    content_ = new QWidget;
+    content_->setObjectName(QStringLiteral("content"));
+    content_->resize(kClientWidth, 786 - kButtonRow);
+    scrollArea_->setWidget(content_);
     // Titles sit on the frame line, as the classic group boxes draw them.
     setStyleSheet(QStringLiteral(
         "QGroupBox { border: 1px solid rgb(192, 192, 192); border-radius: 3px; margin-top: 6px; }"
         "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
         " left: 8px; padding: 0px 2px; }"));
-    header_ = makeHeaderPanel(this, toQ(std::string(state_.product->code)));
+    header_ = makeHeaderPanel(content_, toQ(std::string(state_.product->code)));
 
     auto label = [this](QWidget* parent, int left, int top, int entry,
                         const char* fixed = nullptr) {
@@ -90,7 +107,7 @@ CommunicationDialog::CommunicationDialog(AppState& state, Prompter& prompter, QW
         return l;
     };
     auto group = [this](Group& g, int height) {
-        g.box = new QGroupBox(this);
+        g.box = new QGroupBox(content_);
         g.box->setGeometry(kBoxLeft, 70, kBoxWidth, height);
         g.height = height;
         g.collapse = new PictureButton(g.box, Glyph::Collapse, kSkyBlue);
@@ -199,8 +216,44 @@ CommunicationDialog::CommunicationDialog(AppState& state, Prompter& prompter, QW
     cancelButton = new PictureButton(this, Glyph::None, kHotYellow);
     okButton->setGeometry(74, 745, 112, 28);
     cancelButton->setGeometry(192, 745, 112, 28);
+    // A field reached by the keyboard is scrolled into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && content_->isAncestorOf(now)) scrollArea_->ensureWidgetVisible(now);
+    });
     connect(okButton, &QAbstractButton::clicked, this, &CommunicationDialog::onOk);
     connect(cancelButton, &QAbstractButton::clicked, this, &CommunicationDialog::onCancel);
+
+    nameControls({{bacnetMode, "bacnetMode"}, {gatewayEnabled, "gatewayEnabled"},
+                  {udpPort, "udpPort"}, {deviceName, "deviceName"},
+                  {deviceInstance, "deviceInstance"}, {longDescriptionsIp, "longDescriptionsIp"},
+                  {bbmdEnabled, "bbmdEnabled"}, {foreignDeviceEnabled, "foreignDeviceEnabled"},
+                  {mstpBaudRate, "mstpBaudRate"}, {mstpParity, "mstpParity"},
+                  {mstpDeviceName, "mstpDeviceName"}, {mstpMacAddress, "mstpMacAddress"},
+                  {mstpMaxMaster, "mstpMaxMaster"}, {mstpMaxInfoFrames, "mstpMaxInfoFrames"},
+                  {mstpDeviceInstance, "mstpDeviceInstance"},
+                  {mstpNetworkNumber, "mstpNetworkNumber"},
+                  {longDescriptionsMstp, "longDescriptionsMstp"},
+                  {snmpStationName, "snmpStationName"}, {snmpContact, "snmpContact"},
+                  {snmpLocation, "snmpLocation"}, {snmpUser, "snmpUser"},
+                  {securityLevel, "securityLevel"}, {authPassphrase, "authPassphrase"},
+                  {authMode, "authMode"}, {privPassphrase, "privPassphrase"},
+                  {privMode, "privMode"}, {showAuthPassphrase, "showAuthPassphrase"},
+                  {showPrivPassphrase, "showPrivPassphrase"}, {okButton, "okButton"},
+                  {cancelButton, "cancelButton"}, {scrollArea_, "scrollArea"}});
+    for (int i = 0; i < 4; ++i) {
+        ipOctets[i]->setObjectName(QStringLiteral("ipOctet%1").arg(i));
+        maskOctets[i]->setObjectName(QStringLiteral("maskOctet%1").arg(i));
+        gatewayOctets[i]->setObjectName(QStringLiteral("gatewayOctet%1").arg(i));
+    }
+    for (int i = 0; i < 3; ++i) snmpVersions[i]->setObjectName(QStringLiteral("snmpVersion%1").arg(i));
+    for (auto [g, name] : {std::pair{&modeGroup, QStringLiteral("modeGroup")},
+                           std::pair{&ipGroup, QStringLiteral("ipGroup")},
+                           std::pair{&mstpGroup, QStringLiteral("mstpGroup")},
+                           std::pair{&snmpGroup, QStringLiteral("snmpGroup")}}) {
+        g->box->setObjectName(name);
+        g->collapse->setObjectName(name + QStringLiteral("Collapse"));
+        g->expand->setObjectName(name + QStringLiteral("Expand"));
+    }
 
     // The boxes were created in stacking order of MS/TP mode; tab through them top to bottom.
     mstpGroup.box->raise();
@@ -303,10 +356,41 @@ void CommunicationDialog::relayout() {
                                           : privMode;
     place(snmpGroup, bottomOf(ipGroup.box) + 6, bottomOf(lowest) + 15);
 
-    const int buttonsTop = bottomOf(snmpGroup.box) + 13;
-    okButton->move(74, buttonsTop);
-    cancelButton->move(192, buttonsTop);
-    setFixedSize(kClientWidth, buttonsTop + 41);
+    content_->resize(kClientWidth, bottomOf(snmpGroup.box) + kBelowContent);
+    fitToScreen();
+}
+
+void CommunicationDialog::setAvailableHeight(int pixels) {
+    availableHeight_ = pixels;
+    fitToScreen();
+}
+
+int CommunicationDialog::availableHeight() const {
+    if (availableHeight_ > 0) return availableHeight_;
+    const QScreen* s = screen();
+    return s ? s->availableGeometry().height() : content_->height() + kButtonRow;
+}
+
+void CommunicationDialog::fitToScreen() {
+    // The title bar is part of what must fit; it is known once the window is shown.
+    const int frame = isVisible() ? std::max(0, frameGeometry().height() - height()) : 0;
+    const int wanted = content_->height() + kButtonRow;
+    const int shown = std::max(kHeaderHeight + kButtonRow, std::min(wanted, availableHeight() - frame));
+    const bool scrolls = shown < wanted;
+    // The scroll bar goes beside the boxes, never over them.
+    const int width = kClientWidth + (scrolls ? scrollArea_->verticalScrollBar()->sizeHint().width() : 0);
+    const int visible = shown - kButtonRow;
+    scrollArea_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    scrollArea_->setGeometry(0, 0, width, visible);
+    const int buttonsTop = visible + kButtonGap;
+    okButton->move(width - kClientWidth + 74, buttonsTop);
+    cancelButton->move(width - kClientWidth + 192, buttonsTop);
+    setFixedSize(width, shown);
+}
+
+void CommunicationDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    fitToScreen(); // on the screen it opens on, with its title bar
 }
 
 void CommunicationDialog::setExpanded(Group& g, bool expanded) {
@@ -450,10 +534,20 @@ void CommunicationDialog::onCancel() {
 }
 
 void CommunicationDialog::keyPressEvent(QKeyEvent* event) {
-    // Escape does not close the editor: changes would be lost without the question.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
+    // The buttons are no push buttons, so the dialog binds the keys itself: a focused button
+    // takes Enter before it gets here; Enter anywhere else is OK, and Escape is Cancel, with
+    // its question when something changed.
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            event->accept();
+            okButton->click();
+            return;
+        }
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            cancelButton->click();
+            return;
+        }
     }
     QDialog::keyPressEvent(event);
 }

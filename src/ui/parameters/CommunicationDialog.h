@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QScrollArea;
 
 namespace lintara {
 
@@ -32,6 +33,9 @@ public:
     // Relabels the dialog from the catalogue (on Qt's LanguageChange event).
     void retranslate();
     void relayout();
+    // The screen height the dialog fits into; 0 (the default) takes the available height of
+    // the screen it is on.
+    void setAvailableHeight(int pixels);
     void onOk();
     void onCancel();
 
@@ -88,6 +92,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -95,6 +100,14 @@ private:
     void showSettings(const CommunicationSettings& record);
     void setExpanded(Group& group, bool expanded);
     void trackChanges();
+    int availableHeight() const;
+    // As tall as the content and the button row, but no taller than the screen: beyond that the
+    // content scrolls.
+    void fitToScreen();
+
+    QScrollArea* scrollArea_ = nullptr;
+    QWidget* content_ = nullptr;
+    int availableHeight_ = 0;
 
     AppState& state_;
     Prompter& prompter_;
