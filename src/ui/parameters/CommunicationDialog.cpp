@@ -92,6 +92,9 @@ CommunicationDialog::CommunicationDialog(AppState& state, Prompter& prompter, QW
     content_ = new QWidget;
     content_->setObjectName(QStringLiteral("content"));
     content_->resize(kClientWidth, 786 - kButtonRow);
+    // The scrolled part keeps the window's colour; on its own it would take the style's.
+    content_->setPalette(palette());
+    content_->setAutoFillBackground(true);
     scrollArea_->setWidget(content_);
     // Titles sit on the frame line, as the classic group boxes draw them.
     setStyleSheet(QStringLiteral(
