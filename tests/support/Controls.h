@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace lintara::test {
 
 // The control of type T named `name` inside `parent`; a test failure when there is none.
@@ -17,6 +19,10 @@ T* child(const QObject* parent, const QString& name) {
 template <class T>
 T* child(const QObject& parent, const QString& name) {
     return child<T>(&parent, name);
+}
+template <class T, class W>
+T* child(const std::unique_ptr<W>& parent, const QString& name) {
+    return child<T>(parent.get(), name);
 }
 // One of a row of like controls, named with their index from 0: "ipOctet0", "ipOctet1", ...
 template <class T>

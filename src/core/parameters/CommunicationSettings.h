@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/AtomicFile.h"
-#include "core/common/Xml.h"
+#include "core/common/LoadStatus.h"
 
 #include <array>
 #include <filesystem>

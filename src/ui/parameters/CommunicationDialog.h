@@ -44,6 +44,13 @@ public:
 
     bool changed = false;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // One group box with its collapse and expand buttons.
     struct Group {
         QGroupBox* box = nullptr;
@@ -90,13 +97,6 @@ public:
     PictureButton* okButton = nullptr;
     PictureButton* cancelButton = nullptr;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void showSettings(const CommunicationSettings& record);
     void setExpanded(Group& group, bool expanded);
     void trackChanges();

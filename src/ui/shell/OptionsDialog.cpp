@@ -3,6 +3,7 @@
 #include "core/shell/AppState.h"
 #include "core/common/Text.h"
 #include "core/language/LanguageList.h"
+#include "ui/shell/UpdateCheck.h"
 #include "ui/widgets/Prompter.h"
 
 #include <QEvent>
@@ -224,6 +225,10 @@ void OptionsDialog::onOk() {
     s.enterMovesToNextField = enterJumpSwitch->isChecked();
     s.doubleClickSizesColumn = autoSizeSwitch->isChecked();
     accept();
+}
+
+void OptionsDialog::attachManualCheck(UpdateCheck& check) {
+    check.attachManualCheck(*checkUpdateNow, *checkUpdateResult);
 }
 
 bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -63,6 +63,7 @@ BacnetTableDialog::BacnetTableDialog(AppState& state, Prompter& prompter,
     mapButton->setObjectName(QStringLiteral("mapButton"));
     areaMap = new AreaMapLink(this, state_, prompter_, tabs, readGrid, area::Table::BacnetRead,
                               writeGrid, area::Table::BacnetWrite);
+    areaMap->setObjectName(QStringLiteral("areaMap"));
     connect(mapButton, &QPushButton::clicked, areaMap, &AreaMapLink::open);
     retranslate();
 }

@@ -62,6 +62,7 @@ SnmpTableDialog::SnmpTableDialog(AppState& state, Prompter& prompter, QWidget* p
     mapButton->setObjectName(QStringLiteral("mapButton"));
     areaMap = new AreaMapLink(this, state_, prompter_, tabs, readGrid, area::Table::SnmpRead,
                               writeGrid, area::Table::SnmpWrite);
+    areaMap->setObjectName(QStringLiteral("areaMap"));
     connect(mapButton, &QPushButton::clicked, areaMap, &AreaMapLink::open);
     retranslate();
 }
