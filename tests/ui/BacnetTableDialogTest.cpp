@@ -250,7 +250,9 @@ TEST_F(BACnetTable, DoubleClickOnAnEngineeringUnitOpensThePicker) {
     EXPECT_EQ(shownLabel, "-> degrees-Celsius");
     EXPECT_EQ(dialog().readStore.cell(1, EngUnit), "98");
 
-    onNextModal<EngineeringUnitPicker>([](EngineeringUnitPicker* picker) { child<QAbstractButton>(picker, "cancelButton")->click(); });
+    onNextModal<EngineeringUnitPicker>([](EngineeringUnitPicker* picker) {
+        child<QAbstractButton>(picker, "cancelButton")->click();
+    });
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(dialog().readStore.cell(1, EngUnit), "98");
     dialog().reject();

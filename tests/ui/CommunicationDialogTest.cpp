@@ -39,7 +39,8 @@ protected:
     std::vector<int> layout() {
         std::vector<QGroupBox*> boxes;
         for (const char* name : {"modeGroup", "mstpGroup", "ipGroup", "snmpGroup"})
-            if (auto* box = child<QGroupBox>(editor(), name); box->isVisible()) boxes.push_back(box);
+            if (auto* box = child<QGroupBox>(editor(), name); box->isVisible())
+                boxes.push_back(box);
         std::sort(boxes.begin(), boxes.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
         std::vector<int> tops;
         for (QGroupBox* b : boxes) tops.push_back(b->y());
@@ -138,7 +139,8 @@ TEST_F(CommunicationEditor, CollapsedBoxStaysCollapsedAcrossModesAndShowings) {
     editor().show();
     QTest::mouseClick(child<PictureButton>(editor(), "ipGroupCollapse"), Qt::LeftButton);
     EXPECT_EQ(child<QGroupBox>(editor(), "ipGroup")->height(), 26);
-    EXPECT_FALSE(child<QLineEdit>(editor(), "ipOctet", 0)->isVisible()) << "collapsed content is out of reach";
+    EXPECT_FALSE(child<QLineEdit>(editor(), "ipOctet", 0)->isVisible())
+        << "collapsed content is out of reach";
     EXPECT_TRUE(child<PictureButton>(editor(), "ipGroupExpand")->isVisible());
     EXPECT_EQ(child<QGroupBox>(editor(), "snmpGroup")->y(), 134 + 26 + 6);
     child<QComboBox>(editor(), "bacnetMode")->setCurrentIndex(1);
@@ -168,7 +170,8 @@ TEST_F(CommunicationEditor, CancelAsksOnlyAfterTheUserChangedSomething) {
     editor().load();
     editor().show();
     QTest::keyClicks(child<QLineEdit>(editor(), "udpPort"), "1");
-    QTest::keyClick(child<QLineEdit>(editor(), "udpPort"), Qt::Key_Backspace); // changed and changed back
+    QTest::keyClick(child<QLineEdit>(editor(), "udpPort"),
+                    Qt::Key_Backspace); // changed and changed back
     prompter.answers = {Answer::No};
     child<QAbstractButton>(editor(), "cancelButton")->click();
     ASSERT_EQ(prompter.messages.size(), 1u);
@@ -214,8 +217,11 @@ TEST_F(CommunicationEditor, DotMovesAlongTheTwelveOctetFields) {
     editor().activateWindow();
     auto& e = editor();
     const std::pair<QLineEdit*, QLineEdit*> moves[] = {
-        {child<QLineEdit>(e, "ipOctet", 0), child<QLineEdit>(e, "ipOctet", 1)},   {child<QLineEdit>(e, "ipOctet", 3), child<QLineEdit>(e, "maskOctet", 0)},   {child<QLineEdit>(e, "maskOctet", 3), child<QLineEdit>(e, "gatewayOctet", 0)},
-        {child<QLineEdit>(e, "gatewayOctet", 2), child<QLineEdit>(e, "gatewayOctet", 3)}, {child<QLineEdit>(e, "gatewayOctet", 3), child<QLineEdit>(e, "gatewayOctet", 3)},
+        {child<QLineEdit>(e, "ipOctet", 0), child<QLineEdit>(e, "ipOctet", 1)},
+        {child<QLineEdit>(e, "ipOctet", 3), child<QLineEdit>(e, "maskOctet", 0)},
+        {child<QLineEdit>(e, "maskOctet", 3), child<QLineEdit>(e, "gatewayOctet", 0)},
+        {child<QLineEdit>(e, "gatewayOctet", 2), child<QLineEdit>(e, "gatewayOctet", 3)},
+        {child<QLineEdit>(e, "gatewayOctet", 3), child<QLineEdit>(e, "gatewayOctet", 3)},
     };
     for (const auto& [from, to] : moves) {
         from->setFocus();
@@ -225,7 +231,8 @@ TEST_F(CommunicationEditor, DotMovesAlongTheTwelveOctetFields) {
         EXPECT_EQ(e.focusWidget(), to);
     }
     QTest::keyClicks(child<QLineEdit>(e, "ipOctet", 0), "x");
-    EXPECT_TRUE(child<QLineEdit>(e, "ipOctet", 0)->text().endsWith('x')) << "letters are refused only by OK";
+    EXPECT_TRUE(child<QLineEdit>(e, "ipOctet", 0)->text().endsWith('x'))
+        << "letters are refused only by OK";
     e.reject();
 }
 
@@ -239,7 +246,8 @@ TEST_F(CommunicationEditor, OkValidatesWritesAndCloses) {
     EXPECT_EQ(prompter.errors()[0], state().text(218));
     EXPECT_TRUE(editor().isVisible());
     EXPECT_FALSE(fs::exists(file()));
-    EXPECT_EQ(child<QLineEdit>(editor(), "udpPort")->text().toStdString(), "10000") << "values stay as typed";
+    EXPECT_EQ(child<QLineEdit>(editor(), "udpPort")->text().toStdString(), "10000")
+        << "values stay as typed";
 
     child<QLineEdit>(editor(), "udpPort")->setText(QStringLiteral("47808"));
     child<QLineEdit>(editor(), "deviceInstance")->setText(QStringLiteral("7"));
@@ -285,7 +293,8 @@ TEST_F(CommunicationEditor, StoredTextsAreShownWholeAndOnlyWhatTheDeviceCannotHo
     editor().load();
     editor().show();
     child<QLineEdit>(editor(), "snmpLocation")->clear();
-    QTest::keyClicks(child<QLineEdit>(editor(), "snmpLocation"), QStringLiteral("12345678901234567890"));
+    QTest::keyClicks(child<QLineEdit>(editor(), "snmpLocation"),
+                     QStringLiteral("12345678901234567890"));
     EXPECT_EQ(child<QLineEdit>(editor(), "snmpLocation")->text().size(), 16);
     editor().reject();
 

@@ -63,25 +63,65 @@ protected:
         auto tabBar = [](QDialog* d) { return static_cast<QWidget*>(d->findChild<QTabBar*>()); };
         MainWindow& m = main();
         return {
-            {"New", [&m, shown] { auto& d = m.newConfigurationDialog(); return shown(d, [&d] {
-                 d.load(); child<QLineEdit>(d, "nameEdit")->setText(QStringLiteral("Plant C")); }); },
+            {"New",
+             [&m, shown] {
+                 auto& d = m.newConfigurationDialog();
+                 return shown(d, [&d] {
+                     d.load();
+                     child<QLineEdit>(d, "nameEdit")->setText(QStringLiteral("Plant C"));
+                 });
+             },
              named("nameEdit"), "okButton", "cancelButton"},
-            {"Open", [&m, shown] { auto& d = m.openConfigurationDialog(); return shown(d, [&d] { d.load(); }); },
+            {"Open",
+             [&m, shown] {
+                 auto& d = m.openConfigurationDialog();
+                 return shown(d, [&d] { d.load(); });
+             },
              named("configurationList"), "okButton", "cancelButton"},
-            {"Options", [&m, shown] { auto& d = m.optionsDialog(); return shown(d, [&d] { d.load(); }); },
+            {"Options",
+             [&m, shown] {
+                 auto& d = m.optionsDialog();
+                 return shown(d, [&d] { d.load(); });
+             },
              named("autoSizeSwitch"), "okButton", "cancelButton"},
-            {"About", [&m, shown] { auto& d = m.aboutDialog(); return shown(d, [&d] { d.load(); }); },
+            {"About",
+             [&m, shown] {
+                 auto& d = m.aboutDialog();
+                 return shown(d, [&d] { d.load(); });
+             },
              [](QDialog* d) { return static_cast<QWidget*>(d); }, "okButton", nullptr},
-            {"Communication", [&m, shown] { auto& d = m.communicationDialog(); return shown(d, [&d] { d.load(); }); },
+            {"Communication",
+             [&m, shown] {
+                 auto& d = m.communicationDialog();
+                 return shown(d, [&d] { d.load(); });
+             },
              named("udpPort"), "okButton", "cancelButton"},
-            {"BACnet table", [&m, shown] { auto& d = m.bacnetTableDialog(); return shown(d, [&d] { d.load(); }); },
+            {"BACnet table",
+             [&m, shown] {
+                 auto& d = m.bacnetTableDialog();
+                 return shown(d, [&d] { d.load(); });
+             },
              tabBar, "okButton", "cancelButton"},
-            {"SNMP table", [&m, shown] { auto& d = m.snmpTableDialog(); return shown(d, [&d] { d.load(); }); },
+            {"SNMP table",
+             [&m, shown] {
+                 auto& d = m.snmpTableDialog();
+                 return shown(d, [&d] { d.load(); });
+             },
              tabBar, "okButton", "cancelButton"},
-            {"unit picker", [&m, shown] { auto& d = m.unitPicker(); return shown(d, [&d] {
-                 d.setCellText(QStringLiteral("62")); d.load(); }); },
+            {"unit picker",
+             [&m, shown] {
+                 auto& d = m.unitPicker();
+                 return shown(d, [&d] {
+                     d.setCellText(QStringLiteral("62"));
+                     d.load();
+                 });
+             },
              named("categoryList"), "okButton", "cancelButton"},
-            {"Ethernet update", [this, shown] { auto& d = *update_; return shown(d, [&d] { d.load(); }); },
+            {"Ethernet update",
+             [this, shown] {
+                 auto& d = *update_;
+                 return shown(d, [&d] { d.load(); });
+             },
              named("addressEdit0"), "nextButton", "cancelButton"},
         };
     }
@@ -94,18 +134,20 @@ protected:
 TEST_F(DialogKeys, EnterPressesTheFocusedButtonElseTheDefaultAndEscapeCancels) {
     enum class Key { EnterOnField, KeypadEnterOnField, EnterOnCancel, EscapeOnField };
     for (const Case& c : cases()) {
-        for (const Key key : {Key::EnterOnField, Key::KeypadEnterOnField, Key::EnterOnCancel,
-                              Key::EscapeOnField}) {
+        for (const Key key :
+             {Key::EnterOnField, Key::KeypadEnterOnField, Key::EnterOnCancel, Key::EscapeOnField}) {
             if (key == Key::EnterOnCancel && !c.cancel) continue;
             SCOPED_TRACE(std::string(c.name) + " / case " + std::to_string(int(key)));
             prompter.messages.clear();
             QDialog* d = c.show();
             auto* ok = child<QAbstractButton>(d, QString::fromLatin1(c.ok));
-            auto* cancel = c.cancel ? child<QAbstractButton>(d, QString::fromLatin1(c.cancel)) : nullptr;
+            auto* cancel =
+                c.cancel ? child<QAbstractButton>(d, QString::fromLatin1(c.cancel)) : nullptr;
             ASSERT_TRUE(ok && (cancel || !c.cancel));
             QSignalSpy okClicks(ok, &QAbstractButton::clicked);
             std::unique_ptr<QSignalSpy> cancelClicks;
-            if (cancel) cancelClicks = std::make_unique<QSignalSpy>(cancel, &QAbstractButton::clicked);
+            if (cancel)
+                cancelClicks = std::make_unique<QSignalSpy>(cancel, &QAbstractButton::clicked);
             QWidget* field = c.field(d);
             ASSERT_NE(field, nullptr);
             field->setFocus();
@@ -159,9 +201,17 @@ TEST_F(DialogKeys, InTheTableGridsEnterAndEscapeStayWithTheCells) {
     BacnetTableDialog& bacnetDialog = main().bacnetTableDialog();
     SnmpTableDialog& snmpDialog = main().snmpTableDialog();
     const GridCase gridCases[] = {
-        {"BACnet", [&] { bacnetDialog.load(); return &bacnetDialog; },
+        {"BACnet",
+         [&] {
+             bacnetDialog.load();
+             return &bacnetDialog;
+         },
          [&] { return bacnetDialog.readStore.cell(2, bacnet::Mnemonic); }, bacnet::Mnemonic},
-        {"SNMP", [&] { snmpDialog.load(); return &snmpDialog; },
+        {"SNMP",
+         [&] {
+             snmpDialog.load();
+             return &snmpDialog;
+         },
          [&] { return snmpDialog.readStore.cell(2, snmp::R_Mnemonic); }, snmp::R_Mnemonic},
     };
     for (const GridCase& c : gridCases) {

@@ -148,13 +148,15 @@ TEST_F(EngUnitPicker, OkReturnsTheBoxAsItStandsAndTypingLeavesTheLabel) {
 TEST_F(EngUnitPicker, EachCategoryListsItsUnitsInOrderAndStartsOnTheFirst) {
     const auto categories = unitCategories();
     ASSERT_EQ(child<QComboBox>(picker, "categoryList")->count(), 23);
-    EXPECT_EQ(str(child<QComboBox>(picker, "categoryList")->currentText()), "Acceleration") << "at creation";
+    EXPECT_EQ(str(child<QComboBox>(picker, "categoryList")->currentText()), "Acceleration")
+        << "at creation";
     EXPECT_EQ(unitList(), std::vector<std::string>{"meters-per-second-per-second"});
     // Walk backwards so that every refill follows a list of another length.
     for (int i = int(categories.size()) - 1; i >= 0; --i) {
         const UnitCategory& category = categories[std::size_t(i)];
         SCOPED_TRACE(std::string(category.name));
-        child<QComboBox>(picker, "unitList")->setCurrentIndex(child<QComboBox>(picker, "unitList")->count() - 1);
+        child<QComboBox>(picker, "unitList")
+            ->setCurrentIndex(child<QComboBox>(picker, "unitList")->count() - 1);
         child<QComboBox>(picker, "categoryList")->setCurrentIndex(i);
         EXPECT_EQ(str(child<QComboBox>(picker, "categoryList")->itemText(i)), category.name);
         std::vector<std::string> expected;
@@ -215,10 +217,14 @@ TEST_F(EngUnitPicker, SetLangRelabelsEveryText) {
     auto* desc = picker->findChild<QLabel*>(QStringLiteral("title"));
     ASSERT_NE(desc, nullptr);
     const std::vector<std::string> actual = {
-        str(picker->windowTitle()),          str(desc->text()),
-        str(child<QAbstractButton>(picker, "okButton")->text()),         str(child<QAbstractButton>(picker, "cancelButton")->text()),
-        str(child<QLabel>(picker, "codeLabel")->text()),  str(child<QLabel>(picker, "chooseLabel")->text()),
-        str(child<QLabel>(picker, "categoryLabel")->text()),  str(child<QLabel>(picker, "unitLabel")->text()),
+        str(picker->windowTitle()),
+        str(desc->text()),
+        str(child<QAbstractButton>(picker, "okButton")->text()),
+        str(child<QAbstractButton>(picker, "cancelButton")->text()),
+        str(child<QLabel>(picker, "codeLabel")->text()),
+        str(child<QLabel>(picker, "chooseLabel")->text()),
+        str(child<QLabel>(picker, "categoryLabel")->text()),
+        str(child<QLabel>(picker, "unitLabel")->text()),
         str(child<QPushButton>(picker, "useUnitButton")->text()),
     };
     EXPECT_EQ(actual, (std::vector<std::string>{"T268", "T269", "T270", "T271", "T272", "T273",
@@ -238,10 +244,19 @@ TEST_F(EngUnitPicker, ControlsFitTheWindowWithoutOverlapping) {
     ASSERT_TRUE(header && bottom);
     auto& p = *picker;
     // Rows of the middle, then the bottom buttons; geometry in the window's coordinates.
-    const std::vector<QWidget*> controls = {
-        header, child<QLabel>(p, "codeLabel"), child<QLineEdit>(p, "codeEdit"), child<QLabel>(p, "unitNameLabel"), child<QFrame>(p, "separator"), child<QLabel>(p, "chooseLabel"),
-        child<QLabel>(p, "categoryLabel"), child<QComboBox>(p, "categoryList"), child<QLabel>(p, "unitLabel"), child<QComboBox>(p, "unitList"),
-        child<QPushButton>(p, "useUnitButton"), child<QAbstractButton>(p, "okButton"), child<QAbstractButton>(p, "cancelButton")};
+    const std::vector<QWidget*> controls = {header,
+                                            child<QLabel>(p, "codeLabel"),
+                                            child<QLineEdit>(p, "codeEdit"),
+                                            child<QLabel>(p, "unitNameLabel"),
+                                            child<QFrame>(p, "separator"),
+                                            child<QLabel>(p, "chooseLabel"),
+                                            child<QLabel>(p, "categoryLabel"),
+                                            child<QComboBox>(p, "categoryList"),
+                                            child<QLabel>(p, "unitLabel"),
+                                            child<QComboBox>(p, "unitList"),
+                                            child<QPushButton>(p, "useUnitButton"),
+                                            child<QAbstractButton>(p, "okButton"),
+                                            child<QAbstractButton>(p, "cancelButton")};
     auto rectOf = [&p](QWidget* w) { return QRect(w->mapTo(&p, QPoint(0, 0)), w->size()); };
     for (std::size_t a = 0; a < controls.size(); ++a) {
         const QRect ra = rectOf(controls[a]);

@@ -119,7 +119,8 @@ protected:
         main().showUpdateDialog(mode);
     }
     void typeAddress(EthernetUpdateDialog& d, const std::array<const char*, 4>& parts) {
-        for (int i = 0; i < 4; ++i) child<QLineEdit>(d, "addressEdit", i)->setText(QString::fromUtf8(parts[i]));
+        for (int i = 0; i < 4; ++i)
+            child<QLineEdit>(d, "addressEdit", i)->setText(QString::fromUtf8(parts[i]));
     }
     void findDevice(EthernetUpdateDialog& d) {
         typeAddress(d, {"127", "0", "0", "1"});
@@ -143,7 +144,8 @@ TEST_F(EthernetUpdate, OpensOnTheAddressPageWithTheRememberedAddress) {
     showing(BacnetMode::Ip, [&](EthernetUpdateDialog& d) {
         EXPECT_EQ(d.size(), QSize(350, 233));
         EXPECT_EQ(str(d.windowTitle()), "Update Firmware from Etherner (UDP)");
-        EXPECT_EQ(str(child<QLabel>(d, "addressLabel")->text()), "Insert the IP Address of  GX30276");
+        EXPECT_EQ(str(child<QLabel>(d, "addressLabel")->text()),
+                  "Insert the IP Address of  GX30276");
         EXPECT_EQ(str(d.typedAddress()), "192.168.2.205");
         EXPECT_TRUE(child<QLineEdit>(d, "addressEdit", 0)->isVisible());
         EXPECT_FALSE(d.onOptionsPage());
@@ -186,7 +188,8 @@ TEST_F(EthernetUpdate, PingShowsTheOutcomeAndNextNeedsAFoundDevice) {
             typeAddress(d, {"127", "0", "0", c.lastPart});
             QTest::mouseClick(child<QPushButton>(d, "pingButton"), Qt::LeftButton);
             EXPECT_EQ(str(child<QLabel>(d, "pingResult")->text()), text(c.entry));
-            EXPECT_EQ(child<QLabel>(d, "pingResult")->palette().color(QPalette::WindowText), c.colour);
+            EXPECT_EQ(child<QLabel>(d, "pingResult")->palette().color(QPalette::WindowText),
+                      c.colour);
             QTest::mouseClick(child<QPushButton>(d, "nextButton"), Qt::LeftButton);
             EXPECT_EQ(d.onOptionsPage(), c.nextOpensOptions);
             EXPECT_EQ(child<QCheckBox>(d, "firmwareBox")->isVisible(), c.nextOpensOptions);
@@ -218,8 +221,9 @@ TEST_F(EthernetUpdate, ADotMovesAlongTheFirstThreeParts) {
 TEST_F(EthernetUpdate, EveryShowingNeedsANewPingButTheBoxesAreKept) {
     showing(BacnetMode::Ip, [&](EthernetUpdateDialog& d) {
         findDevice(d);
-        for (QCheckBox* box : {child<QCheckBox>(d, "firmwareBox"), child<QCheckBox>(d, "readFirmwareBox"), child<QCheckBox>(d, "configurationBox"),
-                               child<QCheckBox>(d, "readConfigurationBox")})
+        for (QCheckBox* box :
+             {child<QCheckBox>(d, "firmwareBox"), child<QCheckBox>(d, "readFirmwareBox"),
+              child<QCheckBox>(d, "configurationBox"), child<QCheckBox>(d, "readConfigurationBox")})
             EXPECT_TRUE(box->isChecked());
         child<QCheckBox>(d, "readFirmwareBox")->setChecked(false);
         child<QCheckBox>(d, "configurationBox")->setChecked(false);

@@ -56,7 +56,8 @@ TEST_F(PointListDialog, PreviewListsEveryRefusedRowAndOkAppliesAsOneUndoableStep
     QString summary;
     onNextModal<ImportPreviewDialog>([&](ImportPreviewDialog* preview) {
         for (int i = 0; i < child<QListWidget>(preview, "faultList")->count(); ++i)
-            listed.push_back(child<QListWidget>(preview, "faultList")->item(i)->text().toStdString());
+            listed.push_back(
+                child<QListWidget>(preview, "faultList")->item(i)->text().toStdString());
         summary = child<QLabel>(preview, "summary")->text();
         EXPECT_EQ(child<TableGrid>(preview, "grid")->store()->cell(1, Mnemonic), "Caf\xC3\xA9");
         child<QAbstractButton>(preview, "okButton")->click();
@@ -108,7 +109,9 @@ TEST_F(PointListDialog, AFileWithFaultsIsNotImportedAndCancelChangesNothing) {
     EXPECT_THAT(prompter.errors()[0], HasSubstr("Unknown column in the first line: Colour"));
 
     prompter.fileNames = {csvFile(kThreeBadRows)};
-    onNextModal<ImportPreviewDialog>([](ImportPreviewDialog* preview) { child<QAbstractButton>(preview, "cancelButton")->click(); });
+    onNextModal<ImportPreviewDialog>([](ImportPreviewDialog* preview) {
+        child<QAbstractButton>(preview, "cancelButton")->click();
+    });
     child<QPushButton>(dialog(), "importButton")->click();
     EXPECT_EQ(cell(1, DataType), "");
     EXPECT_FALSE(child<TableGrid>(dialog(), "readGrid")->undoStack().canUndo());
@@ -122,8 +125,10 @@ TEST_F(PointListDialog, ImportAndExportHintsFollowTheLanguageInBothDialogs) {
         QPushButton* exportTo;
     };
     const Buttons cases[] = {
-        {"BACnet", child<QPushButton>(main().bacnetTableDialog(), "importButton"), child<QPushButton>(main().bacnetTableDialog(), "exportButton")},
-        {"SNMP", child<QPushButton>(main().snmpTableDialog(), "importButton"), child<QPushButton>(main().snmpTableDialog(), "exportButton")},
+        {"BACnet", child<QPushButton>(main().bacnetTableDialog(), "importButton"),
+         child<QPushButton>(main().bacnetTableDialog(), "exportButton")},
+        {"SNMP", child<QPushButton>(main().snmpTableDialog(), "importButton"),
+         child<QPushButton>(main().snmpTableDialog(), "exportButton")},
     };
     for (const Buttons& c : cases) {
         EXPECT_EQ(c.import->toolTip().toStdString(), state().text(1582)) << c.dialog;

@@ -171,7 +171,8 @@ TEST_F(ShellWindows, NewConfigurationErrorsKeepTheDialogOpenAndCreateNothing) {
         ASSERT_EQ(prompter.errors().size(), 1u) << c.name;
         EXPECT_EQ(prompter.errors()[0], text(c.entry)) << c.name;
         EXPECT_TRUE(dialog.isVisible()) << c.name;
-        EXPECT_EQ(str(child<QLineEdit>(dialog, "nameEdit")->text()), c.name) << "typed text is kept";
+        EXPECT_EQ(str(child<QLineEdit>(dialog, "nameEdit")->text()), c.name)
+            << "typed text is kept";
     }
     EXPECT_EQ(treeOf(dir() / "PROJECTS"), (std::set<std::string>{"Existing/"}));
     EXPECT_FALSE(main().state().configurationActive());
@@ -300,15 +301,16 @@ TEST_F(ShellWindows, LanguagePagesFollowTheNumberOfFiles) {
         options.load();
         options.load();
     options.show();
-        for (int p = 1; p < c.page; ++p) child<QPushButton>(options, "nextPage")->click();
-        SCOPED_TRACE(c.label);
-        EXPECT_EQ(str(child<QLabel>(options, "pageLabel")->text()), c.label);
-        EXPECT_EQ(child<QPushButton>(options, "previousPage")->isVisible(), c.previous);
-        EXPECT_EQ(child<QPushButton>(options, "nextPage")->isVisible(), c.next);
-        for (int k = 0; k < 6; ++k) EXPECT_EQ(child<QLabel>(options, "languageName", k)->isVisible(), k < c.slotCount) << k;
-        if (c.slotCount > 0) {
-            EXPECT_EQ(str(child<QLabel>(options, "languageName", 0)->text()),
-                      "Lang" + std::string(1, char('A' + 6 * (c.page - 1))));
+    for (int p = 1; p < c.page; ++p) child<QPushButton>(options, "nextPage")->click();
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(str(child<QLabel>(options, "pageLabel")->text()), c.label);
+    EXPECT_EQ(child<QPushButton>(options, "previousPage")->isVisible(), c.previous);
+    EXPECT_EQ(child<QPushButton>(options, "nextPage")->isVisible(), c.next);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(child<QLabel>(options, "languageName", k)->isVisible(), k < c.slotCount) << k;
+    if (c.slotCount > 0) {
+        EXPECT_EQ(str(child<QLabel>(options, "languageName", 0)->text()),
+                  "Lang" + std::string(1, char('A' + 6 * (c.page - 1))));
         }
         options.reject();
     }
@@ -352,7 +354,8 @@ TEST_F(ShellWindows, LanguageChangeRelabelsEveryWindowAtOnceAndOnlyOkRemembersIt
     EXPECT_EQ(str(main().newConfigurationDialog().windowTitle()), "Neue Konfiguration");
     EXPECT_EQ(str(main().openConfigurationDialog().windowTitle()), "Konfiguration öffnen");
     EXPECT_EQ(str(options.windowTitle()), "Optionen");
-    EXPECT_EQ(str(child<QLabel>(options, "selectedLanguage")->text()), "Selected Language : Deutsch");
+    EXPECT_EQ(str(child<QLabel>(options, "selectedLanguage")->text()),
+              "Selected Language : Deutsch");
     EXPECT_EQ(str(main().aboutDialog().windowTitle()), "About...");
     child<QAbstractButton>(options, "cancelButton")->click();
     EXPECT_EQ(main().state().settings.languageName, "English");
@@ -608,8 +611,10 @@ TEST_F(LazyDialogs, LanguageChangeReachesDialogsBuiltBeforeAndAfterIt) {
     prompter.answers = {Answer::Yes};
     QTest::mouseClick(child<QLabel>(options, "languageName", 0), Qt::LeftButton);
     EXPECT_EQ(str(before.windowTitle()), "Kommunikation") << "built before the change";
-    EXPECT_EQ(str(child<QLabel>(about, "dataFolderCaption")->text()), "Ordner der Konfigurationen und Einstellungen :");
-    EXPECT_GT(child<QLabel>(about, "dataFolder")->x(), child<QLabel>(about, "dataFolderCaption")->geometry().right())
+    EXPECT_EQ(str(child<QLabel>(about, "dataFolderCaption")->text()),
+              "Ordner der Konfigurationen und Einstellungen :");
+    EXPECT_GT(child<QLabel>(about, "dataFolder")->x(),
+              child<QLabel>(about, "dataFolderCaption")->geometry().right())
         << "the folder moves with its longer caption";
     EXPECT_EQ(str(options.windowTitle()), "Optionen");
     EXPECT_EQ(str(main().snmpTableDialog().windowTitle()), "SNMP Zugriff")

@@ -253,7 +253,8 @@ TEST_F(SnmpTable, ADividerDoubleClickObeysTheSettingAndFitsTheTextWithoutAnEllip
 
 TEST_F(SnmpTable, EveryColumnIsAtLeastAsWideAsItsTitle) {
     ASSERT_TRUE(open());
-    for (TableGrid* grid : {child<TableGrid>(dialog(), "readGrid"), child<TableGrid>(dialog(), "writeGrid")}) {
+    for (TableGrid* grid :
+         {child<TableGrid>(dialog(), "readGrid"), child<TableGrid>(dialog(), "writeGrid")}) {
         QHeaderView* header = grid->horizontalHeader();
         for (int section = 0; section < grid->model().columnCount(); ++section) {
             if (grid->isColumnHidden(section)) continue;

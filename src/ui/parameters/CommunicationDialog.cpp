@@ -248,7 +248,8 @@ CommunicationDialog::CommunicationDialog(AppState& state, Prompter& prompter, QW
         maskOctets[i]->setObjectName(QStringLiteral("maskOctet%1").arg(i));
         gatewayOctets[i]->setObjectName(QStringLiteral("gatewayOctet%1").arg(i));
     }
-    for (int i = 0; i < 3; ++i) snmpVersions[i]->setObjectName(QStringLiteral("snmpVersion%1").arg(i));
+    for (int i = 0; i < 3; ++i)
+        snmpVersions[i]->setObjectName(QStringLiteral("snmpVersion%1").arg(i));
     for (auto [g, name] : {std::pair{&modeGroup, QStringLiteral("modeGroup")},
                            std::pair{&ipGroup, QStringLiteral("ipGroup")},
                            std::pair{&mstpGroup, QStringLiteral("mstpGroup")},
@@ -378,16 +379,19 @@ void CommunicationDialog::fitToScreen() {
     // The title bar is part of what must fit; it is known once the window is shown.
     const int frame = isVisible() ? std::max(0, frameGeometry().height() - height()) : 0;
     const int wanted = content_->height() + kButtonRow;
-    const int shown = std::max(kHeaderHeight + kButtonRow, std::min(wanted, availableHeight() - frame));
+    const int shown =
+        std::max(kHeaderHeight + kButtonRow, std::min(wanted, availableHeight() - frame));
     const bool scrolls = shown < wanted;
     // The scroll bar goes beside the boxes, never over them.
-    const int width = kClientWidth + (scrolls ? scrollArea_->verticalScrollBar()->sizeHint().width() : 0);
+    const int barWidth = scrolls ? scrollArea_->verticalScrollBar()->sizeHint().width() : 0;
+    const int width = kClientWidth + barWidth;
     const int visible = shown - kButtonRow;
-    scrollArea_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    scrollArea_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn
+                                                    : Qt::ScrollBarAlwaysOff);
     scrollArea_->setGeometry(0, 0, width, visible);
     const int buttonsTop = visible + kButtonGap;
-    okButton->move(width - kClientWidth + 74, buttonsTop);
-    cancelButton->move(width - kClientWidth + 192, buttonsTop);
+    okButton->move(barWidth + 74, buttonsTop);
+    cancelButton->move(barWidth + 192, buttonsTop);
     setFixedSize(width, shown);
 }
 

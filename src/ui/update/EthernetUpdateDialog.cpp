@@ -85,7 +85,8 @@ EthernetUpdateDialog::EthernetUpdateDialog(AppState& state, Prompter& prompter, 
                   {optionsLabel, "optionsLabel"}, {firmwareBox, "firmwareBox"},
                   {readFirmwareBox, "readFirmwareBox"}, {configurationBox, "configurationBox"},
                   {readConfigurationBox, "readConfigurationBox"}, {updateButton, "updateButton"}});
-    for (int i = 0; i < 4; ++i) addressEdits[i]->setObjectName(QStringLiteral("addressEdit%1").arg(i));
+    for (int i = 0; i < 4; ++i)
+        addressEdits[i]->setObjectName(QStringLiteral("addressEdit%1").arg(i));
     connect(pingButton, &QPushButton::clicked, this, &EthernetUpdateDialog::ping);
     connect(nextButton, &QPushButton::clicked, this, &EthernetUpdateDialog::next);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
