@@ -6,8 +6,8 @@
 
 namespace lintara::fuzz {
 
-// decodeUtf8 takes overlong forms, surrogates and code points above U+10FFFF, and a language
-// file with a UTF-8 byte-order mark is taken without a check of its text.
-inline constexpr bool kUtf8IsStrict = false;
+// decodeUtf8 refuses overlong forms, surrogates and code points above U+10FFFF, and a language
+// file with a UTF-8 byte-order mark has its text checked: both hold now.
+inline constexpr bool kUtf8IsStrict = true;
 
 } // namespace lintara::fuzz

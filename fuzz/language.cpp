@@ -31,10 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TextCatalogue catalogue = defaults;
     const LoadResult load = applyLanguageFile(catalogue, file);
-    require(load.ok, "a readable language file loads", load.message);
+    const bool utf8Bom = bytes.starts_with("\xEF\xBB\xBF");
+    if (!load.ok) {
+        // Only text marked as UTF-8 can be refused, and then the catalogue stays as it was.
+        require(utf8Bom && !fuzz::isValidUtf8(bytes.substr(3)),
+                "a readable language file loads unless its UTF-8 is malformed", load.message);
+        require(sameCatalogue(catalogue, defaults), "a refused language file changes nothing");
+        return 0;
+    }
     require(catalogue.size() == kCatalogueSize, "entries are only replaced");
 
-    const bool utf8Bom = bytes.starts_with("\xEF\xBB\xBF");
     for (int i = 0; i < catalogue.size(); ++i) {
         const std::string& text = catalogue[i];
         require(text.find_first_of("\r\n") == std::string::npos, "an entry is one line");

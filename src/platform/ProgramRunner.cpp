@@ -5,7 +5,9 @@
 #include <QProcess>
 #include <QString>
 
+#include <algorithm>
 #include <system_error>
+#include <vector>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <unistd.h>
@@ -24,9 +26,20 @@ RunResult notStartable(const std::filesystem::path& program, const std::string& 
 }
 
 // Destroying a QProcess kills its program; one that outlives the wait is let go instead and
-// cleans up after itself when the program ends.
+// cleans up after itself when the program ends. Until then it stays listed here, so that it is
+// still owned (and not taken for a leak) when this program exits first.
+std::vector<QProcess*>& outlivingProcesses() {
+    static auto* processes = new std::vector<QProcess*>;
+    return *processes;
+}
+
 void letGo(QProcess* process) {
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    outlivingProcesses().push_back(process);
+    QObject::connect(process, &QProcess::finished, process, [process] {
+        auto& processes = outlivingProcesses();
+        processes.erase(std::remove(processes.begin(), processes.end(), process), processes.end());
+        process->deleteLater();
+    });
 }
 
 } // namespace

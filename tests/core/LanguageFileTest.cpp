@@ -254,6 +254,17 @@ TEST_F(InitLanguageTest, AnUnreadableLanguageFileIsReportedAndLeavesTheDefaults)
     EXPECT_TRUE(sameCatalogue(catalogue, defaultCatalogue()));
 }
 
+// Text marked as UTF-8 that is not is reported with its line, never taken in part.
+TEST_F(InitLanguageTest, MalformedUtf8IsReportedWithItsLineAndChangesNothing) {
+    writeLanguage("Deutsch", "\xEF\xBB\xBFSTR9 = gut\r\nSTR10 = \xC0\xAF\r\nSTR11 = x\r\n");
+    TextCatalogue catalogue = defaultCatalogue();
+    const LoadResult result = applyLanguageFile(catalogue, languageDir() / "Deutsch.lng");
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.message, HasSubstr("Deutsch.lng"));
+    EXPECT_THAT(result.message, HasSubstr("line 2"));
+    EXPECT_TRUE(sameCatalogue(catalogue, defaultCatalogue()));
+}
+
 TEST_F(InitLanguageTest, LoadLangFileOnAMissingFileChangesNothing) {
     TextCatalogue catalogue = defaultCatalogue();
     catalogue.set(9, "kept");

@@ -70,7 +70,14 @@ LoadResult applyLanguageFile(TextCatalogue& catalogue, const std::filesystem::pa
     std::string bytes;
     std::string error;
     if (!readWholeFile(file, bytes, error)) return {false, error};
-    for (const std::string& line : decodeTextLines(bytes)) applyLanguageLine(catalogue, line);
+    const std::vector<std::string> lines = decodeTextLines(bytes);
+    // Only text marked as UTF-8 can be malformed; a file with a bad line changes nothing.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (invalidUtf8At(lines[i]) != std::string::npos)
+            return {false, "The language file \"" + utf8FromPath(file) + "\" is not valid UTF-8 (line " +
+                               std::to_string(i + 1) + ")."};
+    }
+    for (const std::string& line : lines) applyLanguageLine(catalogue, line);
     return {};
 }
 
