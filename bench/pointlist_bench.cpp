@@ -73,7 +73,7 @@ void BM_LoadXml(benchmark::State& state) {
     RowStore read = makeBacnetGrid(false, kRows);
     RowStore write = makeBacnetGrid(true, kRows);
     for (auto _ : state) {
-        const BacnetTableLoad load = loadBacnetTable(f.file, read, write);
+        const TableLoadReport load = loadBacnetTable(f.file, read, write);
         if (load.load.status != XmlLoadStatus::Loaded) state.SkipWithError("file not loaded");
         benchmark::DoNotOptimize(read);
     }

@@ -1,3 +1,4 @@
+#include "core/tables/BacnetObjectTypes.h"
 #include "core/tables/BacnetTable.h"
 
 #include "support/TempDir.h"
@@ -243,7 +244,7 @@ TEST(BACnetGridTest, HasTheColumnsOfItsDirection) {
         }
 
         const std::vector<std::string>& types = grid.column(bacnet::DataType).items;
-        EXPECT_EQ(types, writeGrid ? kBacnetWriteTypes : kBacnetReadTypes);
+        EXPECT_EQ(types, bacnet::gridTypeNames(writeGrid));
         EXPECT_EQ(types.size(), writeGrid ? 10u : 13u);
         EXPECT_EQ(types.front(), writeGrid ? "Analog Out" : "Analog Input");
         EXPECT_EQ(types.back(), writeGrid ? "Access Door" : "Accumulator");
@@ -282,7 +283,7 @@ TEST(BACnetGridTest, WriteLengthFollowsTheChosenType) {
     };
     for (const auto& [type, length] : cases) EXPECT_EQ(writeGridLength(type), length) << type;
     // The write grid's Length cannot be typed, so every type it offers must set one.
-    for (const std::string& type : kBacnetWriteTypes) EXPECT_TRUE(writeGridLength(type)) << type;
+    for (const std::string& type : bacnet::gridTypeNames(true)) EXPECT_TRUE(writeGridLength(type)) << type;
 }
 
 class DescLimitTest : public test::TempDirTest {};
@@ -334,7 +335,7 @@ class BACnetFileTest : public test::TempDirTest {
 protected:
     fs::path file() const { return dir() / "SNMP_BACnet_SetAccess.xml"; }
 
-    BacnetTableLoad load(const std::string& bytes) {
+    TableLoadReport load(const std::string& bytes) {
         writeBytes(file(), bytes);
         return loadBacnetTable(file(), read_, write_);
     }
@@ -385,7 +386,7 @@ TEST_F(BACnetFileTest, LoadsAndSavesBackByteForByte) {
         "</BACnet_to_Modbus>\n"
         "<!--SW_VERSION = 1.303-->\n";
     scribble();
-    const BacnetTableLoad loaded = load(bytes);
+    const TableLoadReport loaded = load(bytes);
     EXPECT_EQ(loaded.load.status, XmlLoadStatus::Loaded);
     EXPECT_EQ(loaded.malformed, "");
     EXPECT_EQ(dataOf(read_, 1),
@@ -404,7 +405,7 @@ TEST_F(BACnetFileTest, LoadsAndSavesBackByteForByte) {
 TEST_F(BACnetFileTest, AnEmptyTableKeepsBothSections) {
     EXPECT_EQ(bacnetTableXml(read_, write_), kEmptyFile);
     scribble();
-    const BacnetTableLoad loaded = load(kEmptyFile);
+    const TableLoadReport loaded = load(kEmptyFile);
     EXPECT_EQ(loaded.load.status, XmlLoadStatus::Loaded);
     EXPECT_EQ(loaded.malformed, "");
     expectEmpty();
@@ -412,7 +413,7 @@ TEST_F(BACnetFileTest, AnEmptyTableKeepsBothSections) {
 }
 
 TEST_F(BACnetFileTest, ARowWithoutSwapGetsN) {
-    const BacnetTableLoad loaded =
+    const TableLoadReport loaded =
         load("<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
              "Position=\"0\" Bit=\"\" Length=\"4\" Mnemonic=\"T\"/></BACnet_in_Read>"
              "<BACnet_in_Write/></BACnet_to_Modbus>");
@@ -466,7 +467,7 @@ std::string rows(const char* section, int count) {
 TEST_F(BACnetFileTest, RowsBeyondTheGridAreCounted) {
     read_ = makeBacnetGrid(false, 2);
     write_ = makeBacnetGrid(true, 2);
-    const BacnetTableLoad loaded = load("<BACnet_to_Modbus>" + rows("BACnet_in_Read", 3) +
+    const TableLoadReport loaded = load("<BACnet_to_Modbus>" + rows("BACnet_in_Read", 3) +
                                    rows("BACnet_in_Write", 4) + "</BACnet_to_Modbus>");
     EXPECT_EQ(loaded.malformed, "");
     EXPECT_EQ(loaded.droppedRead, 1);
@@ -476,14 +477,14 @@ TEST_F(BACnetFileTest, RowsBeyondTheGridAreCounted) {
         EXPECT_EQ(grid->cell(2, bacnet::Mnemonic), "R2");
     }
 
-    const BacnetTableLoad fitting = load("<BACnet_to_Modbus>" + rows("BACnet_in_Read", 2) +
+    const TableLoadReport fitting = load("<BACnet_to_Modbus>" + rows("BACnet_in_Read", 2) +
                                     rows("BACnet_in_Write", 0) + "</BACnet_to_Modbus>");
     EXPECT_EQ(fitting.droppedRead, 0);
     EXPECT_EQ(fitting.droppedWrite, 0);
 }
 
 TEST_F(BACnetFileTest, EveryChildElementOfASectionIsARow) {
-    const BacnetTableLoad loaded =
+    const TableLoadReport loaded =
         load("<BACnet_to_Modbus><BACnet_in_Read><!--note-->"
              "<row Data_Type=\"Analog Input\" Eng_Unit=\"1\" Position=\"0\" Bit=\"\" Length=\"4\" "
              "Mnemonic=\"first\"/>text"
@@ -535,7 +536,7 @@ TEST_F(BACnetFileTest, AMalformedFileKeepsTheRowsReadBeforeTheFault) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         scribble();
-        const BacnetTableLoad loaded = load(c.bytes);
+        const TableLoadReport loaded = load(c.bytes);
         EXPECT_EQ(loaded.load.status, XmlLoadStatus::Loaded);
         EXPECT_EQ(loaded.malformed,
                   "The file \"" + file().string() + "\" is malformed: " + c.fault + ".");
@@ -546,13 +547,13 @@ TEST_F(BACnetFileTest, AMalformedFileKeepsTheRowsReadBeforeTheFault) {
 
 TEST_F(BACnetFileTest, NoFileOrABrokenFileGivesEmptyTables) {
     scribble();
-    const BacnetTableLoad missing = loadBacnetTable(file(), read_, write_);
+    const TableLoadReport missing = loadBacnetTable(file(), read_, write_);
     EXPECT_EQ(missing.load.status, XmlLoadStatus::Missing);
     EXPECT_EQ(missing.malformed, "");
     expectEmpty();
 
     scribble();
-    const BacnetTableLoad broken = load("<BACnet_to_Modbus>" + rows("BACnet_in_Read", 1));
+    const TableLoadReport broken = load("<BACnet_to_Modbus>" + rows("BACnet_in_Read", 1));
     EXPECT_EQ(broken.load.status, XmlLoadStatus::Malformed);
     EXPECT_THAT(broken.load.message, HasSubstr(file().string()));
     expectEmpty();

@@ -60,14 +60,14 @@ const std::vector<Reader>& readers() {
         {"SNMP_BACnet_SetAccess.xml", &kBacnet,
          [](const fs::path& f) {
              RowStore read = makeBacnetGrid(false, 2000), write = makeBacnetGrid(true, 2000);
-             const BacnetTableLoad r = loadBacnetTable(f, read, write);
+             const TableLoadReport r = loadBacnetTable(f, read, write);
              return Reading{r.load.status, r.load.message + r.malformed,
                             r.malformed.empty() && read.cell(1, bacnet::Mnemonic) == "T1"};
          }},
         {"SNMP_Trap.xml", &kSnmp,
          [](const fs::path& f) {
              RowStore read = makeSnmpGrid(false), write = makeSnmpGrid(true);
-             const SnmpTableLoad r = loadSnmpTable(f, read, write);
+             const TableLoadReport r = loadSnmpTable(f, read, write);
              return Reading{r.load.status, r.load.message + r.malformed,
                             r.malformed.empty() && read.cell(1, snmp::R_Description) == "point"};
          }},

@@ -344,7 +344,7 @@ class SnmpFileTest : public test::TempDirTest {
 protected:
     fs::path file() const { return dir() / "SNMP_Trap.xml"; }
 
-    SnmpTableLoad load(const std::string& bytes) {
+    TableLoadReport load(const std::string& bytes) {
         writeBytes(file(), bytes);
         return loadSnmpTable(file(), read_, write_);
     }
@@ -408,7 +408,7 @@ TEST_F(SnmpFileTest, LoadsAndSavesBackByteForByte) {
         "</SNMP_Trap>\n"
         "<!--SW_VERSION = 1.303-->\n";
     scribble();
-    const SnmpTableLoad loaded = load(bytes);
+    const TableLoadReport loaded = load(bytes);
     EXPECT_EQ(loaded.load.status, XmlLoadStatus::Loaded);
     EXPECT_EQ(loaded.malformed, "");
     EXPECT_EQ(loaded.droppedRead, 0);
@@ -437,7 +437,7 @@ TEST_F(SnmpFileTest, LoadsAndSavesBackByteForByte) {
 }
 
 TEST_F(SnmpFileTest, MissingAttributesTakeTheirDefaults) {
-    const SnmpTableLoad loaded =
+    const TableLoadReport loaded =
         load("<SNMP_Trap><SNMP_Trap_Read>"
              "<row Community_Name=\"public\" Type=\"Int\" Time=\"\" Position=\"0\" Bit=\"0\" "
              "NumBits=\"8\" Description=\"a\" IP_Address=\"10.0.0.1\" Mnemonic=\"m\"/>"
@@ -473,13 +473,13 @@ TEST_F(SnmpFileTest, MissingAttributesTakeTheirDefaults) {
 }
 
 TEST_F(SnmpFileTest, AFreshTableSavesBothSectionsEmpty) {
-    const SnmpTableLoad missing = loadSnmpTable(file(), read_, write_);
+    const TableLoadReport missing = loadSnmpTable(file(), read_, write_);
     EXPECT_EQ(missing.load.status, XmlLoadStatus::Missing);
     EXPECT_EQ(missing.malformed, "");
     EXPECT_EQ(save(), kEmptyFile);
 
     scribble();
-    const SnmpTableLoad loaded = load(kEmptyFile);
+    const TableLoadReport loaded = load(kEmptyFile);
     EXPECT_EQ(loaded.load.status, XmlLoadStatus::Loaded);
     EXPECT_EQ(loaded.malformed, "");
     expectFresh();
@@ -515,7 +515,7 @@ std::string section(const char* name, int count) {
 }
 
 TEST_F(SnmpFileTest, RowsBeyondTheGridAreCounted) {
-    const SnmpTableLoad loaded = load("<SNMP_Trap>" + section("SNMP_Trap_Read", 258) +
+    const TableLoadReport loaded = load("<SNMP_Trap>" + section("SNMP_Trap_Read", 258) +
                                  section("SNMP_Trap_Write", 257) + "</SNMP_Trap>");
     EXPECT_EQ(loaded.malformed, "");
     EXPECT_EQ(loaded.droppedRead, 2);
@@ -526,7 +526,7 @@ TEST_F(SnmpFileTest, RowsBeyondTheGridAreCounted) {
     }
     EXPECT_EQ(read_.cell(256, 0), "256");
 
-    const SnmpTableLoad fitting = load("<SNMP_Trap>" + section("SNMP_Trap_Read", 256) +
+    const TableLoadReport fitting = load("<SNMP_Trap>" + section("SNMP_Trap_Read", 256) +
                                   section("SNMP_Trap_Write", 0) + "</SNMP_Trap>");
     EXPECT_EQ(fitting.droppedRead, 0);
     EXPECT_EQ(fitting.droppedWrite, 0);
@@ -552,7 +552,7 @@ TEST_F(SnmpFileTest, AMissingSectionStopsLoadingThere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         scribble();
-        const SnmpTableLoad loaded = load(c.bytes);
+        const TableLoadReport loaded = load(c.bytes);
         EXPECT_EQ(loaded.load.status, XmlLoadStatus::Loaded);
         EXPECT_EQ(loaded.malformed, "The file \"" + file().string() +
                                         "\" is malformed: it has no element \"" + c.section +
@@ -564,7 +564,7 @@ TEST_F(SnmpFileTest, AMissingSectionStopsLoadingThere) {
 
 TEST_F(SnmpFileTest, ABrokenFileGivesFreshTables) {
     scribble();
-    const SnmpTableLoad broken = load("<SNMP_Trap>" + section("SNMP_Trap_Read", 1));
+    const TableLoadReport broken = load("<SNMP_Trap>" + section("SNMP_Trap_Read", 1));
     EXPECT_EQ(broken.load.status, XmlLoadStatus::Malformed);
     EXPECT_THAT(broken.load.message, HasSubstr(file().string()));
     EXPECT_EQ(broken.malformed, "");

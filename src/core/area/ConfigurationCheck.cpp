@@ -1,6 +1,7 @@
 #include "core/area/ConfigurationCheck.h"
 
 #include "core/parameters/CommunicationSettings.h"
+#include "core/tables/BacnetObjectTypes.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/SnmpTable.h"
 
@@ -53,8 +54,15 @@ std::vector<TableFault> rowFaults(RowStore& grid, const RowStore& other, bool gr
     return faults;
 }
 
+// A type both grids offer that takes bytes and any Length, so a row of it passes in either.
+constexpr std::string_view kHarmlessType = [] {
+    for (const bacnet::ObjectType& t : bacnet::kBacnetObjectTypes)
+        if (t.inRead && t.inWrite && !t.binary && t.readLength.entry == 0) return t.name;
+    throw "no type passes with any Length";
+}();
+
 void neutraliseBacnetRow(RowStore& grid, int r) {
-    grid.setCell(r, bacnet::DataType, "Integer Value"); // a type with no Length range
+    grid.setCell(r, bacnet::DataType, std::string(kHarmlessType));
     grid.setCell(r, bacnet::EngUnit, "0");
     grid.setCell(r, bacnet::Position, "0");
     grid.setCell(r, bacnet::StartBit, "");
@@ -69,37 +77,13 @@ static_assert(int{snmp::R_Enable} == int{snmp::W_Enable});
 
 // Each checked parameter alone among the defaults, in the order the editor checks them.
 std::vector<int> parameterFaults(const CommunicationSettings& stored) {
-    using Settings = CommunicationSettings;
-    using Copy = std::function<void(Settings&)>;
-    std::vector<Copy> fields;
-    const auto octets = [&] {
-        for (int i = 0; i < 4; ++i)
-            fields.push_back([&, i](Settings& r) { r.ipAddress[i] = stored.ipAddress[i]; });
-        for (int i = 0; i < 4; ++i)
-            fields.push_back([&, i](Settings& r) { r.subnetMask[i] = stored.subnetMask[i]; });
-        for (int i = 0; i < 4; ++i)
-            fields.push_back([&, i](Settings& r) {
-                r.gatewayEnabled = stored.gatewayEnabled;
-                r.gateway[i] = stored.gateway[i];
-            });
-    };
-    if (stored.bacnetMode == static_cast<int>(BacnetMode::Mstp)) {
-        fields.push_back([&](Settings& r) { r.mstpMacAddress = stored.mstpMacAddress; });
-        fields.push_back([&](Settings& r) { r.mstpMaxMaster = stored.mstpMaxMaster; });
-        fields.push_back([&](Settings& r) { r.mstpMaxInfoFrames = stored.mstpMaxInfoFrames; });
-        fields.push_back([&](Settings& r) { r.mstpDeviceInstance = stored.mstpDeviceInstance; });
-        fields.push_back([&](Settings& r) { r.mstpNetworkNumber = stored.mstpNetworkNumber; });
-        octets();
-    } else {
-        octets();
-        fields.push_back([&](Settings& r) { r.udpPort = stored.udpPort; });
-        fields.push_back([&](Settings& r) { r.deviceInstance = stored.deviceInstance; });
-    }
     std::vector<int> entries;
-    for (const Copy& copy : fields) {
+    for (const pargen::Id id : checkedElements(stored)) {
         CommunicationSettings alone;
         alone.bacnetMode = stored.bacnetMode;
-        copy(alone);
+        if (id >= pargen::Gateway1 && id <= pargen::Gateway4)
+            alone.gatewayEnabled = stored.gatewayEnabled;
+        *checkedText(alone, id) = *checkedText(stored, id);
         if (const std::optional<int> e = checkParameters(alone);
             e && std::find(entries.begin(), entries.end(), *e) == entries.end())
             entries.push_back(*e);
@@ -189,10 +173,12 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
         };
         for (const TableFault& f : rowFaults(read, none, true, rows, neutraliseBacnetRow))
             out.push_back(
-                {kBacnetName, "BACnet_in_Read", f.row, Level::Error, tableFaultMessage(f, texts)});
+                {kBacnetName, bacnet::kReadSection, f.row, Level::Error,
+                 tableFaultMessage(f, texts)});
         for (const TableFault& f : rowFaults(write, read, false, rows, neutraliseBacnetRow))
             out.push_back(
-                {kBacnetName, "BACnet_in_Write", f.row, Level::Error, tableFaultMessage(f, texts)});
+                {kBacnetName, bacnet::kWriteSection, f.row, Level::Error,
+                 tableFaultMessage(f, texts)});
         if (const std::optional<TableFault> f = checkBacnet(read, write, capacity))
             out.push_back({kBacnetName, "", 0, Level::Error, tableFaultMessage(*f, texts)});
     }
@@ -204,10 +190,12 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
         const TableCheck rows = checkSnmp;
         for (const TableFault& f : rowFaults(read, none, true, rows, disableSnmpRow))
             out.push_back(
-                {kSnmpName, "SNMP_Trap_Read", f.row, Level::Error, tableFaultMessage(f, texts)});
+                {kSnmpName, snmp::kReadSection, f.row, Level::Error,
+                 tableFaultMessage(f, texts)});
         for (const TableFault& f : rowFaults(write, read, false, rows, disableSnmpRow))
             out.push_back(
-                {kSnmpName, "SNMP_Trap_Write", f.row, Level::Error, tableFaultMessage(f, texts)});
+                {kSnmpName, snmp::kWriteSection, f.row, Level::Error,
+                 tableFaultMessage(f, texts)});
         if (const std::optional<TableFault> f = checkSnmp(read, write))
             out.push_back({kSnmpName, "", 0, Level::Error, tableFaultMessage(*f, texts)});
     }

@@ -1,6 +1,7 @@
 #include "core/area/ExchangeArea.h"
 
 #include "core/common/Text.h"
+#include "core/tables/BacnetObjectTypes.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/SnmpTable.h"
 #include "core/tables/TableFile.h"
@@ -43,9 +44,8 @@ std::optional<AreaPoint> bacnetPoint(const RowStore& grid, int r, bool writeGrid
     p.table = writeGrid ? Table::BacnetWrite : Table::BacnetRead;
     p.row = r;
     p.name = grid.cell(r, bacnet::Mnemonic);
-    const bool binary = writeGrid ? (type == "Binary Out" || type == "Binary Value")
-                                  : (type == "Binary Input" || type == "Binary Value");
-    if (binary) {
+    const bacnet::ObjectType* objectType = bacnet::gridObjectType(type, writeGrid);
+    if (objectType != nullptr && objectType->binary) {
         const std::int64_t bit = integerIn(grid.cell(r, bacnet::StartBit)).value_or(0);
         if (bit < 0 || bit > 7) return std::nullopt;
         p.firstBit = p.lastBit = *position * 8 + bit;
@@ -96,10 +96,10 @@ std::int64_t clampedLast(const AreaPoint& p) {
 
 const char* sectionName(Table table) {
     switch (table) {
-    case Table::BacnetRead: return "BACnet_in_Read";
-    case Table::BacnetWrite: return "BACnet_in_Write";
-    case Table::SnmpRead: return "SNMP_Trap_Read";
-    case Table::SnmpWrite: return "SNMP_Trap_Write";
+    case Table::BacnetRead: return bacnet::kReadSection;
+    case Table::BacnetWrite: return bacnet::kWriteSection;
+    case Table::SnmpRead: return snmp::kReadSection;
+    case Table::SnmpWrite: return snmp::kWriteSection;
     }
     return "";
 }
@@ -375,12 +375,12 @@ LoadedTables loadTables(const std::filesystem::path& confDir) {
     t.bacnetWrite = makeBacnetGrid(true, capacity);
     t.snmpRead = makeSnmpGrid(false);
     t.snmpWrite = makeSnmpGrid(true);
-    const BacnetTableLoad b =
+    const TableLoadReport b =
         loadBacnetTable(confDir / "SNMP_BACnet_SetAccess.xml", t.bacnetRead, t.bacnetWrite);
     if (!b.load.message.empty()) t.faults.push_back(b.load.message);
     if (!b.malformed.empty()) t.faults.push_back(b.malformed);
     t.droppedBacnetRows = b.droppedRead + b.droppedWrite;
-    const SnmpTableLoad s = loadSnmpTable(confDir / "SNMP_Trap.xml", t.snmpRead, t.snmpWrite);
+    const TableLoadReport s = loadSnmpTable(confDir / "SNMP_Trap.xml", t.snmpRead, t.snmpWrite);
     if (!s.load.message.empty()) t.faults.push_back(s.load.message);
     if (!s.malformed.empty()) t.faults.push_back(s.malformed);
     t.droppedSnmpRows = s.droppedRead + s.droppedWrite;

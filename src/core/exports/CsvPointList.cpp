@@ -177,9 +177,8 @@ CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& c
     // Header: each field names a data column by attribute or by title; the number column is
     // the program's and is ignored.
     const std::vector<Column>& cols = columns(table);
-    const std::string numberTitle =
-        foldCase(trimView(catalogue[isBacnetTable(table) ? (isWriteTable(table) ? 457 : 450)
-                                                         : (isWriteTable(table) ? 2030 : 2016)]));
+    const std::string numberColumnTitle =
+        foldCase(trimView(pointlist::numberTitle(table, catalogue)));
     const std::vector<std::string>& header = parsed.records.front();
     std::vector<int> fieldColumn(header.size(), -1); // index into cols; -1 ignored
     std::vector<bool> named(cols.size(), false);
@@ -196,7 +195,7 @@ CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& c
         for (std::size_t k = 0; k < cols.size() && !found; ++k)
             if (foldCase(trimView(title(cols[k], catalogue))) == name) found = k;
         if (!found) {
-            if (name != numberTitle) result.faults.push_back({1, text::CsvUnknownColumn, header[f]});
+            if (name != numberColumnTitle) result.faults.push_back({1, text::CsvUnknownColumn, header[f]});
             continue;
         }
         if (named[*found]) {

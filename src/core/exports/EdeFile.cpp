@@ -2,7 +2,10 @@
 
 #include "core/common/Text.h"
 #include "core/common/Xml.h"
+#include "core/parameters/ParGenSchema.h"
 #include "core/product/ProductTypes.h"
+#include "core/tables/BacnetColumns.h"
+#include "core/tables/BacnetObjectTypes.h"
 
 #include <array>
 #include <cstdio>
@@ -12,33 +15,12 @@ namespace lintara::exports {
 
 namespace {
 
-// BACnet object type numbers by Data_Type. To be folded into the shared BACnet object-type table.
-struct TypeNumber {
-    std::string_view dataType;
-    int number;
-};
-constexpr std::array<TypeNumber, 19> kTypeNumbers = {{
-    {"ANALOG INPUT", 0},
-    {"ANALOG OUT", 1},
-    {"ANALOG VALUE", 2},
-    {"BINARY INPUT", 3},
-    {"BINARY OUT", 4},
-    {"BINARY VALUE", 5},
-    {"MULTI STATE INPUT", 13},
-    {"MULTI STATE OUTPUT", 14},
-    {"MULTI STATE VALUE", 19},
-    {"LIFE SAFETY POINT", 21},
-    {"LIFE SAFETY ZONE", 22},
-    {"ACCUMULATOR", 23},
-    {"ACCESS DOOR", 30},
-    {"CHARACTERSTRING VALUE", 40},
-    {"DATETIME VALUE", 44},
-    {"INTEGER VALUE", 45},
-    {"LARGE ANALOG VALUE", 46},
-    {"OCTET STRING", 47},
-    {"POSITIVE INTEGER VALUE", 48},
-}};
-constexpr int kHighestTypeNumber = 48;
+constexpr int kHighestTypeNumber = [] {
+    int highest = 0;
+    for (const bacnet::ObjectType& t : bacnet::kBacnetObjectTypes)
+        highest = t.edeNumber > highest ? t.edeNumber : highest;
+    return highest;
+}();
 
 constexpr std::size_t kShortNameChars = 16;
 constexpr std::size_t kLongNameChars = 32;
@@ -83,11 +65,14 @@ DeviceSettings readDeviceSettings(const std::filesystem::path& communicationFile
         return s;
     }
     const pugi::xml_node root = documentRoot(doc);
-    const std::optional<std::string> type = elementText(root, {"BACnet_Type"});
+    const std::optional<std::string> type = elementText(root, {pargen::name(pargen::BacnetType)});
     const std::optional<std::int64_t> mode = type ? parseInteger(*type) : std::nullopt;
-    const char* instanceElement = mode == 1 ? "BACnet_Ser_DEV_IDE" : "BACnet_DEV_IDE";
+    const char* instanceElement = pargen::name(mode == 1 ? pargen::MstpDeviceInstance
+                                                         : pargen::DeviceInstance);
     s.deviceInstance = elementText(root, {instanceElement}).value_or(std::string());
-    s.longNames = elementText(root, {"BACnet_Desc_Chars_Limit"}) == "1";
+    const std::optional<std::string> limit =
+        elementText(root, {pargen::name(pargen::LongDescriptions)});
+    s.longNames = limit && pargen::isOn(*limit);
     if (!isValidUtf8(s.deviceInstance) || breaksLine(s.deviceInstance))
         s.result = ExportResult::failure(inputFault(communicationFile) + "the element " + instanceElement +
                                          " holds a text that cannot stand in the EDE file.");
@@ -114,10 +99,8 @@ std::tm localNow() {
 } // namespace
 
 int bacnetObjectTypeNumber(std::string_view dataType) {
-    const std::string key = toUpperAscii(trimView(dataType));
-    for (const TypeNumber& t : kTypeNumbers)
-        if (t.dataType == key) return t.number;
-    return 0;
+    const bacnet::ObjectType* type = bacnet::objectTypeIgnoringCase(trimView(dataType));
+    return type != nullptr ? type->edeNumber : 0;
 }
 
 EdeObjects readEdeObjects(const std::filesystem::path& communicationFile,
@@ -130,7 +113,8 @@ EdeObjects readEdeObjects(const std::filesystem::path& communicationFile,
     }
     pugi::xml_document doc;
     std::array<pugi::xml_node, 2> sections;
-    out.result = loadSections(bacnetTableFile, doc, {"BACnet_in_Read", "BACnet_in_Write"}, sections);
+    out.result = loadSections(bacnetTableFile, doc, {bacnet::kReadSection, bacnet::kWriteSection},
+                              sections);
     if (!out.result.ok || !sections[0]) return out;
 
     std::array<int, kHighestTypeNumber + 1> counters{};
@@ -140,9 +124,12 @@ EdeObjects readEdeObjects(const std::filesystem::path& communicationFile,
         for (pugi::xml_node node : sections[s].children()) {
             if (node.type() != pugi::node_element) continue;
             ++row;
-            const std::string_view dataType = node.attribute("Data_Type").value();
-            const std::string_view mnemonic = node.attribute("Mnemonic").value();
-            const std::string_view unit = node.attribute("Eng_Unit").value();
+            const auto cell = [&node](bacnet::Column column) -> std::string_view {
+                return node.attribute(bacnet::attributeName(column)).value();
+            };
+            const std::string_view dataType = cell(bacnet::DataType);
+            const std::string_view mnemonic = cell(bacnet::Mnemonic);
+            const std::string_view unit = cell(bacnet::EngUnit);
             for (const std::string_view field : {dataType, mnemonic, unit}) {
                 if (isValidUtf8(field) && !breaksLine(field)) continue;
                 out.result = ExportResult::failure(

@@ -37,7 +37,8 @@ MibPoints readMibPoints(const std::filesystem::path& snmpTableFile) {
     MibPoints out;
     pugi::xml_document doc;
     std::array<pugi::xml_node, 2> sections;
-    out.result = loadSections(snmpTableFile, doc, {"SNMP_Trap_Read", "SNMP_Trap_Write"}, sections);
+    out.result =
+        loadSections(snmpTableFile, doc, {snmp::kReadSection, snmp::kWriteSection}, sections);
     if (!out.result.ok || !sections[0]) return out;
 
     std::set<std::string, std::less<>> used;
@@ -47,7 +48,7 @@ MibPoints readMibPoints(const std::filesystem::path& snmpTableFile) {
         for (pugi::xml_node node : sections[s].children()) {
             if (node.type() != pugi::node_element) continue;
             ++row;
-            if (!isYes(node.attribute("Enable").value())) continue;
+            if (!isYes(node.attribute(snmp::attributeName(snmp::R_Enable)).value())) continue;
             const auto fail = [&](const std::string& why) {
                 out.result = ExportResult::failure(inputFault(snmpTableFile) + "row " +
                                                    std::to_string(row) + " of " +
@@ -60,8 +61,9 @@ MibPoints readMibPoints(const std::filesystem::path& snmpTableFile) {
                 return fail("is one enabled row more than the " + std::to_string(kMibMaxPoints) +
                             " the converter holds.");
             MibPoint p;
-            p.description = node.attribute("Description").value();
-            p.integer = toUpperAscii(node.attribute("Type").value()) == "INT";
+            p.description = node.attribute(snmp::attributeName(snmp::R_Description)).value();
+            p.integer =
+                toUpperAscii(node.attribute(snmp::attributeName(snmp::R_Type)).value()) == "INT";
             if (!p.description.empty()) {
                 // The description names the object: it must be a name of the module's own.
                 if (!isValidPointDescription(p.description))

@@ -19,9 +19,10 @@ void copyRow(const RowStore& from, int row, RowStore& to) {
     for (int c = 1; c < from.columnCount(); ++c) to.setCell(1, c, from.cell(row, c));
 }
 
-std::string rowMessage(const TextCatalogue& catalogue, int prefixEntry, int row,
-                       const TableFault& fault) {
-    return catalogue[prefixEntry] + std::to_string(row) + catalogue[fault.entry] + fault.suffix;
+// The fault as found in a one-row copy, told at the row of the grid it came from.
+std::string rowMessage(const TextCatalogue& catalogue, int row, TableFault fault) {
+    fault.row = row;
+    return fault.message(catalogue);
 }
 
 } // namespace
@@ -41,7 +42,7 @@ std::vector<RowFault> bacnetFaults(const RowStore& read, const RowStore& write, 
             const bool readGrid = table == PointTable::BacnetRead;
             const std::optional<TableFault> fault =
                 checkBacnetTables(readGrid ? oneRow : noRows, readGrid ? noRows : oneRow, 1);
-            if (fault) faults.push_back({table, r, rowMessage(catalogue, kRowFaultPrefixEntry, r, *fault)});
+            if (fault) faults.push_back({table, r, rowMessage(catalogue, r, *fault)});
         }
     }
     if (count > capacity)
@@ -74,7 +75,7 @@ std::vector<RowFault> snmpFaults(const RowStore& read, const RowStore& write,
             const std::optional<TableFault> fault =
                 checkSnmpTables(readGrid ? one : noRead, readGrid ? noWrite : one);
             if (fault) {
-                faults.push_back({table, r, rowMessage(catalogue, kSnmpRowFaultPrefixEntry, r, *fault)});
+                faults.push_back({table, r, rowMessage(catalogue, r, *fault)});
             } else if (toUpperAscii(grid.cell(r, snmp::R_Enable)) == "Y") {
                 descriptions.insert({grid.cell(r, description), {table, r}});
                 order.push_back({table, r});

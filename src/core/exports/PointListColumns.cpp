@@ -18,46 +18,25 @@ constexpr std::array<TableInfo, 4> kNames = {{{PointTable::BacnetRead, "bacnet-r
                                               {PointTable::SnmpRead, "snmp-read"},
                                               {PointTable::SnmpWrite, "snmp-write"}}};
 
-// Title entries by store column; 0 where the title is fixed or the column is the number column.
-std::vector<int> titleEntries(PointTable table) {
-    switch (table) {
-    case PointTable::BacnetRead: return {450, 451, 452, 453, 454, 455, 0, 456};
-    case PointTable::BacnetWrite: return {457, 458, 459, 460, 461, 462, 0, 463};
-    case PointTable::SnmpRead:
-        return {2016, 2017, 2018, 2019, 2020, 2021, 2022, 2023,
-                2024, 2025, 2026, 2027, 2028, 2081, 2029};
-    case PointTable::SnmpWrite:
-        return {2030, 2031, 2032, 2033, 2034, 2035, 2036, 2037, 2082, 2038};
-    }
-    return {};
-}
-
-tablefile::Attributes attributes(PointTable table) {
-    switch (table) {
-    case PointTable::BacnetRead:
-    case PointTable::BacnetWrite: return bacnetAttributeColumns();
-    case PointTable::SnmpRead: return snmpAttributeColumns(false);
-    case PointTable::SnmpWrite: return snmpAttributeColumns(true);
-    }
-    return {};
+ColumnDescriptors descriptors(PointTable table) {
+    if (isBacnetTable(table)) return bacnet::columns(isWriteTable(table));
+    return snmp::columns(isWriteTable(table));
 }
 
 std::vector<Column> buildColumns(PointTable table) {
-    const RowStore grid = emptyGrid(table, 1);
-    const std::vector<int> entries = titleEntries(table);
     std::vector<Column> result;
-    for (const tablefile::AttributeColumn& a : attributes(table)) {
-        const ColumnSpec& spec = grid.column(a.column);
+    for (const ColumnDescriptor& d : descriptors(table)) {
+        if (d.attribute == nullptr) continue; // the row number
         Column c;
-        c.attribute = a.name;
-        c.storeColumn = a.column;
-        c.titleEntry = entries[static_cast<std::size_t>(a.column)];
-        if (c.titleEntry == 0) c.fixedTitle = a.name; // the hidden "Swap"
-        c.kind = spec.kind;
-        c.maxLength = spec.maxLength;
-        c.readOnly = spec.readOnly;
-        c.items = spec.items;
-        if (a.fallback) c.fallback = a.fallback;
+        c.attribute = d.attribute;
+        c.storeColumn = d.column;
+        c.titleEntry = d.titleEntry;
+        if (c.titleEntry == 0) c.fixedTitle = d.attribute;
+        c.kind = d.kind;
+        c.maxLength = d.maxLength;
+        c.readOnly = d.readOnly;
+        if (d.items) c.items = d.items();
+        if (d.fallback) c.fallback = d.fallback;
         result.push_back(std::move(c));
     }
     return result;
@@ -100,6 +79,10 @@ int keyColumn(PointTable table) {
 
 std::string title(const Column& column, const TextCatalogue& catalogue) {
     return column.titleEntry ? catalogue[column.titleEntry] : column.fixedTitle;
+}
+
+std::string numberTitle(PointTable table, const TextCatalogue& catalogue) {
+    return catalogue[descriptors(table).front().titleEntry];
 }
 
 RowStore emptyGrid(PointTable table, int capacity) {

@@ -40,6 +40,8 @@ const std::vector<Column>& columns(PointTable table);
 int keyColumn(PointTable table);
 // The grid title in the catalogue's language.
 std::string title(const Column& column, const TextCatalogue& catalogue);
+// The title of the row-number column, which the file does not hold.
+std::string numberTitle(PointTable table, const TextCatalogue& catalogue);
 // A new, empty grid of the table, rows numbered.
 RowStore emptyGrid(PointTable table, int capacity);
 // Data rows the grid holds.

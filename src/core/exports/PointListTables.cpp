@@ -50,7 +50,7 @@ TablesLoad loadConfigurationTables(const std::filesystem::path& confDir, Configu
     tables.snmpRead = makeSnmpGrid(false);
     tables.snmpWrite = makeSnmpGrid(true);
 
-    const BacnetTableLoad bacnetLoad =
+    const TableLoadReport bacnetLoad =
         loadBacnetTable(files.bacnetTableFile, tables.bacnetRead, tables.bacnetWrite);
     result.message = loadFault(bacnetLoad.load);
     if (result.message.empty()) result.message = bacnetLoad.malformed;
@@ -59,7 +59,7 @@ TablesLoad loadConfigurationTables(const std::filesystem::path& confDir, Configu
                                         bacnetLoad.droppedRead + bacnetLoad.droppedWrite);
     if (!result.message.empty()) return result;
 
-    const SnmpTableLoad snmpLoad = loadSnmpTable(files.snmpTableFile, tables.snmpRead, tables.snmpWrite);
+    const TableLoadReport snmpLoad = loadSnmpTable(files.snmpTableFile, tables.snmpRead, tables.snmpWrite);
     result.message = loadFault(snmpLoad.load);
     if (result.message.empty()) result.message = snmpLoad.malformed;
     if (result.message.empty() && snmpLoad.droppedRead + snmpLoad.droppedWrite > 0)

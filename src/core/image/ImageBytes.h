@@ -53,6 +53,12 @@ inline bool nameIs(const char* name, const char (&literal)[N]) {
         if (name[i] != literal[i]) return false;
     return true;
 }
+// The same for a name from the shared column tables, whose length the compiler also knows.
+inline bool nameIs(const char* name, std::string_view expected) {
+    for (std::size_t i = 0; i < expected.size(); ++i) // stops at the name's terminator
+        if (name[i] != expected[i]) return false;
+    return name[expected.size()] == '\0';
+}
 
 // The opening of every build failure message about one of the configuration's files.
 std::string fileFault(const std::filesystem::path& file);

@@ -3,6 +3,7 @@
 #include "core/common/AtomicFile.h"
 #include "core/common/Text.h"
 #include "core/image/ImageLayout.h"
+#include "core/tables/BacnetObjectTypes.h"
 
 #include <array>
 #include <cstdio>
@@ -13,29 +14,9 @@ namespace lintara::image {
 
 namespace {
 
-// The image's layout as the builder writes it. The builder keeps these tables to itself, so
-// they stand here a second time; the round-trip tests hold the two together.
-constexpr std::array<std::string_view, 19> kObjectTypes = {"ANALOG INPUT",
-                                                           "ANALOG OUT",
-                                                           "BINARY INPUT",
-                                                           "BINARY OUT",
-                                                           "LARGE ANALOG VALUE",
-                                                           "DATETIME VALUE",
-                                                           "POSITIVE INTEGER VALUE",
-                                                           "CHARACTERSTRING VALUE",
-                                                           "INTEGER VALUE",
-                                                           "MULTI STATE INPUT",
-                                                           "MULTI STATE OUTPUT",
-                                                           "MULTI STATE VALUE",
-                                                           "ANALOG VALUE",
-                                                           "BINARY VALUE",
-                                                           "LIFE SAFETY POINT",
-                                                           "LIFE SAFETY ZONE",
-                                                           "ACCESS DOOR",
-                                                           "ACCUMULATOR",
-                                                           "OCTET STRING"};
-constexpr std::array<std::size_t, 19> kCounterOffsets = {
-    268, 272, 276, 280, 292, 296, 288, 284, 380, 384, 388, 392, 372, 376, 396, 400, 404, 408, 576};
+// The image's layout as the builder writes it; the object types and their counters come from
+// the shared table, the rest stands here a second time and the round-trip tests hold the two
+// together.
 constexpr std::size_t kObjectSlots = 2047;
 constexpr std::size_t kObjectRecordSize = 16;
 constexpr std::size_t kSnmpSlots = 256;
@@ -222,11 +203,11 @@ ImageInspection inspectImage(std::span<const std::uint8_t> bytes) {
 
     // The records lie grouped by type in table order, as many of each as its counter says.
     std::size_t total = 0;
-    std::array<std::uint32_t, kObjectTypes.size()> counts{};
-    for (std::size_t t = 0; t < kObjectTypes.size(); ++t) {
-        counts[t] = u32(block + kCounterOffsets[t]);
-        r.objectCounts.push_back(
-            {std::string(kObjectTypes[t]), std::to_string(counts[t]), true, counts[t]});
+    std::array<std::uint32_t, bacnet::kObjectTypeCount> counts{};
+    for (std::size_t t = 0; t < bacnet::kObjectTypeCount; ++t) {
+        counts[t] = u32(block + bacnet::kBacnetObjectTypes[bacnet::kImageOrder[t]].counterOffset);
+        r.objectCounts.push_back({std::string(bacnet::kImageNames[t].view()),
+                                  std::to_string(counts[t]), true, counts[t]});
         if (counts[t] <= kObjectSlots)
             total += counts[t]; // compared before adding: no overflow
         else
@@ -239,12 +220,12 @@ ImageInspection inspectImage(std::span<const std::uint8_t> bytes) {
     if (countsFit) {
         std::size_t slot = 0;
         std::size_t badNames = 0;
-        for (std::size_t t = 0; t < kObjectTypes.size(); ++t) {
+        for (std::size_t t = 0; t < bacnet::kObjectTypeCount; ++t) {
             for (std::uint32_t k = 0; k < counts[t]; ++k, ++slot) {
                 const std::uint8_t* at =
                     bytes.data() + kObjectTableOffset + slot * kObjectRecordSize;
                 InspectedObject o;
-                o.type = std::string(kObjectTypes[t]);
+                o.type = std::string(bacnet::kImageNames[t].view());
                 o.position = u32(at);
                 o.engUnit = u16(at + 4);
                 o.length = at[6];

@@ -4,6 +4,8 @@
 #include "core/common/Xml.h"
 #include "core/image/ImageBytes.h"
 #include "core/image/ImageLayout.h"
+#include "core/tables/BacnetColumns.h"
+#include "core/tables/BacnetObjectTypes.h"
 
 #include <algorithm>
 #include <array>
@@ -16,27 +18,9 @@ namespace lintara::image {
 
 namespace {
 
-// The order of the table and of the counters; Data_Type is compared with these in upper case.
-constexpr std::array<std::string_view, kObjectTypeCount> ObjectTypeOrder = {
-    "ANALOG INPUT",
-    "ANALOG OUT",
-    "BINARY INPUT",
-    "BINARY OUT",
-    "LARGE ANALOG VALUE",
-    "DATETIME VALUE",
-    "POSITIVE INTEGER VALUE",
-    "CHARACTERSTRING VALUE",
-    "INTEGER VALUE",
-    "MULTI STATE INPUT",
-    "MULTI STATE OUTPUT",
-    "MULTI STATE VALUE",
-    "ANALOG VALUE",
-    "BINARY VALUE",
-    "LIFE SAFETY POINT",
-    "LIFE SAFETY ZONE",
-    "ACCESS DOOR",
-    "ACCUMULATOR",
-    "OCTET STRING"};
+// The record groups and counters follow the object types' image order; Data_Type is compared
+// with their upper-case names.
+constexpr const auto& ObjectTypeOrder = bacnet::kImageNames;
 
 constexpr std::size_t kMnemonicChars = 16;
 constexpr std::size_t kMnemonicCharsLong = 32;
@@ -69,8 +53,8 @@ constexpr bool onlyCapitalsAndBlanks(std::string_view name) {
     return true;
 }
 static_assert([] {
-    for (const std::string_view name : ObjectTypeOrder)
-        if (!onlyCapitalsAndBlanks(name)) return false;
+    for (const bacnet::UpperName& name : ObjectTypeOrder)
+        if (!onlyCapitalsAndBlanks(name.view())) return false;
     return true;
 }());
 
@@ -81,7 +65,7 @@ int objectTypeIndex(std::string_view text) {
         std::array<std::array<std::int8_t, 6>, 26> table{};
         for (auto& list : table) list.fill(-1);
         for (std::size_t t = 0; t < ObjectTypeOrder.size(); ++t) {
-            auto& list = table[static_cast<std::size_t>(ObjectTypeOrder[t][0] - 'A')];
+            auto& list = table[static_cast<std::size_t>(ObjectTypeOrder[t].chars[0] - 'A')];
             std::size_t k = 0;
             while (list[k] >= 0) ++k;
             list[k] = static_cast<std::int8_t>(t);
@@ -93,7 +77,7 @@ int objectTypeIndex(std::string_view text) {
     if (first < 'A' || first > 'Z') return -1;
     for (const std::int8_t t : kByLetter[static_cast<std::size_t>(first - 'A')]) {
         if (t < 0) break;
-        if (equalsUpper(text, ObjectTypeOrder[static_cast<std::size_t>(t)])) return t;
+        if (equalsUpper(text, ObjectTypeOrder[static_cast<std::size_t>(t)].view())) return t;
     }
     return -1;
 }
@@ -120,6 +104,15 @@ struct RowAttributes {
     const char* mnemonic = nullptr;
 };
 
+constexpr std::string_view attribute(bacnet::Column column) {
+    return bacnet::attributeName(column);
+}
+
+static_assert(attribute(bacnet::DataType)[0] == 'D' && attribute(bacnet::EngUnit)[0] == 'E' &&
+                  attribute(bacnet::Position)[0] == 'P' && attribute(bacnet::StartBit)[0] == 'B' &&
+                  attribute(bacnet::Length)[0] == 'L' && attribute(bacnet::Mnemonic)[0] == 'M',
+              "attributesOf looks the names up by their first letter");
+
 RowAttributes attributesOf(pugi::xml_node row) {
     RowAttributes a;
     auto take = [](const char*& slot, pugi::xml_attribute attribute) {
@@ -129,22 +122,22 @@ RowAttributes attributesOf(pugi::xml_node row) {
         const char* name = at.name();
         switch (name[0]) {
         case 'D':
-            if (nameIs(name, "Data_Type")) take(a.dataType, at);
+            if (nameIs(name, attribute(bacnet::DataType))) take(a.dataType, at);
             break;
         case 'E':
-            if (nameIs(name, "Eng_Unit")) take(a.engUnit, at);
+            if (nameIs(name, attribute(bacnet::EngUnit))) take(a.engUnit, at);
             break;
         case 'P':
-            if (nameIs(name, "Position")) take(a.position, at);
+            if (nameIs(name, attribute(bacnet::Position))) take(a.position, at);
             break;
         case 'B':
-            if (nameIs(name, "Bit")) take(a.bit, at);
+            if (nameIs(name, attribute(bacnet::StartBit))) take(a.bit, at);
             break;
         case 'L':
-            if (nameIs(name, "Length")) take(a.length, at);
+            if (nameIs(name, attribute(bacnet::Length))) take(a.length, at);
             break;
         case 'M':
-            if (nameIs(name, "Mnemonic")) take(a.mnemonic, at);
+            if (nameIs(name, attribute(bacnet::Mnemonic))) take(a.mnemonic, at);
             break;
         default: break;
         }
@@ -178,7 +171,8 @@ ImageResult ObjectTable::readBacnetObjects(const std::filesystem::path& file, bo
     pugi::xml_document doc;
     std::array<pugi::xml_node, 2> sections;
     const ImageResult loaded =
-        loadTableSections(file, doc, buffer, {"BACnet_in_Read", "BACnet_in_Write"}, sections);
+        loadTableSections(file, doc, buffer, {bacnet::kReadSection, bacnet::kWriteSection},
+                          sections);
     if (!loaded.ok || !sections[0]) return loaded; // a missing file leaves the table empty
 
     // One walk over the rows: convert what the matching rows hold, in file order, so that the

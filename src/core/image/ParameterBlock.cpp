@@ -1,6 +1,7 @@
 #include "core/image/ParameterBlock.h"
 
 #include "core/parameters/CommunicationSettings.h"
+#include "core/parameters/ParGenSchema.h"
 #include "core/parameters/SnmpChoices.h"
 #include "core/common/Text.h"
 #include "core/common/Xml.h"
@@ -48,29 +49,6 @@ constexpr std::size_t kSnmpUser = 488;
 constexpr std::size_t kSnmpAuthPass = 508;
 constexpr std::size_t kSnmpPrivPass = 524;
 
-// Where each object counter goes, in object-table order.
-constexpr std::array<std::size_t, kObjectTypeCount> kCounterOffsets = {
-    268, // ANALOG INPUT
-    272, // ANALOG OUT
-    276, // BINARY INPUT
-    280, // BINARY OUT
-    292, // LARGE ANALOG VALUE
-    296, // DATETIME VALUE
-    288, // POSITIVE INTEGER VALUE
-    284, // CHARACTERSTRING VALUE
-    380, // INTEGER VALUE
-    384, // MULTI STATE INPUT
-    388, // MULTI STATE OUTPUT
-    392, // MULTI STATE VALUE
-    372, // ANALOG VALUE
-    376, // BINARY VALUE
-    396, // LIFE SAFETY POINT
-    400, // LIFE SAFETY ZONE
-    404, // ACCESS DOOR
-    408, // ACCUMULATOR
-    576, // OCTET STRING
-};
-
 // The block keeps record bytes 0-579 at the front and the reserved tail 580-711 at 1912-2043.
 constexpr std::size_t kRecordHead = 580;
 constexpr std::size_t kTailInBlock = 1912;
@@ -87,22 +65,25 @@ constexpr std::uint32_t kAuthSha = 0x080;
 constexpr std::uint32_t kPrivDes = 0x100;
 constexpr std::uint32_t kPrivAes = 0x200;
 
-// ParGen.xml's values by element name; a missing or unreadable value takes the caller's default.
+// ParGen.xml's values by element; a missing or unreadable value takes the image's default.
 class Elements {
 public:
     explicit Elements(pugi::xml_node root) : root_(root) {}
 
-    std::optional<std::string> text(const char* name) const { return elementText(root_, {name}); }
-    std::string text(const char* name, const char* fallback) const {
-        std::optional<std::string> t = text(name);
-        return t ? std::move(*t) : std::string(fallback);
+    std::string text(pargen::Id id) const {
+        std::optional<std::string> t = elementText(root_, {pargen::name(id)});
+        return t ? std::move(*t) : std::string(pargen::imageDefault(id));
     }
-    std::int64_t integer(const char* name, std::int64_t fallback) const {
-        const std::optional<std::string> t = text(name);
+    std::int64_t integer(pargen::Id id) const {
+        const std::int64_t fallback = pargen::number(pargen::imageDefault(id));
+        const std::optional<std::string> t = elementText(root_, {pargen::name(id)});
         if (!t) return fallback;
         return parseInteger(*t).value_or(fallback);
     }
-    bool isOne(const char* name) const { return text(name) == "1"; }
+    bool isOne(pargen::Id id) const {
+        const std::optional<std::string> t = elementText(root_, {pargen::name(id)});
+        return t && pargen::isOn(*t);
+    }
 
 private:
     pugi::xml_node root_;
@@ -157,36 +138,29 @@ ImageResult ParameterBlock::readParameters(const std::filesystem::path& parGenFi
     if (load.status != XmlLoadStatus::Loaded) return ImageResult::failure(load.message);
     const Elements e(documentRoot(doc));
 
-    const std::int64_t type = e.integer("BACnet_Type", 0);
-    longNames = e.isOne("BACnet_Desc_Chars_Limit");
+    const std::int64_t type = e.integer(pargen::BacnetType);
+    longNames = e.isOne(pargen::LongDescriptions);
 
-    static constexpr const char* kIp[4] = {"BACnet_IP1", "BACnet_IP2", "BACnet_IP3", "BACnet_IP4"};
-    static constexpr const char* kSm[4] = {"BACnet_SM1", "BACnet_SM2", "BACnet_SM3", "BACnet_SM4"};
-    static constexpr const char* kGat[4] = {"BACnet_GAT1", "BACnet_GAT2", "BACnet_GAT3",
-                                            "BACnet_GAT4"};
-    static constexpr std::int64_t kIpDefault[4] = {192, 168, 0, 5};
-    static constexpr std::int64_t kSmDefault[4] = {255, 255, 255, 0};
-    static constexpr std::int64_t kGatDefault[4] = {192, 168, 0, 1};
     for (int i = 0; i < 4; ++i) {
-        putU8(r + kIpAddress + i, e.integer(kIp[i], kIpDefault[i]));
-        putU8(r + kSubnetMask + i, e.integer(kSm[i], kSmDefault[i]));
-        putU8(r + kGateway + i, e.integer(kGat[i], kGatDefault[i]));
+        putU8(r + kIpAddress + i, e.integer(pargen::octet(pargen::Ip1, i)));
+        putU8(r + kSubnetMask + i, e.integer(pargen::octet(pargen::Mask1, i)));
+        putU8(r + kGateway + i, e.integer(pargen::octet(pargen::Gateway1, i)));
     }
-    if (!e.isOne("BACnet_EN_GAT")) std::memset(r + kGateway, 255, 4);
+    if (!e.isOne(pargen::GatewayEnabled)) std::memset(r + kGateway, 255, 4);
 
     if (type == 0) {
-        putU16(r + kUdpPort, e.integer("BACnet_PORT", 47808));
-        putText(r + kDeviceName, kDeviceNameUnits, e.text("BACnet_NAME_STA", "devicename1"));
-        putU32(r + kIpDeviceInstance, e.integer("BACnet_DEV_IDE", 1));
+        putU16(r + kUdpPort, e.integer(pargen::UdpPort));
+        putText(r + kDeviceName, kDeviceNameUnits, e.text(pargen::DeviceName));
+        putU32(r + kIpDeviceInstance, e.integer(pargen::DeviceInstance));
     } else if (type == 1 || type == 2) {
         // Type 2 is a second serial port of sibling converters; this one keeps its fields.
         const std::size_t baud = type == 1 ? kBaudRate : kSecondBaudRate;
         const std::size_t parity = type == 1 ? kParity : kSecondParity;
-        putU32(r + baud, baudRate(e.integer("BACnet_Ser_Baudrate", 0)));
-        putU16(r + parity, parityCode(e.integer("BACnet_Ser_Parity", 0)));
-        putU8(r + kStationAddress, e.integer("BACnet_Ser_ID", 0));
-        putU32(r + kMstpDeviceInstance, e.integer("BACnet_Ser_DEV_IDE", 0));
-        putText(r + kDeviceName, kDeviceNameUnits, e.text("BACnet_Ser_NAME_STA", "devicename1"));
+        putU32(r + baud, baudRate(e.integer(pargen::MstpBaudRate)));
+        putU16(r + parity, parityCode(e.integer(pargen::MstpParity)));
+        putU8(r + kStationAddress, e.integer(pargen::MstpMacAddress));
+        putU32(r + kMstpDeviceInstance, e.integer(pargen::MstpDeviceInstance));
+        putText(r + kDeviceName, kDeviceNameUnits, e.text(pargen::MstpDeviceName));
     }
 
     putU32(r + kArea1024a, 1024);
@@ -194,29 +168,26 @@ ImageResult ParameterBlock::readParameters(const std::filesystem::path& parGenFi
     putU32(r + kReserved300, 0);
     putU32(r + kReserved356, 0);
 
-    putText(r + kSnmpName, 16, e.text("SNMP_Name_of_Station", "SNMPdevice1"),
-            kSnmpStationNameUnits);
-    putText(r + kSnmpContact, kSnmpContactUnits, e.text("SNMP_Contact", ""));
-    putText(r + kSnmpLocation, kSnmpLocationUnits, e.text("SNMP_Location", ""));
+    putText(r + kSnmpName, 16, e.text(pargen::SnmpStationName), kSnmpStationNameUnits);
+    putText(r + kSnmpContact, kSnmpContactUnits, e.text(pargen::SnmpContact));
+    putText(r + kSnmpLocation, kSnmpLocationUnits, e.text(pargen::SnmpLocation));
 
     std::uint32_t flags = 0;
-    if (e.isOne("SNMP_VERSION1")) flags |= kSnmpV1;
-    if (e.isOne("SNMP_VERSION2")) flags |= kSnmpV2c;
-    if (e.isOne("SNMP_VERSION3")) flags |= kSnmpV3;
+    if (e.isOne(pargen::SnmpV1)) flags |= kSnmpV1;
+    if (e.isOne(pargen::SnmpV2c)) flags |= kSnmpV2c;
+    if (e.isOne(pargen::SnmpV3)) flags |= kSnmpV3;
     if (flags & kSnmpV3) {
-        putText(r + kSnmpUser, kSnmpUserUnits, e.text("SNMP_VER3_USER", ""));
-        const int level = securityLevelIndex(e.text("SNMP_VER3_SECURITY_LEVEL", ""));
+        putText(r + kSnmpUser, kSnmpUserUnits, e.text(pargen::SnmpUser));
+        const int level = securityLevelIndex(e.text(pargen::SnmpSecurityLevel));
         if (level >= 1) flags |= kAuthentication;
         if (level == 2) flags |= kPrivacy;
         if (flags & kAuthentication) {
-            putText(r + kSnmpAuthPass, kPassphraseUnits, e.text("SNMP_VER3_AUTHORITY", ""));
-            flags |=
-                authModeIndex(e.text("SNMP_VER3_AUTHORITY_MODE", "")) == 1 ? kAuthSha : kAuthMd5;
+            putText(r + kSnmpAuthPass, kPassphraseUnits, e.text(pargen::SnmpAuthPassphrase));
+            flags |= authModeIndex(e.text(pargen::SnmpAuthMode)) == 1 ? kAuthSha : kAuthMd5;
         }
         if (flags & kPrivacy) {
-            putText(r + kSnmpPrivPass, kPassphraseUnits, e.text("SNMP_VER3_PRIVACY", ""));
-            flags |=
-                privModeIndex(e.text("SNMP_VER3_PRIVACY_MODE", "")) == 1 ? kPrivAes : kPrivDes;
+            putText(r + kSnmpPrivPass, kPassphraseUnits, e.text(pargen::SnmpPrivPassphrase));
+            flags |= privModeIndex(e.text(pargen::SnmpPrivMode)) == 1 ? kPrivAes : kPrivDes;
         }
     }
     putU32(r + kSnmpFlags, flags);
@@ -225,7 +196,8 @@ ImageResult ParameterBlock::readParameters(const std::filesystem::path& parGenFi
 
 void ParameterBlock::setObjectCounters(const ObjectCounters& counters) {
     for (std::size_t t = 0; t < kObjectTypeCount; ++t)
-        putU32(record_.data() + kCounterOffsets[t], counters[t]);
+        putU32(record_.data() + bacnet::kBacnetObjectTypes[bacnet::kImageOrder[t]].counterOffset,
+               counters[t]);
 }
 
 void ParameterBlock::setU32(std::size_t offset, std::uint32_t value) {

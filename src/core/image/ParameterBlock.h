@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/image/ImageResult.h"
+#include "core/tables/BacnetObjectTypes.h"
 
 #include <array>
 #include <cstddef>
@@ -10,7 +11,7 @@
 
 namespace lintara::image {
 
-inline constexpr std::size_t kObjectTypeCount = 19;
+inline constexpr std::size_t kObjectTypeCount = bacnet::kObjectTypeCount;
 using ObjectCounters = std::array<std::uint32_t, kObjectTypeCount>;
 
 // Second section of the image: the communication settings, the object counts, the addresses of

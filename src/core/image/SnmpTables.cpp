@@ -5,9 +5,11 @@
 #include "core/common/Xml.h"
 #include "core/image/ImageBytes.h"
 #include "core/image/ImageLayout.h"
+#include "core/tables/SnmpColumns.h"
 #include "core/tables/RowOperations.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -29,29 +31,49 @@ struct RowAttributes {
         numBits, description, ipAddress, conversion;
 };
 
+// The write grid's attributes are a part of the read grid's, under the same names.
+constexpr std::string_view attribute(snmp::ReadColumn column) {
+    return snmp::attributeName(column);
+}
+
 // Which attribute a name is, looked up by its first letter, as it runs for every attribute.
 std::string_view RowAttributes::*slotOf(const char* name) {
     using A = RowAttributes;
     switch (name[0]) {
-    case 'B': return nameIs(name, "Bit") ? &A::bit : nullptr;
+    case 'B': return nameIs(name, attribute(snmp::R_Bit)) ? &A::bit : nullptr;
     case 'C':
-        if (nameIs(name, "Community_Name")) return &A::community;
-        return nameIs(name, "Conversion") ? &A::conversion : nullptr;
-    case 'D': return nameIs(name, "Description") ? &A::description : nullptr;
-    case 'E': return nameIs(name, "Enable") ? &A::enable : nullptr;
-    case 'I': return nameIs(name, "IP_Address") ? &A::ipAddress : nullptr;
-    case 'N': return nameIs(name, "NumBits") ? &A::numBits : nullptr;
+        if (nameIs(name, attribute(snmp::R_CommunityName))) return &A::community;
+        return nameIs(name, attribute(snmp::R_Conversion)) ? &A::conversion : nullptr;
+    case 'D': return nameIs(name, attribute(snmp::R_Description)) ? &A::description : nullptr;
+    case 'E': return nameIs(name, attribute(snmp::R_Enable)) ? &A::enable : nullptr;
+    case 'I': return nameIs(name, attribute(snmp::R_IPAddress)) ? &A::ipAddress : nullptr;
+    case 'N': return nameIs(name, attribute(snmp::R_NumBits)) ? &A::numBits : nullptr;
     case 'O':
-        if (nameIs(name, "On_Change")) return &A::onChange;
-        if (nameIs(name, "On_Command")) return &A::onCommand;
-        return nameIs(name, "On_Timer") ? &A::onTimer : nullptr;
-    case 'P': return nameIs(name, "Position") ? &A::position : nullptr;
+        if (nameIs(name, attribute(snmp::R_OnChange))) return &A::onChange;
+        if (nameIs(name, attribute(snmp::R_OnCommand))) return &A::onCommand;
+        return nameIs(name, attribute(snmp::R_OnTimer)) ? &A::onTimer : nullptr;
+    case 'P': return nameIs(name, attribute(snmp::R_Position)) ? &A::position : nullptr;
     case 'T':
-        if (nameIs(name, "Type")) return &A::type;
-        return nameIs(name, "Time") ? &A::time : nullptr;
+        if (nameIs(name, attribute(snmp::R_Type))) return &A::type;
+        return nameIs(name, attribute(snmp::R_Time)) ? &A::time : nullptr;
     default: return nullptr;
     }
 }
+
+static_assert(attribute(snmp::R_Bit)[0] == 'B' &&
+              attribute(snmp::R_CommunityName)[0] == 'C' &&
+              attribute(snmp::R_Conversion)[0] == 'C' &&
+              attribute(snmp::R_Description)[0] == 'D' &&
+              attribute(snmp::R_Enable)[0] == 'E' &&
+              attribute(snmp::R_IPAddress)[0] == 'I' &&
+              attribute(snmp::R_NumBits)[0] == 'N' &&
+              attribute(snmp::R_OnChange)[0] == 'O' &&
+              attribute(snmp::R_OnCommand)[0] == 'O' &&
+              attribute(snmp::R_OnTimer)[0] == 'O' &&
+              attribute(snmp::R_Position)[0] == 'P' &&
+              attribute(snmp::R_Type)[0] == 'T' &&
+              attribute(snmp::R_Time)[0] == 'T',
+              "slotOf looks the names up by their first letter");
 
 RowAttributes attributesOf(pugi::xml_node row) {
     RowAttributes a;
@@ -76,12 +98,24 @@ bool equalsUpper(std::string_view text, std::string_view upperWord) {
     return true;
 }
 
+// The place of the text in the Conversion list, in any letter case; 0, "None", for any other.
 std::uint8_t conversionCode(std::string_view text) {
-    static constexpr std::string_view kWords[] = {"FLOAT", "FLOAT * 10", "FLOAT * 100",
-                                                  "FLOAT / 10", "FLOAT / 100"};
+    struct Word {
+        std::array<char, 16> chars{};
+        std::size_t size = 0;
+    };
+    static constexpr auto kWords = [] {
+        std::array<Word, snmp::kConversions.size()> words{};
+        for (std::size_t k = 0; k < words.size(); ++k)
+            for (const char* c = snmp::kConversions[k]; *c != '\0'; ++c)
+                words[k].chars[words[k].size++] =
+                    *c >= 'a' && *c <= 'z' ? static_cast<char>(*c - 'a' + 'A') : *c;
+        return words;
+    }();
     const std::string_view word = trimView(text);
-    for (std::size_t k = 0; k < std::size(kWords); ++k)
-        if (equalsUpper(word, kWords[k])) return static_cast<std::uint8_t>(k + 1);
+    for (std::size_t k = 1; k < kWords.size(); ++k)
+        if (equalsUpper(word, {kWords[k].chars.data(), kWords[k].size}))
+            return static_cast<std::uint8_t>(k);
     return 0;
 }
 
@@ -142,7 +176,7 @@ ImageResult SnmpTables::readSnmpObjects(const std::filesystem::path& file, Param
     pugi::xml_document doc;
     std::array<pugi::xml_node, 2> sections;
     const ImageResult loaded =
-        loadTableSections(file, doc, buffer, {"SNMP_Trap_Read", "SNMP_Trap_Write"}, sections);
+        loadTableSections(file, doc, buffer, {snmp::kReadSection, snmp::kWriteSection}, sections);
     if (!loaded.ok || !sections[0]) return loaded; // a missing file leaves the tables empty
     const pugi::xml_node readSection = sections[0];
     const pugi::xml_node writeSection = sections[1];

@@ -1,6 +1,7 @@
 #include "core/parameters/CommunicationSettings.h"
 #include "core/common/Xml.h"
 
+#include "core/parameters/ParGenSchema.h"
 #include "core/parameters/SnmpChoices.h"
 #include "core/common/Text.h"
 #include "core/common/Version.h"
@@ -13,7 +14,7 @@ namespace lintara {
 
 namespace {
 
-constexpr int kMstpMode = 1;
+constexpr int kMstpMode = static_cast<int>(BacnetMode::Mstp);
 
 bool isMstp(const CommunicationSettings& r) { return r.bacnetMode == kMstpMode; }
 
@@ -21,79 +22,73 @@ bool isMstp(const CommunicationSettings& r) { return r.bacnetMode == kMstpMode; 
 // BACnet_Ser_Network in MS/TP mode.
 enum class DescSlot { IP, MSTP };
 
-// Walks every stored value in file order, so reading and writing share one list of names.
-// The visitor gets text(name, string&), flag(name, bool&), index(name, int&, count),
-// choice(name, int&, items, toIndex) and descLimit(slot, record&).
+// Walks every stored value in file order, so reading and writing share one list of elements.
+// The visitor gets text(id, string&), flag(id, bool&), index(id, int&),
+// choice(id, int&, items, toIndex) and descLimit(slot, record&).
 template <typename Record, typename Visitor>
 void visitFields(Record& r, Visitor& v) {
-    static constexpr const char* kIP[4] = {"BACnet_IP1", "BACnet_IP2", "BACnet_IP3", "BACnet_IP4"};
-    static constexpr const char* kSM[4] = {"BACnet_SM1", "BACnet_SM2", "BACnet_SM3", "BACnet_SM4"};
-    static constexpr const char* kGAT[4] = {"BACnet_GAT1", "BACnet_GAT2", "BACnet_GAT3",
-                                            "BACnet_GAT4"};
-    for (int i = 0; i < 4; ++i) v.text(kIP[i], r.ipAddress[i]);
-    for (int i = 0; i < 4; ++i) v.text(kSM[i], r.subnetMask[i]);
-    for (int i = 0; i < 4; ++i) v.text(kGAT[i], r.gateway[i]);
-    v.flag("BACnet_EN_GAT", r.gatewayEnabled);
-    v.text("BACnet_PORT", r.udpPort);
-    v.text("BACnet_NAME_STA", r.deviceName);
-    v.text("BACnet_DEV_IDE", r.deviceInstance);
+    using pargen::octet;
+    for (int i = 0; i < 4; ++i) v.text(octet(pargen::Ip1, i), r.ipAddress[i]);
+    for (int i = 0; i < 4; ++i) v.text(octet(pargen::Mask1, i), r.subnetMask[i]);
+    for (int i = 0; i < 4; ++i) v.text(octet(pargen::Gateway1, i), r.gateway[i]);
+    v.flag(pargen::GatewayEnabled, r.gatewayEnabled);
+    v.text(pargen::UdpPort, r.udpPort);
+    v.text(pargen::DeviceName, r.deviceName);
+    v.text(pargen::DeviceInstance, r.deviceInstance);
     v.descLimit(DescSlot::IP, r);
-    v.flag("BACnet_EN_BBMD", r.bbmdEnabled);
-    v.flag("BACnet_EN_FDR", r.foreignDeviceEnabled);
-    v.index("BACnet_Type", r.bacnetMode, 2);
-    v.index("BACnet_Ser_Baudrate", r.mstpBaudRate, static_cast<int>(kBaudRates.size()));
-    v.index("BACnet_Ser_Parity", r.mstpParity, static_cast<int>(kParities.size()));
-    v.text("BACnet_Ser_ID", r.mstpMacAddress);
-    v.text("BACnet_Ser_NAME_STA", r.mstpDeviceName);
-    v.text("BACnet_Ser_Max_Master", r.mstpMaxMaster);
-    v.text("BACnet_Ser_Max_Info_Frames", r.mstpMaxInfoFrames);
-    v.text("BACnet_Ser_DEV_IDE", r.mstpDeviceInstance);
-    v.text("BACnet_Ser_Network", r.mstpNetworkNumber);
+    v.flag(pargen::BbmdEnabled, r.bbmdEnabled);
+    v.flag(pargen::ForeignDeviceEnabled, r.foreignDeviceEnabled);
+    v.index(pargen::BacnetType, r.bacnetMode);
+    v.index(pargen::MstpBaudRate, r.mstpBaudRate);
+    v.index(pargen::MstpParity, r.mstpParity);
+    v.text(pargen::MstpMacAddress, r.mstpMacAddress);
+    v.text(pargen::MstpDeviceName, r.mstpDeviceName);
+    v.text(pargen::MstpMaxMaster, r.mstpMaxMaster);
+    v.text(pargen::MstpMaxInfoFrames, r.mstpMaxInfoFrames);
+    v.text(pargen::MstpDeviceInstance, r.mstpDeviceInstance);
+    v.text(pargen::MstpNetworkNumber, r.mstpNetworkNumber);
     v.descLimit(DescSlot::MSTP, r);
-    v.text("SNMP_Name_of_Station", r.snmpStationName);
-    v.text("SNMP_Contact", r.snmpContact);
-    v.text("SNMP_Location", r.snmpLocation);
-    v.flag("SNMP_VERSION1", r.snmpV1);
-    v.flag("SNMP_VERSION2", r.snmpV2c);
-    v.flag("SNMP_VERSION3", r.snmpV3);
-    v.text("SNMP_VER3_USER", r.snmpUser);
-    v.choice("SNMP_VER3_SECURITY_LEVEL", r.securityLevel, kSecurityLevels, securityLevelIndex);
-    v.text("SNMP_VER3_AUTHORITY", r.authPassphrase);
-    v.choice("SNMP_VER3_AUTHORITY_MODE", r.authMode, kAuthModes, authModeIndex);
-    v.text("SNMP_VER3_PRIVACY", r.privPassphrase);
-    v.choice("SNMP_VER3_PRIVACY_MODE", r.privMode, kPrivModes, privModeIndex);
+    v.text(pargen::SnmpStationName, r.snmpStationName);
+    v.text(pargen::SnmpContact, r.snmpContact);
+    v.text(pargen::SnmpLocation, r.snmpLocation);
+    v.flag(pargen::SnmpV1, r.snmpV1);
+    v.flag(pargen::SnmpV2c, r.snmpV2c);
+    v.flag(pargen::SnmpV3, r.snmpV3);
+    v.text(pargen::SnmpUser, r.snmpUser);
+    v.choice(pargen::SnmpSecurityLevel, r.securityLevel, securityLevelIndex);
+    v.text(pargen::SnmpAuthPassphrase, r.authPassphrase);
+    v.choice(pargen::SnmpAuthMode, r.authMode, authModeIndex);
+    v.text(pargen::SnmpPrivPassphrase, r.privPassphrase);
+    v.choice(pargen::SnmpPrivMode, r.privMode, privModeIndex);
 }
-
-constexpr const char* kDescLimit = "BACnet_Desc_Chars_Limit";
 
 // Fills a default record; whatever is missing or unreadable keeps its default.
 class Reader {
 public:
     explicit Reader(pugi::xml_node root) : root_(root) {}
 
-    void text(const char* name, std::string& value) {
-        if (auto t = elementText(root_, {name})) value = std::move(*t);
+    void text(pargen::Id id, std::string& value) {
+        if (auto t = elementText(root_, {pargen::name(id)})) value = std::move(*t);
     }
-    void flag(const char* name, bool& value) {
-        if (auto t = elementText(root_, {name})) value = *t == "1";
+    void flag(pargen::Id id, bool& value) {
+        if (auto t = elementText(root_, {pargen::name(id)})) value = pargen::isOn(*t);
     }
     // A number outside the list keeps the default, so the lists can always show the record.
-    void index(const char* name, int& value, int count) {
-        const auto t = elementText(root_, {name});
+    void index(pargen::Id id, int& value) {
+        const auto t = elementText(root_, {pargen::name(id)});
         if (!t) return;
         const std::optional<std::int64_t> n = parseInteger(*t);
-        if (n && *n >= 0 && *n < count) value = static_cast<int>(*n);
+        const pargen::Element& e = pargen::element(id);
+        if (n && *n >= e.low && *n <= e.high) value = static_cast<int>(*n);
     }
-    template <std::size_t N>
-    void choice(const char* name, int& value, const std::array<const char*, N>&,
-                int (*toIndex)(std::string_view)) {
-        if (auto t = elementText(root_, {name})) value = toIndex(*t);
+    void choice(pargen::Id id, int& value, int (*toIndex)(std::string_view)) {
+        if (auto t = elementText(root_, {pargen::name(id)})) value = toIndex(*t);
     }
     // One stored flag feeds both modes' check boxes, wherever it stands.
     void descLimit(DescSlot slot, CommunicationSettings& r) {
         if (slot != DescSlot::IP) return;
         bool on = false;
-        flag(kDescLimit, on);
+        flag(pargen::LongDescriptions, on);
         r.longDescriptionsIp = r.longDescriptionsMstp = on;
     }
 
@@ -105,52 +100,47 @@ class Writer {
 public:
     explicit Writer(pugi::xml_node root) : root_(root) {}
 
-    void text(const char* name, const std::string& value) {
-        root_.append_child(name).text().set(value.c_str());
-    }
-    void flag(const char* name, bool value) { text(name, value ? "1" : "0"); }
-    void index(const char* name, int value, int) { text(name, std::to_string(value)); }
-    template <std::size_t N>
-    void choice(const char* name, int value, const std::array<const char*, N>& items,
-                int (*)(std::string_view)) {
-        const bool inList = value >= 0 && static_cast<std::size_t>(value) < N;
-        text(name, items[inList ? static_cast<std::size_t>(value) : 0]);
+    void text(pargen::Id id, const std::string& value) { put(id, value.c_str()); }
+    void flag(pargen::Id id, bool value) { put(id, value ? "1" : "0"); }
+    void index(pargen::Id id, int value) { put(id, std::to_string(value).c_str()); }
+    void choice(pargen::Id id, int value, int (*)(std::string_view)) {
+        const std::span<const char* const> items = pargen::items(id);
+        const bool inList = value >= 0 && static_cast<std::size_t>(value) < items.size();
+        put(id, items[inList ? static_cast<std::size_t>(value) : 0]);
     }
     // Only the selected mode's check box is saved, at that mode's place.
     void descLimit(DescSlot slot, const CommunicationSettings& r) {
-        if (slot == DescSlot::MSTP && isMstp(r)) flag(kDescLimit, r.longDescriptionsMstp);
-        if (slot == DescSlot::IP && !isMstp(r)) flag(kDescLimit, r.longDescriptionsIp);
+        if (slot == DescSlot::MSTP && isMstp(r))
+            flag(pargen::LongDescriptions, r.longDescriptionsMstp);
+        if (slot == DescSlot::IP && !isMstp(r)) flag(pargen::LongDescriptions, r.longDescriptionsIp);
     }
 
 private:
+    void put(pargen::Id id, const char* text) {
+        root_.append_child(pargen::name(id)).text().set(text);
+    }
+
     pugi::xml_node root_;
 };
 
 pugi::xml_document buildDocument(const CommunicationSettings& record) {
     pugi::xml_document doc;
-    pugi::xml_node root = doc.append_child("Par_Gen");
+    pugi::xml_node root = doc.append_child(pargen::kRootElement);
     doc.append_child(pugi::node_comment).set_value(kVersionComment);
     Writer writer(root);
     visitFields(record, writer);
     return doc;
 }
 
-// One validation step: the field's text must be an integer within [low, high].
-struct Check {
-    const std::string& text;
-    std::int64_t low;
-    std::int64_t high;
-    int entry;
-    bool isPort = false;
-};
-
 // Ports that the converter keeps for itself.
 constexpr std::int64_t kReservedPorts[] = {10000, 10001};
 
-bool passes(const Check& c) {
-    const std::optional<std::int64_t> n = parseInteger(c.text);
-    if (!n || *n < c.low || *n > c.high) return false;
-    if (c.isPort)
+// The element's text must be an integer within the element's range.
+bool passes(const CommunicationSettings& r, pargen::Id id) {
+    const pargen::Element& e = pargen::element(id);
+    const std::optional<std::int64_t> n = parseInteger(*checkedText(r, id));
+    if (!n || *n < e.low || *n > e.high) return false;
+    if (id == pargen::UdpPort)
         for (const std::int64_t reserved : kReservedPorts)
             if (*n == reserved) return false;
     return true;
@@ -158,11 +148,11 @@ bool passes(const Check& c) {
 
 // The address, mask and gateway octets, in the same order and with the same messages in both
 // modes: the device stores them as single bytes whatever the mode.
-void addOctetChecks(const CommunicationSettings& r, std::vector<Check>& checks) {
-    for (int i = 0; i < 4; ++i) checks.push_back({r.ipAddress[i], 0, 255, 206 + i});
-    for (int i = 0; i < 4; ++i) checks.push_back({r.subnetMask[i], 0, 255, 210 + i});
-    if (r.gatewayEnabled)
-        for (int i = 0; i < 4; ++i) checks.push_back({r.gateway[i], 0, 255, 214 + i});
+void addOctets(const CommunicationSettings& r, std::vector<pargen::Id>& ids) {
+    for (const pargen::Id first : {pargen::Ip1, pargen::Mask1, pargen::Gateway1}) {
+        if (first == pargen::Gateway1 && !r.gatewayEnabled) break;
+        for (int i = 0; i < 4; ++i) ids.push_back(pargen::octet(first, i));
+    }
 }
 
 } // namespace
@@ -208,29 +198,60 @@ std::optional<TooLongText> findTooLongText(const CommunicationSettings& r) {
     return std::nullopt;
 }
 
-std::optional<int> findCommunicationFault(const CommunicationSettings& r) {
-    std::vector<Check> checks;
+std::vector<pargen::Id> checkedElements(const CommunicationSettings& r) {
+    std::vector<pargen::Id> ids;
     if (isMstp(r)) {
-        checks.push_back({r.mstpMacAddress, 0, 127, 222});
-        checks.push_back({r.mstpMaxMaster, 1, 127, 1053});
-        checks.push_back({r.mstpMaxInfoFrames, 1, 100, 1054});
-        checks.push_back({r.mstpDeviceInstance, 0, 4194303, 1050});
-        checks.push_back({r.mstpNetworkNumber, 1, 65534, 1056});
-        addOctetChecks(r, checks);
+        ids = {pargen::MstpMacAddress, pargen::MstpMaxMaster, pargen::MstpMaxInfoFrames,
+               pargen::MstpDeviceInstance, pargen::MstpNetworkNumber};
+        addOctets(r, ids);
     } else {
-        addOctetChecks(r, checks);
-        checks.push_back({r.udpPort, 0, 65535, 218, true});
-        checks.push_back({r.deviceInstance, 0, 4194303, 220});
+        addOctets(r, ids);
+        ids.push_back(pargen::UdpPort);
+        ids.push_back(pargen::DeviceInstance);
     }
-    for (const Check& c : checks)
-        if (!passes(c)) return c.entry;
+    return ids;
+}
+
+namespace {
+
+template <typename Record>
+auto textOf(Record& r, pargen::Id id) -> decltype(&r.udpPort) {
+    using pargen::Id;
+    if (id >= Id::Ip1 && id <= Id::Ip4) return &r.ipAddress[static_cast<std::size_t>(id - Id::Ip1)];
+    if (id >= Id::Mask1 && id <= Id::Mask4)
+        return &r.subnetMask[static_cast<std::size_t>(id - Id::Mask1)];
+    if (id >= Id::Gateway1 && id <= Id::Gateway4)
+        return &r.gateway[static_cast<std::size_t>(id - Id::Gateway1)];
+    switch (id) {
+    case Id::UdpPort: return &r.udpPort;
+    case Id::DeviceInstance: return &r.deviceInstance;
+    case Id::MstpMacAddress: return &r.mstpMacAddress;
+    case Id::MstpMaxMaster: return &r.mstpMaxMaster;
+    case Id::MstpMaxInfoFrames: return &r.mstpMaxInfoFrames;
+    case Id::MstpDeviceInstance: return &r.mstpDeviceInstance;
+    case Id::MstpNetworkNumber: return &r.mstpNetworkNumber;
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+const std::string* checkedText(const CommunicationSettings& r, pargen::Id id) {
+    return textOf(r, id);
+}
+std::string* checkedText(CommunicationSettings& r, pargen::Id id) { return textOf(r, id); }
+
+std::optional<int> findCommunicationFault(const CommunicationSettings& r) {
+    for (const pargen::Id id : checkedElements(r))
+        if (!passes(r, id)) return pargen::element(id).entry;
     return std::nullopt;
 }
 
 BacnetMode readBacnetMode(const std::filesystem::path& parGenFile) {
     pugi::xml_document doc;
     if (loadXmlFile(parGenFile, doc).status != XmlLoadStatus::Loaded) return BacnetMode::Ip;
-    const std::optional<std::string> text = elementText(documentRoot(doc), {"BACnet_Type"});
+    const std::optional<std::string> text =
+        elementText(documentRoot(doc), {pargen::name(pargen::BacnetType)});
     if (!text) return BacnetMode::Ip;
     const std::optional<std::int64_t> n = parseInteger(*text);
     if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())

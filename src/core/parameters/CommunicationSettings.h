@@ -2,11 +2,13 @@
 
 #include "core/common/AtomicFile.h"
 #include "core/common/LoadStatus.h"
+#include "core/parameters/ParGenSchema.h"
 
 #include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lintara {
 
@@ -17,43 +19,49 @@ enum class BacnetMode : int { Ip = 0, Mstp = 1 };
 // what was typed; they are checked only by findCommunicationFault.
 struct CommunicationSettings {
     // Ethernet and BACnet/IP, kept in both modes.
-    std::array<std::string, 4> ipAddress{"192", "168", "0", "5"};
-    std::array<std::string, 4> subnetMask{"255", "255", "255", "0"};
-    std::array<std::string, 4> gateway{"192", "168", "0", "1"};
-    bool gatewayEnabled = false;
-    std::string udpPort = "47808";
-    std::string deviceName = "devicename1";
-    std::string deviceInstance = "1";
+    std::array<std::string, 4> ipAddress{
+        pargen::editorText(pargen::Ip1), pargen::editorText(pargen::Ip2),
+        pargen::editorText(pargen::Ip3), pargen::editorText(pargen::Ip4)};
+    std::array<std::string, 4> subnetMask{
+        pargen::editorText(pargen::Mask1), pargen::editorText(pargen::Mask2),
+        pargen::editorText(pargen::Mask3), pargen::editorText(pargen::Mask4)};
+    std::array<std::string, 4> gateway{
+        pargen::editorText(pargen::Gateway1), pargen::editorText(pargen::Gateway2),
+        pargen::editorText(pargen::Gateway3), pargen::editorText(pargen::Gateway4)};
+    bool gatewayEnabled = pargen::editorFlag(pargen::GatewayEnabled);
+    std::string udpPort = pargen::editorText(pargen::UdpPort);
+    std::string deviceName = pargen::editorText(pargen::DeviceName);
+    std::string deviceInstance = pargen::editorText(pargen::DeviceInstance);
     // One stored flag, shown by one check box per mode; the selected mode's box is saved.
-    bool longDescriptionsIp = false;
-    bool longDescriptionsMstp = false;
-    bool bbmdEnabled = false;
-    bool foreignDeviceEnabled = false;
+    bool longDescriptionsIp = pargen::editorFlag(pargen::LongDescriptions);
+    bool longDescriptionsMstp = pargen::editorFlag(pargen::LongDescriptions);
+    bool bbmdEnabled = pargen::editorFlag(pargen::BbmdEnabled);
+    bool foreignDeviceEnabled = pargen::editorFlag(pargen::ForeignDeviceEnabled);
 
     // BACnet type and MS/TP.
-    int bacnetMode = 0;   // 0 BACnet/IP, 1 BACnet MS/TP (BacnetMode)
-    int mstpBaudRate = 3;  // index into 9600 19200 38400 57600 76800 115200
-    int mstpParity = 0;    // index into NONE ODD EVEN
-    std::string mstpMacAddress = "0";
-    std::string mstpDeviceName = "devicename1";
-    std::string mstpMaxMaster = "1";
-    std::string mstpMaxInfoFrames = "1";
-    std::string mstpDeviceInstance = "1";
-    std::string mstpNetworkNumber = "1";
+    int bacnetMode = pargen::editorIndex(pargen::BacnetType); // BacnetMode
+    int mstpBaudRate = pargen::editorIndex(pargen::MstpBaudRate); // into kBaudRates
+    int mstpParity = pargen::editorIndex(pargen::MstpParity);     // into kParities
+    std::string mstpMacAddress = pargen::editorText(pargen::MstpMacAddress);
+    std::string mstpDeviceName = pargen::editorText(pargen::MstpDeviceName);
+    std::string mstpMaxMaster = pargen::editorText(pargen::MstpMaxMaster);
+    std::string mstpMaxInfoFrames = pargen::editorText(pargen::MstpMaxInfoFrames);
+    std::string mstpDeviceInstance = pargen::editorText(pargen::MstpDeviceInstance);
+    std::string mstpNetworkNumber = pargen::editorText(pargen::MstpNetworkNumber);
 
     // SNMP agent.
-    std::string snmpStationName = "SNMPdevice1";
-    std::string snmpContact;
-    std::string snmpLocation;
-    bool snmpV1 = false;
-    bool snmpV2c = false;
-    bool snmpV3 = false;
-    std::string snmpUser;
-    int securityLevel = 0; // NoAuth NoPriv, Auth NoPriv, Auth Priv
-    std::string authPassphrase;
-    int authMode = 0;      // MD5, SHA
-    std::string privPassphrase;
-    int privMode = 0;      // DES, AES
+    std::string snmpStationName = pargen::editorText(pargen::SnmpStationName);
+    std::string snmpContact = pargen::editorText(pargen::SnmpContact);
+    std::string snmpLocation = pargen::editorText(pargen::SnmpLocation);
+    bool snmpV1 = pargen::editorFlag(pargen::SnmpV1);
+    bool snmpV2c = pargen::editorFlag(pargen::SnmpV2c);
+    bool snmpV3 = pargen::editorFlag(pargen::SnmpV3);
+    std::string snmpUser = pargen::editorText(pargen::SnmpUser);
+    int securityLevel = pargen::editorIndex(pargen::SnmpSecurityLevel); // into kSecurityLevels
+    std::string authPassphrase = pargen::editorText(pargen::SnmpAuthPassphrase);
+    int authMode = pargen::editorIndex(pargen::SnmpAuthMode); // into kAuthModes
+    std::string privPassphrase = pargen::editorText(pargen::SnmpPrivPassphrase);
+    int privMode = pargen::editorIndex(pargen::SnmpPrivMode); // into kPrivModes
 
     bool operator==(const CommunicationSettings&) const = default;
 };
@@ -80,6 +88,12 @@ BacnetMode readBacnetMode(const std::filesystem::path& file);
 // Validation of the selected mode's fields, in their fixed order: the catalogue entry of the
 // first failing check, or nothing when every check passes.
 std::optional<int> findCommunicationFault(const CommunicationSettings& record);
+// The elements that validation checks for the record's mode, in its order (the gateway octets
+// only while the gateway is enabled), and the record's text of one; nullptr for an element the
+// validation does not check.
+std::vector<pargen::Id> checkedElements(const CommunicationSettings& record);
+const std::string* checkedText(const CommunicationSettings& record, pargen::Id element);
+std::string* checkedText(CommunicationSettings& record, pargen::Id element);
 
 // The UTF-16 units the configuration image holds of each text; the image cuts a longer one.
 inline constexpr std::size_t kDeviceNameUnits = 16;
@@ -98,13 +112,11 @@ struct TooLongText {
 // editor's typing limits do not apply to values read from the file.
 std::optional<TooLongText> findTooLongText(const CommunicationSettings& record);
 
-// The list items, as stored for the SNMPv3 choices.
-inline constexpr std::array<const char*, 3> kSecurityLevels = {"NoAuth NoPriv", "Auth NoPriv",
-                                                               "Auth Priv"};
-inline constexpr std::array<const char*, 2> kAuthModes = {"MD5", "SHA"};
-inline constexpr std::array<const char*, 2> kPrivModes = {"DES", "AES"};
-inline constexpr std::array<const char*, 6> kBaudRates = {"9600",  "19200", "38400",
-                                                          "57600", "76800", "115200"};
-inline constexpr std::array<const char*, 3> kParities = {"NONE", "ODD", "EVEN"};
+// The list items, kept with the file's elements.
+using pargen::kAuthModes;
+using pargen::kBaudRates;
+using pargen::kParities;
+using pargen::kPrivModes;
+using pargen::kSecurityLevels;
 
 } // namespace lintara

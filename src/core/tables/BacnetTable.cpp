@@ -1,9 +1,10 @@
 #include "core/tables/BacnetTable.h"
 
 #include "core/common/Text.h"
+#include "core/parameters/ParGenSchema.h"
+#include "core/tables/BacnetObjectTypes.h"
 #include "core/tables/TableFile.h"
 
-#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -13,45 +14,18 @@ namespace bacnet {
 int capacity(bool longDescriptions) { return longDescriptions ? 1000 : 2000; }
 } // namespace bacnet
 
-const std::vector<std::string> kBacnetReadTypes = {
-    "Analog Input",      "Analog Value",           "Binary Input",
-    "Binary Value",      "Positive Integer Value", "Large Analog Value",
-    "Integer Value",     "Multi State Input",      "Multi State Value",
-    "Life Safety Point", "Life Safety Zone",       "Access Door",
-    "Accumulator"};
-
-const std::vector<std::string> kBacnetWriteTypes = {
-    "Analog Out",    "Analog Value",           "Binary Out",
-    "Binary Value",  "Positive Integer Value", "Large Analog Value",
-    "Integer Value", "Multi State Output",     "Multi State Value",
-    "Access Door"};
-
 namespace {
 
-using tablefile::AttributeColumn;
-
-constexpr const char* kRootName = "BACnet_to_Modbus";
-constexpr const char* kReadSection = "BACnet_in_Read";
-constexpr const char* kWriteSection = "BACnet_in_Write";
-
-// The file's attribute of each data column, in the order they are written; only Swap may be
-// missing.
-constexpr std::array<AttributeColumn, 7> kAttributes = {{
-    {"Data_Type", bacnet::DataType, nullptr},
-    {"Eng_Unit", bacnet::EngUnit, nullptr},
-    {"Position", bacnet::Position, nullptr},
-    {"Bit", bacnet::StartBit, nullptr},
-    {"Length", bacnet::Length, nullptr},
-    {"Swap", bacnet::Swap, "N"},
-    {"Mnemonic", bacnet::Mnemonic, nullptr},
-}};
+using bacnet::kAttributes;
+using bacnet::kReadSection;
+using bacnet::kWriteSection;
 
 // An empty Data Type ends the table.
 int usedRows(const RowStore& grid) { return tablefile::usedRows(grid, bacnet::DataType); }
 
 // The checks that differ between the two grids.
 struct GridRules {
-    std::array<const char*, 2> binaryTypes;
+    bool writeGrid;
     int engUnitEntry;
     int positionEntry;
     int startBitEntry;
@@ -60,28 +34,8 @@ struct GridRules {
     bool checkLengthRange;
 };
 
-constexpr GridRules kReadRules = {{"Binary Input", "Binary Value"}, 465, 466, 470, 471, 1004, true};
-constexpr GridRules kWriteRules = {{"Binary Out", "Binary Value"}, 472, 473, 474, 475, 1005, false};
-
-struct LengthRange {
-    const char* dataType;
-    std::int64_t low;
-    std::int64_t high;
-    int entry;
-};
-// Types not listed here, "Integer Value" among them, take any Length.
-constexpr std::array<LengthRange, 10> kReadLengthRanges = {{
-    {"Analog Input", 1, 4, 467},
-    {"Positive Integer Value", 1, 4, 468},
-    {"Large Analog Value", 1, 8, 469},
-    {"Analog Value", 1, 4, 931},
-    {"Multi State Input", 1, 4, 932},
-    {"Multi State Value", 1, 4, 933},
-    {"Life Safety Point", 1, 2, 934},
-    {"Life Safety Zone", 1, 2, 935},
-    {"Access Door", 1, 1, 936},
-    {"Accumulator", 1, 4, 937},
-}};
+constexpr GridRules kReadRules = {false, 465, 466, 470, 471, 1004, true};
+constexpr GridRules kWriteRules = {true, 472, 473, 474, 475, 1005, false};
 
 std::int64_t integerOr(const std::string& text, std::int64_t fallback) {
     return parseInteger(text).value_or(fallback);
@@ -94,16 +48,15 @@ std::optional<int> checkRow(const RowStore& grid, int r, const GridRules& rules)
     const std::int64_t position = integerOr(grid.cell(r, bacnet::Position), -1);
     if (position < 0 || position >= bacnet::kAreaSize) return rules.positionEntry;
 
-    if (dataType == rules.binaryTypes[0] || dataType == rules.binaryTypes[1]) {
+    const bacnet::ObjectType* type = bacnet::gridObjectType(dataType, rules.writeGrid);
+    if (type != nullptr && type->binary) {
         if (grid.cell(r, bacnet::StartBit).empty()) return rules.startBitEntry;
     } else {
         const std::int64_t length = integerOr(grid.cell(r, bacnet::Length), 0);
-        if (rules.checkLengthRange) {
-            for (const LengthRange& range : kReadLengthRanges) {
-                if (dataType != range.dataType) continue;
-                if (length < range.low || length > range.high) return range.entry;
-                break;
-            }
+        if (rules.checkLengthRange && type != nullptr) {
+            const bacnet::LengthRange& range = type->readLength;
+            if (range.entry != 0 && (length < range.low || length > range.high))
+                return range.entry;
         }
         // Position + Length - 1 must stay below the area's size; compared without adding, so
         // that no Length read from a file can overflow.
@@ -119,19 +72,7 @@ std::optional<int> checkRow(const RowStore& grid, int r, const GridRules& rules)
 } // namespace
 
 RowStore makeBacnetGrid(bool writeGrid, int capacity) {
-    std::vector<ColumnSpec> columns(bacnet::ColumnCount);
-    columns[bacnet::N] = {EditorKind::Text, 0, true, false, 40, {}};
-    columns[bacnet::DataType] = {
-        EditorKind::List, 0, false, false, 150, writeGrid ? kBacnetWriteTypes : kBacnetReadTypes};
-    columns[bacnet::EngUnit] = {EditorKind::Text, 0, false, false, 100, {}};
-    columns[bacnet::Position] = {
-        EditorKind::List, 0, false, false, 64, tablefile::numberTexts(bacnet::kAreaSize)};
-    columns[bacnet::StartBit] = {EditorKind::List, 0, false, false, 64, tablefile::numberTexts(8)};
-    // The write grid's Length follows from the Data Type chosen.
-    columns[bacnet::Length] = {EditorKind::Text, 0, writeGrid, false, 64, {}};
-    columns[bacnet::Swap] = {EditorKind::CheckBox, 0, false, true, 40, {}};
-    columns[bacnet::Mnemonic] = {EditorKind::Text, 0, false, false, 250, {}};
-    RowStore grid(capacity + 1, std::move(columns));
+    RowStore grid(capacity + 1, columnSpecs(bacnet::columns(writeGrid)));
     grid.clearData();
     return grid;
 }
@@ -142,13 +83,13 @@ LongDescriptionsRead readLongDescriptions(const std::filesystem::path& parGenFil
     result.load = loadXmlFile(parGenFile, doc);
     if (result.load.status != XmlLoadStatus::Loaded) return result;
     const std::optional<std::string> text =
-        elementText(documentRoot(doc), {"BACnet_Desc_Chars_Limit"});
-    result.longDescriptions = text && *text == "1";
+        elementText(documentRoot(doc), {pargen::name(pargen::LongDescriptions)});
+    result.longDescriptions = text && pargen::isOn(*text);
     return result;
 }
 
-BacnetTableLoad loadBacnetTable(const std::filesystem::path& file, RowStore& read, RowStore& write) {
-    BacnetTableLoad result;
+TableLoadReport loadBacnetTable(const std::filesystem::path& file, RowStore& read, RowStore& write) {
+    TableLoadReport result;
     read.clearData();
     write.clearData();
     tablefile::TableLoad loaded = tablefile::loadTableFile(
@@ -160,15 +101,9 @@ BacnetTableLoad loadBacnetTable(const std::filesystem::path& file, RowStore& rea
 }
 
 std::optional<std::string> writeGridLength(std::string_view dataType) {
-    const std::string type = toUpperAscii(dataType);
-    if (type == "ANALOG OUT" || type == "ANALOG VALUE") return "4";
-    if (type == "BINARY OUT" || type == "BINARY VALUE") return "1";
-    if (type == "POSITIVE INTEGER VALUE") return "4";
-    if (type == "LARGE ANALOG VALUE") return "8";
-    if (type == "INTEGER VALUE") return "4";
-    if (type == "MULTI STATE OUTPUT" || type == "MULTI STATE VALUE") return "4";
-    if (type == "ACCESS DOOR") return "1";
-    return std::nullopt;
+    const bacnet::ObjectType* type = bacnet::objectTypeIgnoringCase(dataType);
+    if (type == nullptr || type->writeLength == 0) return std::nullopt;
+    return std::to_string(type->writeLength);
 }
 
 std::optional<TableFault> checkBacnetTables(const RowStore& read, const RowStore& write,
@@ -183,18 +118,18 @@ std::optional<TableFault> checkBacnetTables(const RowStore& read, const RowStore
             if (const std::optional<int> entry = checkRow(*grid, r, *rules)) {
                 // The Position messages end with the last position.
                 const bool positionFault = *entry == rules->positionEntry;
-                return TableFault{r, *entry, positionFault ? lastPosition : std::string()};
+                return TableFault{r, *entry, positionFault ? lastPosition : std::string(),
+                                  kRowFaultPrefixEntry};
             }
         }
     }
-    if (count > capacity) return TableFault{0, 1154, std::to_string(capacity)};
+    if (count > capacity)
+        return TableFault{0, 1154, std::to_string(capacity), kRowFaultPrefixEntry};
     return std::nullopt;
 }
 
-tablefile::Attributes bacnetAttributeColumns() { return kAttributes; }
-
 std::string bacnetTableXml(const RowStore& read, const RowStore& write) {
-    return tablefile::tableXml(kRootName,
+    return tablefile::tableXml(bacnet::kRootElement,
                                {{kReadSection, read, bacnet::DataType, kAttributes},
                                 {kWriteSection, write, bacnet::DataType, kAttributes}});
 }

@@ -15,54 +15,19 @@ namespace lintara {
 
 namespace {
 
-using tablefile::AttributeColumn;
-
-constexpr const char* kRootName = "SNMP_Trap";
 // A description equal to a name of the MIB module's own; the message ends with the description.
 constexpr int kReadModuleNameEntry = 2087;
 constexpr int kWriteModuleNameEntry = 2088;
-constexpr const char* kReadSection = "SNMP_Trap_Read";
-constexpr const char* kWriteSection = "SNMP_Trap_Write";
+using snmp::kReadSection;
+using snmp::kWriteSection;
 
-// The file's attributes in the order they are written, with the text a missing one loads as.
-constexpr std::array<AttributeColumn, 14> kReadAttributes = {{
-    {"Enable", snmp::R_Enable, "Y"},
-    {"Community_Name", snmp::R_CommunityName, ""},
-    {"Type", snmp::R_Type, ""},
-    {"On_Change", snmp::R_OnChange, "N"},
-    {"On_Command", snmp::R_OnCommand, "N"},
-    {"On_Timer", snmp::R_OnTimer, "N"},
-    {"Time", snmp::R_Time, ""},
-    {"Position", snmp::R_Position, ""},
-    {"Bit", snmp::R_Bit, ""},
-    {"NumBits", snmp::R_NumBits, ""},
-    {"Description", snmp::R_Description, ""},
-    {"IP_Address", snmp::R_IPAddress, ""},
-    {"Conversion", snmp::R_Conversion, "None"},
-    {"Mnemonic", snmp::R_Mnemonic, ""},
-}};
-constexpr std::array<AttributeColumn, 9> kWriteAttributes = {{
-    {"Enable", snmp::W_Enable, "Y"},
-    {"Community_Name", snmp::W_CommunityName, ""},
-    {"Type", snmp::W_Type, ""},
-    {"Position", snmp::W_Position, ""},
-    {"Bit", snmp::W_Bit, ""},
-    {"NumBits", snmp::W_NumBits, ""},
-    {"Description", snmp::W_Description, ""},
-    {"Conversion", snmp::W_Conversion, "None"},
-    {"Mnemonic", snmp::W_Mnemonic, ""},
-}};
+using snmp::kReadAttributes;
+using snmp::kWriteAttributes;
 
 constexpr int kEnable = snmp::R_Enable;
 static_assert(snmp::W_Enable == kEnable);
 
-constexpr int kNameLength = 15; // community names and descriptions
 constexpr std::int64_t kMaxTime = 1000000000; // ms
-
-const std::vector<std::string> kCommunityNames = {"Public", "Private"};
-const std::vector<std::string> kTypes = {"Int", "String"};
-const std::vector<std::string> kConversions = {"None",       "Float",      "Float * 10",
-                                               "Float * 100", "Float / 10", "Float / 100"};
 
 void resetGrid(RowStore& grid) {
     grid.clearData();
@@ -128,57 +93,13 @@ std::optional<int> checkRow(const RowStore& grid, int r, const GridRules& g,
 } // namespace
 
 RowStore makeSnmpGrid(bool writeGrid) {
-    const auto text = [](int width, int maxLength = 0) {
-        return ColumnSpec{EditorKind::Text, maxLength, false, false, width, {}};
-    };
-    const auto list = [](int width, std::vector<std::string> items) {
-        return ColumnSpec{EditorKind::List, 0, false, false, width, std::move(items)};
-    };
-    const auto checkBox = [](int width) {
-        return ColumnSpec{EditorKind::CheckBox, 0, false, false, width, {}};
-    };
-    const ColumnSpec number = {EditorKind::Text, 0, true, false, 40, {}};
-    const ColumnSpec community = {EditorKind::EditableList, kNameLength, false, false, 130,
-                                  kCommunityNames};
-    const std::vector<std::string> positions = tablefile::numberTexts(bacnet::kAreaSize);
-    const std::vector<std::string> bits = tablefile::numberTexts(8);
-
-    std::vector<ColumnSpec> columns;
-    if (writeGrid) {
-        columns = {number,
-                   checkBox(50),
-                   community,
-                   list(60, kTypes),
-                   list(60, positions),
-                   list(60, bits),
-                   text(95),
-                   text(130, kNameLength),
-                   list(100, kConversions),
-                   text(500)};
-    } else {
-        columns = {number,
-                   checkBox(50),
-                   community,
-                   list(60, kTypes),
-                   checkBox(75),
-                   checkBox(50),
-                   checkBox(60),
-                   text(65),
-                   list(60, positions),
-                   list(60, bits),
-                   text(95),
-                   text(130, kNameLength),
-                   text(120),
-                   list(100, kConversions),
-                   text(130)};
-    }
-    RowStore grid(snmp::kRows + 1, std::move(columns));
+    RowStore grid(snmp::kRows + 1, columnSpecs(snmp::columns(writeGrid)));
     resetGrid(grid);
     return grid;
 }
 
-SnmpTableLoad loadSnmpTable(const std::filesystem::path& file, RowStore& read, RowStore& write) {
-    SnmpTableLoad result;
+TableLoadReport loadSnmpTable(const std::filesystem::path& file, RowStore& read, RowStore& write) {
+    TableLoadReport result;
     resetGrid(read);
     resetGrid(write);
     tablefile::TableLoad loaded = tablefile::loadTableFile(
@@ -233,29 +154,25 @@ std::optional<TableFault> checkSnmpTables(const RowStore& read, const RowStore& 
         for (int r = 1; r <= rows; ++r) {
             if (!isSet(grid->cell(r, kEnable))) continue;
             if (const std::optional<int> entry = checkRow(*grid, r, *rules, descriptions))
-                return TableFault{r, *entry, {}};
+                return TableFault{r, *entry, {}, kSnmpRowFaultPrefixEntry};
             // The MIB names the point's object by its description.
             const std::string& description = grid->cell(r, rules->description);
             if (isMibModuleName(description))
                 return TableFault{r, grid == &read ? kReadModuleNameEntry : kWriteModuleNameEntry,
-                                  description};
+                                  description, kSnmpRowFaultPrefixEntry};
         }
     }
     // The MIB names its objects by description, so two equal ones cannot both be exported.
     for (std::size_t i = 0; i < descriptions.size(); ++i)
         for (std::size_t j = i + 1; j < descriptions.size(); ++j)
-            if (descriptions[i] == descriptions[j]) return TableFault{0, 2080, {}};
+            if (descriptions[i] == descriptions[j])
+                return TableFault{0, 2080, {}, kSnmpRowFaultPrefixEntry};
     return std::nullopt;
-}
-
-tablefile::Attributes snmpAttributeColumns(bool writeGrid) {
-    if (writeGrid) return kWriteAttributes;
-    return kReadAttributes;
 }
 
 std::string snmpTableXml(const RowStore& read, const RowStore& write) {
     return tablefile::tableXml(
-        kRootName, {{kReadSection, read, snmp::R_CommunityName, kReadAttributes},
+        snmp::kRootElement, {{kReadSection, read, snmp::R_CommunityName, kReadAttributes},
                     {kWriteSection, write, snmp::W_CommunityName, kWriteAttributes}});
 }
 

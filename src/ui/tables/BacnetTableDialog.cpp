@@ -87,16 +87,8 @@ void BacnetTableDialog::retranslate() {
 }
 
 void BacnetTableDialog::setTitles() {
-    const int columns[] = {bacnet::N,        bacnet::DataType, bacnet::EngUnit, bacnet::Position,
-                           bacnet::StartBit, bacnet::Length,   bacnet::Mnemonic};
-    for (int i = 0; i < 7; ++i) {
-        readStore.setCell(0, columns[i], state_.text(450 + i));
-        writeStore.setCell(0, columns[i], state_.text(457 + i));
-    }
-    readStore.setCell(0, bacnet::Swap, "Swap");
-    writeStore.setCell(0, bacnet::Swap, "Swap");
-    readGrid->model().refresh();
-    writeGrid->model().refresh();
+    setColumnTitles(readStore, readGrid, bacnet::columns(false));
+    setColumnTitles(writeStore, writeGrid, bacnet::columns(true));
 }
 
 bool BacnetTableDialog::load() {
@@ -118,7 +110,7 @@ bool BacnetTableDialog::load() {
         writeGrid->setStore(&writeStore);
     }
 
-    const BacnetTableLoad loaded = loadBacnetTable(state_.bacnetTableFile, readStore, writeStore);
+    const TableLoadReport loaded = loadBacnetTable(state_.bacnetTableFile, readStore, writeStore);
     for (TableGrid* g : {readGrid, writeGrid}) {
         g->model().refresh();
         g->setCurrentCell(1, 1);
@@ -139,7 +131,7 @@ void BacnetTableDialog::onOk() {
     if (reportRowGap(bacnet::DataType)) return;
     if (const std::optional<TableFault> fault =
             checkBacnetTables(readStore, writeStore, bacnet::capacity(longDescriptions))) {
-        showFault(*fault, kRowFaultPrefixEntry);
+        showFault(*fault);
         return;
     }
     if (reportControlCharacter()) return;

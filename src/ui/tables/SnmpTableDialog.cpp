@@ -86,28 +86,12 @@ void SnmpTableDialog::retranslate() {
     tabs->setTabText(0, t(2008));
     tabs->setTabText(1, t(2009));
 
-    // Titles and hints by column; the Conversion columns were added later, hence their entries.
-    const int readTitles[] = {2016, 2017, 2018, 2019, 2020, 2021, 2022, 2023,
-                              2024, 2025, 2026, 2027, 2028, 2081, 2029};
-    const int readHints[] = {0,    2039, 2040, 2041, 2042, 2043, 2044, 2045,
-                             2046, 2047, 2048, 2049, 2050, 2083, 2051};
-    const int writeTitles[] = {2030, 2031, 2032, 2033, 2034, 2035, 2036, 2037, 2082, 2038};
-    const int writeHints[] = {0, 2052, 2053, 2054, 2055, 2056, 2057, 2058, 2084, 2059};
-    auto apply = [&t](RowStore& store, TableGrid* g, const int* titles, const int* hints) {
-        std::vector<QString> hintTexts(static_cast<std::size_t>(store.columnCount()));
-        for (int c = 0; c < store.columnCount(); ++c) {
-            store.setCell(0, c, fromQ(t(titles[c])));
-            if (hints[c] > 0) hintTexts[static_cast<std::size_t>(c)] = t(hints[c]);
-        }
-        g->model().setHints(std::move(hintTexts));
-        g->model().refresh();
-    };
-    apply(readStore, readGrid, readTitles, readHints);
-    apply(writeStore, writeGrid, writeTitles, writeHints);
+    setColumnTitles(readStore, readGrid, snmp::columns(false));
+    setColumnTitles(writeStore, writeGrid, snmp::columns(true));
 }
 
 bool SnmpTableDialog::load() {
-    const SnmpTableLoad loaded = loadSnmpTable(state_.snmpTableFile, readStore, writeStore);
+    const TableLoadReport loaded = loadSnmpTable(state_.snmpTableFile, readStore, writeStore);
     for (TableGrid* g : {readGrid, writeGrid}) {
         g->model().refresh();
         g->setCurrentCell(1, 1);
@@ -130,7 +114,7 @@ void SnmpTableDialog::open() {
 void SnmpTableDialog::onOk() {
     if (reportRowGap(snmp::R_CommunityName)) return;
     if (const std::optional<TableFault> fault = checkSnmpTables(readStore, writeStore)) {
-        showFault(*fault, kSnmpRowFaultPrefixEntry);
+        showFault(*fault);
         return;
     }
     if (reportControlCharacter()) return;

@@ -97,11 +97,20 @@ bool TableDialog::reportLoad(const XmlLoad& load, const std::string& malformed, 
     return prompter_.askYesNo(this, question) == Answer::Yes;
 }
 
-void TableDialog::showFault(const TableFault& fault, int rowPrefixEntry) {
-    std::string message;
-    if (fault.row > 0) message = state_.text(rowPrefixEntry) + std::to_string(fault.row);
-    message += state_.text(fault.entry) + fault.suffix;
-    prompter_.error(this, toQ(message));
+void TableDialog::setColumnTitles(RowStore& store, TableGrid* g, ColumnDescriptors columns) {
+    std::vector<QString> hints(columns.size());
+    for (const ColumnDescriptor& c : columns) {
+        store.setCell(0, c.column,
+                      c.titleEntry != 0 ? state_.text(c.titleEntry) : std::string(c.attribute));
+        if (c.hintEntry != 0)
+            hints[static_cast<std::size_t>(c.column)] = toQ(state_.text(c.hintEntry));
+    }
+    g->model().setHints(std::move(hints));
+    g->model().refresh();
+}
+
+void TableDialog::showFault(const TableFault& fault) {
+    prompter_.error(this, toQ(fault.message(state_.catalogue)));
 }
 
 bool TableDialog::reportRowGap(int keyColumn) {

@@ -3,6 +3,7 @@
 #include "core/common/LoadStatus.h"
 #include "core/exports/PointListCheck.h"
 #include "core/exports/PointListColumns.h"
+#include "core/tables/ColumnDescriptor.h"
 #include "ui/widgets/Style.h"
 
 #include <QDialog>
@@ -47,8 +48,10 @@ protected:
 
     // Tells the user what loading met; false when the user chose not to open the table.
     bool reportLoad(const XmlLoad& load, const std::string& malformed, int droppedRows);
+    // The titles (row 0 of the store) and title hints of a grid in the catalogue's language.
+    void setColumnTitles(RowStore& store, TableGrid* grid, ColumnDescriptors columns);
     // "Error row " + row + fault text for a row fault, the fault text alone otherwise.
-    void showFault(const TableFault& fault, int rowPrefixEntry);
+    void showFault(const TableFault& fault);
     // On OK: when filled rows follow an empty key row in either grid, says so, shows the row and
     // returns true; saving would have ended the table at the empty row.
     bool reportRowGap(int keyColumn);

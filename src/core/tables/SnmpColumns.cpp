@@ -1,0 +1,9 @@
+#include "core/tables/SnmpColumns.h"
+
+namespace lintara::snmp {
+
+std::vector<std::string> communityItems() { return {"Public", "Private"}; }
+std::vector<std::string> typeItems() { return {"Int", "String"}; }
+std::vector<std::string> conversionItems() { return {kConversions.begin(), kConversions.end()}; }
+
+} // namespace lintara::snmp
