@@ -1,6 +1,7 @@
 #include "core/tables/BacnetTable.h"
 
 #include "core/common/Text.h"
+#include "core/common/Xml.h"
 #include "core/parameters/ParGenSchema.h"
 #include "core/tables/BacnetObjectTypes.h"
 #include "core/tables/TableFile.h"
