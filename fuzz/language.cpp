@@ -14,7 +14,7 @@ namespace {
 bool sameCatalogue(const TextCatalogue& a, const TextCatalogue& b) {
     if (a.size() != b.size()) return false;
     for (int i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
+        if (a.byNumber(i) != b.byNumber(i)) return false;
     return true;
 }
 
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(catalogue.size() == kCatalogueSize, "entries are only replaced");
 
     for (int i = 0; i < catalogue.size(); ++i) {
-        const std::string& text = catalogue[i];
+        const std::string& text = catalogue.byNumber(i);
         require(text.find_first_of("\r\n") == std::string::npos, "an entry is one line");
         if (fuzz::kUtf8IsStrict || !utf8Bom)
             require(fuzz::isValidUtf8(text), "entries are valid UTF-8", text);

@@ -12,7 +12,7 @@ packages=(
   iputils-ping
   librsvg2-bin
   dpkg-dev file desktop-file-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()

@@ -4,7 +4,7 @@
 #include "core/common/Text.h"
 #include "core/exports/CsvPointList.h"
 #include "core/exports/PointListTables.h"
-#include "core/exports/PointListTexts.h"
+#include "core/language/TextId.h"
 #include "core/exports/PointListWorkbook.h"
 #include "core/language/TextCatalogue.h"
 
@@ -127,12 +127,12 @@ int importPointList(std::span<char* const> arguments) {
         return fail("nothing imported");
     }
     if (read.encoding == TextEncoding::Windows1252)
-        std::fprintf(stderr, "%s\n", catalogue[text::CsvReadAsWindows1252].c_str());
+        std::fprintf(stderr, "%s\n", catalogue[TextId::CsvReadAsWindows1252].c_str());
 
     RowStore& grid = tables.grid(a.table);
     const Placement placement = placeRows(grid, a.table, read.rows, a.flag);
     if (placement.refused > 0)
-        return fail(catalogue[text::RowsOverCapacity] + std::to_string(placement.refused) +
+        return fail(catalogue[TextId::RowsOverCapacity] + std::to_string(placement.refused) +
                     "; nothing imported");
     const std::vector<RowFault> faults = fileFaults(tables, a.table, catalogue);
     if (!faults.empty()) {

@@ -150,7 +150,7 @@ TEST_F(StartUpTest, TheRememberedLanguageIsApplied) {
     EXPECT_TRUE(startUp(state, appDir()).ok);
     EXPECT_EQ(state.settings.languageName, "Deutsch");
     TextCatalogue expected = defaultCatalogue();
-    expected.set(9, "Keine Konfiguration ge\xC3\xB6" "ffnet");
+    expected.setByNumber(9, "Keine Konfiguration ge\xC3\xB6" "ffnet");
     EXPECT_TRUE(sameCatalogue(state.catalogue, expected));
 }
 

@@ -73,7 +73,7 @@ int filledRows(const RowStore& grid) {
 TEST(BACnetCheckTest, FindsTheFirstFaultInTableOrder) {
     struct Expect {
         int row;
-        int entry; // 0: the table passes
+        std::optional<TextId> entry; // none: the table passes
         const char* suffix;
     };
     struct Case {
@@ -83,7 +83,7 @@ TEST(BACnetCheckTest, FindsTheFirstFaultInTableOrder) {
         int capacity;
         Expect expected;
     };
-    const Expect pass = {0, 0, ""};
+    const Expect pass = {0, std::nullopt, ""};
     const std::vector<Case> cases = {
         {"valid rows of every type",
          {0,
@@ -111,11 +111,11 @@ TEST(BACnetCheckTest, FindsTheFirstFaultInTableOrder) {
         {"read end on the last byte", {0, {{"Analog Input", "62", "1020", "", "4", "x"}}}, {},
          2000, pass},
         {"read end beyond the area", {0, {{"Analog Input", "62", "1021", "", "4", "x"}}}, {},
-         2000, {1, 471, ""}},
+         2000, {1, TextId::BacnetReadTooManyBytes, ""}},
         {"read binary without start bit", {0, {{"Binary Input", "62", "0", "", "1", "x"}}},
-         {}, 2000, {1, 470, ""}},
+         {}, 2000, {1, TextId::BacnetReadBitRange, ""}},
         {"read binary value without start bit",
-         {0, {{"Binary Value", "62", "0", "", "1", "x"}}}, {}, 2000, {1, 470, ""}},
+         {0, {{"Binary Value", "62", "0", "", "1", "x"}}}, {}, 2000, {1, TextId::BacnetReadBitRange, ""}},
         {"binary with start bit ignores its length",
          {0, {{"Binary Input", "62", "1023", "0", "abc", "x"}}}, {}, 2000, pass},
         {"binary types by exact text", {0, {{"binary input", "62", "0", "", "", "x"}}}, {},
@@ -125,79 +125,79 @@ TEST(BACnetCheckTest, FindsTheFirstFaultInTableOrder) {
         {"length ranges by exact text", {0, {{"analog input", "62", "0", "", "9", "x"}}}, {},
          2000, pass},
         {"access door length 2", {0, {{"Access Door", "62", "0", "", "2", "x"}}}, {}, 2000,
-         {1, 936, ""}},
+         {1, TextId::BacnetReadAccessDoorLength, ""}},
         {"analog input length 0", {0, {{"Analog Input", "62", "0", "", "0", "x"}}}, {}, 2000,
-         {1, 467, ""}},
+         {1, TextId::BacnetReadAnalogInputLength, ""}},
         {"analog input length 5", {0, {{"Analog Input", "62", "0", "", "5", "x"}}}, {}, 2000,
-         {1, 467, ""}},
+         {1, TextId::BacnetReadAnalogInputLength, ""}},
         {"length with blanks is no integer", {0, {{"Analog Input", "62", "0", "", " 4", "x"}}},
-         {}, 2000, {1, 467, ""}},
+         {}, 2000, {1, TextId::BacnetReadAnalogInputLength, ""}},
         {"positive integer length 5",
-         {0, {{"Positive Integer Value", "62", "0", "", "5", "x"}}}, {}, 2000, {1, 468, ""}},
+         {0, {{"Positive Integer Value", "62", "0", "", "5", "x"}}}, {}, 2000, {1, TextId::BacnetReadPositiveIntegerLength, ""}},
         {"large analog length 9", {0, {{"Large Analog Value", "62", "0", "", "9", "x"}}}, {},
-         2000, {1, 469, ""}},
+         2000, {1, TextId::BacnetReadLargeAnalogLength, ""}},
         {"analog value length not a number", {0, {{"Analog Value", "62", "0", "", "abc", "x"}}},
-         {}, 2000, {1, 931, ""}},
+         {}, 2000, {1, TextId::BacnetReadAnalogValueLength, ""}},
         {"multi state input length 5", {0, {{"Multi State Input", "62", "0", "", "5", "x"}}},
-         {}, 2000, {1, 932, ""}},
+         {}, 2000, {1, TextId::BacnetReadMultiStateInputLength, ""}},
         {"multi state value length empty", {0, {{"Multi State Value", "62", "0", "", "", "x"}}},
-         {}, 2000, {1, 933, ""}},
+         {}, 2000, {1, TextId::BacnetReadMultiStateValueLength, ""}},
         {"life safety point length 3", {0, {{"Life Safety Point", "62", "0", "", "3", "x"}}},
-         {}, 2000, {1, 934, ""}},
+         {}, 2000, {1, TextId::BacnetReadLifeSafetyPointLength, ""}},
         {"life safety zone length 3", {0, {{"Life Safety Zone", "62", "0", "", "3", "x"}}},
-         {}, 2000, {1, 935, ""}},
+         {}, 2000, {1, TextId::BacnetReadLifeSafetyZoneLength, ""}},
         {"accumulator length 5", {0, {{"Accumulator", "62", "0", "", "5", "x"}}}, {}, 2000,
-         {1, 937, ""}},
+         {1, TextId::BacnetReadAccumulatorLength, ""}},
         {"length range before the end", {0, {{"Analog Input", "62", "1023", "", "5", "x"}}},
-         {}, 2000, {1, 467, ""}},
+         {}, 2000, {1, TextId::BacnetReadAnalogInputLength, ""}},
         {"read eng. unit empty", {0, {{"Analog Input", "", "0", "", "4", "x"}}}, {}, 2000,
-         {1, 465, ""}},
+         {1, TextId::BacnetReadEngUnitRange, ""}},
         {"read eng. unit 65536", {0, {{"Analog Input", "65536", "0", "", "4", "x"}}}, {}, 2000,
-         {1, 465, ""}},
+         {1, TextId::BacnetReadEngUnitRange, ""}},
         {"read eng. unit -1", {0, {{"Analog Input", "-1", "0", "", "4", "x"}}}, {}, 2000,
-         {1, 465, ""}},
+         {1, TextId::BacnetReadEngUnitRange, ""}},
         {"eng. unit before position", {0, {{"Analog Input", "x", "x", "", "4", "x"}}}, {}, 2000,
-         {1, 465, ""}},
+         {1, TextId::BacnetReadEngUnitRange, ""}},
         {"read position 1024", {0, {{"Analog Input", "62", "1024", "", "4", "x"}}}, {}, 2000,
-         {1, 466, "1023"}},
+         {1, TextId::BacnetReadPositionRange, "1023"}},
         {"read position empty", {0, {{"Binary Input", "62", "", "0", "", "x"}}}, {}, 2000,
-         {1, 466, "1023"}},
+         {1, TextId::BacnetReadPositionRange, "1023"}},
         {"write eng. unit empty", {}, {0, {{"Analog Out", "", "0", "", "4", "x"}}}, 2000,
-         {1, 472, ""}},
+         {1, TextId::BacnetWriteEngUnitRange, ""}},
         {"write position not a number", {}, {0, {{"Analog Out", "62", "x", "", "4", "x"}}},
-         2000, {1, 473, "1023"}},
+         2000, {1, TextId::BacnetWritePositionRange, "1023"}},
         {"write binary without start bit", {}, {0, {{"Binary Out", "62", "0", "", "1", "x"}}},
-         2000, {1, 474, ""}},
+         2000, {1, TextId::BacnetWriteBitRange, ""}},
         {"write binary value without start bit", {},
-         {0, {{"Binary Value", "62", "0", "", "1", "x"}}}, 2000, {1, 474, ""}},
+         {0, {{"Binary Value", "62", "0", "", "1", "x"}}}, 2000, {1, TextId::BacnetWriteBitRange, ""}},
         {"write end beyond the area", {}, {0, {{"Analog Out", "62", "1021", "", "4", "x"}}},
-         2000, {1, 475, ""}},
+         2000, {1, TextId::BacnetWriteTooManyBytes, ""}},
         {"write has no length ranges", {}, {0, {{"Analog Out", "62", "0", "", "9", "x"}}},
          2000, pass},
         {"read mnemonic with a semicolon", {0, {{"Analog Input", "62", "0", "", "4", "a;b"}}},
-         {}, 2000, {1, 1004, ""}},
+         {}, 2000, {1, TextId::BacnetReadMnemonicSeparator, ""}},
         {"read mnemonic with a line feed", {0, {{"Analog Input", "62", "0", "", "4", "a\nb"}}},
-         {}, 2000, {1, 1004, ""}},
+         {}, 2000, {1, TextId::BacnetReadMnemonicSeparator, ""}},
         {"write mnemonic with a carriage return", {},
-         {0, {{"Analog Out", "62", "0", "", "4", "a\r"}}}, 2000, {1, 1005, ""}},
+         {0, {{"Analog Out", "62", "0", "", "4", "a\r"}}}, 2000, {1, TextId::BacnetWriteMnemonicSeparator, ""}},
         {"write mnemonic with a semicolon", {}, {0, {{"Analog Out", "62", "0", "", "4", ";"}}},
-         2000, {1, 1005, ""}},
+         2000, {1, TextId::BacnetWriteMnemonicSeparator, ""}},
         {"end before mnemonic", {0, {{"Analog Input", "62", "1021", "", "4", ";"}}}, {}, 2000,
-         {1, 471, ""}},
+         {1, TextId::BacnetReadTooManyBytes, ""}},
         {"the faulty row's number", {11, {{"Analog Input", "", "0", "", "4", "x"}}}, {}, 2000,
-         {12, 465, ""}},
+         {12, TextId::BacnetReadEngUnitRange, ""}},
         {"write rows numbered in their own grid", {3, {}},
-         {3, {{"Analog Out", "", "0", "", "4", "x"}}}, 2000, {4, 472, ""}},
+         {3, {{"Analog Out", "", "0", "", "4", "x"}}}, 2000, {4, TextId::BacnetWriteEngUnitRange, ""}},
         {"read grid first", {1, {{"Analog Input", "62", "1024", "", "4", "x"}}},
-         {0, {{"Analog Out", "", "0", "", "4", "x"}}}, 2000, {2, 466, "1023"}},
+         {0, {{"Analog Out", "", "0", "", "4", "x"}}}, 2000, {2, TextId::BacnetReadPositionRange, "1023"}},
         {"rows after an empty data type are ignored",
          {3, {{"", "", "", "", "", ""}, {"Analog Input", "", "x", "", "9", ";"}}},
          {1, {{"  ", "62", "0", "", "4", ""}, {"Analog Out", "", "", "", "", ""}}}, 2000, pass},
-        {"too many objects over both grids", {600, {}}, {500, {}}, 1000, {0, 1154, "1000"}},
-        {"one object too many", {1000, {}}, {1, {}}, 1000, {0, 1154, "1000"}},
+        {"too many objects over both grids", {600, {}}, {500, {}}, 1000, {0, TextId::TooManyRequests, "1000"}},
+        {"one object too many", {1000, {}}, {1, {}}, 1000, {0, TextId::TooManyRequests, "1000"}},
         {"a full grid within the limit", {1000, {}}, {}, 1000, pass},
         {"the limit counts after the row checks", {1000, {}},
-         {0, {{"Analog Out", "", "0", "", "4", "x"}}}, 1000, {1, 472, ""}},
+         {0, {{"Analog Out", "", "0", "", "4", "x"}}}, 1000, {1, TextId::BacnetWriteEngUnitRange, ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,13 +206,13 @@ TEST(BACnetCheckTest, FindsTheFirstFaultInTableOrder) {
         fill(read, c.read, kValidRead);
         fill(write, c.write, kValidWrite);
         const std::optional<TableFault> fault = checkBacnetTables(read, write, c.capacity);
-        if (c.expected.entry == 0) {
-            EXPECT_FALSE(fault) << "entry " << fault->entry << " on row " << fault->row;
+        if (!c.expected.entry) {
+            EXPECT_FALSE(fault) << "entry " << entryNumber(fault->entry) << " on row " << fault->row;
         } else if (!fault) {
-            ADD_FAILURE() << "no fault found, expected entry " << c.expected.entry;
+            ADD_FAILURE() << "no fault found, expected entry " << entryNumber(*c.expected.entry);
         } else {
             EXPECT_EQ(std::tie(fault->row, fault->entry, fault->suffix),
-                      std::make_tuple(c.expected.row, c.expected.entry,
+                      std::make_tuple(c.expected.row, *c.expected.entry,
                                       std::string(c.expected.suffix)));
         }
     }

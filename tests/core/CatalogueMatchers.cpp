@@ -9,10 +9,10 @@ namespace lintara::test {
     int differences = 0;
     auto failure = ::testing::AssertionFailure();
     for (int entry = 0; entry < expected.size(); ++entry) {
-        if (actual[entry] == expected[entry]) continue;
+        if (actual.byNumber(entry) == expected.byNumber(entry)) continue;
         if (++differences <= 10)
-            failure << "\n  entry " << entry << " is \"" << actual[entry] << "\", expected \""
-                    << expected[entry] << '"';
+            failure << "\n  entry " << entry << " is \"" << actual.byNumber(entry) << "\", expected \""
+                    << expected.byNumber(entry) << '"';
     }
     if (differences == 0) return ::testing::AssertionSuccess();
     return failure << "\n  (" << differences << " entries differ)";

@@ -28,7 +28,7 @@ struct PasteCase {
     int row, column;
     std::string text;
     std::vector<std::pair<int, std::string>> expectedCells; // (column, text) of `row`
-    std::vector<std::pair<int, int>> refused;               // (column, entry)
+    std::vector<std::pair<int, TextId>> refused;            // (column, reason)
     int rowsRefused;
 };
 
@@ -39,14 +39,15 @@ const PasteCase kCases[] = {
      {}, 0},
     {"a bad item is refused, its neighbours land", false, 1, bacnet::DataType, "Pump\t62\t2000",
      {{bacnet::DataType, ""}, {bacnet::EngUnit, "62"}, {bacnet::Position, ""}},
-     {{bacnet::DataType, 1560}, {bacnet::Position, 1560}}, 0},
+     {{bacnet::DataType, TextId::CellNotAnItem}, {bacnet::Position, TextId::CellNotAnItem}}, 0},
     {"the hidden column is passed over", false, 1, bacnet::Length, "4\tname",
      {{bacnet::Length, "4"}, {bacnet::Swap, ""}, {bacnet::Mnemonic, "name"}}, {}, 0},
     {"a read-only cell is refused", true, 1, bacnet::StartBit, "3\t4\tx",
      {{bacnet::StartBit, "3"}, {bacnet::Length, ""}, {bacnet::Mnemonic, "x"}},
-     {{bacnet::Length, 1564}}, 0},
+     {{bacnet::Length, TextId::CellReadOnly}}, 0},
     {"a paste that starts in the last column", false, 1, bacnet::Mnemonic, "a\tb\tc",
-     {{bacnet::Mnemonic, "a"}}, {{bacnet::ColumnCount, 1565}, {bacnet::ColumnCount + 1, 1565}}, 0},
+     {{bacnet::Mnemonic, "a"}}, {{bacnet::ColumnCount, TextId::CellBeyondLastColumn},
+      {bacnet::ColumnCount + 1, TextId::CellBeyondLastColumn}}, 0},
     {"more rows than fit", false, 2000, bacnet::Mnemonic, "last\nx\ny\n",
      {{bacnet::Mnemonic, "last"}}, {}, 2},
 };
@@ -58,7 +59,7 @@ TEST(CellPaste, Cases) {
         const PasteResult result =
             pasteCells(grid, k.row, k.column, splitClipboardText(k.text));
         for (const auto& [column, text] : k.expectedCells) EXPECT_EQ(grid.cell(k.row, column), text);
-        std::vector<std::pair<int, int>> refused;
+        std::vector<std::pair<int, TextId>> refused;
         for (const PastedCellRefusal& r : result.refused) refused.push_back({r.column, r.entry});
         EXPECT_EQ(refused, k.refused);
         EXPECT_EQ(result.rowsRefused, k.rowsRefused);
@@ -83,7 +84,7 @@ TEST(CellPaste, CheckBoxWordsFillDownwards) {
     EXPECT_EQ(grid.cell(5, snmp::R_OnCommand), "Y");
     ASSERT_EQ(result.refused.size(), 1u);
     EXPECT_EQ(result.refused[0].row, 5);
-    EXPECT_EQ(result.refused[0].entry, 1561);
+    EXPECT_EQ(result.refused[0].entry, TextId::CellNotACheckBoxWord);
 }
 
 } // namespace

@@ -485,7 +485,7 @@ TEST_F(WriteParGenTest, AWriteIntoAMissingFolderFailsAndLeavesNothing) {
 struct CheckCase {
     const char* name;
     CommunicationSettings record;
-    std::optional<int> expected;
+    std::optional<TextId> expected;
 };
 
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
@@ -530,28 +530,28 @@ INSTANTIATE_TEST_SUITE_P(
                       r.ipAddress = {"0", "255", "0", "255"};
                       r.subnetMask = {"255", "0", "255", "0"};
                   }), std::nullopt},
-        CheckCase{"Ip1Negative", ipMode(SET(ipAddress[0], "-1")), 206},
-        CheckCase{"Ip2", ipMode(SET(ipAddress[1], "256")), 207},
-        CheckCase{"Ip3", ipMode(SET(ipAddress[2], "256")), 208},
-        CheckCase{"Ip4", ipMode(SET(ipAddress[3], "256")), 209},
-        CheckCase{"Sm1", ipMode(SET(subnetMask[0], "256")), 210},
-        CheckCase{"Sm2", ipMode(SET(subnetMask[1], "256")), 211},
-        CheckCase{"Sm3", ipMode(SET(subnetMask[2], "256")), 212},
-        CheckCase{"Sm4", ipMode(SET(subnetMask[3], "256")), 213},
-        CheckCase{"Ip1Empty", ipMode(SET(ipAddress[0], "")), 206},
-        CheckCase{"Ip1Letters", ipMode(SET(ipAddress[0], "1a")), 206},
-        CheckCase{"Ip1LeadingBlank", ipMode(SET(ipAddress[0], " 5")), 206},
-        CheckCase{"Ip1TrailingBlank", ipMode(SET(ipAddress[0], "5 ")), 206},
-        CheckCase{"Ip1Decimal", ipMode(SET(ipAddress[0], "5.0")), 206},
+        CheckCase{"Ip1Negative", ipMode(SET(ipAddress[0], "-1")), TextId::IpAddress1Range},
+        CheckCase{"Ip2", ipMode(SET(ipAddress[1], "256")), TextId::IpAddress2Range},
+        CheckCase{"Ip3", ipMode(SET(ipAddress[2], "256")), TextId::IpAddress3Range},
+        CheckCase{"Ip4", ipMode(SET(ipAddress[3], "256")), TextId::IpAddress4Range},
+        CheckCase{"Sm1", ipMode(SET(subnetMask[0], "256")), TextId::SubnetMask1Range},
+        CheckCase{"Sm2", ipMode(SET(subnetMask[1], "256")), TextId::SubnetMask2Range},
+        CheckCase{"Sm3", ipMode(SET(subnetMask[2], "256")), TextId::SubnetMask3Range},
+        CheckCase{"Sm4", ipMode(SET(subnetMask[3], "256")), TextId::SubnetMask4Range},
+        CheckCase{"Ip1Empty", ipMode(SET(ipAddress[0], "")), TextId::IpAddress1Range},
+        CheckCase{"Ip1Letters", ipMode(SET(ipAddress[0], "1a")), TextId::IpAddress1Range},
+        CheckCase{"Ip1LeadingBlank", ipMode(SET(ipAddress[0], " 5")), TextId::IpAddress1Range},
+        CheckCase{"Ip1TrailingBlank", ipMode(SET(ipAddress[0], "5 ")), TextId::IpAddress1Range},
+        CheckCase{"Ip1Decimal", ipMode(SET(ipAddress[0], "5.0")), TextId::IpAddress1Range},
         CheckCase{"Ip1WithPlusSign", ipMode(SET(ipAddress[0], "+5")), std::nullopt},
         CheckCase{"Ip1LeadingZeros", ipMode(SET(ipAddress[0], "0005")), std::nullopt},
         CheckCase{"GatewayOffIgnored", ipMode([](CommunicationSettings& r) {
                       r.gateway = {"999", "999", "x", ""};
                   }), std::nullopt},
-        CheckCase{"Gat1", ipMode([](CommunicationSettings& r) { r.gatewayEnabled = true; r.gateway[0] = "999"; }), 214},
-        CheckCase{"Gat2", ipMode([](CommunicationSettings& r) { r.gatewayEnabled = true; r.gateway[1] = "256"; }), 215},
-        CheckCase{"Gat3", ipMode([](CommunicationSettings& r) { r.gatewayEnabled = true; r.gateway[2] = "-1"; }), 216},
-        CheckCase{"Gat4", ipMode([](CommunicationSettings& r) { r.gatewayEnabled = true; r.gateway[3] = ""; }), 217},
+        CheckCase{"Gat1", ipMode([](CommunicationSettings& r) { r.gatewayEnabled = true; r.gateway[0] = "999"; }), TextId::Gateway1Range},
+        CheckCase{"Gat2", ipMode([](CommunicationSettings& r) { r.gatewayEnabled = true; r.gateway[1] = "256"; }), TextId::Gateway2Range},
+        CheckCase{"Gat3", ipMode([](CommunicationSettings& r) { r.gatewayEnabled = true; r.gateway[2] = "-1"; }), TextId::Gateway3Range},
+        CheckCase{"Gat4", ipMode([](CommunicationSettings& r) { r.gatewayEnabled = true; r.gateway[3] = ""; }), TextId::Gateway4Range},
         CheckCase{"GatewayOnBounds", ipMode([](CommunicationSettings& r) {
                       r.gatewayEnabled = true;
                       r.gateway = {"0", "255", "0", "255"};
@@ -559,20 +559,20 @@ INSTANTIATE_TEST_SUITE_P(
         // port
         CheckCase{"Port0", ipMode(SET(udpPort, "0")), std::nullopt},
         CheckCase{"Port9999", ipMode(SET(udpPort, "9999")), std::nullopt},
-        CheckCase{"Port10000", ipMode(SET(udpPort, "10000")), 218},
-        CheckCase{"Port10001", ipMode(SET(udpPort, "10001")), 218},
-        CheckCase{"Port10000WithSign", ipMode(SET(udpPort, "+10000")), 218},
+        CheckCase{"Port10000", ipMode(SET(udpPort, "10000")), TextId::PortRange},
+        CheckCase{"Port10001", ipMode(SET(udpPort, "10001")), TextId::PortRange},
+        CheckCase{"Port10000WithSign", ipMode(SET(udpPort, "+10000")), TextId::PortRange},
         CheckCase{"Port10002", ipMode(SET(udpPort, "10002")), std::nullopt},
         CheckCase{"Port65535", ipMode(SET(udpPort, "65535")), std::nullopt},
-        CheckCase{"Port65536", ipMode(SET(udpPort, "65536")), 218},
-        CheckCase{"PortNegative", ipMode(SET(udpPort, "-1")), 218},
-        CheckCase{"PortEmpty", ipMode(SET(udpPort, "")), 218},
-        CheckCase{"PortBeyond64Bits", ipMode(SET(udpPort, "99999999999999999999")), 218},
+        CheckCase{"Port65536", ipMode(SET(udpPort, "65536")), TextId::PortRange},
+        CheckCase{"PortNegative", ipMode(SET(udpPort, "-1")), TextId::PortRange},
+        CheckCase{"PortEmpty", ipMode(SET(udpPort, "")), TextId::PortRange},
+        CheckCase{"PortBeyond64Bits", ipMode(SET(udpPort, "99999999999999999999")), TextId::PortRange},
         // device identifier
         CheckCase{"DevIde0", ipMode(SET(deviceInstance, "0")), std::nullopt},
         CheckCase{"DevIdeMax", ipMode(SET(deviceInstance, "4194303")), std::nullopt},
-        CheckCase{"DevIdeTooBig", ipMode(SET(deviceInstance, "4194304")), 220},
-        CheckCase{"DevIdeNegative", ipMode(SET(deviceInstance, "-1")), 220},
+        CheckCase{"DevIdeTooBig", ipMode(SET(deviceInstance, "4194304")), TextId::DeviceIdentifierRange},
+        CheckCase{"DevIdeNegative", ipMode(SET(deviceInstance, "-1")), TextId::DeviceIdentifierRange},
         // the MS/TP fields are not checked in BACnet/IP mode
         CheckCase{"IpModeIgnoresMstp", ipMode([](CommunicationSettings& r) {
                       r.mstpMacAddress = "500";
@@ -585,64 +585,64 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"IpFirstOfTwoOctets", ipMode([](CommunicationSettings& r) {
                       r.subnetMask[3] = "256";
                       r.ipAddress[2] = "256";
-                  }), 208},
+                  }), TextId::IpAddress3Range},
         CheckCase{"IpOctetBeforePort", ipMode([](CommunicationSettings& r) {
                       r.udpPort = "10000";
                       r.subnetMask[0] = "x";
-                  }), 210},
+                  }), TextId::SubnetMask1Range},
         CheckCase{"IpPortBeforeDevIde", ipMode([](CommunicationSettings& r) {
                       r.deviceInstance = "";
                       r.udpPort = "";
-                  }), 218},
+                  }), TextId::PortRange},
         // BACnet MS/TP
         CheckCase{"Mac0", mstpMode(SET(mstpMacAddress, "0")), std::nullopt},
         CheckCase{"Mac127", mstpMode(SET(mstpMacAddress, "127")), std::nullopt},
-        CheckCase{"Mac128", mstpMode(SET(mstpMacAddress, "128")), 222},
-        CheckCase{"Mac500", mstpMode(SET(mstpMacAddress, "500")), 222},
-        CheckCase{"MacNegative", mstpMode(SET(mstpMacAddress, "-1")), 222},
-        CheckCase{"MaxMaster0", mstpMode(SET(mstpMaxMaster, "0")), 1053},
+        CheckCase{"Mac128", mstpMode(SET(mstpMacAddress, "128")), TextId::MacAddressRange},
+        CheckCase{"Mac500", mstpMode(SET(mstpMacAddress, "500")), TextId::MacAddressRange},
+        CheckCase{"MacNegative", mstpMode(SET(mstpMacAddress, "-1")), TextId::MacAddressRange},
+        CheckCase{"MaxMaster0", mstpMode(SET(mstpMaxMaster, "0")), TextId::MaxMasterRange},
         CheckCase{"MaxMaster127", mstpMode(SET(mstpMaxMaster, "127")), std::nullopt},
-        CheckCase{"MaxMaster128", mstpMode(SET(mstpMaxMaster, "128")), 1053},
-        CheckCase{"MaxInfoFrames0", mstpMode(SET(mstpMaxInfoFrames, "0")), 1054},
+        CheckCase{"MaxMaster128", mstpMode(SET(mstpMaxMaster, "128")), TextId::MaxMasterRange},
+        CheckCase{"MaxInfoFrames0", mstpMode(SET(mstpMaxInfoFrames, "0")), TextId::MaxInfoFramesRange},
         CheckCase{"MaxInfoFrames100", mstpMode(SET(mstpMaxInfoFrames, "100")), std::nullopt},
-        CheckCase{"MaxInfoFrames101", mstpMode(SET(mstpMaxInfoFrames, "101")), 1054},
+        CheckCase{"MaxInfoFrames101", mstpMode(SET(mstpMaxInfoFrames, "101")), TextId::MaxInfoFramesRange},
         CheckCase{"Instance0", mstpMode(SET(mstpDeviceInstance, "0")), std::nullopt},
         CheckCase{"InstanceMax", mstpMode(SET(mstpDeviceInstance, "4194303")), std::nullopt},
-        CheckCase{"InstanceTooBig", mstpMode(SET(mstpDeviceInstance, "4194304")), 1050},
-        CheckCase{"Network0", mstpMode(SET(mstpNetworkNumber, "0")), 1056},
+        CheckCase{"InstanceTooBig", mstpMode(SET(mstpDeviceInstance, "4194304")), TextId::DeviceInstanceRange},
+        CheckCase{"Network0", mstpMode(SET(mstpNetworkNumber, "0")), TextId::NetworkRange},
         CheckCase{"Network65534", mstpMode(SET(mstpNetworkNumber, "65534")), std::nullopt},
-        CheckCase{"Network65535", mstpMode(SET(mstpNetworkNumber, "65535")), 1056},
-        CheckCase{"NetworkLetters", mstpMode(SET(mstpNetworkNumber, "one")), 1056},
+        CheckCase{"Network65535", mstpMode(SET(mstpNetworkNumber, "65535")), TextId::NetworkRange},
+        CheckCase{"NetworkLetters", mstpMode(SET(mstpNetworkNumber, "one")), TextId::NetworkRange},
         // the BACnet/IP-only fields are not checked in MS/TP mode
         CheckCase{"MstpModeIgnoresIpOnly", mstpMode([](CommunicationSettings& r) {
                       r.udpPort = "10000";
                       r.deviceInstance = "4194304";
                   }), std::nullopt},
         // the device stores the octets as bytes in MS/TP mode too
-        CheckCase{"MstpIp1", mstpMode(SET(ipAddress[0], "300")), 206},
-        CheckCase{"MstpIp4", mstpMode(SET(ipAddress[3], " 5")), 209},
-        CheckCase{"MstpSm4", mstpMode(SET(subnetMask[3], "256")), 213},
+        CheckCase{"MstpIp1", mstpMode(SET(ipAddress[0], "300")), TextId::IpAddress1Range},
+        CheckCase{"MstpIp4", mstpMode(SET(ipAddress[3], " 5")), TextId::IpAddress4Range},
+        CheckCase{"MstpSm4", mstpMode(SET(subnetMask[3], "256")), TextId::SubnetMask4Range},
         CheckCase{"MstpGatewayOffIgnored", mstpMode(SET(gateway[0], "999")), std::nullopt},
-        CheckCase{"MstpGat1", mstpMode([](CommunicationSettings& r) { r.gatewayEnabled = true; r.gateway[0] = "999"; }), 214},
-        CheckCase{"MstpGat4", mstpMode([](CommunicationSettings& r) { r.gatewayEnabled = true; r.gateway[3] = "x"; }), 217},
+        CheckCase{"MstpGat1", mstpMode([](CommunicationSettings& r) { r.gatewayEnabled = true; r.gateway[0] = "999"; }), TextId::Gateway1Range},
+        CheckCase{"MstpGat4", mstpMode([](CommunicationSettings& r) { r.gatewayEnabled = true; r.gateway[3] = "x"; }), TextId::Gateway4Range},
         // only the first wrong field counts; the MS/TP fields come before the octets
         CheckCase{"MstpFieldBeforeOctet", mstpMode([](CommunicationSettings& r) {
                       r.ipAddress[0] = "300";
                       r.mstpMaxMaster = "0";
-                  }), 1053},
+                  }), TextId::MaxMasterRange},
         CheckCase{"MstpNetworkBeforeOctet", mstpMode([](CommunicationSettings& r) {
                       r.gatewayEnabled = true;
                       r.gateway[0] = "x";
                       r.mstpNetworkNumber = "0";
-                  }), 1056},
+                  }), TextId::NetworkRange},
         CheckCase{"MstpFirstOfTwoFields", mstpMode([](CommunicationSettings& r) {
                       r.mstpNetworkNumber = "0";
                       r.mstpMacAddress = "128";
-                  }), 222},
+                  }), TextId::MacAddressRange},
         CheckCase{"MstpFirstOfTwoOctets", mstpMode([](CommunicationSettings& r) {
                       r.subnetMask[0] = "256";
                       r.ipAddress[1] = "256";
-                  }), 207}));
+                  }), TextId::IpAddress2Range}));
 #undef SET
 // clang-format on
 

@@ -61,15 +61,15 @@ TEST_F(ConfigurationCheckTest, FindsEveryRowFaultThenTheTableFaults) {
     const ConfigurationCheck check = checkConfiguration(dir(), texts);
     const std::vector<Line> editorLines = editorLinesOf(check);
     const std::vector<Line> expected = {
-        {"BACnet_in_Read", 1001, Level::Error, texts[465].substr(0, 30)},
-        {"BACnet_in_Read", 1002, Level::Error, texts[467].substr(0, 30)},
-        {"BACnet_in_Write", 1, Level::Error, texts[474].substr(0, 30)},
-        {"", 0, Level::Error, texts[1154].substr(0, 30)},
-        {"SNMP_Trap_Write", 2, Level::Error, texts[1494].substr(0, 30)},
-        {"", 0, Level::Error, texts[2080].substr(0, 30)},
+        {"BACnet_in_Read", 1001, Level::Error, texts[TextId::BacnetReadEngUnitRange].substr(0, 30)},
+        {"BACnet_in_Read", 1002, Level::Error, texts[TextId::BacnetReadAnalogInputLength].substr(0, 30)},
+        {"BACnet_in_Write", 1, Level::Error, texts[TextId::BacnetWriteBitRange].substr(0, 30)},
+        {"", 0, Level::Error, texts[TextId::TooManyRequests].substr(0, 30)},
+        {"SNMP_Trap_Write", 2, Level::Error, texts[TextId::SnmpWritePositionRange].substr(0, 30)},
+        {"", 0, Level::Error, texts[TextId::DescriptionsNotDistinct].substr(0, 30)},
     };
     EXPECT_EQ(editorLines, expected);
-    EXPECT_EQ(check.faults[3].message, texts[1154] + "1000");
+    EXPECT_EQ(check.faults[3].message, texts[TextId::TooManyRequests] + "1000");
 }
 
 } // namespace

@@ -76,7 +76,7 @@ TEST_F(CreateConfigurationTest, CreatesTheFolderAndItsBinFolderAndNoFile) {
         SCOPED_TRACE(name);
         const CreateResult result = createConfiguration(projects(), name);
         EXPECT_EQ(result.outcome, CreateOutcome::Created);
-        EXPECT_EQ(result.entry, 0);
+        EXPECT_EQ(result.entry, std::nullopt);
         EXPECT_EQ(treeOf(projects() / u8path(name)), std::set<std::string>{"bin/"});
     }
     EXPECT_THAT(listConfigurations(projects()),
@@ -87,7 +87,7 @@ TEST_F(CreateConfigurationTest, AnEmptyNameIsRefusedWithEntry32) {
     const auto before = treeOf(dir());
     const CreateResult result = createConfiguration(projects(), "");
     EXPECT_EQ(result.outcome, CreateOutcome::EmptyName);
-    EXPECT_EQ(result.entry, 32);
+    EXPECT_EQ(result.entry, TextId::ProjectNameEmpty);
     EXPECT_EQ(treeOf(dir()), before);
 }
 
@@ -99,7 +99,7 @@ TEST_F(CreateConfigurationTest, AnExistingNameInAnyCaseIsRefusedWithEntry31) {
         SCOPED_TRACE(name);
         const CreateResult result = createConfiguration(projects(), name);
         EXPECT_EQ(result.outcome, CreateOutcome::AlreadyExists);
-        EXPECT_EQ(result.entry, 31);
+        EXPECT_EQ(result.entry, TextId::ProjectNameFolderExists);
         EXPECT_EQ(treeOf(dir()), before);
     }
     EXPECT_EQ(test::readBytes(projects() / "Plant A" / "ParGen.xml"), "<keep/>");
@@ -112,7 +112,7 @@ TEST_F(CreateConfigurationTest, RefusedNamesCreateNothingAnywhere) {
         SCOPED_TRACE(name);
         const CreateResult result = createConfiguration(projects(), name);
         EXPECT_EQ(result.outcome, CreateOutcome::Refused);
-        EXPECT_EQ(result.entry, 30);
+        EXPECT_EQ(result.entry, TextId::ProjectNameNotValid);
         EXPECT_EQ(treeOf(dir()), before);
     }
 }
@@ -121,7 +121,7 @@ TEST_F(CreateConfigurationTest, AFileOfThatNameIsNotReplacedByAFolder) {
     writeBytes(projects() / "Plant A", "not a folder");
     const CreateResult result = createConfiguration(projects(), "Plant A");
     EXPECT_NE(result.outcome, CreateOutcome::Created);
-    EXPECT_NE(result.entry, 0);
+    EXPECT_NE(result.entry, std::nullopt);
     EXPECT_TRUE(fs::is_regular_file(projects() / "Plant A"));
 }
 
@@ -129,7 +129,7 @@ TEST_F(CreateConfigurationTest, AMissingProjectsFolderIsRefusedWithEntry30) {
     const fs::path missing = dir() / "NoProjects";
     const CreateResult result = createConfiguration(missing, "Plant A");
     EXPECT_EQ(result.outcome, CreateOutcome::Refused);
-    EXPECT_EQ(result.entry, 30);
+    EXPECT_EQ(result.entry, TextId::ProjectNameNotValid);
     EXPECT_FALSE(fs::exists(missing));
 }
 

@@ -1,7 +1,7 @@
 // Point lists through CSV: export, import, the cell rules and the import report.
 #include "core/exports/CsvPointList.h"
 #include "core/exports/PointListCheck.h"
-#include "core/exports/PointListTexts.h"
+#include "core/language/TextId.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/CellInput.h"
 #include "core/tables/SnmpTable.h"
@@ -136,26 +136,26 @@ TEST(CsvImport, Encodings) {
         std::string bytes;
         TextEncoding encoding;
         std::string mnemonic;
-        int faultEntry;
+        std::optional<TextId> faultEntry;
     };
     const Case cases[] = {
-        {header + "Analog Input,1,0,,4,Caf\xC3\xA9\r\n", TextEncoding::Utf8, "Caf\xC3\xA9", 0},
+        {header + "Analog Input,1,0,,4,Caf\xC3\xA9\r\n", TextEncoding::Utf8, "Caf\xC3\xA9", std::nullopt},
         {"\xEF\xBB\xBF" + header + "Analog Input,1,0,,4,Caf\xC3\xA9\r\n", TextEncoding::Utf8WithBom,
-         "Caf\xC3\xA9", 0},
+         "Caf\xC3\xA9", std::nullopt},
         {header + "Analog Input,1,0,,4,Caf\xE9 \x80\r\n", TextEncoding::Windows1252,
-         "Caf\xC3\xA9 \xE2\x82\xAC", 0},
+         "Caf\xC3\xA9 \xE2\x82\xAC", std::nullopt},
         // Neither: 0x81 has no character in Windows-1252.
-        {header + "Analog Input,1,0,,4,Caf\xE9\x81\r\n", TextEncoding::Utf8, "", text::CsvBadText},
+        {header + "Analog Input,1,0,,4,Caf\xE9\x81\r\n", TextEncoding::Utf8, "", TextId::CsvBadText},
         {"\xEF\xBB\xBF" + header + "Analog Input,1,0,,4,Caf\xE9\r\n", TextEncoding::Utf8, "",
-         text::CsvBadBomText},
-        {"\xFF\xFE" "D\0", TextEncoding::Utf8, "", text::CsvUtf16},
+         TextId::CsvBadBomText},
+        {"\xFF\xFE" "D\0", TextEncoding::Utf8, "", TextId::CsvUtf16},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.bytes);
         const CsvRead read = readCsv(k.bytes, PointTable::BacnetRead, c);
         if (k.faultEntry) {
             ASSERT_EQ(read.faults.size(), 1u);
-            EXPECT_EQ(read.faults[0].entry, k.faultEntry);
+            EXPECT_EQ(read.faults[0].entry, *k.faultEntry);
             EXPECT_THAT(read.rows, IsEmpty());
             continue;
         }
@@ -238,7 +238,7 @@ TEST(CellInput, FitsTextsToTheColumnsEditor) {
         const CellInput fit = fitCellText(snmp.column(k.column), k.text);
         EXPECT_EQ(fit.accepted, k.accepted);
         if (k.accepted) EXPECT_EQ(fit.text, k.stored);
-        else EXPECT_NE(fit.refusalEntry, 0);
+        else EXPECT_NE(fit.refusalEntry, TextId{});
     }
 }
 
@@ -270,14 +270,14 @@ TEST(ImportReport, ListsEveryRowTheCheckRefuses) {
     const std::vector<RowFault> faults = bacnetFaults(t.read, t.write, 2000, c);
     ASSERT_EQ(faults.size(), 3u);
     EXPECT_EQ(faults[0].row, 4);
-    EXPECT_EQ(faults[0].message, c[464] + "4" + c[936]);
-    EXPECT_EQ(faults[1].message, c[464] + "5" + c[471]);
+    EXPECT_EQ(faults[0].message, c[TextId::BacnetErrorRow] + "4" + c[TextId::BacnetReadAccessDoorLength]);
+    EXPECT_EQ(faults[1].message, c[TextId::BacnetErrorRow] + "5" + c[TextId::BacnetReadTooManyBytes]);
     EXPECT_EQ(faults[2].table, PointTable::BacnetWrite);
-    EXPECT_EQ(faults[2].message, c[464] + "2" + c[472]);
+    EXPECT_EQ(faults[2].message, c[TextId::BacnetErrorRow] + "2" + c[TextId::BacnetWriteEngUnitRange]);
 
     // The object limit spans both grids.
     EXPECT_EQ(bacnetFaults(bacnetTables().read, bacnetTables().write, 3, c).back().message,
-              c[1154] + "3");
+              c[TextId::TooManyRequests] + "3");
 }
 
 TEST(ImportReport, NamesEveryEnabledRowSharingADescription) {
@@ -290,7 +290,7 @@ TEST(ImportReport, NamesEveryEnabledRowSharingADescription) {
     ASSERT_EQ(faults.size(), 3u);
     EXPECT_EQ(faults[0].row, 1);
     EXPECT_THAT(faults[0].message, HasSubstr("used by another enabled row: temp1"));
-    EXPECT_EQ(faults[1].message, c[2060] + "3" + c[2076]);
+    EXPECT_EQ(faults[1].message, c[TextId::SnmpErrorRow] + "3" + c[TextId::SnmpReadCommunityInvalid]);
     EXPECT_EQ(faults[2].table, PointTable::SnmpWrite);
 }
 

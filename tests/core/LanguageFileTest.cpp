@@ -97,7 +97,7 @@ TEST_P(LanguageFileEncodingTest, AppliesEveryLine) {
     EXPECT_TRUE(result.ok) << result.message;
 
     TextCatalogue expected = defaultCatalogue();
-    for (const auto& [entry, text] : c.changes) expected.set(entry, text);
+    for (const auto& [entry, text] : c.changes) expected.setByNumber(entry, text);
     EXPECT_TRUE(sameCatalogue(catalogue, expected));
 }
 
@@ -205,7 +205,7 @@ TEST_F(InitLanguageTest, AMissingLanguageFallsBackToEnglishLng) {
     EXPECT_TRUE(loadCatalogue(catalogue, languageDir(), name).ok);
     EXPECT_EQ(name, "English");
     TextCatalogue expected = defaultCatalogue();
-    expected.set(9, "No configuration open");
+    expected.setByNumber(9, "No configuration open");
     EXPECT_TRUE(sameCatalogue(catalogue, expected));
 }
 
@@ -217,7 +217,7 @@ TEST_F(InitLanguageTest, ThePresentLanguageFileAppliesAndTheNameStays) {
     EXPECT_TRUE(loadCatalogue(catalogue, languageDir(), name).ok);
     EXPECT_EQ(name, "Fran\xC3\xA7" "ais");
     TextCatalogue expected = defaultCatalogue();
-    expected.set(9, "Aucune configuration ouverte");
+    expected.setByNumber(9, "Aucune configuration ouverte");
     EXPECT_TRUE(sameCatalogue(catalogue, expected));
 }
 
@@ -227,12 +227,12 @@ TEST_F(InitLanguageTest, SwitchingLanguagesKeepsNothingOfThePreviousOne) {
     TextCatalogue catalogue;
     std::string name = "Deutsch";
     ASSERT_TRUE(loadCatalogue(catalogue, languageDir(), name).ok);
-    ASSERT_EQ(catalogue[10], "Schritt 1 benutzen");
+    ASSERT_EQ(catalogue.byNumber(10), "Schritt 1 benutzen");
 
     name = "Italiano";
     EXPECT_TRUE(loadCatalogue(catalogue, languageDir(), name).ok);
     TextCatalogue expected = defaultCatalogue();
-    expected.set(9, "Nessuna");
+    expected.setByNumber(9, "Nessuna");
     EXPECT_TRUE(sameCatalogue(catalogue, expected));
 
     name = "Klingon"; // and back to plain English
@@ -246,7 +246,7 @@ TEST_F(InitLanguageTest, AnUnreadableLanguageFileIsReportedAndLeavesTheDefaults)
     std::string name = "Deutsch";
     TextCatalogue catalogue;
     catalogue.loadEnglishDefaults();
-    catalogue.set(9, "left over from an earlier language");
+    catalogue.setByNumber(9, "left over from an earlier language");
     LoadResult result;
     ASSERT_NO_THROW(result = loadCatalogue(catalogue, languageDir(), name));
     EXPECT_FALSE(result.ok);
@@ -267,7 +267,7 @@ TEST_F(InitLanguageTest, MalformedUtf8IsReportedWithItsLineAndChangesNothing) {
 
 TEST_F(InitLanguageTest, LoadLangFileOnAMissingFileChangesNothing) {
     TextCatalogue catalogue = defaultCatalogue();
-    catalogue.set(9, "kept");
+    catalogue.setByNumber(9, "kept");
     const TextCatalogue before = catalogue;
     const fs::path file = languageDir() / "Missing.lng";
     const LoadResult result = applyLanguageFile(catalogue, file);

@@ -16,9 +16,9 @@ namespace {
 TextCatalogue startingCatalogue() {
     TextCatalogue c;
     c.loadEnglishDefaults();
-    c.set(5, "current 5");
-    c.set(7, "current 7");
-    c.set(23, "current 23");
+    c.setByNumber(5, "current 5");
+    c.setByNumber(7, "current 7");
+    c.setByNumber(23, "current 23");
     return c;
 }
 
@@ -37,7 +37,7 @@ TEST_P(LanguageLineTest, ChangesOnlyTheNamedEntry) {
     const bool changed = applyLanguageLine(catalogue, c.line);
 
     TextCatalogue expected = startingCatalogue();
-    for (const auto& [entry, text] : c.changes) expected.set(entry, text);
+    for (const auto& [entry, text] : c.changes) expected.setByNumber(entry, text);
     EXPECT_EQ(changed, !c.changes.empty());
     EXPECT_TRUE(test::sameCatalogue(catalogue, expected));
 }
@@ -112,7 +112,7 @@ TEST(LanguageLineTest, ALaterLineForTheSameEntryWins) {
     applyLanguageLine(catalogue, "STR12 = second");
     applyLanguageLine(catalogue, "STR12 =");
     TextCatalogue expected = startingCatalogue();
-    expected.set(12, "second");
+    expected.setByNumber(12, "second");
     EXPECT_TRUE(test::sameCatalogue(catalogue, expected));
 }
 

@@ -70,6 +70,15 @@ TEST(BacnetObjectTypesTest, NamesAreDistinctAndTheImageSlotsAndCountersTooInside
     }
 }
 
+// The checks, the exchange area, the image and the MIB all take a point's kind from here.
+TEST(SnmpColumnsTest, OnlyIntInAnyCaseIsAnIntegerType) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Int", true},     {"INT", true},     {"int", true},  {"iNt", true},
+        {"String", false}, {"Integer", false}, {"In", false},  {"", false},
+        {" Int", false},   {"Int ", false},   {"\x49\x0E\x54", false}, {"\xC9nt", false}};
+    for (const auto& [type, integer] : cases) EXPECT_EQ(snmp::isIntegerType(type), integer) << type;
+}
+
 TEST(TableFaultTest, RowFaultsOpenWithTheirOwnTablesRowPrefix) {
     TextCatalogue texts;
     texts.loadEnglishDefaults();
@@ -92,8 +101,8 @@ TEST(TableFaultTest, RowFaultsOpenWithTheirOwnTablesRowPrefix) {
               texts[kSnmpRowFaultPrefixEntry] + "1" + texts[snmpFault->entry]);
 
     // A fault of the whole table names no row.
-    const TableFault whole{0, 2080, {}, kSnmpRowFaultPrefixEntry};
-    EXPECT_EQ(whole.message(texts), texts[2080]);
+    const TableFault whole{0, TextId::DescriptionsNotDistinct, {}, kSnmpRowFaultPrefixEntry};
+    EXPECT_EQ(whole.message(texts), texts[TextId::DescriptionsNotDistinct]);
 }
 
 } // namespace

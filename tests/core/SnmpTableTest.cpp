@@ -55,7 +55,7 @@ std::vector<std::string> dataOf(const RowStore& grid, int r) {
 TEST(SnmpCheckTest, FindsTheFirstFaultInTableOrder) {
     struct Expect {
         int row;
-        int entry; // 0: the tables pass
+        std::optional<TextId> entry; // none: the tables pass
         std::string suffix = {};
     };
     struct Case {
@@ -64,7 +64,7 @@ TEST(SnmpCheckTest, FindsTheFirstFaultInTableOrder) {
         std::vector<Edits> write;
         Expect expected;
     };
-    const Expect pass = {0, 0};
+    const Expect pass = {0, std::nullopt};
     const Edits disabled = {{R_Enable, "N"}};
     const std::vector<Case> cases = {
         {"no rows", {}, {}, pass},
@@ -72,71 +72,71 @@ TEST(SnmpCheckTest, FindsTheFirstFaultInTableOrder) {
 
         // Sizes of integer and string points.
         {"int from bit 3 with 32 bits", {{{R_Bit, "3"}, {R_NumBits, "32"}}}, {}, pass},
-        {"int with 33 bits", {{{R_Bit, "3"}, {R_NumBits, "33"}}}, {}, {1, 2066}},
-        {"int with 0 bits", {{{R_NumBits, "0"}}}, {}, {1, 2066}},
-        {"int bits not an integer", {{{R_NumBits, " 8"}}}, {}, {1, 2066}},
-        {"int bits empty", {{{R_NumBits, ""}}}, {}, {1, 2066}},
+        {"int with 33 bits", {{{R_Bit, "3"}, {R_NumBits, "33"}}}, {}, {1, TextId::SnmpReadBitsRange}},
+        {"int with 0 bits", {{{R_NumBits, "0"}}}, {}, {1, TextId::SnmpReadBitsRange}},
+        {"int bits not an integer", {{{R_NumBits, " 8"}}}, {}, {1, TextId::SnmpReadBitsRange}},
+        {"int bits empty", {{{R_NumBits, ""}}}, {}, {1, TextId::SnmpReadBitsRange}},
         {"type compared in upper case", {{{R_Type, "int"}, {R_Bit, "7"}, {R_NumBits, "32"}}},
          {}, pass},
         {"a type other than int is a string",
-         {{{R_Type, "Integer"}, {R_Bit, "3"}, {R_NumBits, "4"}}}, {}, {1, 2065}},
-        {"string from bit 1", {{{R_Type, "String"}, {R_Bit, "1"}}}, {}, {1, 2065}},
+         {{{R_Type, "Integer"}, {R_Bit, "3"}, {R_NumBits, "4"}}}, {}, {1, TextId::SnmpReadStringStartBit}},
+        {"string from bit 1", {{{R_Type, "String"}, {R_Bit, "1"}}}, {}, {1, TextId::SnmpReadStringStartBit}},
         {"string from bit 0 with 16 bytes", {{{R_Type, "String"}, {R_NumBits, "16"}}}, {}, pass},
         {"string start bit trimmed", {{{R_Type, "String"}, {R_Bit, " 0 "}}}, {}, pass},
-        {"string with 17 bytes", {{{R_Type, "String"}, {R_NumBits, "17"}}}, {}, {1, 2067}},
-        {"string with 0 bytes", {{{R_Type, "String"}, {R_NumBits, "0"}}}, {}, {1, 2067}},
-        {"write int with 33 bits", {}, {{{W_NumBits, "33"}}}, {1, 2073}},
-        {"write string from bit 1", {}, {{{W_Type, "String"}, {W_Bit, "1"}}}, {1, 2072}},
+        {"string with 17 bytes", {{{R_Type, "String"}, {R_NumBits, "17"}}}, {}, {1, TextId::SnmpReadBytesRange}},
+        {"string with 0 bytes", {{{R_Type, "String"}, {R_NumBits, "0"}}}, {}, {1, TextId::SnmpReadBytesRange}},
+        {"write int with 33 bits", {}, {{{W_NumBits, "33"}}}, {1, TextId::SnmpWriteBitsRange}},
+        {"write string from bit 1", {}, {{{W_Type, "String"}, {W_Bit, "1"}}}, {1, TextId::SnmpWriteStringStartBit}},
         {"write string with 17 bytes", {}, {{{W_Type, "String"}, {W_NumBits, "17"}}},
-         {1, 2074}},
+         {1, TextId::SnmpWriteBytesRange}},
         {"write string with 16 bytes", {}, {{{W_Type, "String"}, {W_NumBits, "16"}}}, pass},
 
         // Points must lie inside the exchange area (bytes 0-1023).
         {"string of 16 bytes ending at byte 1023",
          {{{R_Type, "String"}, {R_Position, "1008"}, {R_NumBits, "16"}}}, {}, pass},
         {"string at 1020 with 16 bytes", {{{R_Type, "String"}, {R_Position, "1020"}, {R_NumBits, "16"}}},
-         {}, {1, 1493}},
+         {}, {1, TextId::SnmpReadPastAreaEnd}},
         {"int ending at the last bit", {{{R_Position, "1023"}, {R_Bit, "7"}, {R_NumBits, "1"}}}, {},
          pass},
         {"int at 1023 from bit 7 with 32 bits",
-         {{{R_Position, "1023"}, {R_Bit, "7"}, {R_NumBits, "32"}}}, {}, {1, 1493}},
+         {{{R_Position, "1023"}, {R_Bit, "7"}, {R_NumBits, "32"}}}, {}, {1, TextId::SnmpReadPastAreaEnd}},
         {"int one bit past the area", {{{R_Position, "1023"}, {R_Bit, "1"}, {R_NumBits, "8"}}}, {},
-         {1, 1493}},
-        {"position past the area", {{{R_Position, "1024"}, {R_NumBits, "1"}}}, {}, {1, 1492}},
-        {"position not an integer", {{{R_Position, "ten"}}}, {}, {1, 1492}},
+         {1, TextId::SnmpReadPastAreaEnd}},
+        {"position past the area", {{{R_Position, "1024"}, {R_NumBits, "1"}}}, {}, {1, TextId::SnmpReadPositionRange}},
+        {"position not an integer", {{{R_Position, "ten"}}}, {}, {1, TextId::SnmpReadPositionRange}},
         {"write string past the area", {}, {{{W_Type, "String"}, {W_Position, "1020"}, {W_NumBits, "5"}}},
-         {1, 1495}},
-        {"write position negative", {}, {{{W_Position, "-1"}}}, {1, 1494}},
+         {1, TextId::SnmpWritePastAreaEnd}},
+        {"write position negative", {}, {{{W_Position, "-1"}}}, {1, TextId::SnmpWritePositionRange}},
         {"a disabled row past the area", {{{R_Enable, "N"}, {R_Position, "1023"}, {R_NumBits, "32"}}},
          {}, pass},
 
         // The timer.
         {"no timer, no time", {{{R_OnTimer, "N"}, {R_Time, ""}}}, {}, pass},
         {"no timer, bad time", {{{R_OnTimer, "N"}, {R_Time, "abc"}}}, {}, pass},
-        {"timer with time 0", {{{R_OnTimer, "Y"}, {R_Time, "0"}}}, {}, {1, 2062}},
-        {"timer with time abc", {{{R_OnTimer, "Y"}, {R_Time, "abc"}}}, {}, {1, 2062}},
+        {"timer with time 0", {{{R_OnTimer, "Y"}, {R_Time, "0"}}}, {}, {1, TextId::SnmpReadTimeRange}},
+        {"timer with time abc", {{{R_OnTimer, "Y"}, {R_Time, "abc"}}}, {}, {1, TextId::SnmpReadTimeRange}},
         {"timer with time 1", {{{R_OnTimer, "Y"}, {R_Time, "1"}}}, {}, pass},
         {"timer with the longest time", {{{R_OnTimer, "Y"}, {R_Time, "1000000000"}}}, {}, pass},
         {"timer with a time too long", {{{R_OnTimer, "Y"}, {R_Time, "1000000001"}}}, {},
-         {1, 2062}},
-        {"timer flag in upper case", {{{R_OnTimer, "y"}, {R_Time, ""}}}, {}, {1, 2062}},
+         {1, TextId::SnmpReadTimeRange}},
+        {"timer flag in upper case", {{{R_OnTimer, "y"}, {R_Time, ""}}}, {}, {1, TextId::SnmpReadTimeRange}},
 
         // Community names and descriptions.
-        {"community with a blank", {{{R_CommunityName, "my public"}}}, {}, {1, 2076}},
-        {"community with a hyphen", {{{R_CommunityName, "my-public"}}}, {}, {1, 2076}},
-        {"community with a leading blank", {{{R_CommunityName, " public"}}}, {}, {1, 2076}},
+        {"community with a blank", {{{R_CommunityName, "my public"}}}, {}, {1, TextId::SnmpReadCommunityInvalid}},
+        {"community with a hyphen", {{{R_CommunityName, "my-public"}}}, {}, {1, TextId::SnmpReadCommunityInvalid}},
+        {"community with a leading blank", {{{R_CommunityName, " public"}}}, {}, {1, TextId::SnmpReadCommunityInvalid}},
         {"community of 15 letters", {{{R_CommunityName, "PublicCommunity"}}}, {}, pass},
-        {"write community with a blank", {}, {{{W_CommunityName, "my public"}}}, {1, 2078}},
-        {"write community with a hyphen", {}, {{{W_CommunityName, "a-b"}}}, {1, 2078}},
-        {"description upper case first", {{{R_Description, "Temp"}}}, {}, {1, 2077}},
-        {"description digit first", {{{R_Description, "1temp"}}}, {}, {1, 2077}},
-        {"description with a hyphen", {{{R_Description, "temp-1"}}}, {}, {1, 2077}},
-        {"write description upper case first", {}, {{{W_Description, "Temp"}}}, {1, 2079}},
-        {"write description digit first", {}, {{{W_Description, "9lives"}}}, {1, 2079}},
+        {"write community with a blank", {}, {{{W_CommunityName, "my public"}}}, {1, TextId::SnmpWriteCommunityInvalid}},
+        {"write community with a hyphen", {}, {{{W_CommunityName, "a-b"}}}, {1, TextId::SnmpWriteCommunityInvalid}},
+        {"description upper case first", {{{R_Description, "Temp"}}}, {}, {1, TextId::SnmpReadDescriptionInvalid}},
+        {"description digit first", {{{R_Description, "1temp"}}}, {}, {1, TextId::SnmpReadDescriptionInvalid}},
+        {"description with a hyphen", {{{R_Description, "temp-1"}}}, {}, {1, TextId::SnmpReadDescriptionInvalid}},
+        {"write description upper case first", {}, {{{W_Description, "Temp"}}}, {1, TextId::SnmpWriteDescriptionInvalid}},
+        {"write description digit first", {}, {{{W_Description, "9lives"}}}, {1, TextId::SnmpWriteDescriptionInvalid}},
 
         // Unique descriptions over both grids.
         {"same description read and write", {{}, {{R_Description, "temp"}}},
-         {{{W_Description, "temp"}}}, {0, 2080}},
+         {{{W_Description, "temp"}}}, {0, TextId::DescriptionsNotDistinct}},
         {"same description, write row disabled", {{{R_Description, "temp"}}},
          {{{W_Enable, "N"}, {W_Description, "temp"}}}, pass},
         {"same description, read row disabled", {{{R_Enable, "N"}, {R_Description, "temp"}}},
@@ -144,66 +144,66 @@ TEST(SnmpCheckTest, FindsTheFirstFaultInTableOrder) {
         {"descriptions compared with case", {{{R_Description, "temp"}}},
          {{{W_Description, "tEmp"}}}, pass},
         {"same description in one grid", {}, {{{W_Description, "x"}}, {}, {{W_Description, "x"}}},
-         {0, 2080}},
+         {0, TextId::DescriptionsNotDistinct}},
         {"two empty descriptions", {{{R_Description, ""}}, {}, {{R_Description, ""}}}, {},
-         {0, 2080}},
+         {0, TextId::DescriptionsNotDistinct}},
         {"one empty description", {{{R_Description, ""}}}, {{{W_Description, "x"}}}, pass},
         {"row faults before the description rule", {{{R_Description, "x"}}},
-         {{{W_Description, "x"}}, {{W_Conversion, ""}}}, {2, 2086}},
+         {{{W_Description, "x"}}, {{W_Conversion, ""}}}, {2, TextId::SnmpWriteConversionMissing}},
 
         // Names the MIB module defines itself.
         {"description equal to a fixed name", {{}, {{R_Description, "countin"}}}, {},
-         {2, 2087, "countin"}},
+         {2, TextId::SnmpReadDescriptionMibName, "countin"}},
         {"write description equal to a numbered name", {}, {{}, {{W_Description, "bufferoutval7"}}},
-         {2, 2088, "bufferoutval7"}},
+         {2, TextId::SnmpWriteDescriptionMibName, "bufferoutval7"}},
         {"description equal to a notification name", {{{R_Description, "trapval1"}}}, {},
-         {1, 2087, "trapval1"}},
+         {1, TextId::SnmpReadDescriptionMibName, "trapval1"}},
         {"disabled row with a module name", {{{R_Enable, "N"}, {R_Description, "data"}}}, {}, pass},
         {"a module name with more after it", {{{R_Description, "datax"}}},
          {{{W_Description, "bufferinvalx"}}}, pass},
         {"data block number beyond the eight", {{{R_Description, "bufferinblk9"}}}, {}, pass},
         {"row faults before the module-name rule", {{{R_Description, "data"}, {R_Conversion, ""}}},
-         {}, {1, 2085}},
+         {}, {1, TextId::SnmpReadConversionMissing}},
 
         // Selections that must be made.
-        {"read type empty", {{{R_Type, ""}}}, {}, {1, 2061}},
-        {"read type blank", {{{R_Type, " "}}}, {}, {1, 2061}},
-        {"write type empty", {}, {{{W_Type, ""}}}, {1, 2069}},
-        {"read position empty", {{{R_Position, ""}}}, {}, {1, 2063}},
-        {"read start bit empty", {{{R_Bit, ""}}}, {}, {1, 2064}},
-        {"read start bit blank", {{{R_Bit, " "}}}, {}, {1, 2064}},
-        {"write position empty", {}, {{{W_Position, ""}}}, {1, 2070}},
-        {"write start bit empty", {}, {{{W_Bit, " "}}}, {1, 2071}},
-        {"read conversion empty", {{{R_Conversion, ""}}}, {}, {1, 2085}},
-        {"write conversion empty", {}, {{{W_Conversion, " "}}}, {1, 2086}},
-        {"IP address of three parts", {{{R_IPAddress, "192.168.1"}}}, {}, {1, 2068}},
-        {"IP address empty", {{{R_IPAddress, ""}}}, {}, {1, 2068}},
+        {"read type empty", {{{R_Type, ""}}}, {}, {1, TextId::SnmpReadTypeMissing}},
+        {"read type blank", {{{R_Type, " "}}}, {}, {1, TextId::SnmpReadTypeMissing}},
+        {"write type empty", {}, {{{W_Type, ""}}}, {1, TextId::SnmpWriteTypeMissing}},
+        {"read position empty", {{{R_Position, ""}}}, {}, {1, TextId::SnmpReadPositionMissing}},
+        {"read start bit empty", {{{R_Bit, ""}}}, {}, {1, TextId::SnmpReadStartBitMissing}},
+        {"read start bit blank", {{{R_Bit, " "}}}, {}, {1, TextId::SnmpReadStartBitMissing}},
+        {"write position empty", {}, {{{W_Position, ""}}}, {1, TextId::SnmpWritePositionMissing}},
+        {"write start bit empty", {}, {{{W_Bit, " "}}}, {1, TextId::SnmpWriteStartBitMissing}},
+        {"read conversion empty", {{{R_Conversion, ""}}}, {}, {1, TextId::SnmpReadConversionMissing}},
+        {"write conversion empty", {}, {{{W_Conversion, " "}}}, {1, TextId::SnmpWriteConversionMissing}},
+        {"IP address of three parts", {{{R_IPAddress, "192.168.1"}}}, {}, {1, TextId::SnmpReadIpAddressInvalid}},
+        {"IP address empty", {{{R_IPAddress, ""}}}, {}, {1, TextId::SnmpReadIpAddressInvalid}},
         {"IP address 10.0.0.1", {{{R_IPAddress, "10.0.0.1"}}}, {}, pass},
 
         // The order of the checks within a row.
-        {"community before type", {{{R_CommunityName, "a b"}, {R_Type, ""}}}, {}, {1, 2076}},
-        {"type before time", {{{R_Type, ""}, {R_OnTimer, "Y"}}}, {}, {1, 2061}},
-        {"time before position", {{{R_OnTimer, "Y"}, {R_Position, ""}}}, {}, {1, 2062}},
+        {"community before type", {{{R_CommunityName, "a b"}, {R_Type, ""}}}, {}, {1, TextId::SnmpReadCommunityInvalid}},
+        {"type before time", {{{R_Type, ""}, {R_OnTimer, "Y"}}}, {}, {1, TextId::SnmpReadTypeMissing}},
+        {"time before position", {{{R_OnTimer, "Y"}, {R_Position, ""}}}, {}, {1, TextId::SnmpReadTimeRange}},
         {"start bit before size",
-         {{{R_Type, "String"}, {R_Bit, "1"}, {R_NumBits, "99"}}}, {}, {1, 2065}},
-        {"size before description", {{{R_NumBits, "99"}, {R_Description, "X"}}}, {}, {1, 2066}},
+         {{{R_Type, "String"}, {R_Bit, "1"}, {R_NumBits, "99"}}}, {}, {1, TextId::SnmpReadStringStartBit}},
+        {"size before description", {{{R_NumBits, "99"}, {R_Description, "X"}}}, {}, {1, TextId::SnmpReadBitsRange}},
         {"description before IP address", {{{R_Description, "X"}, {R_IPAddress, ""}}}, {},
-         {1, 2077}},
+         {1, TextId::SnmpReadDescriptionInvalid}},
         {"IP address before conversion", {{{R_IPAddress, ""}, {R_Conversion, ""}}}, {},
-         {1, 2068}},
+         {1, TextId::SnmpReadIpAddressInvalid}},
         {"write size before description", {}, {{{W_NumBits, ""}, {W_Description, "X"}}},
-         {1, 2073}},
+         {1, TextId::SnmpWriteBitsRange}},
 
         // Which rows are checked.
         {"a disabled invalid row", {{{R_Enable, "N"}, {R_Type, ""}, {R_CommunityName, "a b"}}},
          {{{W_Enable, ""}, {W_Description, "Bad"}}}, pass},
-        {"enable compared in upper case", {{{R_Enable, "y"}, {R_Type, ""}}}, {}, {1, 2061}},
+        {"enable compared in upper case", {{{R_Enable, "y"}, {R_Type, ""}}}, {}, {1, TextId::SnmpReadTypeMissing}},
         {"rows after an empty community name",
          {{}, {{R_CommunityName, " "}}, {{R_Type, ""}}, {{R_Description, "rd1"}}},
          {{{W_CommunityName, ""}}, {{W_Type, ""}}}, pass},
-        {"fault on read row 5", {{}, {}, {}, {}, {{R_Conversion, ""}}}, {}, {5, 2085}},
-        {"fault on write row 3", {{}, {}}, {{}, disabled, {{W_Position, ""}}}, {3, 2070}},
-        {"read grid first", {{}, {{R_Type, ""}}}, {{{W_Type, ""}}}, {2, 2061}},
+        {"fault on read row 5", {{}, {}, {}, {}, {{R_Conversion, ""}}}, {}, {5, TextId::SnmpReadConversionMissing}},
+        {"fault on write row 3", {{}, {}}, {{}, disabled, {{W_Position, ""}}}, {3, TextId::SnmpWritePositionMissing}},
+        {"read grid first", {{}, {{R_Type, ""}}}, {{{W_Type, ""}}}, {2, TextId::SnmpReadTypeMissing}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,13 +212,13 @@ TEST(SnmpCheckTest, FindsTheFirstFaultInTableOrder) {
         fill(read, c.read);
         fill(write, c.write);
         const std::optional<TableFault> fault = checkSnmpTables(read, write);
-        if (c.expected.entry == 0) {
-            EXPECT_FALSE(fault) << "entry " << fault->entry << " on row " << fault->row;
+        if (!c.expected.entry) {
+            EXPECT_FALSE(fault) << "entry " << entryNumber(fault->entry) << " on row " << fault->row;
         } else if (!fault) {
-            ADD_FAILURE() << "no fault found, expected entry " << c.expected.entry;
+            ADD_FAILURE() << "no fault found, expected entry " << entryNumber(*c.expected.entry);
         } else {
             EXPECT_EQ(std::tie(fault->row, fault->entry, fault->suffix),
-                      std::make_tuple(c.expected.row, c.expected.entry, c.expected.suffix));
+                      std::make_tuple(c.expected.row, *c.expected.entry, c.expected.suffix));
         }
     }
 }

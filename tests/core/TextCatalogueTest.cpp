@@ -57,8 +57,8 @@ TEST(TextCatalogueTest, ShellEntriesHaveTheirEnglishTexts) {
         {1917, "Set SNMP Access"}, {1918, "SNMP MIB"},
     };
     const TextCatalogue c = defaults();
-    for (const auto& [entry, text] : expected) EXPECT_EQ(c[entry], text) << "entry " << entry;
-    for (int step = 1; step <= 8; ++step) EXPECT_EQ(c[step], "Step " + std::to_string(step));
+    for (const auto& [entry, text] : expected) EXPECT_EQ(c.byNumber(entry), text) << "entry " << entry;
+    for (int step = 1; step <= 8; ++step) EXPECT_EQ(c.byNumber(step), "Step " + std::to_string(step));
 }
 
 TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
@@ -82,7 +82,7 @@ TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
     for (const auto& [first, last] : blocks)
         for (int entry = first; entry <= last; ++entry)
             if (!taken.contains(entry)) {
-                EXPECT_EQ(c[entry], " ") << "entry " << entry;
+                EXPECT_EQ(c.byNumber(entry), " ") << "entry " << entry;
             }
 }
 
@@ -99,23 +99,23 @@ TEST(TextCatalogueTest, BuiltInTextsAreOrderedUniqueAndInRange) {
 
 TEST(TextCatalogueTest, LoadingDefaultsUndoesEveryChange) {
     TextCatalogue c = defaults();
-    c.set(9, "Keine Konfiguration");
-    c.set(2399, "last");
+    c.setByNumber(9, "Keine Konfiguration");
+    c.setByNumber(2399, "last");
     c.loadEnglishDefaults();
     EXPECT_EQ(c.size(), kCatalogueSize);
-    EXPECT_EQ(c[9], "None Configuration Opened ");
-    EXPECT_EQ(c[2399], " ");
+    EXPECT_EQ(c.byNumber(9), "None Configuration Opened ");
+    EXPECT_EQ(c.byNumber(2399), " ");
 }
 
 TEST(TextCatalogueTest, EntriesOutsideTheListAreNeitherReadNorWritten) {
     TextCatalogue c = defaults();
-    c.set(-1, "x");
-    c.set(kCatalogueSize, "x");
+    c.setByNumber(-1, "x");
+    c.setByNumber(kCatalogueSize, "x");
     EXPECT_EQ(c.size(), kCatalogueSize);
-    EXPECT_EQ(c[-1], "");
-    EXPECT_EQ(c[kCatalogueSize], "");
+    EXPECT_EQ(c.byNumber(-1), "");
+    EXPECT_EQ(c.byNumber(kCatalogueSize), "");
     const TextCatalogue empty;
-    EXPECT_EQ(empty[0], "");
+    EXPECT_EQ(empty.byNumber(0), "");
 }
 
 } // namespace

@@ -243,7 +243,7 @@ TEST_F(CommunicationEditor, OkValidatesWritesAndCloses) {
     child<QLineEdit>(editor(), "udpPort")->setText(QStringLiteral("10000"));
     child<QAbstractButton>(editor(), "okButton")->click();
     ASSERT_EQ(prompter.errors().size(), 1u) << "only the first fault is shown";
-    EXPECT_EQ(prompter.errors()[0], state().text(218));
+    EXPECT_EQ(prompter.errors()[0], state().text(TextId::PortRange));
     EXPECT_TRUE(editor().isVisible());
     EXPECT_FALSE(fs::exists(file()));
     EXPECT_EQ(child<QLineEdit>(editor(), "udpPort")->text().toStdString(), "10000")

@@ -211,8 +211,11 @@ TEST_F(EngUnitPicker, KeyboardWalksTopToBottomAndEnterOnTheSelectButtonSelects) 
 }
 
 TEST_F(EngUnitPicker, SetLangRelabelsEveryText) {
-    for (int entry = 268; entry <= 276; ++entry)
-        state.catalogue.set(entry, "T" + std::to_string(entry));
+    using enum TextId;
+    for (const TextId id : {UnitPickerTitle, UnitPickerHeading, UnitPickerOk, UnitPickerCancel,
+                            SelectedUnit, SelectNewUnit, SelectUnitType, SelectUnit,
+                            SelectEngineeringUnit})
+        state.catalogue.set(id, "T" + std::to_string(entryNumber(id)));
     picker->retranslate();
     auto* desc = picker->findChild<QLabel*>(QStringLiteral("title"));
     ASSERT_NE(desc, nullptr);

@@ -128,7 +128,7 @@ protected:
         QTest::mouseClick(child<QPushButton>(d, "nextButton"), Qt::LeftButton);
         ASSERT_TRUE(d.onOptionsPage());
     }
-    std::string text(int entry) { return state().text(entry); }
+    std::string text(TextId entry) { return state().text(entry); }
     fs::path installUpdater(const char* program) {
         const fs::path to = updaterProgram(dir());
         fs::copy_file(program, to);
@@ -165,19 +165,19 @@ TEST_F(EthernetUpdate, PingShowsTheOutcomeAndNextNeedsAFoundDevice) {
         const char* name;
         Device device;
         const char* lastPart;
-        int entry;
+        TextId entry;
         QColor colour;
         bool nextOpensOptions;
         std::vector<std::string> errors;
     };
     const QColor green(0, 128, 0), red(255, 0, 0);
     const Case cases[] = {
-        {"found", Device::Answers, "1", 69, green, true, {}},
-        {"not found", Device::Silent, "1", 70, red, false, {text(72)}},
-        {"bad address", Device::Answers, "1x", 71, red, false, {text(72)}},
-        {"no way to ping", Device::Unavailable, "1", 71, red, false,
-         {text(1350) + "no ICMP here", text(72)}},
-        {"network error", Device::SendFails, "1", 71, red, false, {text(72)}},
+        {"found", Device::Answers, "1", TextId::DeviceFound, green, true, {}},
+        {"not found", Device::Silent, "1", TextId::DeviceNotFound, red, false, {text(TextId::DeviceNotInNetwork)}},
+        {"bad address", Device::Answers, "1x", TextId::CheckIpAddress, red, false, {text(TextId::DeviceNotInNetwork)}},
+        {"no way to ping", Device::Unavailable, "1", TextId::CheckIpAddress, red, false,
+         {text(TextId::PingUnavailable) + "no ICMP here", text(TextId::DeviceNotInNetwork)}},
+        {"network error", Device::SendFails, "1", TextId::CheckIpAddress, red, false, {text(TextId::DeviceNotInNetwork)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,7 +238,7 @@ TEST_F(EthernetUpdate, EveryShowingNeedsANewPingButTheBoxesAreKept) {
         EXPECT_FALSE(child<QCheckBox>(d, "configurationBox")->isChecked());
         EXPECT_TRUE(child<QCheckBox>(d, "readConfigurationBox")->isChecked());
     });
-    EXPECT_EQ(prompter.errors(), std::vector<std::string>{text(72)});
+    EXPECT_EQ(prompter.errors(), std::vector<std::string>{text(TextId::DeviceNotInNetwork)});
 }
 
 TEST_F(EthernetUpdate, UpdateDeviceHandsTheRequestToTheUpdater) {
@@ -293,7 +293,7 @@ TEST_F(EthernetUpdate, AMissingUpdaterIsToldWithItsPath) {
         QTest::mouseClick(child<QPushButton>(d, "updateButton"), Qt::LeftButton);
     });
     EXPECT_EQ(prompter.errors(),
-              std::vector<std::string>{text(1351) + updaterProgram(dir()).string()});
+              std::vector<std::string>{text(TextId::UpdaterMissing) + updaterProgram(dir()).string()});
     EXPECT_TRUE(fs::is_regular_file(updateRequestFile(dir())));
 }
 
@@ -305,7 +305,7 @@ TEST_F(EthernetUpdate, AnUnwritableRequestStopsTheUpdate) {
         QTest::mouseClick(child<QPushButton>(d, "updateButton"), Qt::LeftButton);
     });
     ASSERT_EQ(prompter.errors().size(), 1u);
-    EXPECT_THAT(prompter.errors()[0], HasSubstr(text(1353)));
+    EXPECT_THAT(prompter.errors()[0], HasSubstr(text(TextId::UpdateRequestNotWritten)));
     EXPECT_THAT(prompter.errors()[0], HasSubstr("Ethernet_Update.xml"));
     EXPECT_FALSE(fs::exists(dir() / "request_seen.xml")) << "the updater must not start";
 }

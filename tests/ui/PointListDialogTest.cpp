@@ -131,12 +131,12 @@ TEST_F(PointListDialog, ImportAndExportHintsFollowTheLanguageInBothDialogs) {
          child<QPushButton>(main().snmpTableDialog(), "exportButton")},
     };
     for (const Buttons& c : cases) {
-        EXPECT_EQ(c.import->toolTip().toStdString(), state().text(1582)) << c.dialog;
-        EXPECT_EQ(c.exportTo->toolTip().toStdString(), state().text(1583)) << c.dialog;
+        EXPECT_EQ(c.import->toolTip().toStdString(), state().text(TextId::ImportHint)) << c.dialog;
+        EXPECT_EQ(c.exportTo->toolTip().toStdString(), state().text(TextId::ExportHint)) << c.dialog;
         EXPECT_NE(c.import->toolTip(), c.exportTo->toolTip()) << c.dialog;
     }
-    state().catalogue.set(1582, "Importer");
-    state().catalogue.set(1583, "Exporter");
+    state().catalogue.set(TextId::ImportHint, "Importer");
+    state().catalogue.set(TextId::ExportHint, "Exporter");
     main().applyLanguage();
     for (const Buttons& c : cases) {
         EXPECT_EQ(c.import->toolTip(), QStringLiteral("Importer")) << c.dialog;
@@ -170,7 +170,7 @@ TEST_F(PointListDialog, ExportWorkbookFromTheMainWindow) {
     activateConfiguration(state(), "");
     main().exportWorkbookButton->click();
     ASSERT_EQ(prompter.errors().size(), 1u);
-    EXPECT_EQ(prompter.errors()[0], state().text(18));
+    EXPECT_EQ(prompter.errors()[0], state().text(TextId::ProjectNotValid));
 }
 
 } // namespace

@@ -49,7 +49,7 @@ protected:
     }
     MainWindow& main() { return *windows_.mainWindow; }
     AppWindows& windows() { return windows_; }
-    std::string text(int entry) { return main().state().text(entry); }
+    std::string text(TextId entry) { return main().state().text(entry); }
     void click(Step step) { QTest::mouseClick(main().button(step), Qt::LeftButton); }
     std::string box() {
         return str(main().configurationCaption->text()) + "|" + str(main().configurationName->text());
@@ -75,8 +75,8 @@ TEST_F(ShellWindows, FirstStartCreatesFoldersShowsNoConfigurationAndWritesDefaul
     start();
     for (const char* folder : {"MASTER", "PROJECTS", "LANGUAGE"})
         EXPECT_TRUE(fs::is_directory(dir() / folder)) << folder;
-    EXPECT_EQ(box(), text(9) + "|" + text(10));
-    EXPECT_EQ(text(9), "None Configuration Opened ");
+    EXPECT_EQ(box(), text(TextId::NoConfigurationOpened) + "|" + text(TextId::UseStep1ToOpen));
+    EXPECT_EQ(text(TextId::NoConfigurationOpened), "None Configuration Opened ");
     EXPECT_FALSE(main().updateTimer->isActive());
     EXPECT_EQ(str(main().windowTitle()), "Marvolt - Lintara LT30276 - BACnet / SNMP ");
     EXPECT_FALSE(fs::exists(dir() / "Lintara.xml")) << "nothing is written at start";
@@ -120,7 +120,7 @@ TEST_F(ShellWindows, MainWindowLayoutOfThisProduct) {
 TEST_F(ShellWindows, EveryConfigurationStepIsRefusedWithoutAConfiguration) {
     writeSettingsWith("Deleted");
     start();
-    EXPECT_EQ(box(), text(9) + "|" + text(10));
+    EXPECT_EQ(box(), text(TextId::NoConfigurationOpened) + "|" + text(TextId::UseStep1ToOpen));
     int opened = 0;
     for (Step step : kConfigurationSteps) main().setStepAction(step, [&opened] { ++opened; });
 
@@ -142,7 +142,7 @@ TEST_F(ShellWindows, ActiveConfigurationRunsTheStepAction) {
     fs::create_directories(dir() / "PROJECTS" / "Plant");
     writeSettingsWith("Plant");
     start();
-    EXPECT_EQ(box(), text(11) + "|Plant");
+    EXPECT_EQ(box(), text(TextId::OpenedConfiguration) + "|Plant");
     std::vector<Step> ran;
     for (Step step : kConfigurationSteps)
         main().setStepAction(step, [&ran, step] { ran.push_back(step); });
@@ -160,10 +160,16 @@ TEST_F(ShellWindows, NewConfigurationErrorsKeepTheDialogOpenAndCreateNothing) {
     dialog.show();
     struct Case {
         const char* name;
-        int entry;
+        TextId entry;
     };
-    const Case cases[] = {{"", 32}, {"Existing", 31}, {"EXISTING", 31}, {"a:b", 30},
-                          {"x/y", 30}, {"..", 30},     {"NUL", 30}};
+    using enum TextId;
+    const Case cases[] = {{"", ProjectNameEmpty},
+                          {"Existing", ProjectNameFolderExists},
+                          {"EXISTING", ProjectNameFolderExists},
+                          {"a:b", ProjectNameNotValid},
+                          {"x/y", ProjectNameNotValid},
+                          {"..", ProjectNameNotValid},
+                          {"NUL", ProjectNameNotValid}};
     for (const Case& c : cases) {
         prompter.messages.clear();
         child<QLineEdit>(dialog, "nameEdit")->setText(QString::fromUtf8(c.name));
@@ -171,8 +177,7 @@ TEST_F(ShellWindows, NewConfigurationErrorsKeepTheDialogOpenAndCreateNothing) {
         ASSERT_EQ(prompter.errors().size(), 1u) << c.name;
         EXPECT_EQ(prompter.errors()[0], text(c.entry)) << c.name;
         EXPECT_TRUE(dialog.isVisible()) << c.name;
-        EXPECT_EQ(str(child<QLineEdit>(dialog, "nameEdit")->text()), c.name)
-            << "typed text is kept";
+        EXPECT_EQ(str(child<QLineEdit>(dialog, "nameEdit")->text()), c.name) << "typed text is kept";
     }
     EXPECT_EQ(treeOf(dir() / "PROJECTS"), (std::set<std::string>{"Existing/"}));
     EXPECT_FALSE(main().state().configurationActive());
@@ -188,7 +193,7 @@ TEST_F(ShellWindows, NewConfigurationByEnterBecomesActiveAndIsPreselectedInOpen)
     });
     click(Step::New);
     EXPECT_TRUE(fs::is_directory(dir() / "PROJECTS" / "Plant B" / "bin"));
-    EXPECT_EQ(box(), text(11) + "|Plant B");
+    EXPECT_EQ(box(), text(TextId::OpenedConfiguration) + "|Plant B");
     EXPECT_EQ(main().state().snmpTableFile, dir() / "PROJECTS" / "Plant B" / "SNMP_Trap.xml");
     EXPECT_TRUE(prompter.messages.empty());
 
@@ -200,7 +205,7 @@ TEST_F(ShellWindows, NewConfigurationByEnterBecomesActiveAndIsPreselectedInOpen)
     });
     click(Step::Open);
     EXPECT_EQ(preselected, "Plant B");
-    EXPECT_EQ(box(), text(11) + "|Plant B");
+    EXPECT_EQ(box(), text(TextId::OpenedConfiguration) + "|Plant B");
 }
 
 TEST_F(ShellWindows, OpenPreselectsTheActiveNameWithoutRegardToCase) {
@@ -228,7 +233,7 @@ TEST_F(ShellWindows, OpenThenCancelChangesNothing) {
     });
     click(Step::Open);
     EXPECT_EQ(main().state().settings.activeConfigurationName, "one");
-    EXPECT_EQ(box(), text(11) + "|one");
+    EXPECT_EQ(box(), text(TextId::OpenedConfiguration) + "|one");
 }
 
 TEST_F(ShellWindows, EnterPressesTheFocusedButton) {
@@ -272,9 +277,9 @@ TEST_F(ShellWindows, OpenOnAnEmptyProjectsFolderLeavesNoConfigurationActive) {
     });
     click(Step::Open);
     EXPECT_FALSE(main().state().configurationActive());
-    EXPECT_EQ(box(), text(9) + "|" + text(10));
+    EXPECT_EQ(box(), text(TextId::NoConfigurationOpened) + "|" + text(TextId::UseStep1ToOpen));
     click(Step::Communication);
-    EXPECT_EQ(prompter.errors(), std::vector<std::string>{text(18)});
+    EXPECT_EQ(prompter.errors(), std::vector<std::string>{text(TextId::ProjectNotValid)});
 }
 
 TEST_F(ShellWindows, LanguagePagesFollowTheNumberOfFiles) {
@@ -301,16 +306,15 @@ TEST_F(ShellWindows, LanguagePagesFollowTheNumberOfFiles) {
         options.load();
         options.load();
     options.show();
-    for (int p = 1; p < c.page; ++p) child<QPushButton>(options, "nextPage")->click();
-    SCOPED_TRACE(c.label);
-    EXPECT_EQ(str(child<QLabel>(options, "pageLabel")->text()), c.label);
-    EXPECT_EQ(child<QPushButton>(options, "previousPage")->isVisible(), c.previous);
-    EXPECT_EQ(child<QPushButton>(options, "nextPage")->isVisible(), c.next);
-    for (int k = 0; k < 6; ++k)
-        EXPECT_EQ(child<QLabel>(options, "languageName", k)->isVisible(), k < c.slotCount) << k;
-    if (c.slotCount > 0) {
-        EXPECT_EQ(str(child<QLabel>(options, "languageName", 0)->text()),
-                  "Lang" + std::string(1, char('A' + 6 * (c.page - 1))));
+        for (int p = 1; p < c.page; ++p) child<QPushButton>(options, "nextPage")->click();
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(str(child<QLabel>(options, "pageLabel")->text()), c.label);
+        EXPECT_EQ(child<QPushButton>(options, "previousPage")->isVisible(), c.previous);
+        EXPECT_EQ(child<QPushButton>(options, "nextPage")->isVisible(), c.next);
+        for (int k = 0; k < 6; ++k) EXPECT_EQ(child<QLabel>(options, "languageName", k)->isVisible(), k < c.slotCount) << k;
+        if (c.slotCount > 0) {
+            EXPECT_EQ(str(child<QLabel>(options, "languageName", 0)->text()),
+                      "Lang" + std::string(1, char('A' + 6 * (c.page - 1))));
         }
         options.reject();
     }
@@ -345,17 +349,16 @@ TEST_F(ShellWindows, LanguageChangeRelabelsEveryWindowAtOnceAndOnlyOkRemembersIt
     EXPECT_EQ(prompter.messages[0].kind, Kind::YesNo);
     EXPECT_EQ(prompter.messages[0].text,
               "Do you want to change the Language from English to Deutsch?");
-    EXPECT_EQ(text(0), "Begin");
+    EXPECT_EQ(text(TextId::Begin), "Begin");
 
     // Yes, then Cancel: the texts change at once in every window, the setting does not.
     prompter.answers = {Answer::Yes};
     QTest::mouseClick(child<QLabel>(options, "languageName", 0), Qt::LeftButton);
-    EXPECT_EQ(text(0), "Anfang");
+    EXPECT_EQ(text(TextId::Begin), "Anfang");
     EXPECT_EQ(str(main().newConfigurationDialog().windowTitle()), "Neue Konfiguration");
     EXPECT_EQ(str(main().openConfigurationDialog().windowTitle()), "Konfiguration öffnen");
     EXPECT_EQ(str(options.windowTitle()), "Optionen");
-    EXPECT_EQ(str(child<QLabel>(options, "selectedLanguage")->text()),
-              "Selected Language : Deutsch");
+    EXPECT_EQ(str(child<QLabel>(options, "selectedLanguage")->text()), "Selected Language : Deutsch");
     EXPECT_EQ(str(main().aboutDialog().windowTitle()), "About...");
     child<QAbstractButton>(options, "cancelButton")->click();
     EXPECT_EQ(main().state().settings.languageName, "English");
@@ -431,7 +434,7 @@ TEST_F(ShellWindows, UnreadableLanguageFileDoesNotStopTheStart) {
     fs::create_directories(dir() / "LANGUAGE" / "English.lng"); // exists, cannot be read
     start();
     EXPECT_TRUE(main().isVisible());
-    EXPECT_EQ(text(0), "Begin");
+    EXPECT_EQ(text(TextId::Begin), "Begin");
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_NE(prompter.errors()[0].find("English.lng"), std::string::npos);
 }
@@ -611,10 +614,8 @@ TEST_F(LazyDialogs, LanguageChangeReachesDialogsBuiltBeforeAndAfterIt) {
     prompter.answers = {Answer::Yes};
     QTest::mouseClick(child<QLabel>(options, "languageName", 0), Qt::LeftButton);
     EXPECT_EQ(str(before.windowTitle()), "Kommunikation") << "built before the change";
-    EXPECT_EQ(str(child<QLabel>(about, "dataFolderCaption")->text()),
-              "Ordner der Konfigurationen und Einstellungen :");
-    EXPECT_GT(child<QLabel>(about, "dataFolder")->x(),
-              child<QLabel>(about, "dataFolderCaption")->geometry().right())
+    EXPECT_EQ(str(child<QLabel>(about, "dataFolderCaption")->text()), "Ordner der Konfigurationen und Einstellungen :");
+    EXPECT_GT(child<QLabel>(about, "dataFolder")->x(), child<QLabel>(about, "dataFolderCaption")->geometry().right())
         << "the folder moves with its longer caption";
     EXPECT_EQ(str(options.windowTitle()), "Optionen");
     EXPECT_EQ(str(main().snmpTableDialog().windowTitle()), "SNMP Zugriff")

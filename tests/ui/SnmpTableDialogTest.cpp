@@ -170,7 +170,7 @@ TEST_F(SnmpTable, CopyAndPasteStayWithinOneGridAndOneShowing) {
     child<QTabWidget>(dialog(), "tabs")->setCurrentIndex(1);
     child<TableGrid>(dialog(), "writeGrid")->setCurrentCell(1, 2);
     child<QPushButton>(dialog(), "pasteRowButton")->click();
-    EXPECT_EQ(prompter.errors(), std::vector<std::string>{state().text(1043)})
+    EXPECT_EQ(prompter.errors(), std::vector<std::string>{state().text(TextId::CopyRowFirst)})
         << "a read row cannot be pasted into the write grid";
 
     child<QTabWidget>(dialog(), "tabs")->setCurrentIndex(0);
@@ -180,14 +180,14 @@ TEST_F(SnmpTable, CopyAndPasteStayWithinOneGridAndOneShowing) {
     prompter.answers = {Answer::No};
     child<QPushButton>(dialog(), "pasteRowButton")->click();
     ASSERT_EQ(prompter.messages.back().kind, Kind::YesNo);
-    EXPECT_EQ(prompter.messages.back().text, state().text(1041));
+    EXPECT_EQ(prompter.messages.back().text, state().text(TextId::RowAlreadyUsed));
     dialog().reject();
 
     prompter.messages.clear();
     ASSERT_TRUE(open());
     child<TableGrid>(dialog(), "readGrid")->setCurrentCell(5, 1);
     child<QPushButton>(dialog(), "pasteRowButton")->click();
-    EXPECT_EQ(prompter.errors(), std::vector<std::string>{state().text(1043)})
+    EXPECT_EQ(prompter.errors(), std::vector<std::string>{state().text(TextId::CopyRowFirst)})
         << "the clipboard outlives the showing, the permission does not";
     dialog().reject();
 }
@@ -253,8 +253,7 @@ TEST_F(SnmpTable, ADividerDoubleClickObeysTheSettingAndFitsTheTextWithoutAnEllip
 
 TEST_F(SnmpTable, EveryColumnIsAtLeastAsWideAsItsTitle) {
     ASSERT_TRUE(open());
-    for (TableGrid* grid :
-         {child<TableGrid>(dialog(), "readGrid"), child<TableGrid>(dialog(), "writeGrid")}) {
+    for (TableGrid* grid : {child<TableGrid>(dialog(), "readGrid"), child<TableGrid>(dialog(), "writeGrid")}) {
         QHeaderView* header = grid->horizontalHeader();
         for (int section = 0; section < grid->model().columnCount(); ++section) {
             if (grid->isColumnHidden(section)) continue;
@@ -280,7 +279,7 @@ TEST_F(SnmpTable, OkReportsTheFirstFaultOrSavesAndCloses) {
     readRow(2, "Temp2");
     child<QAbstractButton>(dialog(), "okButton")->click();
     EXPECT_EQ(prompter.errors(),
-              std::vector<std::string>{"Error row 2" + state().text(2077)});
+              std::vector<std::string>{"Error row 2" + state().text(TextId::SnmpReadDescriptionInvalid)});
     readRow(2, "temp1");
     child<QAbstractButton>(dialog(), "okButton")->click();
     EXPECT_EQ(prompter.errors().back(), "Error!! The Descriptions must be all differents");

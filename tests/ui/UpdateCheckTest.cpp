@@ -127,7 +127,7 @@ protected:
     MainWindow& main() { return *windows_.mainWindow; }
     UpdateCheck& check() { return main().updateCheck(); }
     QTimer& timer() { return *check().timer(); }
-    std::string text(int entry) { return main().state().text(entry); }
+    std::string text(TextId entry) { return main().state().text(entry); }
 
     // The timer's check, run now instead of after its interval, up to the answer.
     void runTimedCheck() {
@@ -185,7 +185,7 @@ TEST_F(UpdateCheckWindows, QuestionReachesTheServerAsHttp10AndANewerVersionShows
 
     QLabel* link = main().updateNotice;
     ASSERT_TRUE(link->isVisible());
-    EXPECT_EQ(str(link->text()), "<a href=\"" + kDownloadPage + "\">" + text(19) + "</a>");
+    EXPECT_EQ(str(link->text()), "<a href=\"" + kDownloadPage + "\">" + text(TextId::NewVersionAvailable) + "</a>");
     clickLink(link);
     EXPECT_EQ(urls.opened, std::vector<std::string>{kDownloadPage});
 }
@@ -326,12 +326,12 @@ TEST_F(UpdateCheckWindows, ManualCheckInOptionsSaysWhatItFoundWithoutStoringTheS
             server.holdAnswers = true;
             child<QPushButton>(d, "checkUpdateNow")->click();
             EXPECT_TRUE(child<QLabel>(d, "checkUpdateResult")->isVisible());
-            EXPECT_EQ(str(child<QLabel>(d, "checkUpdateResult")->text()), text(1370));
+            EXPECT_EQ(str(child<QLabel>(d, "checkUpdateResult")->text()), text(TextId::CheckingForUpdate));
             ASSERT_TRUE(waitUntil([this] { return server.requests.size() == 1; }));
             server.answerHeld();
             ASSERT_TRUE(waitUntil([this] { return !check().asking(); }));
             EXPECT_EQ(str(child<QLabel>(d, "checkUpdateResult")->text()),
-                      "<a href=\"" + kDownloadPage + "\">" + text(52) + "</a>");
+                      "<a href=\"" + kDownloadPage + "\">" + text(TextId::OptionsNewVersionAvailable) + "</a>");
             clickLink(child<QLabel>(d, "checkUpdateResult"));
             EXPECT_EQ(urls.opened, std::vector<std::string>{kDownloadPage});
 
@@ -339,7 +339,7 @@ TEST_F(UpdateCheckWindows, ManualCheckInOptionsSaysWhatItFoundWithoutStoringTheS
             server.answer = httpAnswer(200, "VER. 0.000");
             child<QPushButton>(d, "checkUpdateNow")->click();
             ASSERT_TRUE(waitUntil([this] { return !check().asking(); }));
-            EXPECT_EQ(str(child<QLabel>(d, "checkUpdateResult")->text()), text(53));
+            EXPECT_EQ(str(child<QLabel>(d, "checkUpdateResult")->text()), text(TextId::NoUpdateAvailable));
             EXPECT_EQ(child<QLabel>(d, "checkUpdateResult")->textFormat(), Qt::PlainText);
         },
         false);

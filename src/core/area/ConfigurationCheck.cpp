@@ -1,6 +1,7 @@
 #include "core/area/ConfigurationCheck.h"
 
 #include "core/parameters/CommunicationSettings.h"
+#include "core/projects/ConfigurationFiles.h"
 #include "core/tables/BacnetObjectTypes.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/SnmpTable.h"
@@ -16,11 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kCommunicationName = "ParGen.xml";
-constexpr const char* kBacnetName = "SNMP_BACnet_SetAccess.xml";
-constexpr const char* kSnmpName = "SNMP_Trap.xml";
-constexpr int kRowsDroppedEntry = 1006; // "The file holds more rows than this table can show..."
-
 // ---- The editors' own checks --------------------------------------------------------------
 // The editors' check routines stop at their first fault. Every fault is found here by running
 // them again and again: a row found faulty is replaced by a harmless one (a BACnet row) or
@@ -35,7 +31,7 @@ std::optional<TableFault> checkBacnet(const RowStore& read, const RowStore& writ
 std::optional<TableFault> checkSnmp(const RowStore& read, const RowStore& write) {
     return checkSnmpTables(read, write);
 }
-std::optional<int> checkParameters(const CommunicationSettings& record) {
+std::optional<TextId> checkParameters(const CommunicationSettings& record) {
     return findCommunicationFault(record);
 }
 
@@ -57,7 +53,7 @@ std::vector<TableFault> rowFaults(RowStore& grid, const RowStore& other, bool gr
 // A type both grids offer that takes bytes and any Length, so a row of it passes in either.
 constexpr std::string_view kHarmlessType = [] {
     for (const bacnet::ObjectType& t : bacnet::kBacnetObjectTypes)
-        if (t.inRead && t.inWrite && !t.binary && t.readLength.entry == 0) return t.name;
+        if (t.inRead && t.inWrite && !t.binary && !t.readLength.entry) return t.name;
     throw "no type passes with any Length";
 }();
 
@@ -76,21 +72,21 @@ void disableSnmpRow(RowStore& grid, int r) {
 static_assert(int{snmp::R_Enable} == int{snmp::W_Enable});
 
 // Each checked parameter alone among the defaults, in the order the editor checks them.
-std::vector<int> parameterFaults(const CommunicationSettings& stored) {
-    std::vector<int> entries;
+std::vector<TextId> parameterFaults(const CommunicationSettings& stored) {
+    std::vector<TextId> entries;
     for (const pargen::Id id : checkedElements(stored)) {
         CommunicationSettings alone;
         alone.bacnetMode = stored.bacnetMode;
         if (id >= pargen::Gateway1 && id <= pargen::Gateway4)
             alone.gatewayEnabled = stored.gatewayEnabled;
         *checkedText(alone, id) = *checkedText(stored, id);
-        if (const std::optional<int> e = checkParameters(alone);
+        if (const std::optional<TextId> e = checkParameters(alone);
             e && std::find(entries.begin(), entries.end(), *e) == entries.end())
             entries.push_back(*e);
     }
     // Whatever the field-by-field walk missed still shows as the editor's first fault.
     if (entries.empty())
-        if (const std::optional<int> e = checkParameters(stored)) entries.push_back(*e);
+        if (const std::optional<TextId> e = checkParameters(stored)) entries.push_back(*e);
     return entries;
 }
 
@@ -141,29 +137,30 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
 
     // Communication parameters of the stored mode.
     const CommunicationSettingsLoad settings =
-        readCommunicationSettings(confDir / kCommunicationName);
+        readCommunicationSettings(confDir / kCommunicationFileName);
     if (!settings.load.message.empty()) {
-        out.push_back({kCommunicationName, "", 0, Level::Error, settings.load.message});
+        out.push_back({kCommunicationFileName, "", 0, Level::Error, settings.load.message});
     } else {
-        for (const int entry : parameterFaults(settings.record))
-            out.push_back({kCommunicationName, "", 0, Level::Error, texts[entry]});
+        for (const TextId entry : parameterFaults(settings.record))
+            out.push_back({kCommunicationFileName, "", 0, Level::Error, texts[entry]});
     }
 
     LoadedTables tables = loadTables(confDir);
     for (const std::string& fault : tables.faults) {
-        const bool bacnetFile = fault.find(kBacnetName) != std::string::npos;
-        out.push_back({bacnetFile ? kBacnetName : kSnmpName, "", 0, Level::Error, fault});
+        const bool bacnetFile = fault.find(kBacnetTableFileName) != std::string::npos;
+        out.push_back(
+            {bacnetFile ? kBacnetTableFileName : kSnmpTableFileName, "", 0, Level::Error, fault});
     }
     if (tables.droppedBacnetRows > 0)
-        out.push_back({kBacnetName, "", 0, Level::Error,
-                       texts[kRowsDroppedEntry] + std::to_string(tables.droppedBacnetRows)});
+        out.push_back({kBacnetTableFileName, "", 0, Level::Error,
+                       texts[TextId::RowsDroppedByOk] + std::to_string(tables.droppedBacnetRows)});
     if (tables.droppedSnmpRows > 0)
-        out.push_back({kSnmpName, "", 0, Level::Error,
-                       texts[kRowsDroppedEntry] + std::to_string(tables.droppedSnmpRows)});
+        out.push_back({kSnmpTableFileName, "", 0, Level::Error,
+                       texts[TextId::RowsDroppedByOk] + std::to_string(tables.droppedSnmpRows)});
 
     // The BACnet table, each half on its own so that a fault names its grid.
     {
-        const LongDescriptionsRead limit = readLongDescriptions(confDir / kCommunicationName);
+        const LongDescriptionsRead limit = readLongDescriptions(confDir / kCommunicationFileName);
         const int capacity = bacnet::capacity(limit.longDescriptions);
         const int unlimited = bacnet::capacity(false) * 2;
         RowStore read = tables.bacnetRead, write = tables.bacnetWrite;
@@ -173,14 +170,14 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
         };
         for (const TableFault& f : rowFaults(read, none, true, rows, neutraliseBacnetRow))
             out.push_back(
-                {kBacnetName, bacnet::kReadSection, f.row, Level::Error,
+                {kBacnetTableFileName, bacnet::kReadSection, f.row, Level::Error,
                  tableFaultMessage(f, texts)});
         for (const TableFault& f : rowFaults(write, read, false, rows, neutraliseBacnetRow))
             out.push_back(
-                {kBacnetName, bacnet::kWriteSection, f.row, Level::Error,
+                {kBacnetTableFileName, bacnet::kWriteSection, f.row, Level::Error,
                  tableFaultMessage(f, texts)});
         if (const std::optional<TableFault> f = checkBacnet(read, write, capacity))
-            out.push_back({kBacnetName, "", 0, Level::Error, tableFaultMessage(*f, texts)});
+            out.push_back({kBacnetTableFileName, "", 0, Level::Error, tableFaultMessage(*f, texts)});
     }
 
     // The SNMP table likewise; equal descriptions are a fault of the whole table.
@@ -190,14 +187,14 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
         const TableCheck rows = checkSnmp;
         for (const TableFault& f : rowFaults(read, none, true, rows, disableSnmpRow))
             out.push_back(
-                {kSnmpName, snmp::kReadSection, f.row, Level::Error,
+                {kSnmpTableFileName, snmp::kReadSection, f.row, Level::Error,
                  tableFaultMessage(f, texts)});
         for (const TableFault& f : rowFaults(write, read, false, rows, disableSnmpRow))
             out.push_back(
-                {kSnmpName, snmp::kWriteSection, f.row, Level::Error,
+                {kSnmpTableFileName, snmp::kWriteSection, f.row, Level::Error,
                  tableFaultMessage(f, texts)});
         if (const std::optional<TableFault> f = checkSnmp(read, write))
-            out.push_back({kSnmpName, "", 0, Level::Error, tableFaultMessage(*f, texts)});
+            out.push_back({kSnmpTableFileName, "", 0, Level::Error, tableFaultMessage(*f, texts)});
     }
 
     const AreaModel model = AreaModel::build(tables.grids());

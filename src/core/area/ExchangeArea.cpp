@@ -1,6 +1,7 @@
 #include "core/area/ExchangeArea.h"
 
 #include "core/common/Text.h"
+#include "core/projects/ConfigurationFiles.h"
 #include "core/tables/BacnetObjectTypes.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/SnmpTable.h"
@@ -18,17 +19,6 @@ namespace {
 constexpr std::size_t index(Direction d) {
     return static_cast<std::size_t>(d);
 }
-
-// Catalogue entries of our own for the findings and the level names.
-constexpr int kPastAreaEndEntry = 1499;
-constexpr int kSharedWriterBitsEntry = 1500;
-constexpr int kPartlyCoveredEntry = 1501;
-constexpr int kSpansWritersEntry = 1502;
-constexpr int kUnfedEntry = 1503;
-constexpr int kUnusedEntry = 1504;
-constexpr int kErrorEntry = 1496;
-constexpr int kWarningEntry = 1497;
-constexpr int kNoteEntry = 1498;
 
 std::optional<std::int64_t> integerIn(const std::string& text) {
     return parseInteger(trimView(text));
@@ -77,7 +67,7 @@ std::optional<AreaPoint> snmpPoint(const RowStore& grid, int r, bool writeGrid) 
     const std::optional<std::int64_t> size = integerIn(grid.cell(r, sizeColumn));
     if (!position || *position < 0 || *position >= kAreaBytes) return std::nullopt;
     if (!bit || *bit < 0 || *bit > 7 || !size || *size <= 0) return std::nullopt;
-    const bool integerPoint = toUpperAscii(grid.cell(r, typeColumn)) == "INT";
+    const bool integerPoint = snmp::isIntegerType(grid.cell(r, typeColumn));
     const std::int64_t bits = std::min<std::int64_t>(*size, kAreaBits + 1) * (integerPoint ? 1 : 8);
     AreaPoint p;
     p.table = writeGrid ? Table::SnmpWrite : Table::SnmpRead;
@@ -105,8 +95,8 @@ const char* sectionName(Table table) {
 }
 
 const char* fileName(Table table) {
-    return table == Table::BacnetRead || table == Table::BacnetWrite ? "SNMP_BACnet_SetAccess.xml"
-                                                                     : "SNMP_Trap.xml";
+    return table == Table::BacnetRead || table == Table::BacnetWrite ? kBacnetTableFileName
+                                                                     : kSnmpTableFileName;
 }
 
 Direction directionOf(Table table) {
@@ -130,25 +120,25 @@ Level levelOf(FindingKind kind) {
     return Level::Note;
 }
 
-int textEntry(FindingKind kind) {
+TextId textEntry(FindingKind kind) {
     switch (kind) {
-    case FindingKind::PastAreaEnd: return kPastAreaEndEntry;
-    case FindingKind::SharedWriterBits: return kSharedWriterBitsEntry;
-    case FindingKind::PartlyCovered: return kPartlyCoveredEntry;
-    case FindingKind::SpansWriters: return kSpansWritersEntry;
-    case FindingKind::Unfed: return kUnfedEntry;
-    case FindingKind::Unused: return kUnusedEntry;
+    case FindingKind::PastAreaEnd: return TextId::RunsPastArea;
+    case FindingKind::SharedWriterBits: return TextId::SharesBits;
+    case FindingKind::PartlyCovered: return TextId::PartlyCovered;
+    case FindingKind::SpansWriters: return TextId::SeveralWriters;
+    case FindingKind::Unfed: return TextId::NoWriter;
+    case FindingKind::Unused: return TextId::NoReader;
     }
-    return 0;
+    return TextId{};
 }
 
-int levelEntry(Level level) {
+TextId levelEntry(Level level) {
     switch (level) {
-    case Level::Error: return kErrorEntry;
-    case Level::Warning: return kWarningEntry;
-    case Level::Note: return kNoteEntry;
+    case Level::Error: return TextId::LevelError;
+    case Level::Warning: return TextId::LevelWarning;
+    case Level::Note: return TextId::LevelNote;
     }
-    return 0;
+    return TextId{};
 }
 
 AreaModel AreaModel::build(const TableGrids& grids) {
@@ -376,11 +366,11 @@ LoadedTables loadTables(const std::filesystem::path& confDir) {
     t.snmpRead = makeSnmpGrid(false);
     t.snmpWrite = makeSnmpGrid(true);
     const TableLoadReport b =
-        loadBacnetTable(confDir / "SNMP_BACnet_SetAccess.xml", t.bacnetRead, t.bacnetWrite);
+        loadBacnetTable(confDir / kBacnetTableFileName, t.bacnetRead, t.bacnetWrite);
     if (!b.load.message.empty()) t.faults.push_back(b.load.message);
     if (!b.malformed.empty()) t.faults.push_back(b.malformed);
     t.droppedBacnetRows = b.droppedRead + b.droppedWrite;
-    const TableLoadReport s = loadSnmpTable(confDir / "SNMP_Trap.xml", t.snmpRead, t.snmpWrite);
+    const TableLoadReport s = loadSnmpTable(confDir / kSnmpTableFileName, t.snmpRead, t.snmpWrite);
     if (!s.load.message.empty()) t.faults.push_back(s.load.message);
     if (!s.malformed.empty()) t.faults.push_back(s.malformed);
     t.droppedSnmpRows = s.droppedRead + s.droppedWrite;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/language/TextId.h"
 #include "core/tables/RowStore.h"
 
 #include <array>
@@ -56,9 +57,9 @@ struct Finding {
     std::uint32_t othersBegin = 0, othersCount = 0;
 };
 
-// Catalogue entries of the findings' texts and of the level names.
-int textEntry(FindingKind kind);
-int levelEntry(Level level);
+// The findings' texts and the level names.
+TextId textEntry(FindingKind kind);
+TextId levelEntry(Level level);
 
 // The four grids as the editors hold them (row 0 titles, data from row 1); a table ends at its
 // first empty key cell, and disabled SNMP rows take nothing.

@@ -1,7 +1,7 @@
 #include "core/exports/CsvPointList.h"
 
 #include "core/common/Text.h"
-#include "core/exports/PointListTexts.h"
+#include "core/language/TextId.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/CellInput.h"
 #include "core/tables/SnmpTable.h"
@@ -134,13 +134,13 @@ std::string exportCsv(const RowStore& grid, PointTable table, HeaderNames names,
 
 std::string faultMessage(const CsvFault& fault, const TextCatalogue& catalogue) {
     std::string message;
-    if (fault.csvRow > 0) message = catalogue[text::CsvRow] + std::to_string(fault.csvRow);
+    if (fault.csvRow > 0) message = catalogue[TextId::CsvRow] + std::to_string(fault.csvRow);
     return message + catalogue[fault.entry] + fault.suffix;
 }
 
 CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& catalogue) {
     CsvRead result;
-    const auto fileFault = [&](int entry, std::string suffix = {}) {
+    const auto fileFault = [&](TextId entry, std::string suffix = {}) {
         result.faults.push_back({0, entry, std::move(suffix)});
         return result;
     };
@@ -148,15 +148,15 @@ CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& c
     std::string text;
     if (bytes.starts_with(kUtf8Bom)) {
         bytes.remove_prefix(kUtf8Bom.size());
-        if (!isValidUtf8(bytes)) return fileFault(text::CsvBadBomText);
+        if (!isValidUtf8(bytes)) return fileFault(TextId::CsvBadBomText);
         result.encoding = TextEncoding::Utf8WithBom;
         text = bytes;
     } else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-        return fileFault(text::CsvUtf16);
+        return fileFault(TextId::CsvUtf16);
     } else if (isValidUtf8(bytes)) {
         text = bytes;
     } else {
-        if (holdsUndefinedWindows1252(bytes)) return fileFault(text::CsvBadText);
+        if (holdsUndefinedWindows1252(bytes)) return fileFault(TextId::CsvBadText);
         result.encoding = TextEncoding::Windows1252;
         text = windows1252ToUtf8(bytes);
     }
@@ -164,15 +164,15 @@ CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& c
     result.separator = detectSeparator(text);
     Records parsed;
     csv_parser parser;
-    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) return fileFault(text::CsvNotCsv);
+    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) return fileFault(TextId::CsvNotCsv);
     csv_set_delim(&parser, static_cast<unsigned char>(result.separator));
     csv_set_space_func(&parser, noSpace);
     const std::size_t done = csv_parse(&parser, text.data(), text.size(), onField, onRecordEnd, &parsed);
     const bool parseOk = done == text.size() && csv_fini(&parser, onField, onRecordEnd, &parsed) == 0;
     const std::string parseError = csv_strerror(csv_error(&parser));
     csv_free(&parser);
-    if (!parseOk) return fileFault(text::CsvNotCsv, parseError);
-    if (parsed.records.empty()) return fileFault(text::CsvNoHeader);
+    if (!parseOk) return fileFault(TextId::CsvNotCsv, parseError);
+    if (parsed.records.empty()) return fileFault(TextId::CsvNoHeader);
 
     // Header: each field names a data column by attribute or by title; the number column is
     // the program's and is ignored.
@@ -195,11 +195,12 @@ CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& c
         for (std::size_t k = 0; k < cols.size() && !found; ++k)
             if (foldCase(trimView(title(cols[k], catalogue))) == name) found = k;
         if (!found) {
-            if (name != numberColumnTitle) result.faults.push_back({1, text::CsvUnknownColumn, header[f]});
+            if (name != numberColumnTitle)
+                result.faults.push_back({1, TextId::CsvUnknownColumn, header[f]});
             continue;
         }
         if (named[*found]) {
-            result.faults.push_back({1, text::CsvColumnTwice, header[f]});
+            result.faults.push_back({1, TextId::CsvColumnTwice, header[f]});
             continue;
         }
         named[*found] = true;
@@ -210,7 +211,7 @@ CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& c
     for (std::size_t k = 0; k < cols.size(); ++k) {
         if (named[k] || cols[k].fallback) continue;
         if (derivedLength && cols[k].storeColumn == bacnet::Length) continue;
-        result.faults.push_back({1, text::CsvMissingColumn, title(cols[k], catalogue)});
+        result.faults.push_back({1, TextId::CsvMissingColumn, title(cols[k], catalogue)});
     }
     if (!result.faults.empty()) return result;
 
@@ -229,7 +230,7 @@ CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& c
         for (std::size_t f = 0; f < record.size(); ++f) {
             if (f >= header.size()) {
                 if (!trimView(record[f]).empty()) {
-                    result.faults.push_back({csvRow, text::CsvExtraFields, {}});
+                    result.faults.push_back({csvRow, TextId::CsvExtraFields, {}});
                     rowOk = false;
                     break;
                 }
@@ -237,7 +238,7 @@ CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& c
             }
             if (fieldColumn[f] < 0) {
                 if (emptyTitle[f] && !trimView(record[f]).empty()) {
-                    result.faults.push_back({csvRow, text::CsvValueUnderEmptyTitle, {}});
+                    result.faults.push_back({csvRow, TextId::CsvValueUnderEmptyTitle, {}});
                     rowOk = false;
                 }
                 continue;
@@ -246,7 +247,7 @@ CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& c
             const CellInput fit = fitCellText(specs.column(c.storeColumn), record[f]);
             if (!fit.accepted) {
                 // The column's title, then the reason.
-                result.faults.push_back({csvRow, text::CsvColumnSeparator,
+                result.faults.push_back({csvRow, TextId::ColumnSeparator,
                                          title(c, catalogue) + catalogue[fit.refusalEntry] +
                                              fit.refusalSuffix});
                 rowOk = false;
@@ -259,7 +260,8 @@ CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& c
             // An empty key would end the table and lose the rows after it.
             const auto keyColumnInfo = std::find_if(
                 cols.begin(), cols.end(), [&](const Column& c) { return c.storeColumn == key; });
-            result.faults.push_back({csvRow, text::CsvEmptyKey, title(*keyColumnInfo, catalogue)});
+            result.faults.push_back(
+                {csvRow, TextId::CsvEmptyKey, title(*keyColumnInfo, catalogue)});
             continue;
         }
         if (derivedLength && !lengthNamed)

@@ -24,7 +24,7 @@ enum class TextEncoding { Utf8, Utf8WithBom, Windows1252 };
 // as a spreadsheet numbers its rows).
 struct CsvFault {
     int csvRow = 0;
-    int entry = 0;
+    TextId entry{};
     std::string suffix;
 };
 std::string faultMessage(const CsvFault& fault, const TextCatalogue& catalogue);

@@ -63,7 +63,7 @@ MibPoints readMibPoints(const std::filesystem::path& snmpTableFile) {
             MibPoint p;
             p.description = node.attribute(snmp::attributeName(snmp::R_Description)).value();
             p.integer =
-                toUpperAscii(node.attribute(snmp::attributeName(snmp::R_Type)).value()) == "INT";
+                snmp::isIntegerType(node.attribute(snmp::attributeName(snmp::R_Type)).value());
             if (!p.description.empty()) {
                 // The description names the object: it must be a name of the module's own.
                 if (!isValidPointDescription(p.description))

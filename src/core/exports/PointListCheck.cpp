@@ -1,7 +1,7 @@
 #include "core/exports/PointListCheck.h"
 
 #include "core/common/Text.h"
-#include "core/exports/PointListTexts.h"
+#include "core/language/TextId.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/SnmpTable.h"
 #include "core/tables/TableFile.h"
@@ -46,7 +46,8 @@ std::vector<RowFault> bacnetFaults(const RowStore& read, const RowStore& write, 
         }
     }
     if (count > capacity)
-        faults.push_back({PointTable::BacnetRead, 0, catalogue[1154] + std::to_string(capacity)});
+        faults.push_back({PointTable::BacnetRead, 0,
+                          catalogue[TextId::TooManyRequests] + std::to_string(capacity)});
     return faults;
 }
 
@@ -90,7 +91,7 @@ std::vector<RowFault> snmpFaults(const RowStore& read, const RowStore& write,
         if (descriptions.count(text) < 2) continue;
         faults.push_back({owner.table, owner.row,
                           catalogue[kSnmpRowFaultPrefixEntry] + std::to_string(owner.row) +
-                              catalogue[text::DescriptionUsedTwice] + text});
+                              catalogue[TextId::DescriptionUsedTwice] + text});
     }
     std::stable_sort(faults.begin(), faults.end(), [](const RowFault& a, const RowFault& b) {
         return a.table != b.table ? a.table < b.table : a.row < b.row;

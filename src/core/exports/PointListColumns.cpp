@@ -31,7 +31,7 @@ std::vector<Column> buildColumns(PointTable table) {
         c.attribute = d.attribute;
         c.storeColumn = d.column;
         c.titleEntry = d.titleEntry;
-        if (c.titleEntry == 0) c.fixedTitle = d.attribute;
+        if (!c.titleEntry) c.fixedTitle = d.attribute;
         c.kind = d.kind;
         c.maxLength = d.maxLength;
         c.readOnly = d.readOnly;
@@ -78,11 +78,11 @@ int keyColumn(PointTable table) {
 }
 
 std::string title(const Column& column, const TextCatalogue& catalogue) {
-    return column.titleEntry ? catalogue[column.titleEntry] : column.fixedTitle;
+    return column.titleEntry ? catalogue[*column.titleEntry] : column.fixedTitle;
 }
 
 std::string numberTitle(PointTable table, const TextCatalogue& catalogue) {
-    return catalogue[descriptors(table).front().titleEntry];
+    return catalogue[descriptors(table).front().titleEntry.value()];
 }
 
 RowStore emptyGrid(PointTable table, int capacity) {

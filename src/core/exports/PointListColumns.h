@@ -25,7 +25,7 @@ bool isBacnetTable(PointTable table);
 struct Column {
     std::string attribute;              // the file's attribute name
     int storeColumn = 0;                // place in the row store
-    int titleEntry = 0;                 // catalogue entry of the grid title; 0: fixedTitle
+    std::optional<TextId> titleEntry;   // the grid title; none: fixedTitle
     std::string fixedTitle;             // a title that no language changes
     EditorKind kind = EditorKind::Text;
     int maxLength = 0;                  // 0: no limit

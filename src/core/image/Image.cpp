@@ -7,6 +7,7 @@
 #include "core/image/ParameterBlock.h"
 #include "core/image/SnmpTables.h"
 #include "core/product/ProductTypes.h"
+#include "core/projects/ConfigurationFiles.h"
 
 #include <limits>
 #include <string>
@@ -26,12 +27,12 @@ struct ImageBuilder::Tables {
 };
 
 ImageSources ImageSources::inFolder(const std::filesystem::path& confDir) {
-    return {confDir / "ParGen.xml", confDir / "SNMP_BACnet_SetAccess.xml",
-            confDir / "SNMP_Trap.xml"};
+    return {confDir / kCommunicationFileName, confDir / kBacnetTableFileName,
+            confDir / kSnmpTableFileName};
 }
 
 std::filesystem::path imageFileOf(const std::filesystem::path& confDir) {
-    return confDir / "bin" / "bank1.bin";
+    return confDir / kImageFolderName / kImageFileName;
 }
 
 ImageBuilder::ImageBuilder() : tables_(std::make_unique<Tables>()), buffer_(kImageSize) {}

@@ -3,6 +3,9 @@
 #include "core/common/AtomicFile.h"
 #include "core/common/Text.h"
 #include "core/image/ImageLayout.h"
+#include "core/image/ObjectTable.h"
+#include "core/image/ParameterFields.h"
+#include "core/image/SnmpTables.h"
 #include "core/tables/BacnetObjectTypes.h"
 
 #include <array>
@@ -14,14 +17,14 @@ namespace lintara::image {
 
 namespace {
 
-// The image's layout as the builder writes it; the object types and their counters come from
-// the shared table, the rest stands here a second time and the round-trip tests hold the two
-// together.
-constexpr std::size_t kObjectSlots = 2047;
-constexpr std::size_t kObjectRecordSize = 16;
-constexpr std::size_t kSnmpSlots = 256;
-constexpr std::size_t kSnmpRecordSize = 48;
-constexpr std::size_t kChecksumOffset = 2044;
+// The image's layout as the builder writes it: its sections, fields, object types and record
+// sizes all come from the builder's own definitions.
+using namespace field;
+constexpr std::size_t kObjectSlots = ObjectTable::kMaxRecords;
+constexpr std::size_t kObjectRecordSize = ObjectTable::kRecordSize;
+constexpr std::size_t kSnmpSlots = SnmpTables::kSlots;
+constexpr std::size_t kSnmpRecordSize = SnmpTables::kRecordSize;
+constexpr std::size_t kChecksumOffset = kChecksum;
 
 enum class Kind { U8, U16, U32, Hex32, Octets, Text, SnmpFlags, Secret };
 struct Field {
@@ -31,44 +34,45 @@ struct Field {
     std::size_t width; // texts
 };
 constexpr Field kFields[] = {
-    {"fixed125000", 0, Kind::U32, 0},
-    {"mstpBaudRate", 12, Kind::U32, 0},
-    {"dataBits", 16, Kind::U16, 0},
-    {"mstpParity", 18, Kind::U16, 0},
-    {"ipAddress", 40, Kind::Octets, 0},
-    {"subnetMask", 44, Kind::Octets, 0},
-    {"gateway", 48, Kind::Octets, 0},
-    {"fixed10000", 52, Kind::U16, 0},
-    {"fixed10001", 54, Kind::U16, 0},
-    {"udpPort", 56, Kind::U16, 0},
-    {"secondMstpBaudRate", 60, Kind::U32, 0},
-    {"secondDataBits", 64, Kind::U16, 0},
-    {"secondMstpParity", 66, Kind::U16, 0},
-    {"deviceName", 80, Kind::Text, 16},
-    {"marker", 96, Kind::U8, 0},
-    {"areaSizeIn", 116, Kind::U32, 0},
-    {"areaSizeOut", 120, Kind::U32, 0},
-    {"objectTableAddress", 248, Kind::Hex32, 0},
-    {"mstpStationAddress", 256, Kind::U8, 0},
-    {"ipDeviceInstance", 352, Kind::U32, 0},
-    {"mstpDeviceInstance", 412, Kind::U32, 0},
-    {"snmpReadCount", 416, Kind::U32, 0},
-    {"snmpWriteCount", 420, Kind::U32, 0},
-    {"snmpReadTableAddress", 424, Kind::Hex32, 0},
-    {"snmpWriteTableAddress", 428, Kind::Hex32, 0},
-    {"snmpFlags", 432, Kind::SnmpFlags, 0},
-    {"snmpSystemName", 440, Kind::Text, 16},
-    {"snmpContact", 456, Kind::Text, 16},
-    {"snmpLocation", 472, Kind::Text, 16},
-    {"snmpV3User", 488, Kind::Text, 20},
-    {"snmpV3AuthPassPhrase", 508, Kind::Secret, 16},
-    {"snmpV3PrivPassPhrase", 524, Kind::Secret, 16},
+    {"fixed125000", kFixed125000, Kind::U32, 0},
+    {"mstpBaudRate", kBaudRate, Kind::U32, 0},
+    {"dataBits", kDataBits, Kind::U16, 0},
+    {"mstpParity", kParity, Kind::U16, 0},
+    {"ipAddress", kIpAddress, Kind::Octets, 0},
+    {"subnetMask", kSubnetMask, Kind::Octets, 0},
+    {"gateway", kGateway, Kind::Octets, 0},
+    {"fixed10000", kFixed10000, Kind::U16, 0},
+    {"fixed10001", kFixed10001, Kind::U16, 0},
+    {"udpPort", kUdpPort, Kind::U16, 0},
+    {"secondMstpBaudRate", kSecondBaudRate, Kind::U32, 0},
+    {"secondDataBits", kSecondDataBits, Kind::U16, 0},
+    {"secondMstpParity", kSecondParity, Kind::U16, 0},
+    {"deviceName", kDeviceName, Kind::Text, 16},
+    {"marker", kMarker, Kind::U8, 0},
+    {"areaSizeIn", kArea1024a, Kind::U32, 0},
+    {"areaSizeOut", kArea1024b, Kind::U32, 0},
+    {"objectTableAddress", kObjectTableAddress, Kind::Hex32, 0},
+    {"mstpStationAddress", kStationAddress, Kind::U8, 0},
+    {"ipDeviceInstance", kIpDeviceInstance, Kind::U32, 0},
+    {"mstpDeviceInstance", kMstpDeviceInstance, Kind::U32, 0},
+    {"snmpReadCount", kSnmpReadCount, Kind::U32, 0},
+    {"snmpWriteCount", kSnmpWriteCount, Kind::U32, 0},
+    {"snmpReadTableAddress", kSnmpReadTableAddress, Kind::Hex32, 0},
+    {"snmpWriteTableAddress", kSnmpWriteTableAddress, Kind::Hex32, 0},
+    {"snmpFlags", kSnmpFlags, Kind::SnmpFlags, 0},
+    {"snmpSystemName", kSnmpName, Kind::Text, 16},
+    {"snmpContact", kSnmpContact, Kind::Text, 16},
+    {"snmpLocation", kSnmpLocation, Kind::Text, 16},
+    {"snmpV3User", kSnmpUser, Kind::Text, 20},
+    {"snmpV3AuthPassPhrase", kSnmpAuthPass, Kind::Secret, 16},
+    {"snmpV3PrivPassPhrase", kSnmpPrivPass, Kind::Secret, 16},
     {"checksum", kChecksumOffset, Kind::Hex32, 0},
 };
 
 constexpr std::pair<std::uint32_t, const char*> kSnmpFlagNames[] = {
-    {0x001, "v1"},      {0x002, "v2c"},     {0x004, "v3"},      {0x010, "auth"},   {0x020, "priv"},
-    {0x040, "authMD5"}, {0x080, "authSHA"}, {0x100, "privDES"}, {0x200, "privAES"}};
+    {kSnmpV1, "v1"},         {kSnmpV2c, "v2c"},       {kSnmpV3, "v3"},
+    {kAuthentication, "auth"}, {kPrivacy, "priv"},    {kAuthMd5, "authMD5"},
+    {kAuthSha, "authSHA"},   {kPrivDes, "privDES"},   {kPrivAes, "privAES"}};
 
 std::uint16_t u16(const std::uint8_t* at) {
     return std::uint16_t(at[0] | at[1] << 8);
@@ -191,9 +195,9 @@ ImageInspection inspectImage(std::span<const std::uint8_t> bytes) {
     const std::uint32_t computed = parameterBlockChecksum({block, kParameterBlockSize});
     verify("checksum", stored == computed, "stored " + hex(stored) + ", computed " + hex(computed));
     const std::pair<const char*, std::pair<std::size_t, std::size_t>> addresses[] = {
-        {"objectTableAddress", {248, kObjectTableOffset}},
-        {"snmpReadTableAddress", {424, kSnmpReadTableOffset}},
-        {"snmpWriteTableAddress", {428, kSnmpWriteTableOffset}},
+        {"objectTableAddress", {kObjectTableAddress, kObjectTableOffset}},
+        {"snmpReadTableAddress", {kSnmpReadTableAddress, kSnmpReadTableOffset}},
+        {"snmpWriteTableAddress", {kSnmpWriteTableAddress, kSnmpWriteTableOffset}},
     };
     for (const auto& [name, where] : addresses) {
         const std::uint32_t address = u32(block + where.first);
@@ -249,8 +253,8 @@ ImageInspection inspectImage(std::span<const std::uint8_t> bytes) {
                              : std::to_string(badNames) + " outside the object table");
     }
 
-    const std::uint32_t readCount = u32(block + 416);
-    const std::uint32_t writeCount = u32(block + 420);
+    const std::uint32_t readCount = u32(block + kSnmpReadCount);
+    const std::uint32_t writeCount = u32(block + kSnmpWriteCount);
     const bool snmpFits = readCount <= kSnmpSlots && writeCount <= kSnmpSlots;
     verify("snmpCounts", snmpFits,
            std::to_string(readCount) + " read, " + std::to_string(writeCount) + " write");

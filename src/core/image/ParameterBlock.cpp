@@ -7,6 +7,7 @@
 #include "core/common/Xml.h"
 #include "core/image/ImageBytes.h"
 #include "core/image/ImageLayout.h"
+#include "core/image/ParameterFields.h"
 
 #include <cstring>
 #include <optional>
@@ -16,54 +17,12 @@ namespace lintara::image {
 
 namespace {
 
-// Offsets in the working record.
-constexpr std::size_t kFixed125000 = 0;
-constexpr std::size_t kBaudRate = 12;
-constexpr std::size_t kDataBits = 16;
-constexpr std::size_t kParity = 18;
-constexpr std::size_t kIpAddress = 40;
-constexpr std::size_t kSubnetMask = 44;
-constexpr std::size_t kGateway = 48;
-constexpr std::size_t kFixed10000 = 52;
-constexpr std::size_t kFixed10001 = 54;
-constexpr std::size_t kUdpPort = 56;
-constexpr std::size_t kReserved58 = 58;
-constexpr std::size_t kSecondBaudRate = 60;
-constexpr std::size_t kSecondDataBits = 64;
-constexpr std::size_t kSecondParity = 66;
-constexpr std::size_t kDeviceName = 80;
-constexpr std::size_t kMarker = 96;
-constexpr std::size_t kArea1024a = 116;
-constexpr std::size_t kArea1024b = 120;
-constexpr std::size_t kObjectTableAddress = 248;
-constexpr std::size_t kStationAddress = 256;
-constexpr std::size_t kReserved300 = 300;
-constexpr std::size_t kIpDeviceInstance = 352;
-constexpr std::size_t kReserved356 = 356;
-constexpr std::size_t kMstpDeviceInstance = 412;
-constexpr std::size_t kSnmpFlags = 432;
-constexpr std::size_t kSnmpName = 440;
-constexpr std::size_t kSnmpContact = 456;
-constexpr std::size_t kSnmpLocation = 472;
-constexpr std::size_t kSnmpUser = 488;
-constexpr std::size_t kSnmpAuthPass = 508;
-constexpr std::size_t kSnmpPrivPass = 524;
+using namespace field;
 
 // The block keeps record bytes 0-579 at the front and the reserved tail 580-711 at 1912-2043.
 constexpr std::size_t kRecordHead = 580;
 constexpr std::size_t kTailInBlock = 1912;
-constexpr std::size_t kChecksum = 2044;
 static_assert(kTailInBlock + (ParameterBlock::kRecordSize - kRecordHead) == kChecksum);
-
-constexpr std::uint32_t kSnmpV1 = 0x001;
-constexpr std::uint32_t kSnmpV2c = 0x002;
-constexpr std::uint32_t kSnmpV3 = 0x004;
-constexpr std::uint32_t kAuthentication = 0x010;
-constexpr std::uint32_t kPrivacy = 0x020;
-constexpr std::uint32_t kAuthMd5 = 0x040;
-constexpr std::uint32_t kAuthSha = 0x080;
-constexpr std::uint32_t kPrivDes = 0x100;
-constexpr std::uint32_t kPrivAes = 0x200;
 
 // ParGen.xml's values by element; a missing or unreadable value takes the image's default.
 class Elements {

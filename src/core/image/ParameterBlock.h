@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/image/ImageResult.h"
+#include "core/image/ParameterFields.h"
 #include "core/tables/BacnetObjectTypes.h"
 
 #include <array>
@@ -22,10 +23,10 @@ public:
     static constexpr std::size_t kBlockSize = 2048;
 
     // Field offsets the other sections set.
-    static constexpr std::size_t kSnmpReadCount = 416;
-    static constexpr std::size_t kSnmpWriteCount = 420;
-    static constexpr std::size_t kSnmpReadTableAddress = 424;
-    static constexpr std::size_t kSnmpWriteTableAddress = 428;
+    static constexpr std::size_t kSnmpReadCount = field::kSnmpReadCount;
+    static constexpr std::size_t kSnmpWriteCount = field::kSnmpWriteCount;
+    static constexpr std::size_t kSnmpReadTableAddress = field::kSnmpReadTableAddress;
+    static constexpr std::size_t kSnmpWriteTableAddress = field::kSnmpWriteTableAddress;
 
     // The defaults every build starts from.
     void reset();

@@ -126,7 +126,7 @@ std::int64_t integerOr(std::string_view text, std::int64_t fallback) {
 // What read and write points share.
 void fillCommon(SnmpRecord& r, const RowAttributes& a) {
     putText(r.community.data(), r.community.size(), a.community);
-    if (equalsUpper(a.type, "INT")) r.flags |= kInteger;
+    if (snmp::isIntegerType(a.type)) r.flags |= kInteger;
     r.position = static_cast<std::uint16_t>(integerOr(a.position, 0));
     r.bit = static_cast<std::uint16_t>(integerOr(a.bit, 0));
     // Integer points count bits; the others count bytes. Unsigned, so that a huge number from

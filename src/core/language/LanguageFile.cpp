@@ -62,7 +62,7 @@ bool applyLanguageLine(TextCatalogue& catalogue, std::string_view rawLine) {
     if (const std::size_t mark = text.find(kPilcrow); mark != std::string_view::npos)
         text = text.substr(0, mark);
 
-    catalogue.set(static_cast<int>(*number), std::string(text));
+    catalogue.setByNumber(static_cast<int>(*number), std::string(text));
     return true;
 }
 

@@ -9,13 +9,13 @@ void TextCatalogue::loadEnglishDefaults() {
     for (const DefaultText& t : englishDefaultTexts()) entries_[t.entry] = std::string(t.text);
 }
 
-const std::string& TextCatalogue::operator[](int entry) const {
+const std::string& TextCatalogue::byNumber(int entry) const {
     static const std::string kEmpty;
     if (entry < 0 || entry >= size()) return kEmpty;
     return entries_[static_cast<std::size_t>(entry)];
 }
 
-void TextCatalogue::set(int entry, std::string text) {
+void TextCatalogue::setByNumber(int entry, std::string text) {
     if (entry >= 0 && entry < size()) entries_[static_cast<std::size_t>(entry)] = std::move(text);
 }
 

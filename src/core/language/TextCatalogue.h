@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/language/TextId.h"
+
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lintara {
@@ -15,9 +18,13 @@ public:
     void loadEnglishDefaults();
 
     int size() const { return static_cast<int>(entries_.size()); }
-    // Reading an entry outside the list gives an empty text rather than undefined behaviour.
-    const std::string& operator[](int entry) const;
-    void set(int entry, std::string text);
+    const std::string& operator[](TextId id) const { return byNumber(entryNumber(id)); }
+    // For a number read from data. Reading an entry outside the list gives an empty text rather
+    // than undefined behaviour.
+    const std::string& byNumber(int entry) const;
+    void set(TextId id, std::string text) { setByNumber(entryNumber(id), std::move(text)); }
+    // For a number read from data, as byNumber; an entry outside the list is not written.
+    void setByNumber(int entry, std::string text);
 
 private:
     std::vector<std::string> entries_;

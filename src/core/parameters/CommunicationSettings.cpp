@@ -241,7 +241,7 @@ const std::string* checkedText(const CommunicationSettings& r, pargen::Id id) {
 }
 std::string* checkedText(CommunicationSettings& r, pargen::Id id) { return textOf(r, id); }
 
-std::optional<int> findCommunicationFault(const CommunicationSettings& r) {
+std::optional<TextId> findCommunicationFault(const CommunicationSettings& r) {
     for (const pargen::Id id : checkedElements(r))
         if (!passes(r, id)) return pargen::element(id).entry;
     return std::nullopt;

@@ -87,7 +87,7 @@ BacnetMode readBacnetMode(const std::filesystem::path& file);
 
 // Validation of the selected mode's fields, in their fixed order: the catalogue entry of the
 // first failing check, or nothing when every check passes.
-std::optional<int> findCommunicationFault(const CommunicationSettings& record);
+std::optional<TextId> findCommunicationFault(const CommunicationSettings& record);
 // The elements that validation checks for the record's mode, in its order (the gateway octets
 // only while the gateway is enabled), and the record's text of one; nullptr for an element the
 // validation does not check.

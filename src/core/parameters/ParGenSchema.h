@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/language/TextId.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +39,7 @@ struct Element {
     const char* imageDefault = nullptr; // what the image takes then, where it differs
     std::int64_t low = 0;           // an Index runs over low..high; a checked value must too
     std::int64_t high = -1;         // below low: not range-checked
-    int entry = 0;                  // catalogue entry of a value outside low..high
+    TextId entry{};                 // the fault of a value outside low..high
     const char* const* items = nullptr; // of an Index or a Choice
     std::size_t itemCount = 0;
 };
@@ -56,24 +58,24 @@ enum Id {
 inline constexpr std::int64_t kMaxDeviceInstance = 4194303;
 
 inline constexpr std::array<Element, ElementCount> kElements = {{
-    {.name = "BACnet_IP1", .editorDefault = "192", .low = 0, .high = 255, .entry = 206},
-    {.name = "BACnet_IP2", .editorDefault = "168", .low = 0, .high = 255, .entry = 207},
-    {.name = "BACnet_IP3", .editorDefault = "0", .low = 0, .high = 255, .entry = 208},
-    {.name = "BACnet_IP4", .editorDefault = "5", .low = 0, .high = 255, .entry = 209},
-    {.name = "BACnet_SM1", .editorDefault = "255", .low = 0, .high = 255, .entry = 210},
-    {.name = "BACnet_SM2", .editorDefault = "255", .low = 0, .high = 255, .entry = 211},
-    {.name = "BACnet_SM3", .editorDefault = "255", .low = 0, .high = 255, .entry = 212},
-    {.name = "BACnet_SM4", .editorDefault = "0", .low = 0, .high = 255, .entry = 213},
-    {.name = "BACnet_GAT1", .editorDefault = "192", .low = 0, .high = 255, .entry = 214},
-    {.name = "BACnet_GAT2", .editorDefault = "168", .low = 0, .high = 255, .entry = 215},
-    {.name = "BACnet_GAT3", .editorDefault = "0", .low = 0, .high = 255, .entry = 216},
-    {.name = "BACnet_GAT4", .editorDefault = "1", .low = 0, .high = 255, .entry = 217},
+    {.name = "BACnet_IP1", .editorDefault = "192", .low = 0, .high = 255, .entry = TextId::IpAddress1Range},
+    {.name = "BACnet_IP2", .editorDefault = "168", .low = 0, .high = 255, .entry = TextId::IpAddress2Range},
+    {.name = "BACnet_IP3", .editorDefault = "0", .low = 0, .high = 255, .entry = TextId::IpAddress3Range},
+    {.name = "BACnet_IP4", .editorDefault = "5", .low = 0, .high = 255, .entry = TextId::IpAddress4Range},
+    {.name = "BACnet_SM1", .editorDefault = "255", .low = 0, .high = 255, .entry = TextId::SubnetMask1Range},
+    {.name = "BACnet_SM2", .editorDefault = "255", .low = 0, .high = 255, .entry = TextId::SubnetMask2Range},
+    {.name = "BACnet_SM3", .editorDefault = "255", .low = 0, .high = 255, .entry = TextId::SubnetMask3Range},
+    {.name = "BACnet_SM4", .editorDefault = "0", .low = 0, .high = 255, .entry = TextId::SubnetMask4Range},
+    {.name = "BACnet_GAT1", .editorDefault = "192", .low = 0, .high = 255, .entry = TextId::Gateway1Range},
+    {.name = "BACnet_GAT2", .editorDefault = "168", .low = 0, .high = 255, .entry = TextId::Gateway2Range},
+    {.name = "BACnet_GAT3", .editorDefault = "0", .low = 0, .high = 255, .entry = TextId::Gateway3Range},
+    {.name = "BACnet_GAT4", .editorDefault = "1", .low = 0, .high = 255, .entry = TextId::Gateway4Range},
     {.name = "BACnet_EN_GAT", .kind = Kind::Flag, .editorDefault = "0"},
     // 10000 and 10001 are refused as well: the converter keeps them for itself.
-    {.name = "BACnet_PORT", .editorDefault = "47808", .low = 0, .high = 65535, .entry = 218},
+    {.name = "BACnet_PORT", .editorDefault = "47808", .low = 0, .high = 65535, .entry = TextId::PortRange},
     {.name = "BACnet_NAME_STA", .editorDefault = "devicename1"},
     {.name = "BACnet_DEV_IDE", .editorDefault = "1", .low = 0, .high = kMaxDeviceInstance,
-     .entry = 220},
+     .entry = TextId::DeviceIdentifierRange},
     // "BACnet description up to 32 chars".
     {.name = "BACnet_Desc_Chars_Limit", .kind = Kind::Flag, .editorDefault = "0"},
     {.name = "BACnet_EN_BBMD", .kind = Kind::Flag, .editorDefault = "0"},
@@ -86,16 +88,16 @@ inline constexpr std::array<Element, ElementCount> kElements = {{
      .itemCount = kBaudRates.size()},
     {.name = "BACnet_Ser_Parity", .kind = Kind::Index, .editorDefault = "0", .low = 0,
      .high = 2, .items = kParities.data(), .itemCount = kParities.size()},
-    {.name = "BACnet_Ser_ID", .editorDefault = "0", .low = 0, .high = 127, .entry = 222},
+    {.name = "BACnet_Ser_ID", .editorDefault = "0", .low = 0, .high = 127, .entry = TextId::MacAddressRange},
     {.name = "BACnet_Ser_NAME_STA", .editorDefault = "devicename1"},
     {.name = "BACnet_Ser_Max_Master", .editorDefault = "1", .low = 1, .high = 127,
-     .entry = 1053},
+     .entry = TextId::MaxMasterRange},
     {.name = "BACnet_Ser_Max_Info_Frames", .editorDefault = "1", .low = 1, .high = 100,
-     .entry = 1054},
+     .entry = TextId::MaxInfoFramesRange},
     {.name = "BACnet_Ser_DEV_IDE", .editorDefault = "1", .imageDefault = "0", .low = 0,
-     .high = kMaxDeviceInstance, .entry = 1050},
+     .high = kMaxDeviceInstance, .entry = TextId::DeviceInstanceRange},
     {.name = "BACnet_Ser_Network", .editorDefault = "1", .low = 1, .high = 65534,
-     .entry = 1056},
+     .entry = TextId::NetworkRange},
     {.name = "SNMP_Name_of_Station", .editorDefault = "SNMPdevice1"},
     {.name = "SNMP_Contact"},
     {.name = "SNMP_Location"},

@@ -1,6 +1,7 @@
 #include "core/projects/ConfigurationStore.h"
 
 #include "core/common/Text.h"
+#include "core/projects/ConfigurationFiles.h"
 
 #include <algorithm>
 #include <array>
@@ -32,18 +33,20 @@ bool isValidConfigurationName(std::string_view name) {
 
 CreateResult createConfiguration(const std::filesystem::path& projectsDir,
                                  const std::string& name) {
-    if (name.empty()) return {CreateOutcome::EmptyName, 32};
+    if (name.empty()) return {CreateOutcome::EmptyName, TextId::ProjectNameEmpty};
     std::error_code ec;
     const std::filesystem::path folder = projectsDir / pathFromUtf8(name);
     if (isValidConfigurationName(name)) {
-        if (std::filesystem::is_directory(folder, ec)) return {CreateOutcome::AlreadyExists, 31};
+        if (std::filesystem::is_directory(folder, ec))
+            return {CreateOutcome::AlreadyExists, TextId::ProjectNameFolderExists};
         if (findConfiguration(listConfigurations(projectsDir), name) >= 0)
-            return {CreateOutcome::AlreadyExists, 31};
+            return {CreateOutcome::AlreadyExists, TextId::ProjectNameFolderExists};
     }
     if (!isValidConfigurationName(name) || !std::filesystem::create_directory(folder, ec) || ec)
-        return {CreateOutcome::Refused, 30};
-    std::filesystem::create_directories(folder / "bin", ec); // compiling reports a missing one
-    return {CreateOutcome::Created, 0};
+        return {CreateOutcome::Refused, TextId::ProjectNameNotValid};
+    // Compiling reports a missing one.
+    std::filesystem::create_directories(folder / kImageFolderName, ec);
+    return {CreateOutcome::Created, std::nullopt};
 }
 
 std::vector<std::string> listConfigurations(const std::filesystem::path& projectsDir) {

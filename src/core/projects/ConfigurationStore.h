@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/language/TextId.h"
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +18,11 @@ enum class CreateOutcome { Created, EmptyName, AlreadyExists, Refused };
 
 struct CreateResult {
     CreateOutcome outcome;
-    int entry = 0; // the catalogue entry of the error; 0 when created
+    std::optional<TextId> entry; // the error; none when created
 };
 
-// Creates `projectsDir`/name and its "bin" folder. Checks, in order: empty name (entry 32),
-// existing folder, compared without regard to case (entry 31), name rule or refusal (entry 30).
+// Creates `projectsDir`/name and its "bin" folder. Checks, in order: empty name, existing
+// folder (compared without regard to case), name rule or refusal.
 CreateResult createConfiguration(const std::filesystem::path& projectsDir, const std::string& name);
 
 // The folders in `projectsDir`, sorted by name without regard to case.

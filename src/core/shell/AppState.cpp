@@ -1,6 +1,7 @@
 #include "core/shell/AppState.h"
 
 #include "core/common/Text.h"
+#include "core/projects/ConfigurationFiles.h"
 #include "core/projects/ConfigurationStore.h"
 
 #include <system_error>
@@ -36,10 +37,10 @@ LoadResult startUp(AppState& state, const std::filesystem::path& appDir) {
 
 void updateConfigurationPaths(AppState& state) {
     const std::filesystem::path& d = state.activeConfigurationDir;
-    state.communicationFile = d / "ParGen.xml";
-    state.bdtFile = d / "BACnet_BDT.xml";
-    state.bacnetTableFile = d / "SNMP_BACnet_SetAccess.xml";
-    state.snmpTableFile = d / "SNMP_Trap.xml";
+    state.communicationFile = d / kCommunicationFileName;
+    state.bdtFile = d / kBdtFileName;
+    state.bacnetTableFile = d / kBacnetTableFileName;
+    state.snmpTableFile = d / kSnmpTableFileName;
 }
 
 void activateConfiguration(AppState& state, const std::string& name) {

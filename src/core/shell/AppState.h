@@ -28,7 +28,7 @@ struct AppState {
     TextCatalogue catalogue;
     std::vector<std::string> rowClipboard; // cells of the last copied table row
 
-    const std::string& text(int entry) const { return catalogue[entry]; }
+    const std::string& text(TextId id) const { return catalogue[id]; }
     bool configurationActive() const { return !activeConfigurationDir.empty(); }
     std::filesystem::path settingsFile() const { return appDir / "Lintara.xml"; }
     std::filesystem::path programFolder() const { return programDir.empty() ? appDir : programDir; }

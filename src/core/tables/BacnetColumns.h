@@ -19,19 +19,19 @@ std::vector<std::string> positionItems();
 std::vector<std::string> bitItems();
 
 inline constexpr std::array<ColumnDescriptor, ColumnCount> kReadColumns = {{
-    {.column = N, .width = 40, .readOnly = true, .titleEntry = 450},
+    {.column = N, .width = 40, .readOnly = true, .titleEntry = TextId::BacnetReadN},
     {.column = DataType, .attribute = "Data_Type", .kind = EditorKind::List, .width = 150,
-     .items = readTypeItems, .titleEntry = 451},
-    {.column = EngUnit, .attribute = "Eng_Unit", .width = 100, .titleEntry = 452},
+     .items = readTypeItems, .titleEntry = TextId::BacnetReadDataType},
+    {.column = EngUnit, .attribute = "Eng_Unit", .width = 100, .titleEntry = TextId::BacnetReadEngUnit},
     {.column = Position, .attribute = "Position", .kind = EditorKind::List,
-     .items = positionItems, .titleEntry = 453},
+     .items = positionItems, .titleEntry = TextId::BacnetReadPosition},
     {.column = StartBit, .attribute = "Bit", .kind = EditorKind::List, .items = bitItems,
-     .titleEntry = 454},
-    {.column = Length, .attribute = "Length", .titleEntry = 455},
+     .titleEntry = TextId::BacnetReadStartBit},
+    {.column = Length, .attribute = "Length", .titleEntry = TextId::BacnetReadLength},
     // Older files lack it; it is kept for them and never shown.
     {.column = Swap, .attribute = "Swap", .fallback = "N", .kind = EditorKind::CheckBox,
      .width = 40, .hidden = true},
-    {.column = Mnemonic, .attribute = "Mnemonic", .width = 250, .titleEntry = 456},
+    {.column = Mnemonic, .attribute = "Mnemonic", .width = 250, .titleEntry = TextId::BacnetReadMnemonic},
 }};
 static_assert(inStoreOrder(kReadColumns));
 
@@ -40,8 +40,13 @@ inline constexpr std::array<ColumnDescriptor, ColumnCount> kWriteColumns = [] {
     std::array<ColumnDescriptor, ColumnCount> columns = kReadColumns;
     columns[DataType].items = writeTypeItems;
     columns[Length].readOnly = true;
-    for (ColumnDescriptor& c : columns)
-        if (c.titleEntry != 0) c.titleEntry += 7; // 457 .. 463
+    columns[N].titleEntry = TextId::BacnetWriteN;
+    columns[DataType].titleEntry = TextId::BacnetWriteDataType;
+    columns[EngUnit].titleEntry = TextId::BacnetWriteEngUnit;
+    columns[Position].titleEntry = TextId::BacnetWritePosition;
+    columns[StartBit].titleEntry = TextId::BacnetWriteStartBit;
+    columns[Length].titleEntry = TextId::BacnetWriteLength;
+    columns[Mnemonic].titleEntry = TextId::BacnetWriteMnemonic;
     return columns;
 }();
 

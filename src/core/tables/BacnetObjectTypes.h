@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/language/TextId.h"
+
 #include <array>
+#include <optional>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -12,11 +15,11 @@
 // the exports need of it. A new type is one line in kBacnetObjectTypes.
 namespace lintara::bacnet {
 
-// The Length a read row of the type must have; entry 0: any Length (binary types, Integer Value).
+// The Length a read row of the type must have; no entry: any Length (binary types, Integer Value).
 struct LengthRange {
     std::int64_t low = 0;
     std::int64_t high = 0;
-    int entry = 0; // catalogue entry of the fault
+    std::optional<TextId> entry{}; // the fault
 };
 
 inline constexpr LengthRange kAnyLength{};
@@ -36,11 +39,11 @@ struct ObjectType {
 // In the order the grids list them; the last three are in neither grid and reach the image and
 // the exports only from files.
 inline constexpr std::array<ObjectType, 19> kBacnetObjectTypes = {{
-    {.name = "Analog Input", .inRead = true, .readLength = {1, 4, 467},
+    {.name = "Analog Input", .inRead = true, .readLength = {1, 4, TextId::BacnetReadAnalogInputLength},
      .imageSlot = 0, .counterOffset = 268, .edeNumber = 0},
     {.name = "Analog Out", .inWrite = true, .readLength = kAnyLength, .writeLength = 4,
      .imageSlot = 1, .counterOffset = 272, .edeNumber = 1},
-    {.name = "Analog Value", .inRead = true, .inWrite = true, .readLength = {1, 4, 931},
+    {.name = "Analog Value", .inRead = true, .inWrite = true, .readLength = {1, 4, TextId::BacnetReadAnalogValueLength},
      .writeLength = 4, .imageSlot = 12, .counterOffset = 372, .edeNumber = 2},
     {.name = "Binary Input", .inRead = true, .binary = true, .readLength = kAnyLength,
      .imageSlot = 2, .counterOffset = 276, .edeNumber = 3},
@@ -50,25 +53,25 @@ inline constexpr std::array<ObjectType, 19> kBacnetObjectTypes = {{
      .readLength = kAnyLength, .writeLength = 1, .imageSlot = 13, .counterOffset = 376,
      .edeNumber = 5},
     {.name = "Positive Integer Value", .inRead = true, .inWrite = true,
-     .readLength = {1, 4, 468}, .writeLength = 4, .imageSlot = 6, .counterOffset = 288,
+     .readLength = {1, 4, TextId::BacnetReadPositiveIntegerLength}, .writeLength = 4, .imageSlot = 6, .counterOffset = 288,
      .edeNumber = 48},
-    {.name = "Large Analog Value", .inRead = true, .inWrite = true, .readLength = {1, 8, 469},
+    {.name = "Large Analog Value", .inRead = true, .inWrite = true, .readLength = {1, 8, TextId::BacnetReadLargeAnalogLength},
      .writeLength = 8, .imageSlot = 4, .counterOffset = 292, .edeNumber = 46},
     {.name = "Integer Value", .inRead = true, .inWrite = true, .readLength = kAnyLength,
      .writeLength = 4, .imageSlot = 8, .counterOffset = 380, .edeNumber = 45},
-    {.name = "Multi State Input", .inRead = true, .readLength = {1, 4, 932},
+    {.name = "Multi State Input", .inRead = true, .readLength = {1, 4, TextId::BacnetReadMultiStateInputLength},
      .imageSlot = 9, .counterOffset = 384, .edeNumber = 13},
     {.name = "Multi State Output", .inWrite = true, .readLength = kAnyLength,
      .writeLength = 4, .imageSlot = 10, .counterOffset = 388, .edeNumber = 14},
-    {.name = "Multi State Value", .inRead = true, .inWrite = true, .readLength = {1, 4, 933},
+    {.name = "Multi State Value", .inRead = true, .inWrite = true, .readLength = {1, 4, TextId::BacnetReadMultiStateValueLength},
      .writeLength = 4, .imageSlot = 11, .counterOffset = 392, .edeNumber = 19},
-    {.name = "Life Safety Point", .inRead = true, .readLength = {1, 2, 934},
+    {.name = "Life Safety Point", .inRead = true, .readLength = {1, 2, TextId::BacnetReadLifeSafetyPointLength},
      .imageSlot = 14, .counterOffset = 396, .edeNumber = 21},
-    {.name = "Life Safety Zone", .inRead = true, .readLength = {1, 2, 935},
+    {.name = "Life Safety Zone", .inRead = true, .readLength = {1, 2, TextId::BacnetReadLifeSafetyZoneLength},
      .imageSlot = 15, .counterOffset = 400, .edeNumber = 22},
-    {.name = "Access Door", .inRead = true, .inWrite = true, .readLength = {1, 1, 936},
+    {.name = "Access Door", .inRead = true, .inWrite = true, .readLength = {1, 1, TextId::BacnetReadAccessDoorLength},
      .writeLength = 1, .imageSlot = 16, .counterOffset = 404, .edeNumber = 30},
-    {.name = "Accumulator", .inRead = true, .readLength = {1, 4, 937},
+    {.name = "Accumulator", .inRead = true, .readLength = {1, 4, TextId::BacnetReadAccumulatorLength},
      .imageSlot = 17, .counterOffset = 408, .edeNumber = 23},
     {.name = "Datetime Value", .readLength = kAnyLength,
      .imageSlot = 5, .counterOffset = 296, .edeNumber = 44},

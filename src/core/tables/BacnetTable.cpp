@@ -27,22 +27,34 @@ int usedRows(const RowStore& grid) { return tablefile::usedRows(grid, bacnet::Da
 // The checks that differ between the two grids.
 struct GridRules {
     bool writeGrid;
-    int engUnitEntry;
-    int positionEntry;
-    int startBitEntry;
-    int endEntry;
-    int mnemonicEntry;
+    TextId engUnitEntry;
+    TextId positionEntry;
+    TextId startBitEntry;
+    TextId endEntry;
+    TextId mnemonicEntry;
     bool checkLengthRange;
 };
 
-constexpr GridRules kReadRules = {false, 465, 466, 470, 471, 1004, true};
-constexpr GridRules kWriteRules = {true, 472, 473, 474, 475, 1005, false};
+constexpr GridRules kReadRules = {.writeGrid = false,
+                                  .engUnitEntry = TextId::BacnetReadEngUnitRange,
+                                  .positionEntry = TextId::BacnetReadPositionRange,
+                                  .startBitEntry = TextId::BacnetReadBitRange,
+                                  .endEntry = TextId::BacnetReadTooManyBytes,
+                                  .mnemonicEntry = TextId::BacnetReadMnemonicSeparator,
+                                  .checkLengthRange = true};
+constexpr GridRules kWriteRules = {.writeGrid = true,
+                                   .engUnitEntry = TextId::BacnetWriteEngUnitRange,
+                                   .positionEntry = TextId::BacnetWritePositionRange,
+                                   .startBitEntry = TextId::BacnetWriteBitRange,
+                                   .endEntry = TextId::BacnetWriteTooManyBytes,
+                                   .mnemonicEntry = TextId::BacnetWriteMnemonicSeparator,
+                                   .checkLengthRange = false};
 
 std::int64_t integerOr(const std::string& text, std::int64_t fallback) {
     return parseInteger(text).value_or(fallback);
 }
 
-std::optional<int> checkRow(const RowStore& grid, int r, const GridRules& rules) {
+std::optional<TextId> checkRow(const RowStore& grid, int r, const GridRules& rules) {
     const std::string& dataType = grid.cell(r, bacnet::DataType);
     const std::int64_t engUnit = integerOr(grid.cell(r, bacnet::EngUnit), -1);
     if (engUnit < 0 || engUnit > 65535) return rules.engUnitEntry;
@@ -56,7 +68,7 @@ std::optional<int> checkRow(const RowStore& grid, int r, const GridRules& rules)
         const std::int64_t length = integerOr(grid.cell(r, bacnet::Length), 0);
         if (rules.checkLengthRange && type != nullptr) {
             const bacnet::LengthRange& range = type->readLength;
-            if (range.entry != 0 && (length < range.low || length > range.high))
+            if (range.entry && (length < range.low || length > range.high))
                 return range.entry;
         }
         // Position + Length - 1 must stay below the area's size; compared without adding, so
@@ -116,7 +128,7 @@ std::optional<TableFault> checkBacnetTables(const RowStore& read, const RowStore
         const int rows = usedRows(*grid);
         for (int r = 1; r <= rows; ++r) {
             ++count;
-            if (const std::optional<int> entry = checkRow(*grid, r, *rules)) {
+            if (const std::optional<TextId> entry = checkRow(*grid, r, *rules)) {
                 // The Position messages end with the last position.
                 const bool positionFault = *entry == rules->positionEntry;
                 return TableFault{r, *entry, positionFault ? lastPosition : std::string(),
@@ -125,7 +137,7 @@ std::optional<TableFault> checkBacnetTables(const RowStore& read, const RowStore
         }
     }
     if (count > capacity)
-        return TableFault{0, 1154, std::to_string(capacity), kRowFaultPrefixEntry};
+        return TableFault{0, TextId::TooManyRequests, std::to_string(capacity), kRowFaultPrefixEntry};
     return std::nullopt;
 }
 

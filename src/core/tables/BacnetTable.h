@@ -38,7 +38,7 @@ TableLoadReport loadBacnetTable(const std::filesystem::path& file, RowStore& rea
 // The Length a write row gets when its Data Type is chosen; nothing for other types.
 std::optional<std::string> writeGridLength(std::string_view dataType);
 
-inline constexpr int kRowFaultPrefixEntry = 464; // "Error row "
+inline constexpr TextId kRowFaultPrefixEntry = TextId::BacnetErrorRow;
 
 // Checks the rows up to the first empty Data Type of each grid, read grid first.
 std::optional<TableFault> checkBacnetTables(const RowStore& read, const RowStore& write,

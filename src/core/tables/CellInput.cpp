@@ -9,12 +9,6 @@ namespace lintara {
 
 namespace {
 
-// Entries of the reasons; the same numbers as the point-list texts.
-constexpr int kNotAnItem = 1560;
-constexpr int kNotACheckBoxWord = 1561;
-constexpr int kTooLong = 1562;
-constexpr int kControlCharacter = 1563;
-
 bool holdsControlCharacter(std::string_view text) {
     for (const char c : text) {
         const auto b = static_cast<unsigned char>(c);
@@ -23,7 +17,14 @@ bool holdsControlCharacter(std::string_view text) {
     return false;
 }
 
-CellInput refused(int entry, std::string suffix = {}) {
+CellInput accepted(std::string text) {
+    CellInput input;
+    input.accepted = true;
+    input.text = std::move(text);
+    return input;
+}
+
+CellInput refused(TextId entry, std::string suffix = {}) {
     return CellInput{false, {}, entry, std::move(suffix)};
 }
 
@@ -54,31 +55,31 @@ std::size_t utf8Length(std::string_view text) {
 }
 
 CellInput fitCellText(const ColumnSpec& column, std::string_view text) {
-    if (holdsControlCharacter(text)) return refused(kControlCharacter);
+    if (holdsControlCharacter(text)) return refused(TextId::CellControlCharacter);
     switch (column.kind) {
     case EditorKind::CheckBox: {
         static constexpr std::array<std::string_view, 4> kOn = {"y", "1", "yes", "true"};
         static constexpr std::array<std::string_view, 4> kOff = {"n", "0", "no", "false"};
         const std::string word = foldCase(trimView(text));
-        if (word.empty()) return CellInput{true, {}, 0, {}};
+        if (word.empty()) return accepted({});
         for (const std::string_view on : kOn)
-            if (word == on) return CellInput{true, "Y", 0, {}};
+            if (word == on) return accepted("Y");
         for (const std::string_view off : kOff)
-            if (word == off) return CellInput{true, "N", 0, {}};
-        return refused(kNotACheckBoxWord);
+            if (word == off) return accepted("N");
+        return refused(TextId::CellNotACheckBoxWord);
     }
     case EditorKind::List:
-        if (text.empty()) return CellInput{true, {}, 0, {}};
-        if (const std::string* item = matchingItem(column, text)) return CellInput{true, *item, 0, {}};
-        return refused(kNotAnItem);
+        if (text.empty()) return accepted({});
+        if (const std::string* item = matchingItem(column, text)) return accepted(*item);
+        return refused(TextId::CellNotAnItem);
     case EditorKind::EditableList:
-        if (const std::string* item = matchingItem(column, text)) return CellInput{true, *item, 0, {}};
+        if (const std::string* item = matchingItem(column, text)) return accepted(*item);
         break;
     case EditorKind::Text: break;
     }
     if (column.maxLength > 0 && utf8Length(text) > static_cast<std::size_t>(column.maxLength))
-        return refused(kTooLong, std::to_string(column.maxLength));
-    return CellInput{true, std::string(text), 0, {}};
+        return refused(TextId::CellTooLong, std::to_string(column.maxLength));
+    return accepted(std::string(text));
 }
 
 } // namespace lintara

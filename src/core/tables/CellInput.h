@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/language/TextId.h"
 #include "core/tables/RowStore.h"
 
 #include <string>
@@ -14,7 +15,7 @@ namespace lintara {
 struct CellInput {
     bool accepted = false;
     std::string text;  // what the cell stores when accepted
-    int refusalEntry = 0; // catalogue entry of the reason when refused
+    TextId refusalEntry{}; // the reason when refused
     std::string refusalSuffix;
 };
 CellInput fitCellText(const ColumnSpec& column, std::string_view text);

@@ -4,13 +4,6 @@
 
 namespace lintara {
 
-namespace {
-
-constexpr int kReadOnlyEntry = 1564;
-constexpr int kBeyondLastColumnEntry = 1565;
-
-} // namespace
-
 std::vector<std::vector<std::string>> splitClipboardText(std::string_view text) {
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> row;
@@ -80,12 +73,12 @@ PasteResult pasteCells(RowStore& grid, int row, int column,
         for (std::size_t k = 0; k < cells[i].size(); ++k) {
             if (k >= targets.size()) {
                 result.refused.push_back({r, grid.columnCount() + static_cast<int>(k - targets.size()),
-                                          kBeyondLastColumnEntry, {}});
+                                          TextId::CellBeyondLastColumn, {}});
                 continue;
             }
             const int c = targets[k];
             if (grid.column(c).readOnly) {
-                result.refused.push_back({r, c, kReadOnlyEntry, {}});
+                result.refused.push_back({r, c, TextId::CellReadOnly, {}});
                 continue;
             }
             const CellInput fit = fitCellText(grid.column(c), cells[i][k]);

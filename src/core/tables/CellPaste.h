@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/language/TextId.h"
 #include "core/tables/RowStore.h"
 
 #include <string>
@@ -16,7 +17,7 @@ std::vector<std::vector<std::string>> splitClipboardText(std::string_view text);
 struct PastedCellRefusal {
     int row = 0;
     int column = 0;
-    int entry = 0;      // catalogue entry of the reason
+    TextId entry{};     // the reason
     std::string suffix; // digits some reasons end with
 };
 struct CellChange {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/language/TextId.h"
 #include "core/tables/RowStore.h"
 #include "core/tables/TableFile.h"
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,8 +29,8 @@ struct ColumnDescriptor {
     int maxLength = 0; // 0: no limit
     bool readOnly = false;
     bool hidden = false;
-    int titleEntry = 0; // catalogue entry of the title; 0: the attribute's name, in any language
-    int hintEntry = 0;  // catalogue entry of the title's hint; 0: none
+    std::optional<TextId> titleEntry{}; // none: the attribute's name, in any language
+    std::optional<TextId> hintEntry{};  // the title's hint, if any
 };
 using ColumnDescriptors = std::span<const ColumnDescriptor>;
 

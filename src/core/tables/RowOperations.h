@@ -22,9 +22,9 @@ void deleteRow(RowStore& grid, int r);
 void copyRow(const RowStore& grid, int r, std::vector<std::string>& clipboard);
 
 enum class PasteCheck {
-    NotCopied,  // no row of this table was copied in this showing: entry 1043
-    WrongCount, // the clipboard does not fit the columns: entry 1042
-    RowInUse,   // ask entry 1041 before overwriting
+    NotCopied,  // no row of this table was copied in this showing: TextId::CopyRowFirst
+    WrongCount, // the clipboard does not fit the columns: TextId::CopyValuesError
+    RowInUse,   // ask TextId::RowAlreadyUsed before overwriting
     Free,       // paste at once
 };
 // What pasting into row r would meet. A row is in use when a data cell other than a check box

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The columns of the SNMP points table's two grids, "SNMP Read" and "SNMP Write".
@@ -27,6 +28,12 @@ inline constexpr int kNameLength = 15; // community names and descriptions
 inline constexpr std::array<const char*, 6> kConversions = {
     "None", "Float", "Float * 10", "Float * 100", "Float / 10", "Float / 100"};
 
+// A point's Type: "Int" (in any case) counts bits, anything else ("String") counts bytes.
+constexpr bool isIntegerType(std::string_view type) {
+    return type.size() == 3 && (type[0] | 0x20) == 'i' && (type[1] | 0x20) == 'n' &&
+           (type[2] | 0x20) == 't';
+}
+
 // List items: "Public" and "Private", "Int" and "String", the conversions.
 std::vector<std::string> communityItems();
 std::vector<std::string> typeItems();
@@ -34,62 +41,62 @@ std::vector<std::string> conversionItems();
 
 // The Conversion columns came later than the others, hence their entries.
 inline constexpr std::array<ColumnDescriptor, R_ColumnCount> kReadColumns = {{
-    {.column = R_N, .width = 40, .readOnly = true, .titleEntry = 2016},
+    {.column = R_N, .width = 40, .readOnly = true, .titleEntry = TextId::SnmpReadN},
     {.column = R_Enable, .attribute = "Enable", .fallback = "Y", .kind = EditorKind::CheckBox,
-     .width = 50, .titleEntry = 2017, .hintEntry = 2039},
+     .width = 50, .titleEntry = TextId::SnmpReadEnable, .hintEntry = TextId::SnmpReadEnableHint},
     {.column = R_CommunityName, .attribute = "Community_Name", .fallback = "",
      .kind = EditorKind::EditableList, .width = 130, .items = communityItems,
-     .maxLength = kNameLength, .titleEntry = 2018, .hintEntry = 2040},
+     .maxLength = kNameLength, .titleEntry = TextId::SnmpReadCommunity, .hintEntry = TextId::SnmpReadCommunityHint},
     {.column = R_Type, .attribute = "Type", .fallback = "", .kind = EditorKind::List,
-     .width = 60, .items = typeItems, .titleEntry = 2019, .hintEntry = 2041},
+     .width = 60, .items = typeItems, .titleEntry = TextId::SnmpReadType, .hintEntry = TextId::SnmpReadTypeHint},
     {.column = R_OnChange, .attribute = "On_Change", .fallback = "N",
-     .kind = EditorKind::CheckBox, .width = 75, .titleEntry = 2020, .hintEntry = 2042},
+     .kind = EditorKind::CheckBox, .width = 75, .titleEntry = TextId::SnmpReadOnChange, .hintEntry = TextId::SnmpReadOnChangeHint},
     {.column = R_OnCommand, .attribute = "On_Command", .fallback = "N",
-     .kind = EditorKind::CheckBox, .width = 50, .titleEntry = 2021, .hintEntry = 2043},
+     .kind = EditorKind::CheckBox, .width = 50, .titleEntry = TextId::SnmpReadOnCmd, .hintEntry = TextId::SnmpReadOnCmdHint},
     {.column = R_OnTimer, .attribute = "On_Timer", .fallback = "N",
-     .kind = EditorKind::CheckBox, .width = 60, .titleEntry = 2022, .hintEntry = 2044},
-    {.column = R_Time, .attribute = "Time", .fallback = "", .width = 65, .titleEntry = 2023,
-     .hintEntry = 2045},
+     .kind = EditorKind::CheckBox, .width = 60, .titleEntry = TextId::SnmpReadOnTimer, .hintEntry = TextId::SnmpReadOnTimerHint},
+    {.column = R_Time, .attribute = "Time", .fallback = "", .width = 65, .titleEntry = TextId::SnmpReadTime,
+     .hintEntry = TextId::SnmpReadTimeHint},
     {.column = R_Position, .attribute = "Position", .fallback = "", .kind = EditorKind::List,
-     .width = 60, .items = bacnet::positionItems, .titleEntry = 2024, .hintEntry = 2046},
+     .width = 60, .items = bacnet::positionItems, .titleEntry = TextId::SnmpReadPosition, .hintEntry = TextId::SnmpReadPositionHint},
     {.column = R_Bit, .attribute = "Bit", .fallback = "", .kind = EditorKind::List,
-     .width = 60, .items = bacnet::bitItems, .titleEntry = 2025, .hintEntry = 2047},
+     .width = 60, .items = bacnet::bitItems, .titleEntry = TextId::SnmpReadStartBit, .hintEntry = TextId::SnmpReadStartBitHint},
     {.column = R_NumBits, .attribute = "NumBits", .fallback = "", .width = 95,
-     .titleEntry = 2026, .hintEntry = 2048},
+     .titleEntry = TextId::SnmpReadNumBits, .hintEntry = TextId::SnmpReadNumBitsHint},
     {.column = R_Description, .attribute = "Description", .fallback = "", .width = 130,
-     .maxLength = kNameLength, .titleEntry = 2027, .hintEntry = 2049},
+     .maxLength = kNameLength, .titleEntry = TextId::SnmpReadDescription, .hintEntry = TextId::SnmpReadDescriptionHint},
     {.column = R_IPAddress, .attribute = "IP_Address", .fallback = "", .width = 120,
-     .titleEntry = 2028, .hintEntry = 2050},
+     .titleEntry = TextId::SnmpReadIpAddress, .hintEntry = TextId::SnmpReadIpAddressHint},
     {.column = R_Conversion, .attribute = "Conversion", .fallback = "None",
-     .kind = EditorKind::List, .width = 100, .items = conversionItems, .titleEntry = 2081,
-     .hintEntry = 2083},
+     .kind = EditorKind::List, .width = 100, .items = conversionItems, .titleEntry = TextId::SnmpReadConversion,
+     .hintEntry = TextId::SnmpReadConversionHint},
     {.column = R_Mnemonic, .attribute = "Mnemonic", .fallback = "", .width = 130,
-     .titleEntry = 2029, .hintEntry = 2051},
+     .titleEntry = TextId::SnmpReadMnemonic, .hintEntry = TextId::SnmpReadMnemonicHint},
 }};
 static_assert(inStoreOrder(kReadColumns));
 
 inline constexpr std::array<ColumnDescriptor, W_ColumnCount> kWriteColumns = {{
-    {.column = W_N, .width = 40, .readOnly = true, .titleEntry = 2030},
+    {.column = W_N, .width = 40, .readOnly = true, .titleEntry = TextId::SnmpWriteN},
     {.column = W_Enable, .attribute = "Enable", .fallback = "Y", .kind = EditorKind::CheckBox,
-     .width = 50, .titleEntry = 2031, .hintEntry = 2052},
+     .width = 50, .titleEntry = TextId::SnmpWriteEnable, .hintEntry = TextId::SnmpWriteEnableHint},
     {.column = W_CommunityName, .attribute = "Community_Name", .fallback = "",
      .kind = EditorKind::EditableList, .width = 130, .items = communityItems,
-     .maxLength = kNameLength, .titleEntry = 2032, .hintEntry = 2053},
+     .maxLength = kNameLength, .titleEntry = TextId::SnmpWriteCommunity, .hintEntry = TextId::SnmpWriteCommunityHint},
     {.column = W_Type, .attribute = "Type", .fallback = "", .kind = EditorKind::List,
-     .width = 60, .items = typeItems, .titleEntry = 2033, .hintEntry = 2054},
+     .width = 60, .items = typeItems, .titleEntry = TextId::SnmpWriteType, .hintEntry = TextId::SnmpWriteTypeHint},
     {.column = W_Position, .attribute = "Position", .fallback = "", .kind = EditorKind::List,
-     .width = 60, .items = bacnet::positionItems, .titleEntry = 2034, .hintEntry = 2055},
+     .width = 60, .items = bacnet::positionItems, .titleEntry = TextId::SnmpWritePosition, .hintEntry = TextId::SnmpWritePositionHint},
     {.column = W_Bit, .attribute = "Bit", .fallback = "", .kind = EditorKind::List,
-     .width = 60, .items = bacnet::bitItems, .titleEntry = 2035, .hintEntry = 2056},
+     .width = 60, .items = bacnet::bitItems, .titleEntry = TextId::SnmpWriteStartBit, .hintEntry = TextId::SnmpWriteStartBitHint},
     {.column = W_NumBits, .attribute = "NumBits", .fallback = "", .width = 95,
-     .titleEntry = 2036, .hintEntry = 2057},
+     .titleEntry = TextId::SnmpWriteNumBits, .hintEntry = TextId::SnmpWriteNumBitsHint},
     {.column = W_Description, .attribute = "Description", .fallback = "", .width = 130,
-     .maxLength = kNameLength, .titleEntry = 2037, .hintEntry = 2058},
+     .maxLength = kNameLength, .titleEntry = TextId::SnmpWriteDescription, .hintEntry = TextId::SnmpWriteDescriptionHint},
     {.column = W_Conversion, .attribute = "Conversion", .fallback = "None",
-     .kind = EditorKind::List, .width = 100, .items = conversionItems, .titleEntry = 2082,
-     .hintEntry = 2084},
+     .kind = EditorKind::List, .width = 100, .items = conversionItems, .titleEntry = TextId::SnmpWriteConversion,
+     .hintEntry = TextId::SnmpWriteConversionHint},
     {.column = W_Mnemonic, .attribute = "Mnemonic", .fallback = "", .width = 500,
-     .titleEntry = 2038, .hintEntry = 2059},
+     .titleEntry = TextId::SnmpWriteMnemonic, .hintEntry = TextId::SnmpWriteMnemonicHint},
 }};
 static_assert(inStoreOrder(kWriteColumns));
 

@@ -16,8 +16,8 @@ namespace lintara {
 namespace {
 
 // A description equal to a name of the MIB module's own; the message ends with the description.
-constexpr int kReadModuleNameEntry = 2087;
-constexpr int kWriteModuleNameEntry = 2088;
+constexpr TextId kReadModuleNameEntry = TextId::SnmpReadDescriptionMibName;
+constexpr TextId kWriteModuleNameEntry = TextId::SnmpWriteDescriptionMibName;
 using snmp::kReadSection;
 using snmp::kWriteSection;
 
@@ -37,23 +37,60 @@ void resetGrid(RowStore& grid) {
 bool isSet(std::string_view flag) { return toUpperAscii(flag) == "Y"; }
 
 // Where a grid keeps the checked values, and the entries of its faults. The read grid alone has
-// On Timer, Time and IP Address.
-struct GridRules {
-    int communityName, type, onTimer, time, position, bit, numBits, description, ipAddress,
-        conversion;
-    int communityEntry, typeEntry, timeEntry, positionEntry, bitEntry, stringBitEntry,
-        intBitsEntry, stringBytesEntry, descriptionEntry, ipEntry, conversionEntry;
-    int positionRangeEntry, areaEndEntry; // the point must lie inside the exchange area
-};
+// On Timer, Time and IP Address; the write grid leaves their columns kNone and their entries out.
 constexpr int kNone = -1;
+struct GridRules {
+    int communityName, type, onTimer = kNone, time = kNone, position, bit, numBits, description,
+        ipAddress = kNone, conversion;
+    TextId communityEntry, typeEntry, timeEntry{}, positionEntry, bitEntry, stringBitEntry,
+        intBitsEntry, stringBytesEntry, descriptionEntry, ipEntry{}, conversionEntry;
+    TextId positionRangeEntry, areaEndEntry; // the point must lie inside the exchange area
+};
 constexpr GridRules kReadRules = {
-    snmp::R_CommunityName, snmp::R_Type, snmp::R_OnTimer, snmp::R_Time, snmp::R_Position,
-    snmp::R_Bit, snmp::R_NumBits, snmp::R_Description, snmp::R_IPAddress, snmp::R_Conversion,
-    2076, 2061, 2062, 2063, 2064, 2065, 2066, 2067, 2077, 2068, 2085, 1492, 1493};
+    .communityName = snmp::R_CommunityName,
+    .type = snmp::R_Type,
+    .onTimer = snmp::R_OnTimer,
+    .time = snmp::R_Time,
+    .position = snmp::R_Position,
+    .bit = snmp::R_Bit,
+    .numBits = snmp::R_NumBits,
+    .description = snmp::R_Description,
+    .ipAddress = snmp::R_IPAddress,
+    .conversion = snmp::R_Conversion,
+    .communityEntry = TextId::SnmpReadCommunityInvalid,
+    .typeEntry = TextId::SnmpReadTypeMissing,
+    .timeEntry = TextId::SnmpReadTimeRange,
+    .positionEntry = TextId::SnmpReadPositionMissing,
+    .bitEntry = TextId::SnmpReadStartBitMissing,
+    .stringBitEntry = TextId::SnmpReadStringStartBit,
+    .intBitsEntry = TextId::SnmpReadBitsRange,
+    .stringBytesEntry = TextId::SnmpReadBytesRange,
+    .descriptionEntry = TextId::SnmpReadDescriptionInvalid,
+    .ipEntry = TextId::SnmpReadIpAddressInvalid,
+    .conversionEntry = TextId::SnmpReadConversionMissing,
+    .positionRangeEntry = TextId::SnmpReadPositionRange,
+    .areaEndEntry = TextId::SnmpReadPastAreaEnd,
+};
 constexpr GridRules kWriteRules = {
-    snmp::W_CommunityName, snmp::W_Type, kNone, kNone, snmp::W_Position,
-    snmp::W_Bit, snmp::W_NumBits, snmp::W_Description, kNone, snmp::W_Conversion,
-    2078, 2069, kNone, 2070, 2071, 2072, 2073, 2074, 2079, kNone, 2086, 1494, 1495};
+    .communityName = snmp::W_CommunityName,
+    .type = snmp::W_Type,
+    .position = snmp::W_Position,
+    .bit = snmp::W_Bit,
+    .numBits = snmp::W_NumBits,
+    .description = snmp::W_Description,
+    .conversion = snmp::W_Conversion,
+    .communityEntry = TextId::SnmpWriteCommunityInvalid,
+    .typeEntry = TextId::SnmpWriteTypeMissing,
+    .positionEntry = TextId::SnmpWritePositionMissing,
+    .bitEntry = TextId::SnmpWriteStartBitMissing,
+    .stringBitEntry = TextId::SnmpWriteStringStartBit,
+    .intBitsEntry = TextId::SnmpWriteBitsRange,
+    .stringBytesEntry = TextId::SnmpWriteBytesRange,
+    .descriptionEntry = TextId::SnmpWriteDescriptionInvalid,
+    .conversionEntry = TextId::SnmpWriteConversionMissing,
+    .positionRangeEntry = TextId::SnmpWritePositionRange,
+    .areaEndEntry = TextId::SnmpWritePastAreaEnd,
+};
 
 bool inRange(const std::string& text, std::int64_t low, std::int64_t high) {
     const std::int64_t n = parseInteger(text).value_or(-1);
@@ -61,12 +98,12 @@ bool inRange(const std::string& text, std::int64_t low, std::int64_t high) {
 }
 
 // Checks an enabled row; its description is gathered for the uniqueness rule.
-std::optional<int> checkRow(const RowStore& grid, int r, const GridRules& g,
-                            std::vector<std::string>& descriptions) {
+std::optional<TextId> checkRow(const RowStore& grid, int r, const GridRules& g,
+                               std::vector<std::string>& descriptions) {
     const auto cell = [&](int column) -> const std::string& { return grid.cell(r, column); };
     if (!isValidCommunityName(cell(g.communityName))) return g.communityEntry;
     if (trimView(cell(g.type)).empty()) return g.typeEntry;
-    const bool integerPoint = toUpperAscii(cell(g.type)) == "INT";
+    const bool integerPoint = snmp::isIntegerType(cell(g.type));
     if (g.onTimer != kNone && isSet(cell(g.onTimer)) && !inRange(cell(g.time), 1, kMaxTime))
         return g.timeEntry;
     if (trimView(cell(g.position)).empty()) return g.positionEntry;
@@ -153,7 +190,7 @@ std::optional<TableFault> checkSnmpTables(const RowStore& read, const RowStore& 
         const int rows = tablefile::usedRows(*grid, rules->communityName);
         for (int r = 1; r <= rows; ++r) {
             if (!isSet(grid->cell(r, kEnable))) continue;
-            if (const std::optional<int> entry = checkRow(*grid, r, *rules, descriptions))
+            if (const std::optional<TextId> entry = checkRow(*grid, r, *rules, descriptions))
                 return TableFault{r, *entry, {}, kSnmpRowFaultPrefixEntry};
             // The MIB names the point's object by its description.
             const std::string& description = grid->cell(r, rules->description);
@@ -166,7 +203,7 @@ std::optional<TableFault> checkSnmpTables(const RowStore& read, const RowStore& 
     for (std::size_t i = 0; i < descriptions.size(); ++i)
         for (std::size_t j = i + 1; j < descriptions.size(); ++j)
             if (descriptions[i] == descriptions[j])
-                return TableFault{0, 2080, {}, kSnmpRowFaultPrefixEntry};
+                return TableFault{0, TextId::DescriptionsNotDistinct, {}, kSnmpRowFaultPrefixEntry};
     return std::nullopt;
 }
 

@@ -40,7 +40,7 @@ bool isValidCommunityName(std::string_view text);
 // names the MIB object); the empty text is valid.
 bool isValidPointDescription(std::string_view text);
 
-inline constexpr int kSnmpRowFaultPrefixEntry = 2060; // "Error row "
+inline constexpr TextId kSnmpRowFaultPrefixEntry = TextId::SnmpErrorRow;
 
 // Checks the enabled rows up to the first empty Community Name of each grid, read grid first,
 // then that all their descriptions differ.

@@ -10,9 +10,9 @@ namespace lintara {
 // text(entry) + suffix for a row fault (row > 0), text(entry) + suffix otherwise.
 struct TableFault {
     int row = 0;            // 1-based row of the grid holding the fault; 0 for the whole table
-    int entry = 0;          // catalogue entry of the fault
-    std::string suffix;     // what some messages end with: digits, a description
-    int rowPrefixEntry = 0; // the table's "Error row "
+    TextId entry{};          // the fault
+    std::string suffix;      // what some messages end with: digits, a description
+    TextId rowPrefixEntry{}; // the table's "Error row "
 
     std::string message(const TextCatalogue& texts) const {
         std::string text;

@@ -27,9 +27,6 @@ constexpr int kCollapsedHeight = 26;
 constexpr int kBelowContent = 7;   // margin below the lowest box, inside the scrolled part
 constexpr int kButtonRow = 47;     // OK and Cancel with their margins, below the scrolled part
 constexpr int kButtonGap = 6;      // from the scrolled part to the buttons' top
-constexpr int kShowPassPhraseEntry = 1003; // tooltip of the buttons that unmask a pass phrase
-constexpr int kTooLongEntry = 1011;        // " is too long for the device by "
-constexpr int kCharactersEntry = 1012;     // " characters."
 constexpr const char* kTypingLimit = "typingLimit";
 
 int bottomOf(const QWidget* w) { return w->y() + w->height(); }
@@ -103,10 +100,14 @@ CommunicationDialog::CommunicationDialog(AppState& state, Prompter& prompter, QW
         " left: 8px; padding: 0px 2px; }"));
     header_ = makeHeaderPanel(content_, toQ(std::string(state_.product->code)));
 
-    auto label = [this](QWidget* parent, int left, int top, int entry,
-                        const char* fixed = nullptr) {
-        QLabel* l = makeLabel(parent, left, top, fixed ? QString::fromLatin1(fixed) : QString());
+    auto label = [this](QWidget* parent, int left, int top, TextId entry) {
+        QLabel* l = makeLabel(parent, left, top, QString());
         labels_.push_back({l, entry});
+        return l;
+    };
+    auto fixedLabel = [this](QWidget* parent, int left, int top, const char* text) {
+        QLabel* l = makeLabel(parent, left, top, QString::fromLatin1(text));
+        labels_.push_back({l, std::nullopt});
         return l;
     };
     auto group = [this](Group& g, int height) {
@@ -126,28 +127,28 @@ CommunicationDialog::CommunicationDialog(AppState& state, Prompter& prompter, QW
 
     // BACnet type.
     group(modeGroup, 58);
-    modeLabel = label(modeGroup.box, 16, 24, 141);
+    modeLabel = label(modeGroup.box, 16, 24, TextId::BacnetType);
     bacnetMode = makeList(modeGroup.box, 82, 21, 192, {"BACnet/IP", "BACnet MS/TP"});
 
     // BACnet serial, stacked under the type box in MS/TP mode.
     group(mstpGroup, 350);
     QGroupBox* serial = mstpGroup.box;
-    baudRateLabel = label(serial, 16, 24, 136);
+    baudRateLabel = label(serial, 16, 24, TextId::Baudrate);
     mstpBaudRate = makeList(serial, 82, 21, 192, kBaudRates);
     mstpBaudRate->setCurrentIndex(static_cast<int>(kBaudRates.size()) - 1);
-    label(serial, 16, 58, 137);
+    label(serial, 16, 58, TextId::Parity);
     mstpParity = makeList(serial, 82, 55, 192, kParities);
-    label(serial, 16, 92, 139);
+    label(serial, 16, 92, TextId::MstpDeviceName);
     mstpDeviceName = makeEdit(serial, 16, 111, 258, 15);
-    label(serial, 16, 148, 138);
+    label(serial, 16, 148, TextId::MacAddress);
     mstpMacAddress = makeEdit(serial, 148, 145, 126);
-    label(serial, 16, 182, 1051);
+    label(serial, 16, 182, TextId::MaxMaster);
     mstpMaxMaster = makeEdit(serial, 148, 179, 126);
-    label(serial, 16, 216, 1052);
+    label(serial, 16, 216, TextId::MaxInfoFrames);
     mstpMaxInfoFrames = makeEdit(serial, 148, 213, 126);
-    label(serial, 16, 250, 1049);
+    label(serial, 16, 250, TextId::DeviceInstance);
     mstpDeviceInstance = makeEdit(serial, 148, 247, 126);
-    label(serial, 16, 284, 1055);
+    label(serial, 16, 284, TextId::Network);
     mstpNetworkNumber = makeEdit(serial, 148, 281, 126);
     longDescriptionsMstp = makeCheck(serial, 16, 318, 257);
 
@@ -162,17 +163,17 @@ CommunicationDialog::CommunicationDialog(AppState& state, Prompter& prompter, QW
             if (i > 0) octetDots_.push_back(makeLabel(ip, octetLeft[i] - 5, top + 4, QStringLiteral(".")));
         }
     };
-    ipLabel = label(ip, 16, 24, 129);
+    ipLabel = label(ip, 16, 24, TextId::IpAddress);
     octetRow(ipOctets, 43);
-    label(ip, 16, 79, 130);
+    label(ip, 16, 79, TextId::SubnetMask);
     octetRow(maskOctets, 98);
     gatewayEnabled = makeCheck(ip, 16, 134, 97);
     octetRow(gatewayOctets, 154);
-    udpPortLabel = label(ip, 16, 191, 132);
+    udpPortLabel = label(ip, 16, 191, TextId::Port);
     udpPort = makeEdit(ip, 82, 188, 192);
-    deviceNameLabel = label(ip, 16, 223, 133);
+    deviceNameLabel = label(ip, 16, 223, TextId::BacnetDeviceName);
     deviceName = makeEdit(ip, 16, 242, 258, 15);
-    deviceInstanceLabel = label(ip, 16, 279, 134);
+    deviceInstanceLabel = label(ip, 16, 279, TextId::DeviceIdentifier);
     deviceInstance = makeEdit(ip, 148, 276, 126);
     longDescriptionsIp = makeCheck(ip, 16, 313, 257);
     bbmdEnabled = makeCheck(ip, 16, 347, 257);
@@ -181,29 +182,29 @@ CommunicationDialog::CommunicationDialog(AppState& state, Prompter& prompter, QW
     // SNMP agent.
     group(snmpGroup, 179);
     QGroupBox* snmp = snmpGroup.box;
-    snmpStationNameLabel = label(snmp, 16, 24, -1, "SNMP Name of Station");
+    snmpStationNameLabel = fixedLabel(snmp, 16, 24, "SNMP Name of Station");
     snmpStationName = makeEdit(snmp, 16, 43, 258, 15);
-    label(snmp, 16, 80, -1, "Contact");
+    fixedLabel(snmp, 16, 80, "Contact");
     snmpContact = makeEdit(snmp, 82, 77, 192, 16);
-    label(snmp, 16, 114, -1, "Location");
+    fixedLabel(snmp, 16, 114, "Location");
     snmpLocation = makeEdit(snmp, 82, 111, 192, 16);
-    label(snmp, 16, 148, 1933);
+    label(snmp, 16, 148, TextId::SnmpVersion);
     for (int i = 0; i < 3; ++i) snmpVersions[i] = makeCheck(snmp, 82 + 66 * i, 147, 60);
-    snmpUserLabel = label(snmp, 16, 182, 1937);
+    snmpUserLabel = label(snmp, 16, 182, TextId::SnmpUser);
     snmpUser = makeEdit(snmp, 82, 179, 192, 19);
-    securityLevelLabel = label(snmp, 16, 216, 1938);
+    securityLevelLabel = label(snmp, 16, 216, TextId::SecurityLevel);
     securityLevel = makeList(snmp, 148, 213, 126, kSecurityLevels);
-    authPassphraseLabel = label(snmp, 16, 250, 1939);
+    authPassphraseLabel = label(snmp, 16, 250, TextId::Authority);
     authPassphrase = makeEdit(snmp, 82, 247, 192, 15);
     showAuthPassphrase = new PictureButton(snmp, Glyph::Eye, kSkyBlue);
     showAuthPassphrase->setGeometry(277, 249, 16, 16);
-    authModeLabel = label(snmp, 16, 284, 1940);
+    authModeLabel = label(snmp, 16, 284, TextId::AuthorityMode);
     authMode = makeList(snmp, 148, 281, 126, kAuthModes);
-    privPassphraseLabel = label(snmp, 16, 318, 1941);
+    privPassphraseLabel = label(snmp, 16, 318, TextId::Privacy);
     privPassphrase = makeEdit(snmp, 82, 315, 192, 15);
     showPrivPassphrase = new PictureButton(snmp, Glyph::Eye, kSkyBlue);
     showPrivPassphrase->setGeometry(277, 317, 16, 16);
-    privModeLabel = label(snmp, 16, 352, 1942);
+    privModeLabel = label(snmp, 16, 352, TextId::PrivacyMode);
     privMode = makeList(snmp, 148, 349, 126, kPrivModes);
     // Pass phrases are masked; the eye shows them while it is pressed in.
     for (auto [edit, button] : {std::pair{authPassphrase, showAuthPassphrase},
@@ -286,29 +287,30 @@ void CommunicationDialog::trackChanges() {
 }
 
 void CommunicationDialog::retranslate() {
-    auto t = [this](int entry) { return toQ(state_.text(entry)); };
-    setWindowTitle(t(123));
-    setLabelText(header_.title, t(124));
-    modeGroup.box->setTitle(t(140));
-    ipGroup.box->setTitle(t(128));
-    mstpGroup.box->setTitle(t(135));
+    auto t = [this](TextId entry) { return toQ(state_.text(entry)); };
+    setWindowTitle(t(TextId::CommunicationTitle));
+    setLabelText(header_.title, t(TextId::CommunicationHeading));
+    modeGroup.box->setTitle(t(TextId::BacnetTypeGroup));
+    ipGroup.box->setTitle(t(TextId::BacnetIpGroup));
+    mstpGroup.box->setTitle(t(TextId::BacnetMstpGroup));
     snmpGroup.box->setTitle(QStringLiteral(" SNMP "));
     for (const Labelled& l : labels_)
-        if (l.entry >= 0) setLabelText(l.label, t(l.entry));
-    gatewayEnabled->setText(t(131));
-    longDescriptionsIp->setText(t(1152));
-    bbmdEnabled->setText(t(1920));
-    foreignDeviceEnabled->setText(t(1921));
-    longDescriptionsMstp->setText(t(1153));
-    for (int i = 0; i < 3; ++i) snmpVersions[i]->setText(t(1934 + i));
+        if (l.entry) setLabelText(l.label, t(*l.entry));
+    gatewayEnabled->setText(t(TextId::Gateway));
+    longDescriptionsIp->setText(t(TextId::LongDescriptions));
+    bbmdEnabled->setText(t(TextId::EnableBbmd));
+    foreignDeviceEnabled->setText(t(TextId::AcceptFdr));
+    longDescriptionsMstp->setText(t(TextId::LongDescriptionsMstp));
+    const TextId versions[] = {TextId::SnmpVersion1, TextId::SnmpVersion2, TextId::SnmpVersion3};
+    for (std::size_t i = 0; i < 3; ++i) snmpVersions[i]->setText(t(versions[i]));
     for (Group* g : {&modeGroup, &ipGroup, &mstpGroup, &snmpGroup}) {
-        g->collapse->setToolTip(t(204));
-        g->expand->setToolTip(t(205));
+        g->collapse->setToolTip(t(TextId::Collapse));
+        g->expand->setToolTip(t(TextId::Expand));
     }
-    showAuthPassphrase->setToolTip(t(kShowPassPhraseEntry));
-    showPrivPassphrase->setToolTip(t(kShowPassPhraseEntry));
-    okButton->setText(t(125));
-    cancelButton->setText(t(126));
+    showAuthPassphrase->setToolTip(t(TextId::ShowPassPhrase));
+    showPrivPassphrase->setToolTip(t(TextId::ShowPassPhrase));
+    okButton->setText(t(TextId::CommunicationOk));
+    cancelButton->setText(t(TextId::CommunicationCancel));
     relayout(); // the " Ethernet Update " title of MS/TP mode
 }
 
@@ -337,12 +339,12 @@ void CommunicationDialog::relayout() {
              deviceInstance, longDescriptionsIp, bbmdEnabled, foreignDeviceEnabled},
             !mstp);
     if (!mstp) {
-        ipGroup.box->setTitle(toQ(state_.text(128)));
+        ipGroup.box->setTitle(toQ(state_.text(TextId::BacnetIpGroup)));
         place(ipGroup, belowType, bottomOf(foreignDeviceEnabled) + 15);
         mstpGroup.box->hide();
     } else {
         place(mstpGroup, belowType, bottomOf(longDescriptionsMstp) + 15);
-        ipGroup.box->setTitle(toQ(state_.text(127)));
+        ipGroup.box->setTitle(toQ(state_.text(TextId::EthernetUpdateGroup)));
         place(ipGroup, bottomOf(mstpGroup.box) + 6, bottomOf(gatewayOctets[0]) + 15);
     }
 
@@ -505,26 +507,26 @@ CommunicationSettings CommunicationDialog::settingsShown() const {
 
 void CommunicationDialog::onOk() {
     const CommunicationSettings record = settingsShown();
-    if (const std::optional<int> fault = findCommunicationFault(record)) {
+    if (const std::optional<TextId> fault = findCommunicationFault(record)) {
         prompter_.error(this, toQ(state_.text(*fault)));
         return;
     }
     if (const std::optional<TooLongText> tooLong = findTooLongText(record)) {
         const std::pair<std::string CommunicationSettings::*, QString> names[] = {
-            {&CommunicationSettings::deviceName, toQ(state_.text(133))},
-            {&CommunicationSettings::mstpDeviceName, toQ(state_.text(139))},
+            {&CommunicationSettings::deviceName, toQ(state_.text(TextId::BacnetDeviceName))},
+            {&CommunicationSettings::mstpDeviceName, toQ(state_.text(TextId::MstpDeviceName))},
             {&CommunicationSettings::snmpStationName, QStringLiteral("SNMP Name of Station")},
             {&CommunicationSettings::snmpContact, QStringLiteral("Contact")},
             {&CommunicationSettings::snmpLocation, QStringLiteral("Location")},
-            {&CommunicationSettings::snmpUser, toQ(state_.text(1937))},
-            {&CommunicationSettings::authPassphrase, toQ(state_.text(1939))},
-            {&CommunicationSettings::privPassphrase, toQ(state_.text(1941))}};
+            {&CommunicationSettings::snmpUser, toQ(state_.text(TextId::SnmpUser))},
+            {&CommunicationSettings::authPassphrase, toQ(state_.text(TextId::Authority))},
+            {&CommunicationSettings::privPassphrase, toQ(state_.text(TextId::Privacy))}};
         QString name;
         for (const auto& [field, text] : names)
             if (field == tooLong->field) name = text;
-        prompter_.error(this, name + toQ(state_.text(kTooLongEntry)) +
+        prompter_.error(this, name + toQ(state_.text(TextId::TextTooLongBy)) +
                                   QString::number(tooLong->excess) +
-                                  toQ(state_.text(kCharactersEntry)));
+                                  toQ(state_.text(TextId::TextTooLongCharacters)));
         return;
     }
     const WriteResult written = writeCommunicationSettings(state_.communicationFile, record);
@@ -536,7 +538,9 @@ void CommunicationDialog::onOk() {
 }
 
 void CommunicationDialog::onCancel() {
-    if (changed && prompter_.askYesNo(this, toQ(state_.text(267))) != Answer::Yes) return;
+    if (changed &&
+        prompter_.askYesNo(this, toQ(state_.text(TextId::ExitWithoutSaving))) != Answer::Yes)
+        return;
     reject();
 }
 

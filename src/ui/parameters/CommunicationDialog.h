@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -115,7 +116,7 @@ private:
     // Labels addressed by the layout and by retranslate.
     struct Labelled {
         QLabel* label;
-        int entry; // catalogue entry, or -1 for a fixed text
+        std::optional<TextId> entry; // none for a fixed text
     };
     std::vector<Labelled> labels_;
     QLabel *modeLabel = nullptr, *ipLabel = nullptr, *udpPortLabel = nullptr,

@@ -94,7 +94,7 @@ AboutDialog::AboutDialog(const AppState& state, IUrlOpener& urls, QWidget* paren
 }
 
 void AboutDialog::retranslate() {
-    setLabelText(dataFolderCaption, toQ(state_.text(1608)));
+    setLabelText(dataFolderCaption, toQ(state_.text(TextId::DataFolder)));
     load(); // the folder follows its caption, whose width the language sets
 }
 

@@ -14,8 +14,6 @@ namespace lintara {
 
 namespace {
 
-constexpr int kOverwriteFileEntry = 21;   // "The File already exists! ..."
-constexpr int kOverwriteMibEntry = 1916;  // "File already exists. Do you want to overwrite?"
 
 bool fileExists(const std::filesystem::path& file) {
     std::error_code ec;
@@ -30,7 +28,8 @@ void exportEdeFile(QWidget* parent, const AppState& state, Prompter& prompter) {
     if (chosen.isEmpty()) return;
     const std::filesystem::path file = pathFromUtf8(exports::edeFileName(fromQ(chosen)));
     if (fileExists(file) &&
-        prompter.askYesNoCancel(parent, toQ(state.text(kOverwriteFileEntry))) != Answer::Yes)
+        prompter.askYesNoCancel(parent, toQ(state.text(TextId::FileExistsOverwriteFile))) !=
+            Answer::Yes)
         return;
     const exports::ExportResult result =
         exports::writeEdeFile(file, state.settings.activeConfigurationName, state.communicationFile,
@@ -45,7 +44,7 @@ void exportMibFile(QWidget* parent, const AppState& state, Prompter& prompter) {
     if (chosen.isEmpty()) return;
     const std::filesystem::path file = pathFromUtf8(fromQ(chosen));
     if (fileExists(file) &&
-        prompter.askYesNo(parent, toQ(state.text(kOverwriteMibEntry))) != Answer::Yes)
+        prompter.askYesNo(parent, toQ(state.text(TextId::FileExistsOverwrite))) != Answer::Yes)
         return;
     const exports::ExportResult result = exports::writeMibFile(file, state.snmpTableFile);
     if (!result.ok) prompter.error(parent, toQ(result.message));

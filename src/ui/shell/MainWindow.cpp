@@ -8,7 +8,7 @@
 #include "ui/shell/AboutDialog.h"
 #include "ui/shell/ExportSteps.h"
 #include "ui/shell/WorkbookExport.h"
-#include "core/exports/PointListTexts.h"
+#include "core/language/TextId.h"
 #include "ui/tables/BacnetTableDialog.h"
 #include "ui/tables/EngineeringUnitPicker.h"
 #include "ui/tables/SnmpTableDialog.h"
@@ -112,7 +112,7 @@ MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter,
     exportWorkbookButton->resize(170, 36);
     connect(exportWorkbookButton, &QAbstractButton::clicked, this, [this] {
         if (!state_.configurationActive()) {
-            prompter_.error(this, toQ(state_.text(18)));
+            prompter_.error(this, toQ(state_.text(TextId::ProjectNotValid)));
             return;
         }
         exportPointListWorkbook(this, state_, prompter_);
@@ -252,7 +252,7 @@ void MainWindow::onStep(Step step) {
     default: break;
     }
     if (!state_.configurationActive()) {
-        prompter_.error(this, toQ(state_.text(18)));
+        prompter_.error(this, toQ(state_.text(TextId::ProjectNotValid)));
         return;
     }
     if (const auto it = stepActions_.find(step); it != stepActions_.end() && it->second)
@@ -260,19 +260,27 @@ void MainWindow::onStep(Step step) {
 }
 
 void MainWindow::retranslate() {
-    setLabelText(beginLabel, toQ(state_.text(0)));
-    for (int i = 0; i < 8; ++i) setLabelText(stepLabels[i], toQ(state_.text(1 + i)));
-    setLabelText(stepLabels[8], toQ(state_.text(22)));
-    buttons_[Step::Info]->setToolTip(toQ(state_.text(12)));
-    buttons_[Step::Options]->setToolTip(toQ(state_.text(13)));
-    buttons_[Step::Close]->setToolTip(toQ(state_.text(14)));
-    const std::pair<Step, int> captions[] = {
-        {Step::New, 15},  {Step::Open, 16},   {Step::UpdateDevice, 17},
-        {Step::Communication, 20}, {Step::BacnetTable, 107}, {Step::EdeFile, 1277},
-        {Step::SnmpTable, 1917}, {Step::MibFile, 1918},
+    setLabelText(beginLabel, toQ(state_.text(TextId::Begin)));
+    const TextId steps[] = {TextId::Step1, TextId::Step2, TextId::Step3,
+                            TextId::Step4, TextId::Step5, TextId::Step6,
+                            TextId::Step7, TextId::Step8, TextId::Step9};
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+        setLabelText(stepLabels[i], toQ(state_.text(steps[i])));
+    buttons_[Step::Info]->setToolTip(toQ(state_.text(TextId::Information)));
+    buttons_[Step::Options]->setToolTip(toQ(state_.text(TextId::Options)));
+    buttons_[Step::Close]->setToolTip(toQ(state_.text(TextId::CloseConfigurator)));
+    const std::pair<Step, TextId> captions[] = {
+        {Step::New, TextId::NewConfiguration},
+        {Step::Open, TextId::OpenConfiguration},
+        {Step::UpdateDevice, TextId::UpdateDevice},
+        {Step::Communication, TextId::SetCommunication},
+        {Step::BacnetTable, TextId::SetBacnetAccess},
+        {Step::EdeFile, TextId::BacnetEdeFile},
+        {Step::SnmpTable, TextId::SetSnmpAccess},
+        {Step::MibFile, TextId::SnmpMib},
     };
     for (const auto& [step, entry] : captions) buttons_[step]->setText(toQ(state_.text(entry)));
-    exportWorkbookButton->setText(toQ(state_.text(pointlist::text::ExportWorkbookButton)));
+    exportWorkbookButton->setText(toQ(state_.text(TextId::ExportWorkbookButton)));
 }
 
 void MainWindow::applyLanguage() {
@@ -320,11 +328,11 @@ void MainWindow::onUpdateDevice() {
 
 void MainWindow::showConfigurationBox() {
     if (state_.configurationActive()) {
-        setLabelText(configurationCaption, toQ(state_.text(11)));
+        setLabelText(configurationCaption, toQ(state_.text(TextId::OpenedConfiguration)));
         setLabelText(configurationName, toQ(state_.settings.activeConfigurationName));
     } else {
-        setLabelText(configurationCaption, toQ(state_.text(9)));
-        setLabelText(configurationName, toQ(state_.text(10)));
+        setLabelText(configurationCaption, toQ(state_.text(TextId::NoConfigurationOpened)));
+        setLabelText(configurationName, toQ(state_.text(TextId::UseStep1ToOpen)));
     }
 }
 

@@ -33,11 +33,11 @@ NewConfigurationDialog::NewConfigurationDialog(AppState& state, Prompter& prompt
 }
 
 void NewConfigurationDialog::retranslate() {
-    setWindowTitle(toQ(state_.text(25)));
-    setLabelText(header_.title, toQ(state_.text(26)));
-    setLabelText(nameLabel, toQ(state_.text(27)));
-    okButton->setText(toQ(state_.text(28)));
-    cancelButton->setText(toQ(state_.text(29)));
+    setWindowTitle(toQ(state_.text(TextId::NewConfigurationTitle)));
+    setLabelText(header_.title, toQ(state_.text(TextId::NewConfigurationHeading)));
+    setLabelText(nameLabel, toQ(state_.text(TextId::NewConfigurationName)));
+    okButton->setText(toQ(state_.text(TextId::NewConfigurationOk)));
+    cancelButton->setText(toQ(state_.text(TextId::NewConfigurationCancel)));
 }
 
 void NewConfigurationDialog::load() {
@@ -53,8 +53,8 @@ void NewConfigurationDialog::open() {
 void NewConfigurationDialog::onOk() {
     const std::string name = fromQ(nameEdit->text());
     const CreateResult result = createConfiguration(state_.projectsDir, name);
-    if (result.outcome != CreateOutcome::Created) {
-        prompter_.error(this, toQ(state_.text(result.entry)));
+    if (result.entry) {
+        prompter_.error(this, toQ(state_.text(*result.entry)));
         return;
     }
     activateConfiguration(state_, name);

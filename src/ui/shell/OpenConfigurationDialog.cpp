@@ -38,11 +38,11 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, QWidget* paren
 }
 
 void OpenConfigurationDialog::retranslate() {
-    setWindowTitle(toQ(state_.text(33)));
-    setLabelText(header_.title, toQ(state_.text(34)));
-    setLabelText(listLabel, toQ(state_.text(35)));
-    okButton->setText(toQ(state_.text(36)));
-    cancelButton->setText(toQ(state_.text(37)));
+    setWindowTitle(toQ(state_.text(TextId::OpenConfigurationTitle)));
+    setLabelText(header_.title, toQ(state_.text(TextId::OpenConfigurationHeading)));
+    setLabelText(listLabel, toQ(state_.text(TextId::AvailableConfigurations)));
+    okButton->setText(toQ(state_.text(TextId::OpenConfigurationOk)));
+    cancelButton->setText(toQ(state_.text(TextId::OpenConfigurationCancel)));
 }
 
 void OpenConfigurationDialog::open() {

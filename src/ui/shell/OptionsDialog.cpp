@@ -114,25 +114,26 @@ OptionsDialog::OptionsDialog(AppState& state, Prompter& prompter,
 
 void OptionsDialog::retranslate() {
     const AppState& s = state_;
-    auto t = [&s](int entry) { return toQ(s.text(entry)); };
-    setWindowTitle(t(38));
-    setLabelText(header_.title, t(39));
-    tabs->setTabText(tabs->indexOf(languageTab), t(40));
+    auto t = [&s](TextId entry) { return toQ(s.text(entry)); };
+    setWindowTitle(t(TextId::OptionsTitle));
+    setLabelText(header_.title, t(TextId::OptionsHeading));
+    tabs->setTabText(tabs->indexOf(languageTab), t(TextId::Language));
     if (const int index = tabs->indexOf(connectionTab); index >= 0)
-        tabs->setTabText(index, t(41));
-    previousPage->setText(t(45));
-    nextPage->setText(t(46));
-    internetSwitch->setText(t(47));
+        tabs->setTabText(index, t(TextId::ConnectionOptions));
+    previousPage->setText(t(TextId::PreviousPage));
+    nextPage->setText(t(TextId::NextPage));
+    internetSwitch->setText(t(TextId::EnableInternetConnection));
     internetSwitch->adjustSize();
-    updateCheckSwitch->setText(t(48));
+    updateCheckSwitch->setText(t(TextId::CheckUpdateAtStart));
     updateCheckSwitch->adjustSize();
-    checkUpdateNow->setText(t(49));
-    okButton->setText(t(50));
-    cancelButton->setText(t(51));
+    checkUpdateNow->setText(t(TextId::CheckAvailableUpdate));
+    okButton->setText(t(TextId::OptionsOk));
+    cancelButton->setText(t(TextId::OptionsCancel));
     showSelectedLanguage();
     // The page label keeps its page and count; only its words follow the language.
     const int pages = languagePage(languageFiles, languagePageNumber).pages;
-    setLabelText(pageLabel, t(43) + QString::number(languagePageNumber) + t(44) + QString::number(pages));
+    setLabelText(pageLabel, t(TextId::Page) + QString::number(languagePageNumber) +
+                                t(TextId::PageSeparator) + QString::number(pages));
 }
 
 void OptionsDialog::open() {
@@ -160,15 +161,15 @@ void OptionsDialog::loadLanguageList() {
 }
 
 void OptionsDialog::showSelectedLanguage() {
-    setLabelText(selectedLanguage, toQ(state_.text(42) + chosenLanguage));
+    setLabelText(selectedLanguage, toQ(state_.text(TextId::SelectedLanguage) + chosenLanguage));
 }
 
 void OptionsDialog::showLanguagePage(int page) {
     const AppState& s = state_;
     const LanguagePage p = languagePage(languageFiles, page);
     showSelectedLanguage();
-    setLabelText(pageLabel, toQ(s.text(43) + std::to_string(page) + s.text(44) +
-                                  std::to_string(p.pages)));
+    setLabelText(pageLabel, toQ(s.text(TextId::Page) + std::to_string(page) +
+                                s.text(TextId::PageSeparator) + std::to_string(p.pages)));
     previousPage->setVisible(p.previousShown);
     nextPage->setVisible(p.nextShown);
     for (int k = 0; k < kLanguageSlots; ++k) {
@@ -198,7 +199,9 @@ void OptionsDialog::chooseLanguage(int slot) {
     if (slot < 1 || slot > kLanguageSlots || index >= languageFiles.size()) return;
     const std::string name = languageNameOf(languageFiles[index]);
     AppState& s = state_;
-    const QString question = toQ(s.text(54) + chosenLanguage + s.text(55) + name + s.text(56));
+    const QString question =
+        toQ(s.text(TextId::ChangeLanguageFrom) + chosenLanguage + s.text(TextId::ChangeLanguageTo) +
+            name + s.text(TextId::ChangeLanguageQuestion));
     if (prompter_.askYesNo(this, question) != Answer::Yes) return;
 
     chosenLanguage = name;

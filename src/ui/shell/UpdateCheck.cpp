@@ -15,10 +15,6 @@ namespace lintara {
 
 namespace {
 
-constexpr int kNewVersionInMainWindow = 19;
-constexpr int kNewVersionInOptions = 52;
-constexpr int kNoUpdate = 53;
-constexpr int kChecking = 1370;
 
 const HttpGet::Headers& requestHeaders() {
     static const HttpGet::Headers headers{
@@ -78,7 +74,7 @@ void UpdateCheck::onTimer() {
     timer_->stop();
     ask([this](bool newer) {
         if (newer) {
-            link_.setText(linkText(kNewVersionInMainWindow));
+            link_.setText(linkText(TextId::NewVersionAvailable));
             link_.show();
         } else {
             link_.hide();
@@ -101,17 +97,17 @@ void UpdateCheck::askByButton() {
     // Watched from the first click on: only then does the label surely sit in its dialog.
     result.window()->installEventFilter(this);
     result.setTextFormat(Qt::PlainText);
-    setLabelText(&result, toQ(state_.text(kChecking)));
+    setLabelText(&result, toQ(state_.text(TextId::CheckingForUpdate)));
     result.show();
     const int showing = manualShowing_;
     ask([this, showing](bool newer) {
         if (!manualResult_ || showing != manualShowing_) return;
         if (newer) {
             manualResult_->setTextFormat(Qt::RichText);
-            setLabelText(manualResult_, linkText(kNewVersionInOptions));
+            setLabelText(manualResult_, linkText(TextId::OptionsNewVersionAvailable));
         } else {
             manualResult_->setTextFormat(Qt::PlainText);
-            setLabelText(manualResult_, toQ(state_.text(kNoUpdate)));
+            setLabelText(manualResult_, toQ(state_.text(TextId::NoUpdateAvailable)));
         }
         manualResult_->show();
     });
@@ -123,7 +119,7 @@ bool UpdateCheck::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-QString UpdateCheck::linkText(int entry) const {
+QString UpdateCheck::linkText(TextId entry) const {
     const QString target = toQ(downloadPageUrl(*state_.product)).toHtmlEscaped();
     return QStringLiteral("<a href=\"%1\">%2</a>")
         .arg(target, toQ(state_.text(entry)).toHtmlEscaped());

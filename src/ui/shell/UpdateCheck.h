@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/language/TextId.h"
 #include "platform/HttpGet.h"
 
 #include <QObject>
@@ -56,7 +57,7 @@ protected:
 private:
     void answered(const QByteArray& body);
     void askByButton();
-    QString linkText(int entry) const;
+    QString linkText(TextId entry) const;
     void connectLink(QLabel& label);
 
     const AppState& state_;

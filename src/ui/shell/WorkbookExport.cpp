@@ -11,7 +11,6 @@
 namespace lintara {
 
 namespace {
-constexpr int kOverwriteEntry = 1916; // "File already exists. Do you want to overwrite?"
 }
 
 void exportPointListWorkbook(QWidget* parent, AppState& state, Prompter& prompter) {
@@ -28,7 +27,7 @@ void exportPointListWorkbook(QWidget* parent, AppState& state, Prompter& prompte
     const std::filesystem::path file = pathFromUtf8(fromQ(name));
     std::error_code ec;
     if (std::filesystem::exists(file, ec) &&
-        prompter.askYesNo(parent, toQ(state.text(kOverwriteEntry))) != Answer::Yes)
+        prompter.askYesNo(parent, toQ(state.text(TextId::FileExistsOverwrite))) != Answer::Yes)
         return;
     const WriteResult written = pointlist::writePointListWorkbook(file, tables, state.catalogue);
     if (!written.ok) prompter.error(parent, toQ(written.message));

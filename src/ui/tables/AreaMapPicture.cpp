@@ -83,13 +83,13 @@ std::optional<std::pair<area::Direction, int>> AreaMapGeometry::bitAt(const area
 
 AreaMapLabels AreaMapLabels::fromCatalogue(const TextCatalogue& texts) {
     AreaMapLabels l;
-    l.titles[0] = qText(texts[1506]);
-    l.titles[1] = qText(texts[1507]);
-    l.uses[0] = qText(texts[1512]);
-    l.uses[1] = qText(texts[1508]);
-    l.uses[2] = qText(texts[1509]);
-    l.uses[3] = qText(texts[1510]);
-    l.uses[4] = qText(texts[1511]);
+    l.titles[0] = qText(texts[TextId::MapSnmpToBacnet]);
+    l.titles[1] = qText(texts[TextId::MapBacnetToSnmp]);
+    l.uses[0] = qText(texts[TextId::MapFree]);
+    l.uses[1] = qText(texts[TextId::MapWrittenOnly]);
+    l.uses[2] = qText(texts[TextId::MapReadOnly]);
+    l.uses[3] = qText(texts[TextId::MapWired]);
+    l.uses[4] = qText(texts[TextId::MapConflict]);
     return l;
 }
 

@@ -145,9 +145,9 @@ AreaMapWindow::AreaMapWindow(AppState& state, Prompter& prompter, QWidget* paren
 }
 
 void AreaMapWindow::retranslate() {
-    setWindowTitle(toQ(state_.text(1505)));
-    savePngButton->setText(toQ(state_.text(1514)));
-    closeButton->setText(toQ(state_.text(1515)));
+    setWindowTitle(toQ(state_.text(TextId::AreaMapTitle)));
+    savePngButton->setText(toQ(state_.text(TextId::MapSaveAsPng)));
+    closeButton->setText(toQ(state_.text(TextId::MapClose)));
     if (isVisible()) refresh();
 }
 
@@ -158,10 +158,10 @@ void AreaMapWindow::changeEvent(QEvent* event) {
 
 QString AreaMapWindow::tableName(area::Table table) const {
     switch (table) {
-    case area::Table::BacnetRead: return toQ(state_.text(448));
-    case area::Table::BacnetWrite: return toQ(state_.text(449));
-    case area::Table::SnmpRead: return toQ(state_.text(2008));
-    case area::Table::SnmpWrite: return toQ(state_.text(2009));
+    case area::Table::BacnetRead: return toQ(state_.text(TextId::BacnetInRead));
+    case area::Table::BacnetWrite: return toQ(state_.text(TextId::BacnetInWrite));
+    case area::Table::SnmpRead: return toQ(state_.text(TextId::SnmpRead));
+    case area::Table::SnmpWrite: return toQ(state_.text(TextId::SnmpWrite));
     }
     return {};
 }
@@ -206,7 +206,7 @@ void AreaMapWindow::refresh() {
         auto* item = new QListWidgetItem(
             QStringLiteral("%1 \u2014 %2, %3%4: %5")
                 .arg(toQ(state_.text(area::levelEntry(level))), tableName(p.table),
-                     toQ(state_.text(1516)), QString::number(p.row),
+                     toQ(state_.text(TextId::MapRow)), QString::number(p.row),
                      toQ(area::findingMessage(model_, f, state_.catalogue))));
         item->setData(kPointRole, f.point);
         item->setForeground(level == area::Level::Error     ? QColor(170, 20, 20)
@@ -238,8 +238,8 @@ void AreaMapWindow::requestPoint(int point) {
     const bool live = isLive(p.table);
     // A row of the other table lives in its own dialog, which cannot open over this one.
     status_->setText(live ? QString()
-                          : tableName(p.table) + QStringLiteral(", ") + toQ(state_.text(1516)) +
-                                QString::number(p.row));
+                          : tableName(p.table) + QStringLiteral(", ") +
+                                toQ(state_.text(TextId::MapRow)) + QString::number(p.row));
     if (live) emit rowRequested(p.table, p.row);
 }
 

@@ -1,7 +1,7 @@
 #include "ui/tables/BacnetTableDialog.h"
 
 #include "core/shell/AppState.h"
-#include "core/exports/PointListTexts.h"
+#include "core/language/TextId.h"
 #include "core/tables/BacnetTable.h"
 #include "ui/widgets/Prompter.h"
 #include "ui/tables/TableGrid.h"
@@ -57,7 +57,8 @@ BacnetTableDialog::BacnetTableDialog(AppState& state, Prompter& prompter,
                   {importButton, "importButton"}, {exportButton, "exportButton"}});
     connect(okButton, &QPushButton::clicked, this, &BacnetTableDialog::onOk);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(deleteRowButton, &QPushButton::clicked, this, [this] { deleteRowAtCursor(476); });
+    connect(deleteRowButton, &QPushButton::clicked, this,
+            [this] { deleteRowAtCursor(TextId::BacnetDeleteRowQuestion); });
     connect(insertRowButton, &QPushButton::clicked, this, &BacnetTableDialog::insertRowAtCursor);
     mapButton = addButton(true);
     mapButton->setObjectName(QStringLiteral("mapButton"));
@@ -69,20 +70,20 @@ BacnetTableDialog::BacnetTableDialog(AppState& state, Prompter& prompter,
 }
 
 void BacnetTableDialog::retranslate() {
-    auto t = [this](int entry) { return toQ(state_.text(entry)); };
-    setWindowTitle(t(442));
-    setHeaderText(t(443));
-    okButton->setText(t(444));
-    cancelButton->setText(t(445));
-    deleteRowButton->setText(t(446));
-    insertRowButton->setText(t(447));
-    mapButton->setText(t(1513));
-    importButton->setText(t(pointlist::text::ImportButton));
-    exportButton->setText(t(pointlist::text::ExportButton));
-    importButton->setToolTip(t(pointlist::text::ImportHint));
-    exportButton->setToolTip(t(pointlist::text::ExportHint));
-    tabs->setTabText(0, t(448));
-    tabs->setTabText(1, t(449));
+    auto t = [this](TextId entry) { return toQ(state_.text(entry)); };
+    setWindowTitle(t(TextId::BacnetAccessTitle));
+    setHeaderText(t(TextId::BacnetAccessHeading));
+    okButton->setText(t(TextId::BacnetAccessOk));
+    cancelButton->setText(t(TextId::BacnetAccessCancel));
+    deleteRowButton->setText(t(TextId::BacnetDeleteRow));
+    insertRowButton->setText(t(TextId::BacnetInsertRow));
+    mapButton->setText(t(TextId::MapTab));
+    importButton->setText(t(TextId::ImportButton));
+    exportButton->setText(t(TextId::ExportButton));
+    importButton->setToolTip(t(TextId::ImportHint));
+    exportButton->setToolTip(t(TextId::ExportHint));
+    tabs->setTabText(0, t(TextId::BacnetInRead));
+    tabs->setTabText(1, t(TextId::BacnetInWrite));
     setTitles();
 }
 

@@ -96,16 +96,16 @@ EngineeringUnitPicker::EngineeringUnitPicker(AppState& state, QWidget* parent)
 }
 
 void EngineeringUnitPicker::retranslate() {
-    auto t = [this](int entry) { return toQ(state_.text(entry)); };
-    setWindowTitle(t(268));
-    setLabelText(header_.title, t(269));
-    okButton->setText(t(270));
-    cancelButton->setText(t(271));
-    setLabelText(codeLabel, t(272));
-    setLabelText(chooseLabel, t(273));
-    setLabelText(categoryLabel, t(274));
-    setLabelText(unitLabel, t(275));
-    useUnitButton->setText(t(276));
+    auto t = [this](TextId entry) { return toQ(state_.text(entry)); };
+    setWindowTitle(t(TextId::UnitPickerTitle));
+    setLabelText(header_.title, t(TextId::UnitPickerHeading));
+    okButton->setText(t(TextId::UnitPickerOk));
+    cancelButton->setText(t(TextId::UnitPickerCancel));
+    setLabelText(codeLabel, t(TextId::SelectedUnit));
+    setLabelText(chooseLabel, t(TextId::SelectNewUnit));
+    setLabelText(categoryLabel, t(TextId::SelectUnitType));
+    setLabelText(unitLabel, t(TextId::SelectUnit));
+    useUnitButton->setText(t(TextId::SelectEngineeringUnit));
 }
 
 void EngineeringUnitPicker::setCellText(const QString& text) {

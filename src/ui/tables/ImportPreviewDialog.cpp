@@ -1,7 +1,7 @@
 #include "ui/tables/ImportPreviewDialog.h"
 
 #include "core/exports/CsvPointList.h"
-#include "core/exports/PointListTexts.h"
+#include "core/language/TextId.h"
 #include "core/shell/AppState.h"
 #include "ui/widgets/Style.h"
 #include "ui/tables/TableGrid.h"
@@ -21,14 +21,6 @@ namespace {
 using namespace pointlist;
 
 // Catalogue entries of the preview.
-constexpr int kTitleEntry = 1570;
-constexpr int kReplaceEntry = 1571;
-constexpr int kAppendEntry = 1572;
-constexpr int kRowsInFileEntry = 1573;
-constexpr int kRefusedRowsEntry = 1574;
-constexpr int kNoFaultEntry = 1575;
-constexpr int kOkEntry = 1576;
-constexpr int kCancelEntry = 1577;
 
 } // namespace
 
@@ -80,12 +72,12 @@ ImportPreviewDialog::ImportPreviewDialog(AppState& state, QWidget* parent)
 }
 
 void ImportPreviewDialog::retranslate() {
-    const auto t = [this](int entry) { return toQ(state_.text(entry)); };
-    setWindowTitle(t(kTitleEntry));
-    replaceButton->setText(t(kReplaceEntry));
-    appendButton->setText(t(kAppendEntry));
-    okButton->setText(t(kOkEntry));
-    cancelButton->setText(t(kCancelEntry));
+    const auto t = [this](TextId entry) { return toQ(state_.text(entry)); };
+    setWindowTitle(t(TextId::ImportPreviewTitle));
+    replaceButton->setText(t(TextId::ImportReplace));
+    appendButton->setText(t(TextId::ImportAppend));
+    okButton->setText(t(TextId::ImportOk));
+    cancelButton->setText(t(TextId::ImportCancel));
 }
 
 void ImportPreviewDialog::setRequest(const Request& request) { request_ = request; }
@@ -128,15 +120,17 @@ void ImportPreviewDialog::recompute() {
         auto* item = new QListWidgetItem(toQ(f.message), faultList);
         item->setData(Qt::UserRole, f.row);
     }
-    if (faultList->count() == 0) faultList->addItem(toQ(state_.text(kNoFaultEntry)));
+    if (faultList->count() == 0) faultList->addItem(toQ(state_.text(TextId::ImportNoFault)));
     grid->model().setMarkedRows(std::move(marked));
 
-    const auto t = [this](int entry) { return toQ(state_.text(entry)); };
-    QString text = t(kRowsInFileEntry) + QString::number(request_.rows->size()) + QStringLiteral("    ") +
-                   t(kRefusedRowsEntry) + QString::number(refusedRows);
+    const auto t = [this](TextId entry) { return toQ(state_.text(entry)); };
+    QString text = t(TextId::ImportRowsInFile) + QString::number(request_.rows->size()) +
+                   QStringLiteral("    ") + t(TextId::ImportRefusedRows) +
+                   QString::number(refusedRows);
     if (placement.refused > 0)
-        text += QStringLiteral("\n") + t(text::RowsOverCapacity) + QString::number(placement.refused);
-    if (request_.readAsWindows1252) text += QStringLiteral("\n") + t(text::CsvReadAsWindows1252);
+        text += QStringLiteral("\n") + t(TextId::RowsOverCapacity) +
+                QString::number(placement.refused);
+    if (request_.readAsWindows1252) text += QStringLiteral("\n") + t(TextId::CsvReadAsWindows1252);
     summary->setText(text);
     grid->setCurrentCell(placement.firstRow, 1);
 }

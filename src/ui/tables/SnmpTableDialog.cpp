@@ -1,6 +1,6 @@
 #include "ui/tables/SnmpTableDialog.h"
 
-#include "core/exports/PointListTexts.h"
+#include "core/language/TextId.h"
 #include "core/shell/AppState.h"
 #include "core/tables/RowOperations.h"
 #include "core/tables/SnmpTable.h"
@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <optional>
 
 namespace lintara {
 
@@ -54,7 +56,8 @@ SnmpTableDialog::SnmpTableDialog(AppState& state, Prompter& prompter, QWidget* p
                   {importButton, "importButton"}, {exportButton, "exportButton"}});
     connect(okButton, &QPushButton::clicked, this, &SnmpTableDialog::onOk);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(deleteRowButton, &QPushButton::clicked, this, [this] { deleteRowAtCursor(2075); });
+    connect(deleteRowButton, &QPushButton::clicked, this,
+            [this] { deleteRowAtCursor(TextId::SnmpDeleteRowQuestion); });
     connect(insertRowButton, &QPushButton::clicked, this, &SnmpTableDialog::insertRowAtCursor);
     connect(copyRowButton, &QPushButton::clicked, this, &SnmpTableDialog::onCopyRow);
     connect(pasteRowButton, &QPushButton::clicked, this, &SnmpTableDialog::onPasteRow);
@@ -68,23 +71,32 @@ SnmpTableDialog::SnmpTableDialog(AppState& state, Prompter& prompter, QWidget* p
 }
 
 void SnmpTableDialog::retranslate() {
-    auto t = [this](int entry) { return toQ(state_.text(entry)); };
-    setWindowTitle(t(2000));
-    setHeaderText(t(2001));
-    const std::pair<QPushButton*, int> buttons[] = {{okButton, 2002},     {cancelButton, 2003},
-                                                    {deleteRowButton, 2004}, {insertRowButton, 2005},
-                                                    {copyRowButton, 2006}, {pasteRowButton, 2007}};
-    for (const auto& [button, entry] : buttons) {
-        button->setText(t(entry));
-        button->setToolTip(t(entry + 8));
+    auto t = [this](TextId entry) { return toQ(state_.text(entry)); };
+    setWindowTitle(t(TextId::SnmpAccessTitle));
+    setHeaderText(t(TextId::SnmpAccessHeading));
+    struct Button {
+        QPushButton* button;
+        TextId text, hint;
+    };
+    const Button buttons[] = {
+        {okButton, TextId::SnmpAccessOk, TextId::SnmpOkHint},
+        {cancelButton, TextId::SnmpAccessCancel, TextId::SnmpCancelHint},
+        {deleteRowButton, TextId::SnmpDeleteRow, TextId::SnmpDeleteRowHint},
+        {insertRowButton, TextId::SnmpInsertRow, TextId::SnmpInsertRowHint},
+        {copyRowButton, TextId::SnmpCopyRow, TextId::SnmpCopyRowHint},
+        {pasteRowButton, TextId::SnmpPasteRow, TextId::SnmpPasteRowHint},
+    };
+    for (const auto& [button, text, hint] : buttons) {
+        button->setText(t(text));
+        button->setToolTip(t(hint));
     }
-    mapButton->setText(t(1513));
-    importButton->setText(t(pointlist::text::ImportButton));
-    exportButton->setText(t(pointlist::text::ExportButton));
-    importButton->setToolTip(t(pointlist::text::ImportHint));
-    exportButton->setToolTip(t(pointlist::text::ExportHint));
-    tabs->setTabText(0, t(2008));
-    tabs->setTabText(1, t(2009));
+    mapButton->setText(t(TextId::MapTab));
+    importButton->setText(t(TextId::ImportButton));
+    exportButton->setText(t(TextId::ExportButton));
+    importButton->setToolTip(t(TextId::ImportHint));
+    exportButton->setToolTip(t(TextId::ExportHint));
+    tabs->setTabText(0, t(TextId::SnmpRead));
+    tabs->setTabText(1, t(TextId::SnmpWrite));
 
     setColumnTitles(readStore, readGrid, snmp::columns(false));
     setColumnTitles(writeStore, writeGrid, snmp::columns(true));
@@ -142,10 +154,15 @@ void SnmpTableDialog::onPasteRow() {
     const bool copied = g == readGrid ? copiedInRead : copiedInWrite;
     const int row = g->currentRow();
     switch (checkPaste(*g->store(), row, copied, state_.rowClipboard)) {
-    case PasteCheck::NotCopied: prompter_.error(this, toQ(state_.text(1043))); return;
-    case PasteCheck::WrongCount: prompter_.error(this, toQ(state_.text(1042))); return;
+    case PasteCheck::NotCopied:
+        prompter_.error(this, toQ(state_.text(TextId::CopyRowFirst)));
+        return;
+    case PasteCheck::WrongCount:
+        prompter_.error(this, toQ(state_.text(TextId::CopyValuesError)));
+        return;
     case PasteCheck::RowInUse:
-        if (prompter_.askYesNo(this, toQ(state_.text(1041))) != Answer::Yes) return;
+        if (prompter_.askYesNo(this, toQ(state_.text(TextId::RowAlreadyUsed))) != Answer::Yes)
+            return;
         break;
     case PasteCheck::Free: break;
     }

@@ -3,7 +3,7 @@
 #include "core/common/AtomicFile.h"
 #include "core/common/Text.h"
 #include "core/exports/CsvPointList.h"
-#include "core/exports/PointListTexts.h"
+#include "core/language/TextId.h"
 #include "core/shell/AppState.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/RowOperations.h"
@@ -25,15 +25,6 @@ namespace lintara {
 
 namespace {
 
-constexpr int kRowsDroppedEntry = 1006; // "... Rows that would be dropped by OK: "
-constexpr int kOpenAnywayEntry = 1007;  // ". Open the table anyway?"
-constexpr int kGapRowEntry = 1008;      // "Row "
-constexpr int kGapLostRowsEntry = 1009; // " is empty; the filled rows after it would not be saved: "
-constexpr int kGapFillInEntry = 1010;   // ". Fill in the row or delete it."
-constexpr int kColumnEntry = 1013;      // ", column "
-constexpr int kControlCharacterEntry = 1014; // ": the cell holds a control character, ..."
-constexpr int kOverwriteEntry = 1916;      // "File already exists. Do you want to overwrite?"
-constexpr int kNothingImportedEntry = 1578; // "The file was not imported:"
 constexpr int kButtonWidth = 110;
 constexpr int kButtonGap = 8;
 
@@ -58,7 +49,7 @@ TableDialog::TableDialog(AppState& state, Prompter& prompter, QWidget* parent,
         auto* layout = new QVBoxLayout(sheet);
         layout->setContentsMargins(0, 0, 0, 0);
         g = new TableGrid(sheet);
-        g->textHook = [this](int entry) { return toQ(state_.text(entry)); };
+        g->textHook = [this](TextId entry) { return toQ(state_.text(entry)); };
         g->messageHook = [this](const QString& message) { prompter_.error(this, message); };
         layout->addWidget(g);
         tabs->addTab(sheet, QString());
@@ -92,8 +83,9 @@ bool TableDialog::reportLoad(const XmlLoad& load, const std::string& malformed, 
                                                  "then."));
     }
     if (droppedRows == 0) return true;
-    const QString question = toQ(state_.text(kRowsDroppedEntry)) + QString::number(droppedRows) +
-                             toQ(state_.text(kOpenAnywayEntry));
+    const QString question = toQ(state_.text(TextId::RowsDroppedByOk)) +
+                             QString::number(droppedRows) +
+                             toQ(state_.text(TextId::OpenTableAnyway));
     return prompter_.askYesNo(this, question) == Answer::Yes;
 }
 
@@ -101,9 +93,9 @@ void TableDialog::setColumnTitles(RowStore& store, TableGrid* g, ColumnDescripto
     std::vector<QString> hints(columns.size());
     for (const ColumnDescriptor& c : columns) {
         store.setCell(0, c.column,
-                      c.titleEntry != 0 ? state_.text(c.titleEntry) : std::string(c.attribute));
-        if (c.hintEntry != 0)
-            hints[static_cast<std::size_t>(c.column)] = toQ(state_.text(c.hintEntry));
+                      c.titleEntry ? state_.text(*c.titleEntry) : std::string(c.attribute));
+        if (c.hintEntry)
+            hints[static_cast<std::size_t>(c.column)] = toQ(state_.text(*c.hintEntry));
     }
     g->model().setHints(std::move(hints));
     g->model().refresh();
@@ -121,10 +113,11 @@ bool TableDialog::reportRowGap(int keyColumn) {
         tabs->setCurrentIndex(i);
         g->setCurrentCell(gap->emptyRow, keyColumn);
         prompter_.error(this, tabs->tabText(i) + QStringLiteral(": ") +
-                                  toQ(state_.text(kGapRowEntry)) + QString::number(gap->emptyRow) +
-                                  toQ(state_.text(kGapLostRowsEntry)) +
+                                  toQ(state_.text(TextId::TableRow)) +
+                                  QString::number(gap->emptyRow) +
+                                  toQ(state_.text(TextId::GapLostRows)) +
                                   QString::number(gap->filledRows) +
-                                  toQ(state_.text(kGapFillInEntry)));
+                                  toQ(state_.text(TextId::GapFillIn)));
         return true;
     }
     return false;
@@ -139,10 +132,10 @@ bool TableDialog::reportControlCharacter() {
         tabs->setCurrentIndex(i);
         g->setCurrentCell(row, column);
         prompter_.error(this, tabs->tabText(i) + QStringLiteral(": ") +
-                                  toQ(state_.text(kGapRowEntry)) + QString::number(row) +
-                                  toQ(state_.text(kColumnEntry)) +
+                                  toQ(state_.text(TextId::TableRow)) + QString::number(row) +
+                                  toQ(state_.text(TextId::ControlCharacterColumn)) +
                                   toQ(g->store()->cell(0, column)) +
-                                  toQ(state_.text(kControlCharacterEntry)));
+                                  toQ(state_.text(TextId::ControlCharacterNotSaved)));
         return true;
     }
     return false;
@@ -157,7 +150,7 @@ void TableDialog::insertRowAtCursor() {
     g->recordDataChange(QString(), [this, g] { insertRowInto(*g->store(), g->currentRow()); });
 }
 
-void TableDialog::deleteRowAtCursor(int questionEntry) {
+void TableDialog::deleteRowAtCursor(TextId questionEntry) {
     TableGrid* g = activeGrid();
     const int row = g->currentRow();
     const QString question = toQ(state_.text(questionEntry)) + QString::number(row);
@@ -174,7 +167,7 @@ void TableDialog::exportPointList() {
     const std::filesystem::path file = pathFromUtf8(fromQ(name));
     std::error_code ec;
     if (std::filesystem::exists(file, ec) &&
-        prompter_.askYesNo(this, toQ(state_.text(kOverwriteEntry))) != Answer::Yes)
+        prompter_.askYesNo(this, toQ(state_.text(TextId::FileExistsOverwrite))) != Answer::Yes)
         return;
     const std::string csv =
         pointlist::exportCsv(*g->store(), table, pointlist::HeaderNames::Titles, state_.catalogue);
@@ -196,7 +189,7 @@ void TableDialog::importPointList() {
     }
     const pointlist::CsvRead read = pointlist::readCsv(bytes, table, state_.catalogue);
     if (!read.faults.empty()) {
-        QString message = toQ(state_.text(kNothingImportedEntry));
+        QString message = toQ(state_.text(TextId::NothingImported));
         for (const pointlist::CsvFault& f : read.faults)
             message += QLatin1Char('\n') + toQ(pointlist::faultMessage(f, state_.catalogue));
         prompter_.error(this, message);

@@ -61,7 +61,7 @@ protected:
     virtual void insertRowInto(RowStore& store, int row);
     virtual void deleteRowFrom(RowStore& store, int row);
     void insertRowAtCursor();
-    void deleteRowAtCursor(int questionEntry);
+    void deleteRowAtCursor(TextId questionEntry);
 
     // CSV point lists of the active tab's table: export, and import through the preview as one
     // undoable step. Nothing is written to the table file before OK.

@@ -358,16 +358,6 @@ namespace lintara {
 
 namespace {
 
-// Catalogue entries of the paste report.
-constexpr int kRowEntry = 1568;             // "Row "
-constexpr int kColumnEntry = 1542;          // ", column "
-constexpr int kCellsUnchangedEntry = 1566;  // "Some cells were left unchanged:"
-constexpr int kRowsRefusedEntry = 1567;     // "Rows beyond the end of the table, refused: "
-constexpr int kBeyondLastColumnEntry = 1565;
-constexpr int kFindEntry = 1579;          // "Find"
-constexpr int kFindPreviousEntry = 1580;  // "Previous (Shift+F3)"
-constexpr int kFindNextEntry = 1581;      // "Next (F3)"
-
 QString quotedCell(const std::string& text) {
     QString cell = toQ(text);
     if (!cell.contains(QLatin1Char('\t')) && !cell.contains(QLatin1Char('\n')) &&
@@ -433,16 +423,17 @@ QString TableGrid::pasteText(const QString& text) {
     if (!result.changes.empty())
         undoStack_.push(new CellsCommand(model_, result.changes, true, QString()));
 
-    const auto t = [this](int entry) { return textHook ? textHook(entry) : QString(); };
+    const auto t = [this](TextId entry) { return textHook ? textHook(entry) : QString(); };
     QString report;
     if (result.rowsRefused > 0)
-        report += t(kRowsRefusedEntry) + QString::number(result.rowsRefused) + QLatin1Char('\n');
+        report += t(TextId::PasteRowsRefused) + QString::number(result.rowsRefused) +
+                  QLatin1Char('\n');
     if (!result.refused.empty()) {
-        report += t(kCellsUnchangedEntry);
+        report += t(TextId::PasteCellsUnchanged);
         for (const PastedCellRefusal& r : result.refused) {
-            report += QLatin1Char('\n') + t(kRowEntry) + QString::number(r.row);
-            if (r.entry != kBeyondLastColumnEntry)
-                report += t(kColumnEntry) + toQ(s->cell(0, r.column));
+            report += QLatin1Char('\n') + t(TextId::PasteRow) + QString::number(r.row);
+            if (r.entry != TextId::CellBeyondLastColumn)
+                report += t(TextId::ColumnSeparator) + toQ(s->cell(0, r.column));
             report += t(r.entry) + toQ(r.suffix);
         }
     }
@@ -497,9 +488,9 @@ void TableGrid::buildFindBar() {
     layout->addWidget(next);
     layout->addWidget(close);
     if (textHook) {
-        findEdit_->setPlaceholderText(textHook(kFindEntry));
-        previous->setToolTip(textHook(kFindPreviousEntry));
-        next->setToolTip(textHook(kFindNextEntry));
+        findEdit_->setPlaceholderText(textHook(TextId::Find));
+        previous->setToolTip(textHook(TextId::FindPrevious));
+        next->setToolTip(textHook(TextId::FindNext));
     }
     connect(previous, &QToolButton::clicked, this, [this] { findNext(false); });
     connect(next, &QToolButton::clicked, this, [this] { findNext(true); });

@@ -120,7 +120,7 @@ public:
     QLineEdit* findEdit() const { return findEdit_; }
 
     // Catalogue texts and the one message a paste may need; set by the owning dialog.
-    std::function<QString(int entry)> textHook;
+    std::function<QString(TextId entry)> textHook;
     std::function<void(const QString& message)> messageHook;
     // Hooks; each returns true when it has handled the event.
     std::function<bool(QKeyEvent*)> keyHook;

@@ -8,7 +8,7 @@
 #include "ui/update/UpdaterWait.h"
 #include "core/update/DeviceAddress.h"
 #include "core/update/UpdateRequest.h"
-#include "core/update/UpdateTexts.h"
+#include "core/language/TextId.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -96,21 +96,20 @@ EthernetUpdateDialog::EthernetUpdateDialog(AppState& state, Prompter& prompter, 
 }
 
 void EthernetUpdateDialog::retranslate() {
-    using namespace update_text;
-    setWindowTitle(toQ(state_.text(kDialogTitle)));
-    setLabelText(header_.title, toQ(state_.text(kDialogTitle)));
-    setLabelText(pingLabel, toQ(state_.text(kCheckConnection)));
-    pingButton->setText(toQ(state_.text(kPing)));
-    cancelButton->setText(toQ(state_.text(kCancel)));
-    nextButton->setText(toQ(state_.text(kNext)));
-    setLabelText(optionsLabel, toQ(state_.text(kOptions)));
-    firmwareBox->setText(toQ(state_.text(kFirmware)));
-    readFirmwareBox->setText(toQ(state_.text(kReadFirmware)));
-    configurationBox->setText(toQ(state_.text(kConfiguration)));
-    readConfigurationBox->setText(toQ(state_.text(kReadConfiguration)));
+    setWindowTitle(toQ(state_.text(TextId::UpdateTitle)));
+    setLabelText(header_.title, toQ(state_.text(TextId::UpdateTitle)));
+    setLabelText(pingLabel, toQ(state_.text(TextId::UpdateCheckConnection)));
+    pingButton->setText(toQ(state_.text(TextId::UpdatePing)));
+    cancelButton->setText(toQ(state_.text(TextId::UpdateCancel)));
+    nextButton->setText(toQ(state_.text(TextId::UpdateNext)));
+    setLabelText(optionsLabel, toQ(state_.text(TextId::UpdateOptions)));
+    firmwareBox->setText(toQ(state_.text(TextId::UpdateFirmware)));
+    readFirmwareBox->setText(toQ(state_.text(TextId::UpdateReadFirmware)));
+    configurationBox->setText(toQ(state_.text(TextId::UpdateConfiguration)));
+    readConfigurationBox->setText(toQ(state_.text(TextId::UpdateReadConfiguration)));
     for (QCheckBox* box : {firmwareBox, readFirmwareBox, configurationBox, readConfigurationBox})
         box->adjustSize();
-    updateButton->setText(toQ(state_.text(kExecuteUpdate)));
+    updateButton->setText(toQ(state_.text(TextId::UpdateExecute)));
 }
 
 void EthernetUpdateDialog::open() {
@@ -122,7 +121,7 @@ void EthernetUpdateDialog::load() {
     showPage(1);
     if (const auto parts = rememberedAddressParts(state_.settings.lastIpAddress))
         for (int i = 0; i < 4; ++i) addressEdits[i]->setText(toQ((*parts)[i]));
-    setLabelText(addressLabel, toQ(state_.text(update_text::kInsertAddress) + " GX30276"));
+    setLabelText(addressLabel, toQ(state_.text(TextId::UpdateInsertAddress) + " GX30276"));
     setLabelText(pingResult, {});
     deviceFound_ = false;
 }
@@ -145,7 +144,7 @@ QString EthernetUpdateDialog::typedAddress() const {
            addressEdits[2]->text() + '.' + addressEdits[3]->text();
 }
 
-void EthernetUpdateDialog::showPingResult(int entry, bool good) {
+void EthernetUpdateDialog::showPingResult(TextId entry, bool good) {
     QPalette palette = pingResult->palette();
     palette.setColor(QPalette::WindowText, good ? kFoundColour : kFaultColour);
     pingResult->setPalette(palette);
@@ -162,22 +161,22 @@ void EthernetUpdateDialog::ping() {
     deviceFound_ = result.outcome == SearchOutcome::Found;
     switch (result.outcome) {
     case SearchOutcome::Found:
-        showPingResult(update_text::kDeviceFound, true);
+        showPingResult(TextId::DeviceFound, true);
         break;
     case SearchOutcome::NotFound:
-        showPingResult(update_text::kDeviceNotFound, false);
+        showPingResult(TextId::DeviceNotFound, false);
         break;
     case SearchOutcome::Error:
-        showPingResult(update_text::kCheckAddress, false);
+        showPingResult(TextId::CheckIpAddress, false);
         if (result.pingUnavailable)
-            prompter_.error(this, toQ(state_.text(update_text::kPingUnavailable) + result.message));
+            prompter_.error(this, toQ(state_.text(TextId::PingUnavailable) + result.message));
         break;
     }
 }
 
 void EthernetUpdateDialog::next() {
     if (!deviceFound_) {
-        prompter_.error(this, toQ(state_.text(update_text::kDeviceNotInNetwork)));
+        prompter_.error(this, toQ(state_.text(TextId::DeviceNotInNetwork)));
         return;
     }
     showPage(2);
@@ -196,15 +195,15 @@ void EthernetUpdateDialog::executeUpdate() {
     request.configurationImage = imageFileOf(state_.activeConfigurationDir);
     const WriteResult written = writeUpdateRequest(updateRequestFile(state_.appDir), request);
     if (!written.ok) {
-        prompter_.error(this, toQ(state_.text(update_text::kRequestNotWritten) + written.message));
+        prompter_.error(this, toQ(state_.text(TextId::UpdateRequestNotWritten) + written.message));
         return;
     }
     const RunResult run = waitForUpdater(this, state_, updaterProgram(state_.programFolder()),
                                          updaterTimeLimit_);
     if (run.outcome == RunOutcome::Missing)
-        prompter_.error(this, toQ(state_.text(update_text::kUpdaterMissing) + run.message));
+        prompter_.error(this, toQ(state_.text(TextId::UpdaterMissing) + run.message));
     else if (run.outcome == RunOutcome::NotStartable)
-        prompter_.error(this, toQ(state_.text(update_text::kUpdaterNotStarted) + run.message));
+        prompter_.error(this, toQ(state_.text(TextId::UpdaterNotStarted) + run.message));
 }
 
 void EthernetUpdateDialog::changeEvent(QEvent* event) {

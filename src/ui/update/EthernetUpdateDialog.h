@@ -68,7 +68,7 @@ private:
     QPushButton* updateButton = nullptr;
 
     void showPage(int page);
-    void showPingResult(int entry, bool good);
+    void showPingResult(TextId entry, bool good);
 
     AppState& state_;
     Prompter& prompter_;

@@ -2,7 +2,7 @@
 
 #include "core/shell/AppState.h"
 #include "ui/widgets/Style.h"
-#include "core/update/UpdateTexts.h"
+#include "core/language/TextId.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -17,9 +17,9 @@ UpdaterWaitWindow::UpdaterWaitWindow(const AppState& state, QWidget* parent)
     setObjectName(QStringLiteral("UpdaterWaitWindow"));
     applyWindowStyle(this);
     setWindowModality(Qt::ApplicationModal);
-    setWindowTitle(toQ(state_.text(update_text::kDialogTitle)));
+    setWindowTitle(toQ(state_.text(TextId::UpdateTitle)));
     setFixedSize(380, 110);
-    auto* running = new QLabel(toQ(state_.text(update_text::kUpdateRunning)), this);
+    auto* running = new QLabel(toQ(state_.text(TextId::UpdateRunning)), this);
     running->setWordWrap(true);
     running->setGeometry(16, 12, 348, 34);
     auto* busy = new QProgressBar(this);
@@ -35,7 +35,7 @@ void UpdaterWaitWindow::showWaited(std::chrono::milliseconds waited) {
     const long long seconds = waited.count() / 1000;
     if (seconds == shownSeconds_) return;
     shownSeconds_ = seconds;
-    elapsed_->setText(toQ(state_.text(update_text::kElapsedTime)) +
+    elapsed_->setText(toQ(state_.text(TextId::ElapsedTime)) +
                       QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10,
                                                                         QLatin1Char('0')));
 }
