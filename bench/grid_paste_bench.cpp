@@ -100,7 +100,7 @@ void BM_Paste2000x7(benchmark::State& st) {
     BacnetTableDialog& dialog = p.dialog();
     dialog.load();
     dialog.show();
-    TableGrid& grid = *dialog.readGrid;
+    TableGrid& grid = *dialog.findChild<TableGrid*>(QStringLiteral("readGrid"));
     const QString text = toQ(p.clipboard);
     for (auto _ : st) {
         st.PauseTiming();
@@ -122,7 +122,7 @@ void BM_UndoPaste2000x7(benchmark::State& st) {
     BacnetTableDialog& dialog = p.dialog();
     dialog.load();
     dialog.show();
-    TableGrid& grid = *dialog.readGrid;
+    TableGrid& grid = *dialog.findChild<TableGrid*>(QStringLiteral("readGrid"));
     const QString text = toQ(p.clipboard);
     for (auto _ : st) {
         st.PauseTiming();

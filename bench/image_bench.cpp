@@ -1,6 +1,7 @@
 // Building and writing bank1.bin for the largest configuration the editors allow, against
 // parsing its three files alone and against a bare atomic write of the same bytes.
 #include "core/common/AtomicFile.h"
+#include "core/common/Xml.h"
 #include "core/image/Image.h"
 #include "core/parameters/CommunicationSettings.h"
 #include "core/tables/BacnetTable.h"

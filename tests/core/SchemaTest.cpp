@@ -1,4 +1,5 @@
 #include "core/common/Text.h"
+#include "core/common/Xml.h"
 #include "core/image/ParameterBlock.h"
 #include "core/language/TextCatalogue.h"
 #include "core/parameters/CommunicationSettings.h"

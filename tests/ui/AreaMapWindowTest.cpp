@@ -1,4 +1,5 @@
 #include "support/AppFixture.h"
+#include "support/Controls.h"
 
 #include "core/shell/AppState.h"
 #include "core/tables/SnmpTable.h"
@@ -48,8 +49,8 @@ protected:
     AreaMapWindow& openMap() {
         EXPECT_TRUE(dialog().load());
         dialog().show();
-        dialog().mapButton->click();
-        AreaMapWindow* w = dialog().areaMap->window();
+        child<QPushButton>(dialog(), "mapButton")->click();
+        AreaMapWindow* w = child<AreaMapLink>(dialog(), "areaMap")->window();
         EXPECT_NE(w, nullptr);
         EXPECT_TRUE(w->isVisible());
         return *w;
@@ -76,7 +77,7 @@ TEST_F(AreaMapWindowTest, ShowsTheUseOfEachCellAndFollowsUnsavedEdits) {
     EXPECT_EQ(colourAt(w, toSnmp, 200), colourOf(BitUse::Free));
 
     // Disabling the write point of byte 0 in the grid, not saved, leaves byte 0 read only.
-    TableGrid* writeGrid = dialog().writeGrid;
+    TableGrid* writeGrid = child<TableGrid>(dialog(), "writeGrid");
     writeGrid->store()->setCell(1, snmp::W_Enable, "N");
     writeGrid->model().refresh();
     EXPECT_TRUE(QTest::qWaitFor(
@@ -84,7 +85,7 @@ TEST_F(AreaMapWindowTest, ShowsTheUseOfEachCellAndFollowsUnsavedEdits) {
     EXPECT_TRUE(prompter.messages.empty());
 
     // Cancel leaves the map with the dialog; nothing was written.
-    dialog().cancelButton->click();
+    child<QAbstractButton>(dialog(), "cancelButton")->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_NE(readBytes(state().snmpTableFile)
                   .find("<row Enable=\"Y\" Community_Name=\"public\" Type=\"Int\" Position=\"0\""),
@@ -98,19 +99,19 @@ TEST_F(AreaMapWindowTest, FindingsComeErrorsFirstAndADoubleClickSelectsTheRow) {
     EXPECT_TRUE(list->item(0)->text().startsWith("Note"));
     EXPECT_TRUE(list->item(1)->text().contains("\"lonely\" 100.0-101.7"));
 
-    dialog().tabs->setCurrentIndex(1);
+    child<QTabWidget>(dialog(), "tabs")->setCurrentIndex(1);
     const QRect item = list->visualItemRect(list->item(1));
     // A double click is a press, a release and the double-click event.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item.center());
-    EXPECT_EQ(dialog().tabs->currentIndex(), 0);
-    EXPECT_EQ(dialog().readGrid->currentRow(), 2);
+    EXPECT_EQ(child<QTabWidget>(dialog(), "tabs")->currentIndex(), 0);
+    EXPECT_EQ(child<TableGrid>(dialog(), "readGrid")->currentRow(), 2);
 
     // A double click on a cell goes to the open table's row there.
     const QRectF cell = w.view->geometry().byteRect(Direction::SnmpToBacnet, 1);
     QTest::mouseDClick(w.view, Qt::LeftButton, {}, cell.center().toPoint());
-    EXPECT_EQ(dialog().tabs->currentIndex(), 1);
-    EXPECT_EQ(dialog().writeGrid->currentRow(), 1);
+    EXPECT_EQ(child<QTabWidget>(dialog(), "tabs")->currentIndex(), 1);
+    EXPECT_EQ(child<TableGrid>(dialog(), "writeGrid")->currentRow(), 1);
 }
 
 TEST_F(AreaMapWindowTest, SavesThePictureAsPng) {
@@ -122,8 +123,8 @@ TEST_F(AreaMapWindowTest, SavesThePictureAsPng) {
     ASSERT_FALSE(saved.isNull());
     EXPECT_GE(saved.width(), w.view->width());
     if (const char* out = std::getenv("LINTARA_GRAB_MAP")) w.grab().save(QString::fromUtf8(out));
-    EXPECT_TRUE(main().bacnetTableDialog().mapButton != nullptr);
-    EXPECT_EQ(main().bacnetTableDialog().mapButton->text(), "Map");
+    EXPECT_TRUE(child<QPushButton>(main().bacnetTableDialog(), "mapButton") != nullptr);
+    EXPECT_EQ(child<QPushButton>(main().bacnetTableDialog(), "mapButton")->text(), "Map");
 }
 
 TEST_F(AreaMapWindowTest, ALanguageChangeRelabelsTheOpenMapAndTheMapButtons) {
@@ -134,11 +135,11 @@ TEST_F(AreaMapWindowTest, ALanguageChangeRelabelsTheOpenMapAndTheMapButtons) {
     options.load();
     options.show();
     prompter.answers = {Answer::Yes};
-    QTest::mouseClick(options.languageNames[0], Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>(options, "languageName", 0), Qt::LeftButton);
     EXPECT_EQ(w.windowTitle(), "Bereichskarte");
     EXPECT_EQ(w.closeButton->text(), "Schliessen");
-    EXPECT_EQ(dialog().mapButton->text(), "Karte");
-    EXPECT_EQ(main().bacnetTableDialog().mapButton->text(), "Karte");
+    EXPECT_EQ(child<QPushButton>(dialog(), "mapButton")->text(), "Karte");
+    EXPECT_EQ(child<QPushButton>(main().bacnetTableDialog(), "mapButton")->text(), "Karte");
     options.reject();
 }
 

@@ -1,4 +1,5 @@
 #include "support/AppFixture.h"
+#include "support/Controls.h"
 #include "support/Modal.h"
 
 #include "core/shell/AppState.h"
@@ -64,8 +65,8 @@ protected:
 
 TEST_F(BACnetTable, CapacityFollowsTheDescriptionLimit) {
     ASSERT_TRUE(open());
-    EXPECT_EQ(dialog().readGrid->model().rowCount(), 2000);
-    EXPECT_EQ(dialog().writeGrid->model().rowCount(), 2000);
+    EXPECT_EQ(child<TableGrid>(dialog(), "readGrid")->model().rowCount(), 2000);
+    EXPECT_EQ(child<TableGrid>(dialog(), "writeGrid")->model().rowCount(), 2000);
     // 764 wide as long as the buttons fit; the point-list and map buttons make it wider.
     EXPECT_EQ(dialog().height(), 337);
     EXPECT_GE(dialog().width(), 764);
@@ -83,12 +84,12 @@ TEST_F(BACnetTable, CapacityFollowsTheDescriptionLimit) {
             }
         }
     }
-    EXPECT_TRUE(dialog().readGrid->isColumnHidden(Swap - 1));
+    EXPECT_TRUE(child<TableGrid>(dialog(), "readGrid")->isColumnHidden(Swap - 1));
     dialog().reject();
 
     longDescriptions();
     ASSERT_TRUE(open());
-    EXPECT_EQ(dialog().readGrid->model().rowCount(), 1000);
+    EXPECT_EQ(child<TableGrid>(dialog(), "readGrid")->model().rowCount(), 1000);
     EXPECT_EQ(dialog().readStore.cell(0, DataType), "Data Type") << "titles survive a new grid";
     dialog().reject();
     EXPECT_TRUE(prompter.messages.empty());
@@ -121,7 +122,7 @@ TEST_F(BACnetTable, MalformedFileIsReportedAndNotRewrittenUnlessOk) {
     EXPECT_NE(message.find("SNMP_BACnet_SetAccess.xml"), std::string::npos) << message;
     EXPECT_NE(message.find("row 2"), std::string::npos) << message;
     EXPECT_EQ(dialog().readStore.cell(1, Mnemonic), "T1");
-    dialog().cancelButton->click();
+    child<QAbstractButton>(dialog(), "cancelButton")->click();
     EXPECT_EQ(readBytes(state().bacnetTableFile), broken);
 }
 
@@ -129,20 +130,20 @@ TEST_F(BACnetTable, OkWithFilledRowsAfterAnEmptyRowSaysSoAndKeepsTheDialogOpen) 
     writeBytes(state().bacnetTableFile, tableFile(5, 0));
     const std::string before = readBytes(state().bacnetTableFile);
     ASSERT_TRUE(open());
-    dialog().readGrid->setCurrentCell(3, DataType);
-    dialog().insertRowButton->click();
-    dialog().okButton->click();
+    child<TableGrid>(dialog(), "readGrid")->setCurrentCell(3, DataType);
+    child<QPushButton>(dialog(), "insertRowButton")->click();
+    child<QAbstractButton>(dialog(), "okButton")->click();
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_EQ(prompter.errors()[0],
               "BACnet in Read: Row 3 is empty; the filled rows after it would not be saved: 3. "
               "Fill in the row or delete it.");
     EXPECT_TRUE(dialog().isVisible());
-    EXPECT_EQ(dialog().readGrid->currentRow(), 3);
+    EXPECT_EQ(child<TableGrid>(dialog(), "readGrid")->currentRow(), 3);
     EXPECT_EQ(readBytes(state().bacnetTableFile), before);
 
     prompter.answers = {Answer::Yes};
-    dialog().deleteRowButton->click();
-    dialog().okButton->click();
+    child<QPushButton>(dialog(), "deleteRowButton")->click();
+    child<QAbstractButton>(dialog(), "okButton")->click();
     EXPECT_FALSE(dialog().isVisible());
     RowStore read = makeBacnetGrid(false, 2000), write = makeBacnetGrid(true, 2000);
     loadBacnetTable(state().bacnetTableFile, read, write);
@@ -155,7 +156,7 @@ TEST_F(BACnetTable, ControlCharactersAreRefusedAsTypedOrPastedAndTheCheckNamesTh
                                     "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>";
     writeBytes(state().bacnetTableFile, withControl);
     ASSERT_TRUE(open());
-    dialog().okButton->click();
+    child<QAbstractButton>(dialog(), "okButton")->click();
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_EQ(prompter.errors()[0],
               "BACnet in Read: Row 1, column " + dialog().readStore.cell(0, Mnemonic) +
@@ -163,7 +164,7 @@ TEST_F(BACnetTable, ControlCharactersAreRefusedAsTypedOrPastedAndTheCheckNamesTh
     EXPECT_TRUE(dialog().isVisible());
     EXPECT_EQ(readBytes(state().bacnetTableFile), withControl);
 
-    TableGrid* g = dialog().readGrid;
+    TableGrid* g = child<TableGrid>(dialog(), "readGrid");
     const QModelIndex mnemonic = g->model().index(0, Mnemonic - 1);
     EXPECT_FALSE(g->model().setData(mnemonic, QStringLiteral("X\tY"), Qt::EditRole));
     g->setCurrentIndex(mnemonic);
@@ -178,20 +179,20 @@ TEST_F(BACnetTable, ControlCharactersAreRefusedAsTypedOrPastedAndTheCheckNamesTh
     edit->paste();
     EXPECT_EQ(edit->text(), QStringLiteral("Pump 2"));
     g->itemDelegate()->setModelData(edit, &g->model(), mnemonic);
-    dialog().okButton->click();
+    child<QAbstractButton>(dialog(), "okButton")->click();
     EXPECT_EQ(prompter.errors().size(), 1u);
     EXPECT_FALSE(dialog().isVisible());
 }
 
 TEST_F(BACnetTable, ChoosingAWriteTypeSetsItsLengthWhichCannotBeTyped) {
     ASSERT_TRUE(open());
-    RowStoreModel& model = dialog().writeGrid->model();
+    RowStoreModel& model = child<TableGrid>(dialog(), "writeGrid")->model();
     model.setData(model.index(0, DataType - 1), QStringLiteral("Large Analog Value"), Qt::EditRole);
     EXPECT_EQ(dialog().writeStore.cell(1, Length), "8");
     model.setData(model.index(0, DataType - 1), QStringLiteral("Binary Value"), Qt::EditRole);
     EXPECT_EQ(dialog().writeStore.cell(1, Length), "1");
     EXPECT_FALSE(model.flags(model.index(0, Length - 1)) & Qt::ItemIsEditable);
-    RowStoreModel& readModel = dialog().readGrid->model();
+    RowStoreModel& readModel = child<TableGrid>(dialog(), "readGrid")->model();
     readModel.setData(readModel.index(0, DataType - 1), QStringLiteral("Analog Input"), Qt::EditRole);
     EXPECT_EQ(dialog().readStore.cell(1, Length), "") << "the read grid's Length is typed";
     EXPECT_TRUE(readModel.flags(readModel.index(0, Length - 1)) & Qt::ItemIsEditable);
@@ -204,7 +205,7 @@ TEST_F(BACnetTable, ChoosingTheSameWriteTypeAgainMendsAWrongLengthFromTheFile) {
                    row("Analog Out", "62", "0", "", "2", "W1") +
                    "</BACnet_in_Write></BACnet_to_Modbus>");
     ASSERT_TRUE(open());
-    RowStoreModel& model = dialog().writeGrid->model();
+    RowStoreModel& model = child<TableGrid>(dialog(), "writeGrid")->model();
     EXPECT_EQ(dialog().writeStore.cell(1, Length), "2");
     EXPECT_TRUE(model.setData(model.index(0, DataType - 1), QStringLiteral("Analog Out"),
                               Qt::EditRole));
@@ -215,21 +216,21 @@ TEST_F(BACnetTable, ChoosingTheSameWriteTypeAgainMendsAWrongLengthFromTheFile) {
 TEST_F(BACnetTable, InsertAndDeleteWorkOnTheActiveTabAtTheCurrentRow) {
     writeBytes(state().bacnetTableFile, tableFile(0, 4));
     ASSERT_TRUE(open());
-    dialog().tabs->setCurrentIndex(1);
-    dialog().writeGrid->setCurrentCell(2, 3);
-    dialog().insertRowButton->click();
+    child<QTabWidget>(dialog(), "tabs")->setCurrentIndex(1);
+    child<TableGrid>(dialog(), "writeGrid")->setCurrentCell(2, 3);
+    child<QPushButton>(dialog(), "insertRowButton")->click();
     EXPECT_EQ(dialog().writeStore.cell(2, Mnemonic), "");
     EXPECT_EQ(dialog().writeStore.cell(3, Mnemonic), "W2");
     EXPECT_EQ(dialog().writeStore.cell(2, N), "2");
 
     prompter.answers = {Answer::No};
-    dialog().writeGrid->setCurrentCell(3, 1);
-    dialog().deleteRowButton->click();
+    child<TableGrid>(dialog(), "writeGrid")->setCurrentCell(3, 1);
+    child<QPushButton>(dialog(), "deleteRowButton")->click();
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text, "Are you sure to delete the Row number 3");
     EXPECT_EQ(dialog().writeStore.cell(3, Mnemonic), "W2");
     prompter.answers = {Answer::Yes};
-    dialog().deleteRowButton->click();
+    child<QPushButton>(dialog(), "deleteRowButton")->click();
     EXPECT_EQ(dialog().writeStore.cell(3, Mnemonic), "W3");
     dialog().reject();
 }
@@ -237,19 +238,21 @@ TEST_F(BACnetTable, InsertAndDeleteWorkOnTheActiveTabAtTheCurrentRow) {
 TEST_F(BACnetTable, DoubleClickOnAnEngineeringUnitOpensThePicker) {
     writeBytes(state().bacnetTableFile, tableFile(1, 0));
     ASSERT_TRUE(open());
-    TableGrid* grid = dialog().readGrid;
+    TableGrid* grid = child<TableGrid>(dialog(), "readGrid");
     const QRect cell = grid->visualRect(grid->model().index(0, EngUnit - 1));
     std::string shownLabel;
     onNextModal<EngineeringUnitPicker>([&shownLabel](EngineeringUnitPicker* picker) {
-        shownLabel = picker->unitNameLabel->text().toStdString();
-        picker->codeEdit->setText(QStringLiteral("98"));
-        picker->okButton->click();
+        shownLabel = child<QLabel>(picker, "unitNameLabel")->text().toStdString();
+        child<QLineEdit>(picker, "codeEdit")->setText(QStringLiteral("98"));
+        child<QAbstractButton>(picker, "okButton")->click();
     });
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(shownLabel, "-> degrees-Celsius");
     EXPECT_EQ(dialog().readStore.cell(1, EngUnit), "98");
 
-    onNextModal<EngineeringUnitPicker>([](EngineeringUnitPicker* picker) { picker->cancelButton->click(); });
+    onNextModal<EngineeringUnitPicker>([](EngineeringUnitPicker* picker) {
+        child<QAbstractButton>(picker, "cancelButton")->click();
+    });
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(dialog().readStore.cell(1, EngUnit), "98");
     dialog().reject();
@@ -264,13 +267,13 @@ TEST_F(BACnetTable, OkShowsTheFirstFaultWithItsRowOrSavesAndCloses) {
                "<BACnet_to_Modbus><BACnet_in_Read>" + rows +
                    "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
     ASSERT_TRUE(open());
-    dialog().okButton->click();
+    child<QAbstractButton>(dialog(), "okButton")->click();
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_EQ(prompter.errors()[0], "Error row 12!! [BACnet in Read] Bit must be between 0 and 7");
     EXPECT_TRUE(dialog().isVisible());
 
     dialog().readStore.setCell(12, StartBit, "7");
-    dialog().okButton->click();
+    child<QAbstractButton>(dialog(), "okButton")->click();
     EXPECT_EQ(prompter.errors().size(), 1u);
     EXPECT_FALSE(dialog().isVisible());
     EXPECT_EQ(dialog().result(), QDialog::Accepted);
@@ -283,7 +286,7 @@ TEST_F(BACnetTable, TooManyObjectsOverBothGrids) {
     longDescriptions();
     writeBytes(state().bacnetTableFile, tableFile(600, 500));
     ASSERT_TRUE(open());
-    dialog().okButton->click();
+    child<QAbstractButton>(dialog(), "okButton")->click();
     EXPECT_EQ(prompter.errors(),
               std::vector<std::string>{"Error!! Too many Requests. Max requests 1000"});
     dialog().reject();
@@ -292,7 +295,7 @@ TEST_F(BACnetTable, TooManyObjectsOverBothGrids) {
 TEST_F(BACnetTable, AFailedWriteIsReportedAndKeepsTheDialogOpen) {
     ASSERT_TRUE(open());
     fs::remove_all(dir() / "PROJECTS" / "Plant");
-    dialog().okButton->click();
+    child<QAbstractButton>(dialog(), "okButton")->click();
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_NE(prompter.errors()[0].find("SNMP_BACnet_SetAccess.xml"), std::string::npos);
     EXPECT_TRUE(dialog().isVisible());

@@ -1,4 +1,5 @@
 #include "support/AppFixture.h"
+#include "support/Controls.h"
 
 #include "core/parameters/CommunicationSettings.h"
 #include "core/shell/AppState.h"
@@ -12,6 +13,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -25,18 +28,23 @@ using Kind = ScriptedPrompter::Kind;
 
 class CommunicationEditor : public ActiveConfigurationTest {
 protected:
+    void SetUp() override {
+        ActiveConfigurationTest::SetUp();
+        // A screen tall enough for every layout, unless a test says otherwise.
+        editor().setAvailableHeight(2000);
+    }
     CommunicationDialog& editor() { return main().communicationDialog(); }
     fs::path file() { return state().communicationFile; }
     // Tops of the boxes shown, top to bottom, then the buttons' top and the client height.
     std::vector<int> layout() {
         std::vector<QGroupBox*> boxes;
-        for (auto* g : {&editor().modeGroup, &editor().mstpGroup, &editor().ipGroup,
-                        &editor().snmpGroup})
-            if (g->box->isVisible()) boxes.push_back(g->box);
+        for (const char* name : {"modeGroup", "mstpGroup", "ipGroup", "snmpGroup"})
+            if (auto* box = child<QGroupBox>(editor(), name); box->isVisible())
+                boxes.push_back(box);
         std::sort(boxes.begin(), boxes.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
         std::vector<int> tops;
         for (QGroupBox* b : boxes) tops.push_back(b->y());
-        tops.push_back(editor().okButton->y());
+        tops.push_back(child<QAbstractButton>(editor(), "okButton")->y());
         tops.push_back(editor().height());
         return tops;
     }
@@ -47,17 +55,17 @@ TEST_F(CommunicationEditor, LayoutOfBothModesAndOfTheSnmpRows) {
     editor().show();
     EXPECT_EQ(layout(), (std::vector<int>{70, 134, 553, 745, 786}));
     EXPECT_EQ(editor().width(), 312);
-    EXPECT_EQ(editor().ipGroup.box->title().toStdString(), " BACnet ");
+    EXPECT_EQ(child<QGroupBox>(editor(), "ipGroup")->title().toStdString(), " BACnet ");
 
-    editor().bacnetMode->setCurrentIndex(1);
+    child<QComboBox>(editor(), "bacnetMode")->setCurrentIndex(1);
     EXPECT_EQ(layout(), (std::vector<int>{70, 134, 490, 686, 878, 919}));
-    EXPECT_EQ(editor().ipGroup.box->title().toStdString(), " Ethernet Update ");
-    EXPECT_FALSE(editor().udpPort->isVisible());
-    EXPECT_TRUE(editor().gatewayOctets[3]->isVisible());
+    EXPECT_EQ(child<QGroupBox>(editor(), "ipGroup")->title().toStdString(), " Ethernet Update ");
+    EXPECT_FALSE(child<QLineEdit>(editor(), "udpPort")->isVisible());
+    EXPECT_TRUE(child<QLineEdit>(editor(), "gatewayOctet", 3)->isVisible());
 
-    editor().bacnetMode->setCurrentIndex(0);
+    child<QComboBox>(editor(), "bacnetMode")->setCurrentIndex(0);
     EXPECT_EQ(layout(), (std::vector<int>{70, 134, 553, 745, 786}));
-    EXPECT_TRUE(editor().udpPort->isVisible());
+    EXPECT_TRUE(child<QLineEdit>(editor(), "udpPort")->isVisible());
 
     struct Case {
         bool v3;
@@ -71,38 +79,83 @@ TEST_F(CommunicationEditor, LayoutOfBothModesAndOfTheSnmpRows) {
                           {true, 2, 386, true, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.snmpHeight);
-        editor().securityLevel->setCurrentIndex(c.level);
-        editor().snmpVersions[2]->setChecked(c.v3);
-        EXPECT_EQ(editor().snmpGroup.box->height(), c.snmpHeight);
-        EXPECT_EQ(editor().okButton->y(), 553 + c.snmpHeight + 13);
-        EXPECT_EQ(editor().snmpUser->isVisible(), c.user);
-        EXPECT_EQ(editor().authPassphrase->isVisible(), c.auth);
-        EXPECT_EQ(editor().privMode->isVisible(), c.priv);
+        child<QComboBox>(editor(), "securityLevel")->setCurrentIndex(c.level);
+        child<QCheckBox>(editor(), "snmpVersion", 2)->setChecked(c.v3);
+        EXPECT_EQ(child<QGroupBox>(editor(), "snmpGroup")->height(), c.snmpHeight);
+        EXPECT_EQ(child<QAbstractButton>(editor(), "okButton")->y(), 553 + c.snmpHeight + 13);
+        EXPECT_EQ(child<QLineEdit>(editor(), "snmpUser")->isVisible(), c.user);
+        EXPECT_EQ(child<QLineEdit>(editor(), "authPassphrase")->isVisible(), c.auth);
+        EXPECT_EQ(child<QComboBox>(editor(), "privMode")->isVisible(), c.priv);
     }
     editor().reject();
+}
+
+TEST_F(CommunicationEditor, OnALowScreenTheBoxesScrollAndOkAndCancelStayInView) {
+    struct Case {
+        int available;
+        bool scrolls;
+    };
+    for (const Case c : {Case{728, true}, Case{600, true}, Case{2000, false}}) {
+        SCOPED_TRACE(c.available);
+        editor().setAvailableHeight(c.available);
+        editor().load();
+        editor().show();
+        editor().activateWindow();
+        // The tallest layout: BACnet MS/TP, SNMPv3 with authentication and privacy.
+        child<QComboBox>(editor(), "bacnetMode")->setCurrentIndex(1);
+        child<QCheckBox>(editor(), "snmpVersion", 2)->setChecked(true);
+        child<QComboBox>(editor(), "securityLevel")->setCurrentIndex(2);
+
+        auto* area = child<QScrollArea>(editor(), "scrollArea");
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->verticalScrollBar()->isVisible(), c.scrolls);
+        if (c.scrolls) {
+            EXPECT_LE(editor().frameGeometry().height(), c.available);
+        } else {
+            EXPECT_EQ(editor().height(), 1126) << "as tall as the content asks";
+            EXPECT_EQ(editor().width(), 312);
+        }
+        for (const char* name : {"okButton", "cancelButton"}) {
+            auto* button = child<QWidget>(editor(), QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr);
+            const QRect inDialog(button->mapTo(&editor(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(editor().rect().contains(inDialog)) << name;
+            EXPECT_TRUE(button->isVisible()) << name;
+        }
+        // Tabbing down to the last field scrolls it into view.
+        auto* last = child<QComboBox>(editor(), "privMode");
+        child<QWidget>(editor(), "snmpStationName")->setFocus(Qt::TabFocusReason);
+        for (int tabs = 0; tabs < 40 && editor().focusWidget() != last; ++tabs)
+            QTest::keyClick(editor().focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(editor().focusWidget(), last);
+        const QRect inView(last->mapTo(area->viewport(), QPoint(0, 0)), last->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(inView));
+        editor().reject();
+    }
 }
 
 TEST_F(CommunicationEditor, CollapsedBoxStaysCollapsedAcrossModesAndShowings) {
     editor().load();
     editor().show();
-    QTest::mouseClick(editor().ipGroup.collapse, Qt::LeftButton);
-    EXPECT_EQ(editor().ipGroup.box->height(), 26);
-    EXPECT_FALSE(editor().ipOctets[0]->isVisible()) << "collapsed content is out of reach";
-    EXPECT_TRUE(editor().ipGroup.expand->isVisible());
-    EXPECT_EQ(editor().snmpGroup.box->y(), 134 + 26 + 6);
-    editor().bacnetMode->setCurrentIndex(1);
-    EXPECT_EQ(editor().ipGroup.box->height(), 26);
-    EXPECT_EQ(editor().ipGroup.box->title().toStdString(), " Ethernet Update ");
+    QTest::mouseClick(child<PictureButton>(editor(), "ipGroupCollapse"), Qt::LeftButton);
+    EXPECT_EQ(child<QGroupBox>(editor(), "ipGroup")->height(), 26);
+    EXPECT_FALSE(child<QLineEdit>(editor(), "ipOctet", 0)->isVisible())
+        << "collapsed content is out of reach";
+    EXPECT_TRUE(child<PictureButton>(editor(), "ipGroupExpand")->isVisible());
+    EXPECT_EQ(child<QGroupBox>(editor(), "snmpGroup")->y(), 134 + 26 + 6);
+    child<QComboBox>(editor(), "bacnetMode")->setCurrentIndex(1);
+    EXPECT_EQ(child<QGroupBox>(editor(), "ipGroup")->height(), 26);
+    EXPECT_EQ(child<QGroupBox>(editor(), "ipGroup")->title().toStdString(), " Ethernet Update ");
     editor().reject();
 
     editor().load();
     editor().load();
     editor().show(); // reloads the values (no file: BACnet/IP), keeps the collapsed box
-    EXPECT_EQ(editor().bacnetMode->currentIndex(), 0);
-    EXPECT_EQ(editor().ipGroup.box->height(), 26);
-    QTest::mouseClick(editor().ipGroup.expand, Qt::LeftButton);
+    EXPECT_EQ(child<QComboBox>(editor(), "bacnetMode")->currentIndex(), 0);
+    EXPECT_EQ(child<QGroupBox>(editor(), "ipGroup")->height(), 26);
+    QTest::mouseClick(child<PictureButton>(editor(), "ipGroupExpand"), Qt::LeftButton);
     EXPECT_EQ(layout(), (std::vector<int>{70, 134, 553, 745, 786}));
-    EXPECT_TRUE(editor().ipOctets[0]->isVisible());
+    EXPECT_TRUE(child<QLineEdit>(editor(), "ipOctet", 0)->isVisible());
     EXPECT_FALSE(editor().changed) << "collapsing changes no value";
     editor().reject();
 }
@@ -110,33 +163,55 @@ TEST_F(CommunicationEditor, CollapsedBoxStaysCollapsedAcrossModesAndShowings) {
 TEST_F(CommunicationEditor, CancelAsksOnlyAfterTheUserChangedSomething) {
     editor().load();
     editor().show();
-    editor().cancelButton->click();
+    child<QAbstractButton>(editor(), "cancelButton")->click();
     EXPECT_FALSE(editor().isVisible());
     EXPECT_TRUE(prompter.messages.empty()) << "loading alone never makes Cancel ask";
 
     editor().load();
     editor().show();
-    QTest::keyClicks(editor().udpPort, "1");
-    QTest::keyClick(editor().udpPort, Qt::Key_Backspace); // changed and changed back
+    QTest::keyClicks(child<QLineEdit>(editor(), "udpPort"), "1");
+    QTest::keyClick(child<QLineEdit>(editor(), "udpPort"),
+                    Qt::Key_Backspace); // changed and changed back
     prompter.answers = {Answer::No};
-    editor().cancelButton->click();
+    child<QAbstractButton>(editor(), "cancelButton")->click();
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].kind, Kind::YesNo);
     EXPECT_EQ(prompter.messages[0].text, "Do you want to exit without saving changes?");
     EXPECT_TRUE(editor().isVisible());
     prompter.answers = {Answer::Yes};
-    editor().cancelButton->click();
+    child<QAbstractButton>(editor(), "cancelButton")->click();
     EXPECT_FALSE(editor().isVisible());
     EXPECT_EQ(editor().result(), QDialog::Rejected);
     EXPECT_FALSE(fs::exists(file()));
 }
 
-TEST_F(CommunicationEditor, CloseBoxAndEscapeNeverAskAndNeverWrite) {
+// Enter and Escape in a field neither write nor drop the changes; a focused button takes Enter.
+TEST_F(CommunicationEditor, EnterAndEscapeInAFieldAreNotBoundToOkAndCancel) {
     editor().load();
     editor().show();
-    editor().udpPort->setText(QStringLiteral("1234"));
-    QTest::keyClick(&editor(), Qt::Key_Escape);
-    EXPECT_TRUE(editor().isVisible()) << "Escape is not bound to Cancel";
+    editor().activateWindow();
+    auto* port = child<QLineEdit>(editor(), "udpPort");
+    port->setText(QStringLiteral("1234"));
+    port->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QTest::keyClick(port, key);
+        EXPECT_TRUE(editor().isVisible()) << key;
+    }
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_FALSE(fs::exists(file()));
+    prompter.answers = {Answer::Yes};
+    auto* cancel = child<QAbstractButton>(editor(), "cancelButton");
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    ASSERT_EQ(prompter.messages.size(), 1u) << "Cancel asks, as the changes would be lost";
+    EXPECT_FALSE(editor().isVisible());
+    EXPECT_FALSE(fs::exists(file()));
+}
+
+TEST_F(CommunicationEditor, CloseBoxNeverAsksAndNeverWrites) {
+    editor().load();
+    editor().show();
+    child<QLineEdit>(editor(), "udpPort")->setText(QStringLiteral("1234"));
     editor().close();
     EXPECT_FALSE(editor().isVisible());
     EXPECT_TRUE(prompter.messages.empty());
@@ -149,8 +224,11 @@ TEST_F(CommunicationEditor, DotMovesAlongTheTwelveOctetFields) {
     editor().activateWindow();
     auto& e = editor();
     const std::pair<QLineEdit*, QLineEdit*> moves[] = {
-        {e.ipOctets[0], e.ipOctets[1]},   {e.ipOctets[3], e.maskOctets[0]},   {e.maskOctets[3], e.gatewayOctets[0]},
-        {e.gatewayOctets[2], e.gatewayOctets[3]}, {e.gatewayOctets[3], e.gatewayOctets[3]},
+        {child<QLineEdit>(e, "ipOctet", 0), child<QLineEdit>(e, "ipOctet", 1)},
+        {child<QLineEdit>(e, "ipOctet", 3), child<QLineEdit>(e, "maskOctet", 0)},
+        {child<QLineEdit>(e, "maskOctet", 3), child<QLineEdit>(e, "gatewayOctet", 0)},
+        {child<QLineEdit>(e, "gatewayOctet", 2), child<QLineEdit>(e, "gatewayOctet", 3)},
+        {child<QLineEdit>(e, "gatewayOctet", 3), child<QLineEdit>(e, "gatewayOctet", 3)},
     };
     for (const auto& [from, to] : moves) {
         from->setFocus();
@@ -159,29 +237,31 @@ TEST_F(CommunicationEditor, DotMovesAlongTheTwelveOctetFields) {
         EXPECT_EQ(from->text(), before) << "a dot is never typed into an octet";
         EXPECT_EQ(e.focusWidget(), to);
     }
-    QTest::keyClicks(e.ipOctets[0], "x");
-    EXPECT_TRUE(e.ipOctets[0]->text().endsWith('x')) << "letters are refused only by OK";
+    QTest::keyClicks(child<QLineEdit>(e, "ipOctet", 0), "x");
+    EXPECT_TRUE(child<QLineEdit>(e, "ipOctet", 0)->text().endsWith('x'))
+        << "letters are refused only by OK";
     e.reject();
 }
 
 TEST_F(CommunicationEditor, OkValidatesWritesAndCloses) {
     editor().load();
     editor().show();
-    editor().deviceInstance->setText(QStringLiteral("4194304"));
-    editor().udpPort->setText(QStringLiteral("10000"));
-    editor().okButton->click();
+    child<QLineEdit>(editor(), "deviceInstance")->setText(QStringLiteral("4194304"));
+    child<QLineEdit>(editor(), "udpPort")->setText(QStringLiteral("10000"));
+    child<QAbstractButton>(editor(), "okButton")->click();
     ASSERT_EQ(prompter.errors().size(), 1u) << "only the first fault is shown";
     EXPECT_EQ(prompter.errors()[0], state().text(TextId::PortRange));
     EXPECT_TRUE(editor().isVisible());
     EXPECT_FALSE(fs::exists(file()));
-    EXPECT_EQ(editor().udpPort->text().toStdString(), "10000") << "values stay as typed";
+    EXPECT_EQ(child<QLineEdit>(editor(), "udpPort")->text().toStdString(), "10000")
+        << "values stay as typed";
 
-    editor().udpPort->setText(QStringLiteral("47808"));
-    editor().deviceInstance->setText(QStringLiteral("7"));
-    editor().bacnetMode->setCurrentIndex(1);
-    editor().longDescriptionsIp->setChecked(false);
-    editor().longDescriptionsMstp->setChecked(true);
-    editor().okButton->click();
+    child<QLineEdit>(editor(), "udpPort")->setText(QStringLiteral("47808"));
+    child<QLineEdit>(editor(), "deviceInstance")->setText(QStringLiteral("7"));
+    child<QComboBox>(editor(), "bacnetMode")->setCurrentIndex(1);
+    child<QCheckBox>(editor(), "longDescriptionsIp")->setChecked(false);
+    child<QCheckBox>(editor(), "longDescriptionsMstp")->setChecked(true);
+    child<QAbstractButton>(editor(), "okButton")->click();
     EXPECT_EQ(prompter.errors().size(), 1u);
     EXPECT_FALSE(editor().isVisible());
     EXPECT_EQ(editor().result(), QDialog::Accepted);
@@ -194,8 +274,8 @@ TEST_F(CommunicationEditor, OkValidatesWritesAndCloses) {
     editor().load();
     editor().load();
     editor().show(); // the saved values come back, and loading is no change
-    EXPECT_EQ(editor().bacnetMode->currentIndex(), 1);
-    EXPECT_TRUE(editor().longDescriptionsIp->isChecked());
+    EXPECT_EQ(child<QComboBox>(editor(), "bacnetMode")->currentIndex(), 1);
+    EXPECT_TRUE(child<QCheckBox>(editor(), "longDescriptionsIp")->isChecked());
     EXPECT_FALSE(editor().changed);
     editor().reject();
 }
@@ -212,16 +292,17 @@ TEST_F(CommunicationEditor, StoredTextsAreShownWholeAndOnlyWhatTheDeviceCannotHo
     editor().load();
     editor().show();
     EXPECT_EQ(editor().settingsShown(), stored);
-    editor().okButton->click();
+    child<QAbstractButton>(editor(), "okButton")->click();
     EXPECT_TRUE(prompter.errors().empty());
     EXPECT_EQ(readBytes(file()), before) << "untouched values are written back unchanged";
 
     // Typing stays limited.
     editor().load();
     editor().show();
-    editor().snmpLocation->clear();
-    QTest::keyClicks(editor().snmpLocation, QStringLiteral("12345678901234567890"));
-    EXPECT_EQ(editor().snmpLocation->text().size(), 16);
+    child<QLineEdit>(editor(), "snmpLocation")->clear();
+    QTest::keyClicks(child<QLineEdit>(editor(), "snmpLocation"),
+                     QStringLiteral("12345678901234567890"));
+    EXPECT_EQ(child<QLineEdit>(editor(), "snmpLocation")->text().size(), 16);
     editor().reject();
 
     // More than the device holds: the field is named with the excess.
@@ -247,7 +328,7 @@ TEST_F(CommunicationEditor, StoredTextsAreShownWholeAndOnlyWhatTheDeviceCannotHo
         const std::string stored = readBytes(file());
         editor().load();
         editor().show();
-        editor().okButton->click();
+        child<QAbstractButton>(editor(), "okButton")->click();
         ASSERT_EQ(prompter.errors().size(), 1u);
         EXPECT_EQ(prompter.errors()[0], c.message);
         EXPECT_TRUE(editor().isVisible());
@@ -260,12 +341,12 @@ TEST_F(CommunicationEditor, AFailedWriteIsReportedAndKeepsTheDialogOpen) {
     editor().load();
     editor().show();
     fs::remove_all(dir() / "PROJECTS" / "Plant");
-    editor().snmpContact->setText(QStringLiteral("Desk 4"));
-    editor().okButton->click();
+    child<QLineEdit>(editor(), "snmpContact")->setText(QStringLiteral("Desk 4"));
+    child<QAbstractButton>(editor(), "okButton")->click();
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_NE(prompter.errors()[0].find("ParGen.xml"), std::string::npos);
     EXPECT_TRUE(editor().isVisible());
-    EXPECT_EQ(editor().snmpContact->text().toStdString(), "Desk 4");
+    EXPECT_EQ(child<QLineEdit>(editor(), "snmpContact")->text().toStdString(), "Desk 4");
     editor().reject();
 }
 
@@ -277,24 +358,24 @@ TEST_F(CommunicationEditor, MalformedFileIsReportedDefaultsShownAndNothingOverwr
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_NE(prompter.errors()[0].find("ParGen.xml"), std::string::npos);
     EXPECT_EQ(editor().settingsShown(), CommunicationSettings{});
-    editor().cancelButton->click();
+    child<QAbstractButton>(editor(), "cancelButton")->click();
     EXPECT_EQ(readBytes(file()), broken);
 }
 
 TEST_F(CommunicationEditor, PassPhrasesAreMaskedUntilTheUserShowsThem) {
     editor().load();
     editor().show();
-    editor().snmpVersions[2]->setChecked(true);
-    editor().securityLevel->setCurrentIndex(2);
-    EXPECT_EQ(editor().authPassphrase->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(editor().privPassphrase->echoMode(), QLineEdit::Password);
-    QTest::mouseClick(editor().showAuthPassphrase, Qt::LeftButton);
-    EXPECT_EQ(editor().authPassphrase->echoMode(), QLineEdit::Normal);
-    EXPECT_EQ(editor().privPassphrase->echoMode(), QLineEdit::Password);
+    child<QCheckBox>(editor(), "snmpVersion", 2)->setChecked(true);
+    child<QComboBox>(editor(), "securityLevel")->setCurrentIndex(2);
+    EXPECT_EQ(child<QLineEdit>(editor(), "authPassphrase")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(child<QLineEdit>(editor(), "privPassphrase")->echoMode(), QLineEdit::Password);
+    QTest::mouseClick(child<PictureButton>(editor(), "showAuthPassphrase"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>(editor(), "authPassphrase")->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(child<QLineEdit>(editor(), "privPassphrase")->echoMode(), QLineEdit::Password);
     editor().reject();
     editor().load();
     editor().show();
-    EXPECT_EQ(editor().authPassphrase->echoMode(), QLineEdit::Password)
+    EXPECT_EQ(child<QLineEdit>(editor(), "authPassphrase")->echoMode(), QLineEdit::Password)
         << "masked again at every showing";
     editor().reject();
 }

@@ -1,6 +1,7 @@
 // Every dialog loads its content once, in load() before the modal loop; a minimise and restore
 // by the window system (or any other show event) never reloads it, so nothing typed is lost.
 #include "support/AppFixture.h"
+#include "support/Controls.h"
 
 #include "core/shell/AppState.h"
 #include "core/tables/BacnetTable.h"
@@ -57,9 +58,9 @@ TEST_F(DialogLifeCycle, NewConfigurationKeepsTheTypedName) {
     auto& d = main().newConfigurationDialog();
     d.load();
     d.show();
-    d.nameEdit->setText(QStringLiteral("Plant B"));
+    child<QLineEdit>(d, "nameEdit")->setText(QStringLiteral("Plant B"));
     minimiseAndRestore(d);
-    EXPECT_EQ(str(d.nameEdit->text()), "Plant B");
+    EXPECT_EQ(str(child<QLineEdit>(d, "nameEdit")->text()), "Plant B");
     d.reject();
 }
 
@@ -68,12 +69,12 @@ TEST_F(DialogLifeCycle, OpenConfigurationKeepsTheChoice) {
     auto& d = main().openConfigurationDialog();
     d.load();
     d.show();
-    ASSERT_EQ(d.configurationList->count(), 2);
+    ASSERT_EQ(child<QListWidget>(d, "configurationList")->count(), 2);
     EXPECT_EQ(d.chosenName, "Plant");
-    d.configurationList->setCurrentRow(0);
+    child<QListWidget>(d, "configurationList")->setCurrentRow(0);
     EXPECT_EQ(d.chosenName, "Other");
     minimiseAndRestore(d);
-    EXPECT_EQ(d.configurationList->currentRow(), 0);
+    EXPECT_EQ(child<QListWidget>(d, "configurationList")->currentRow(), 0);
     EXPECT_EQ(d.chosenName, "Other");
     d.reject();
 }
@@ -82,14 +83,14 @@ TEST_F(DialogLifeCycle, OptionsKeepTheChangedSwitchesAndTab) {
     auto& d = main().optionsDialog();
     d.load();
     d.show();
-    d.tabs->setCurrentWidget(d.tablesTab);
-    d.enterJumpSwitch->setChecked(true);
-    d.internetSwitch->setChecked(true);
+    child<QTabWidget>(d, "tabs")->setCurrentWidget(child<QWidget>(d, "tablesTab"));
+    child<QCheckBox>(d, "enterJumpSwitch")->setChecked(true);
+    child<QCheckBox>(d, "internetSwitch")->setChecked(true);
     minimiseAndRestore(d);
-    EXPECT_EQ(d.tabs->currentWidget(), d.tablesTab);
-    EXPECT_TRUE(d.enterJumpSwitch->isChecked());
-    EXPECT_TRUE(d.internetSwitch->isChecked());
-    d.okButton->click();
+    EXPECT_EQ(child<QTabWidget>(d, "tabs")->currentWidget(), child<QWidget>(d, "tablesTab"));
+    EXPECT_TRUE(child<QCheckBox>(d, "enterJumpSwitch")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(d, "internetSwitch")->isChecked());
+    child<QAbstractButton>(d, "okButton")->click();
     EXPECT_TRUE(state().settings.enterMovesToNextField);
     EXPECT_TRUE(state().settings.internetEnabled);
 }
@@ -98,8 +99,8 @@ TEST_F(DialogLifeCycle, AboutKeepsItsTexts) {
     auto& d = main().aboutDialog();
     d.show();
     minimiseAndRestore(d);
-    EXPECT_EQ(str(d.versionLabel->text()), "1.303");
-    EXPECT_FALSE(d.logo->pixmap().isNull());
+    EXPECT_EQ(str(child<QLabel>(d, "versionLabel")->text()), "1.303");
+    EXPECT_FALSE(child<QLabel>(d, "logo")->pixmap().isNull());
     d.reject();
 }
 
@@ -107,15 +108,15 @@ TEST_F(DialogLifeCycle, CommunicationKeepsTheTypedPortAndTheChangedState) {
     auto& d = main().communicationDialog();
     d.load();
     d.show();
-    d.udpPort->setText(QStringLiteral("1234"));
-    d.bacnetMode->setCurrentIndex(1);
+    child<QLineEdit>(d, "udpPort")->setText(QStringLiteral("1234"));
+    child<QComboBox>(d, "bacnetMode")->setCurrentIndex(1);
     EXPECT_TRUE(d.changed);
     minimiseAndRestore(d);
-    EXPECT_EQ(str(d.udpPort->text()), "1234");
-    EXPECT_EQ(d.bacnetMode->currentIndex(), 1);
+    EXPECT_EQ(str(child<QLineEdit>(d, "udpPort")->text()), "1234");
+    EXPECT_EQ(child<QComboBox>(d, "bacnetMode")->currentIndex(), 1);
     EXPECT_TRUE(d.changed);
     prompter.answers = {Answer::No};
-    d.cancelButton->click();
+    child<QAbstractButton>(d, "cancelButton")->click();
     ASSERT_EQ(prompter.messages.size(), 1u) << "Cancel still asks";
     EXPECT_TRUE(d.isVisible());
     d.reject();
@@ -126,10 +127,10 @@ TEST_F(DialogLifeCycle, BacnetTableKeepsTheEditedCellsAndTab) {
     ASSERT_TRUE(d.load());
     d.show();
     d.readStore.setCell(1, bacnet::Mnemonic, "Kept");
-    d.tabs->setCurrentIndex(1);
+    child<QTabWidget>(d, "tabs")->setCurrentIndex(1);
     minimiseAndRestore(d);
     EXPECT_EQ(d.readStore.cell(1, bacnet::Mnemonic), "Kept");
-    EXPECT_EQ(d.tabs->currentIndex(), 1);
+    EXPECT_EQ(child<QTabWidget>(d, "tabs")->currentIndex(), 1);
     d.reject();
 }
 
@@ -138,10 +139,10 @@ TEST_F(DialogLifeCycle, SnmpTableKeepsTheEditedCellsAndTab) {
     ASSERT_TRUE(d.load());
     d.show();
     d.writeStore.setCell(1, snmp::W_CommunityName, "Kept");
-    d.tabs->setCurrentIndex(1);
+    child<QTabWidget>(d, "tabs")->setCurrentIndex(1);
     minimiseAndRestore(d);
     EXPECT_EQ(d.writeStore.cell(1, snmp::W_CommunityName), "Kept");
-    EXPECT_EQ(d.tabs->currentIndex(), 1);
+    EXPECT_EQ(child<QTabWidget>(d, "tabs")->currentIndex(), 1);
     d.reject();
 }
 
@@ -150,13 +151,13 @@ TEST_F(DialogLifeCycle, UnitPickerKeepsTheTypedCodeAndTheChosenUnit) {
     d.setCellText(QStringLiteral("62"));
     d.load();
     d.show();
-    d.categoryList->setCurrentIndex(2);
-    d.unitList->setCurrentIndex(1);
-    d.codeEdit->setText(QStringLiteral("95"));
+    child<QComboBox>(d, "categoryList")->setCurrentIndex(2);
+    child<QComboBox>(d, "unitList")->setCurrentIndex(1);
+    child<QLineEdit>(d, "codeEdit")->setText(QStringLiteral("95"));
     minimiseAndRestore(d);
-    EXPECT_EQ(d.categoryList->currentIndex(), 2);
-    EXPECT_EQ(d.unitList->currentIndex(), 1);
-    EXPECT_EQ(str(d.codeEdit->text()), "95");
+    EXPECT_EQ(child<QComboBox>(d, "categoryList")->currentIndex(), 2);
+    EXPECT_EQ(child<QComboBox>(d, "unitList")->currentIndex(), 1);
+    EXPECT_EQ(str(child<QLineEdit>(d, "codeEdit")->text()), "95");
     EXPECT_EQ(str(d.cellText()), "95");
     d.reject();
 }

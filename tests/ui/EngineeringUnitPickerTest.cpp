@@ -1,4 +1,5 @@
 #include "support/TempDir.h"
+#include "support/Controls.h"
 
 #include "core/shell/AppState.h"
 #include "core/tables/EngineeringUnits.h"
@@ -37,20 +38,20 @@ protected:
         picker->show();
     }
     void choose(std::string_view category, int place) {
-        const int index = picker->categoryList->findText(qstr(category));
+        const int index = child<QComboBox>(picker, "categoryList")->findText(qstr(category));
         ASSERT_GE(index, 0) << category;
-        picker->categoryList->setCurrentIndex(index);
-        ASSERT_LT(place, picker->unitList->count());
-        picker->unitList->setCurrentIndex(place);
+        child<QComboBox>(picker, "categoryList")->setCurrentIndex(index);
+        ASSERT_LT(place, child<QComboBox>(picker, "unitList")->count());
+        child<QComboBox>(picker, "unitList")->setCurrentIndex(place);
     }
     std::vector<std::string> unitList() {
         std::vector<std::string> items;
-        for (int i = 0; i < picker->unitList->count(); ++i)
-            items.push_back(str(picker->unitList->itemText(i)));
+        for (int i = 0; i < child<QComboBox>(picker, "unitList")->count(); ++i)
+            items.push_back(str(child<QComboBox>(picker, "unitList")->itemText(i)));
         return items;
     }
-    std::string box() { return str(picker->codeEdit->text()); }
-    std::string label() { return str(picker->unitNameLabel->text()); }
+    std::string box() { return str(child<QLineEdit>(picker, "codeEdit")->text()); }
+    std::string label() { return str(child<QLabel>(picker, "unitNameLabel")->text()); }
     std::string focused() { return str(picker->focusWidget() ? picker->focusWidget()->objectName() : ""); }
 
     AppState state;
@@ -94,11 +95,11 @@ TEST_F(EngUnitPicker, SelectPutsTheChosenCodeInTheBoxAndOkReturnsIt) {
         SCOPED_TRACE(std::string(c.code));
         open("62");
         choose(c.category, c.place);
-        QTest::mouseClick(picker->useUnitButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(picker, "useUnitButton"), Qt::LeftButton);
         EXPECT_EQ(box(), c.code);
         EXPECT_EQ(label(), c.label);
         EXPECT_TRUE(picker->isVisible()) << "selecting does not close";
-        QTest::mouseClick(picker->okButton, Qt::LeftButton);
+        QTest::mouseClick(child<QAbstractButton>(picker, "okButton"), Qt::LeftButton);
         EXPECT_FALSE(picker->isVisible());
         EXPECT_EQ(picker->result(), QDialog::Accepted);
         EXPECT_EQ(str(picker->cellText()), c.code);
@@ -110,11 +111,11 @@ TEST_F(EngUnitPicker, CancelAndEscapeCloseWithCancelAfterSelect) {
         SCOPED_TRACE(escape ? "Escape" : "Cancel");
         open("62");
         choose("Area", 1);
-        QTest::mouseClick(picker->useUnitButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(picker, "useUnitButton"), Qt::LeftButton);
         if (escape)
-            QTest::keyClick(picker->unitList, Qt::Key_Escape);
+            QTest::keyClick(child<QComboBox>(picker, "unitList"), Qt::Key_Escape);
         else
-            QTest::mouseClick(picker->cancelButton, Qt::LeftButton);
+            QTest::mouseClick(child<QAbstractButton>(picker, "cancelButton"), Qt::LeftButton);
         EXPECT_FALSE(picker->isVisible());
         EXPECT_EQ(picker->result(), QDialog::Rejected);
     }
@@ -134,11 +135,11 @@ TEST_F(EngUnitPicker, OkReturnsTheBoxAsItStandsAndTypingLeavesTheLabel) {
         open(c.cell);
         const std::string before = label();
         if (!c.typed.empty()) {
-            picker->codeEdit->selectAll();
-            QTest::keyClicks(picker->codeEdit, qstr(c.typed));
+            child<QLineEdit>(picker, "codeEdit")->selectAll();
+            QTest::keyClicks(child<QLineEdit>(picker, "codeEdit"), qstr(c.typed));
         }
         EXPECT_EQ(label(), before);
-        QTest::mouseClick(picker->okButton, Qt::LeftButton);
+        QTest::mouseClick(child<QAbstractButton>(picker, "okButton"), Qt::LeftButton);
         EXPECT_EQ(picker->result(), QDialog::Accepted);
         EXPECT_EQ(str(picker->cellText()), c.result);
     }
@@ -146,20 +147,22 @@ TEST_F(EngUnitPicker, OkReturnsTheBoxAsItStandsAndTypingLeavesTheLabel) {
 
 TEST_F(EngUnitPicker, EachCategoryListsItsUnitsInOrderAndStartsOnTheFirst) {
     const auto categories = unitCategories();
-    ASSERT_EQ(picker->categoryList->count(), 23);
-    EXPECT_EQ(str(picker->categoryList->currentText()), "Acceleration") << "at creation";
+    ASSERT_EQ(child<QComboBox>(picker, "categoryList")->count(), 23);
+    EXPECT_EQ(str(child<QComboBox>(picker, "categoryList")->currentText()), "Acceleration")
+        << "at creation";
     EXPECT_EQ(unitList(), std::vector<std::string>{"meters-per-second-per-second"});
     // Walk backwards so that every refill follows a list of another length.
     for (int i = int(categories.size()) - 1; i >= 0; --i) {
         const UnitCategory& category = categories[std::size_t(i)];
         SCOPED_TRACE(std::string(category.name));
-        picker->unitList->setCurrentIndex(picker->unitList->count() - 1);
-        picker->categoryList->setCurrentIndex(i);
-        EXPECT_EQ(str(picker->categoryList->itemText(i)), category.name);
+        child<QComboBox>(picker, "unitList")
+            ->setCurrentIndex(child<QComboBox>(picker, "unitList")->count() - 1);
+        child<QComboBox>(picker, "categoryList")->setCurrentIndex(i);
+        EXPECT_EQ(str(child<QComboBox>(picker, "categoryList")->itemText(i)), category.name);
         std::vector<std::string> expected;
         for (const int code : category.codes) expected.emplace_back(unitName(code));
         EXPECT_EQ(unitList(), expected);
-        EXPECT_EQ(picker->unitList->currentIndex(), 0);
+        EXPECT_EQ(child<QComboBox>(picker, "unitList")->currentIndex(), 0);
     }
 }
 
@@ -168,14 +171,14 @@ TEST_F(EngUnitPicker, CategoryStaysChosenBetweenUsesAndItsListRestarts) {
     choose("Temperature", 3);
     picker->reject();
     open("");
-    EXPECT_EQ(str(picker->categoryList->currentText()), "Temperature");
-    EXPECT_EQ(picker->unitList->count(), 9);
-    EXPECT_EQ(picker->unitList->currentIndex(), 0);
-    EXPECT_EQ(str(picker->unitList->currentText()), "degrees-Celsius");
+    EXPECT_EQ(str(child<QComboBox>(picker, "categoryList")->currentText()), "Temperature");
+    EXPECT_EQ(child<QComboBox>(picker, "unitList")->count(), 9);
+    EXPECT_EQ(child<QComboBox>(picker, "unitList")->currentIndex(), 0);
+    EXPECT_EQ(str(child<QComboBox>(picker, "unitList")->currentText()), "degrees-Celsius");
     picker->reject();
 }
 
-TEST_F(EngUnitPicker, KeyboardWalksTopToBottomAndEnterClosesOnlyFromTheBox) {
+TEST_F(EngUnitPicker, KeyboardWalksTopToBottomAndEnterOnTheSelectButtonSelects) {
     open("62");
     picker->activateWindow();
     EXPECT_EQ(focused(), "codeEdit") << "on showing";
@@ -187,23 +190,21 @@ TEST_F(EngUnitPicker, KeyboardWalksTopToBottomAndEnterClosesOnlyFromTheBox) {
         EXPECT_EQ(focused(), next);
     }
 
-    // Enter on a list or on the select button never closes the dialog.
-    picker->categoryList->setFocus();
-    QTest::keyClick(picker->categoryList, Qt::Key_Down);
-    EXPECT_EQ(str(picker->categoryList->currentText()), "Area");
-    QTest::keyClick(picker->categoryList, Qt::Key_Return);
-    QTest::keyClick(picker->categoryList, Qt::Key_Tab);
-    QTest::keyClick(picker->unitList, Qt::Key_Down);
-    QTest::keyClick(picker->unitList, Qt::Key_Enter, Qt::KeypadModifier);
-    QTest::keyClick(picker->unitList, Qt::Key_Tab);
-    QTest::keyClick(picker->useUnitButton, Qt::Key_Return);
+    // Enter on the select button selects and leaves the dialog open.
+    child<QComboBox>(picker, "categoryList")->setFocus();
+    QTest::keyClick(child<QComboBox>(picker, "categoryList"), Qt::Key_Down);
+    EXPECT_EQ(str(child<QComboBox>(picker, "categoryList")->currentText()), "Area");
+    QTest::keyClick(child<QComboBox>(picker, "categoryList"), Qt::Key_Tab);
+    QTest::keyClick(child<QComboBox>(picker, "unitList"), Qt::Key_Down);
+    QTest::keyClick(child<QComboBox>(picker, "unitList"), Qt::Key_Tab);
+    QTest::keyClick(child<QPushButton>(picker, "useUnitButton"), Qt::Key_Return);
     EXPECT_TRUE(picker->isVisible());
     EXPECT_EQ(box(), "116");
     EXPECT_EQ(label(), "-> square-centimeters");
 
-    // Enter in the box confirms, like OK.
-    picker->codeEdit->setFocus();
-    QTest::keyClick(picker->codeEdit, Qt::Key_Return);
+    // Enter in the box confirms, like OK (Enter on the lists too: the dialog-keys test).
+    child<QLineEdit>(picker, "codeEdit")->setFocus();
+    QTest::keyClick(child<QLineEdit>(picker, "codeEdit"), Qt::Key_Return);
     EXPECT_FALSE(picker->isVisible());
     EXPECT_EQ(picker->result(), QDialog::Accepted);
     EXPECT_EQ(str(picker->cellText()), "116");
@@ -219,11 +220,15 @@ TEST_F(EngUnitPicker, SetLangRelabelsEveryText) {
     auto* desc = picker->findChild<QLabel*>(QStringLiteral("title"));
     ASSERT_NE(desc, nullptr);
     const std::vector<std::string> actual = {
-        str(picker->windowTitle()),          str(desc->text()),
-        str(picker->okButton->text()),         str(picker->cancelButton->text()),
-        str(picker->codeLabel->text()),  str(picker->chooseLabel->text()),
-        str(picker->categoryLabel->text()),  str(picker->unitLabel->text()),
-        str(picker->useUnitButton->text()),
+        str(picker->windowTitle()),
+        str(desc->text()),
+        str(child<QAbstractButton>(picker, "okButton")->text()),
+        str(child<QAbstractButton>(picker, "cancelButton")->text()),
+        str(child<QLabel>(picker, "codeLabel")->text()),
+        str(child<QLabel>(picker, "chooseLabel")->text()),
+        str(child<QLabel>(picker, "categoryLabel")->text()),
+        str(child<QLabel>(picker, "unitLabel")->text()),
+        str(child<QPushButton>(picker, "useUnitButton")->text()),
     };
     EXPECT_EQ(actual, (std::vector<std::string>{"T268", "T269", "T270", "T271", "T272", "T273",
                                                 "T274", "T275", "T276"}));
@@ -242,10 +247,19 @@ TEST_F(EngUnitPicker, ControlsFitTheWindowWithoutOverlapping) {
     ASSERT_TRUE(header && bottom);
     auto& p = *picker;
     // Rows of the middle, then the bottom buttons; geometry in the window's coordinates.
-    const std::vector<QWidget*> controls = {
-        header, p.codeLabel, p.codeEdit, p.unitNameLabel, p.separator, p.chooseLabel,
-        p.categoryLabel, p.categoryList, p.unitLabel, p.unitList,
-        p.useUnitButton, p.okButton, p.cancelButton};
+    const std::vector<QWidget*> controls = {header,
+                                            child<QLabel>(p, "codeLabel"),
+                                            child<QLineEdit>(p, "codeEdit"),
+                                            child<QLabel>(p, "unitNameLabel"),
+                                            child<QFrame>(p, "separator"),
+                                            child<QLabel>(p, "chooseLabel"),
+                                            child<QLabel>(p, "categoryLabel"),
+                                            child<QComboBox>(p, "categoryList"),
+                                            child<QLabel>(p, "unitLabel"),
+                                            child<QComboBox>(p, "unitList"),
+                                            child<QPushButton>(p, "useUnitButton"),
+                                            child<QAbstractButton>(p, "okButton"),
+                                            child<QAbstractButton>(p, "cancelButton")};
     auto rectOf = [&p](QWidget* w) { return QRect(w->mapTo(&p, QPoint(0, 0)), w->size()); };
     for (std::size_t a = 0; a < controls.size(); ++a) {
         const QRect ra = rectOf(controls[a]);

@@ -1,5 +1,6 @@
 // The Ethernet update dialog: device search, the two pages, the request and the updater.
 #include "support/AppFixture.h"
+#include "support/Controls.h"
 #include "support/FakeDeviceNetwork.h"
 #include "support/Modal.h"
 
@@ -118,12 +119,13 @@ protected:
         main().showUpdateDialog(mode);
     }
     void typeAddress(EthernetUpdateDialog& d, const std::array<const char*, 4>& parts) {
-        for (int i = 0; i < 4; ++i) d.addressEdits[i]->setText(QString::fromUtf8(parts[i]));
+        for (int i = 0; i < 4; ++i)
+            child<QLineEdit>(d, "addressEdit", i)->setText(QString::fromUtf8(parts[i]));
     }
     void findDevice(EthernetUpdateDialog& d) {
         typeAddress(d, {"127", "0", "0", "1"});
-        QTest::mouseClick(d.pingButton, Qt::LeftButton);
-        QTest::mouseClick(d.nextButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(d, "pingButton"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(d, "nextButton"), Qt::LeftButton);
         ASSERT_TRUE(d.onOptionsPage());
     }
     std::string text(TextId entry) { return state().text(entry); }
@@ -142,12 +144,13 @@ TEST_F(EthernetUpdate, OpensOnTheAddressPageWithTheRememberedAddress) {
     showing(BacnetMode::Ip, [&](EthernetUpdateDialog& d) {
         EXPECT_EQ(d.size(), QSize(350, 233));
         EXPECT_EQ(str(d.windowTitle()), "Update Firmware from Etherner (UDP)");
-        EXPECT_EQ(str(d.addressLabel->text()), "Insert the IP Address of  GX30276");
+        EXPECT_EQ(str(child<QLabel>(d, "addressLabel")->text()),
+                  "Insert the IP Address of  GX30276");
         EXPECT_EQ(str(d.typedAddress()), "192.168.2.205");
-        EXPECT_TRUE(d.addressEdits[0]->isVisible());
+        EXPECT_TRUE(child<QLineEdit>(d, "addressEdit", 0)->isVisible());
         EXPECT_FALSE(d.onOptionsPage());
-        EXPECT_FALSE(d.updateButton->isVisible());
-        EXPECT_TRUE(d.pingResult->text().isEmpty());
+        EXPECT_FALSE(child<QPushButton>(d, "updateButton")->isVisible());
+        EXPECT_TRUE(child<QLabel>(d, "pingResult")->text().isEmpty());
     });
     // An address of three parts leaves the edits as they were.
     state().settings.lastIpAddress = "10.1.2";
@@ -183,13 +186,14 @@ TEST_F(EthernetUpdate, PingShowsTheOutcomeAndNextNeedsAFoundDevice) {
         state().settings.lastIpAddress = "192.168.2.205";
         showing(BacnetMode::Ip, [&](EthernetUpdateDialog& d) {
             typeAddress(d, {"127", "0", "0", c.lastPart});
-            QTest::mouseClick(d.pingButton, Qt::LeftButton);
-            EXPECT_EQ(str(d.pingResult->text()), text(c.entry));
-            EXPECT_EQ(d.pingResult->palette().color(QPalette::WindowText), c.colour);
-            QTest::mouseClick(d.nextButton, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(d, "pingButton"), Qt::LeftButton);
+            EXPECT_EQ(str(child<QLabel>(d, "pingResult")->text()), text(c.entry));
+            EXPECT_EQ(child<QLabel>(d, "pingResult")->palette().color(QPalette::WindowText),
+                      c.colour);
+            QTest::mouseClick(child<QPushButton>(d, "nextButton"), Qt::LeftButton);
             EXPECT_EQ(d.onOptionsPage(), c.nextOpensOptions);
-            EXPECT_EQ(d.firmwareBox->isVisible(), c.nextOpensOptions);
-            EXPECT_EQ(d.nextButton->isVisible(), !c.nextOpensOptions);
+            EXPECT_EQ(child<QCheckBox>(d, "firmwareBox")->isVisible(), c.nextOpensOptions);
+            EXPECT_EQ(child<QPushButton>(d, "nextButton")->isVisible(), !c.nextOpensOptions);
         });
         EXPECT_EQ(prompter.errors(), c.errors);
         // Only Next after a found device remembers the address.
@@ -203,13 +207,13 @@ TEST_F(EthernetUpdate, PingShowsTheOutcomeAndNextNeedsAFoundDevice) {
 TEST_F(EthernetUpdate, ADotMovesAlongTheFirstThreeParts) {
     showing(BacnetMode::Ip, [&](EthernetUpdateDialog& d) {
         typeAddress(d, {"", "", "", ""});
-        d.addressEdits[0]->setFocus();
-        QTest::keyClicks(d.addressEdits[0], "127");
+        child<QLineEdit>(d, "addressEdit", 0)->setFocus();
+        QTest::keyClicks(child<QLineEdit>(d, "addressEdit", 0), "127");
         for (int i = 0; i < 3; ++i) {
-            QTest::keyClick(d.addressEdits[i], '.');
-            EXPECT_EQ(d.focusWidget(), d.addressEdits[i + 1]);
+            QTest::keyClick(child<QLineEdit>(d, "addressEdit", i), '.');
+            EXPECT_EQ(d.focusWidget(), child<QLineEdit>(d, "addressEdit", i + 1));
         }
-        QTest::keyClicks(d.addressEdits[3], "1.");
+        QTest::keyClicks(child<QLineEdit>(d, "addressEdit", 3), "1.");
         EXPECT_EQ(str(d.typedAddress()), "127...1.");
     });
 }
@@ -217,21 +221,22 @@ TEST_F(EthernetUpdate, ADotMovesAlongTheFirstThreeParts) {
 TEST_F(EthernetUpdate, EveryShowingNeedsANewPingButTheBoxesAreKept) {
     showing(BacnetMode::Ip, [&](EthernetUpdateDialog& d) {
         findDevice(d);
-        for (QCheckBox* box : {d.firmwareBox, d.readFirmwareBox, d.configurationBox,
-                               d.readConfigurationBox})
+        for (QCheckBox* box :
+             {child<QCheckBox>(d, "firmwareBox"), child<QCheckBox>(d, "readFirmwareBox"),
+              child<QCheckBox>(d, "configurationBox"), child<QCheckBox>(d, "readConfigurationBox")})
             EXPECT_TRUE(box->isChecked());
-        d.readFirmwareBox->setChecked(false);
-        d.configurationBox->setChecked(false);
+        child<QCheckBox>(d, "readFirmwareBox")->setChecked(false);
+        child<QCheckBox>(d, "configurationBox")->setChecked(false);
     });
     showing(BacnetMode::Ip, [&](EthernetUpdateDialog& d) {
         EXPECT_FALSE(d.onOptionsPage());
         EXPECT_FALSE(d.deviceFound());
-        QTest::mouseClick(d.nextButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(d, "nextButton"), Qt::LeftButton);
         EXPECT_FALSE(d.onOptionsPage());
-        EXPECT_TRUE(d.firmwareBox->isChecked());
-        EXPECT_FALSE(d.readFirmwareBox->isChecked());
-        EXPECT_FALSE(d.configurationBox->isChecked());
-        EXPECT_TRUE(d.readConfigurationBox->isChecked());
+        EXPECT_TRUE(child<QCheckBox>(d, "firmwareBox")->isChecked());
+        EXPECT_FALSE(child<QCheckBox>(d, "readFirmwareBox")->isChecked());
+        EXPECT_FALSE(child<QCheckBox>(d, "configurationBox")->isChecked());
+        EXPECT_TRUE(child<QCheckBox>(d, "readConfigurationBox")->isChecked());
     });
     EXPECT_EQ(prompter.errors(), std::vector<std::string>{text(TextId::DeviceNotInNetwork)});
 }
@@ -242,8 +247,8 @@ TEST_F(EthernetUpdate, UpdateDeviceHandsTheRequestToTheUpdater) {
     writeBytes(state().communicationFile, "<Par_Gen><BACnet_Type>1</BACnet_Type></Par_Gen>");
     onNextModal<EthernetUpdateDialog>([&](EthernetUpdateDialog* d) {
         findDevice(*d);
-        d->readConfigurationBox->setChecked(false);
-        QTest::mouseClick(d->updateButton, Qt::LeftButton);
+        child<QCheckBox>(d, "readConfigurationBox")->setChecked(false);
+        QTest::mouseClick(child<QPushButton>(d, "updateButton"), Qt::LeftButton);
         EXPECT_TRUE(d->onOptionsPage()) << "the dialog stays open after the update";
         d->reject();
     });
@@ -271,7 +276,7 @@ TEST_F(EthernetUpdate, TheUpdaterComesFromTheProgramFolderAndRunsInTheDataFolder
     state().programDir = programs;
     onNextModal<EthernetUpdateDialog>([&](EthernetUpdateDialog* d) {
         findDevice(*d);
-        QTest::mouseClick(d->updateButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(d, "updateButton"), Qt::LeftButton);
         d->reject();
     });
     QTest::mouseClick(main().button(Step::UpdateDevice), Qt::LeftButton);
@@ -285,7 +290,7 @@ TEST_F(EthernetUpdate, TheUpdaterComesFromTheProgramFolderAndRunsInTheDataFolder
 TEST_F(EthernetUpdate, AMissingUpdaterIsToldWithItsPath) {
     showing(BacnetMode::Ip, [&](EthernetUpdateDialog& d) {
         findDevice(d);
-        QTest::mouseClick(d.updateButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(d, "updateButton"), Qt::LeftButton);
     });
     EXPECT_EQ(prompter.errors(),
               std::vector<std::string>{text(TextId::UpdaterMissing) + updaterProgram(dir()).string()});
@@ -297,7 +302,7 @@ TEST_F(EthernetUpdate, AnUnwritableRequestStopsTheUpdate) {
     fs::create_directories(updateRequestFile(dir()) / "in-the-way");
     showing(BacnetMode::Ip, [&](EthernetUpdateDialog& d) {
         findDevice(d);
-        QTest::mouseClick(d.updateButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(d, "updateButton"), Qt::LeftButton);
     });
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_THAT(prompter.errors()[0], HasSubstr(text(TextId::UpdateRequestNotWritten)));
@@ -316,7 +321,7 @@ TEST_F(EthernetUpdate, AnUpdaterThatOutlastsTheLimitIsLeftRunningWhileTheWaitIsS
             if (QWidget* modal = QApplication::activeModalWidget())
                 waitShown = str(modal->objectName());
         });
-        QTest::mouseClick(d.updateButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(d, "updateButton"), Qt::LeftButton);
         EXPECT_TRUE(d.onOptionsPage());
     });
     EXPECT_EQ(waitShown, "UpdaterWaitWindow");

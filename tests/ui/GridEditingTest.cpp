@@ -1,6 +1,7 @@
 // Spreadsheet editing in the table grids: copy, paste, clear, undo and redo, through the keys a
 // user presses.
 #include "support/AppFixture.h"
+#include "support/Controls.h"
 
 #include "core/tables/BacnetTable.h"
 #include "core/tables/SnmpTable.h"
@@ -28,7 +29,7 @@ using ::testing::HasSubstr;
 class GridEditing : public ActiveConfigurationTest {
 protected:
     BacnetTableDialog& dialog() { return main().bacnetTableDialog(); }
-    TableGrid& readGrid() { return *dialog().readGrid; }
+    TableGrid& readGrid() { return *child<TableGrid>(dialog(), "readGrid"); }
     void open() {
         ASSERT_TRUE(dialog().load());
         dialog().show();
@@ -112,7 +113,7 @@ TEST_F(GridEditing, UndoAndRedoAcrossPasteInsertRowAndClearing) {
     ASSERT_EQ(cell(2, DataType), "Binary Input");
 
     readGrid().setCurrentCell(1, Mnemonic);
-    dialog().insertRowButton->click();
+    child<QPushButton>(dialog(), "insertRowButton")->click();
     EXPECT_EQ(cell(1, DataType), "");
     EXPECT_EQ(cell(3, DataType), "Binary Input");
 
@@ -137,7 +138,7 @@ TEST_F(GridEditing, UndoAndRedoAcrossPasteInsertRowAndClearing) {
     EXPECT_EQ(cell(1, DataType), "");
 
     // Cancel throws all of it away, and the next showing has nothing to undo.
-    dialog().cancelButton->click();
+    child<QAbstractButton>(dialog(), "cancelButton")->click();
     open();
     EXPECT_FALSE(readGrid().undoStack().canUndo());
     EXPECT_EQ(cell(3, DataType), "");
@@ -173,7 +174,7 @@ TEST_F(GridEditing, ClearingEnableRenumbersAndUndoRestoresTheNumbers) {
     SnmpTableDialog& snmpDialog = main().snmpTableDialog();
     ASSERT_TRUE(snmpDialog.load());
     snmpDialog.show();
-    TableGrid& g = *snmpDialog.readGrid;
+    TableGrid& g = *child<TableGrid>(snmpDialog, "readGrid");
     select(g, 2, snmp::R_Enable, 2, snmp::R_Enable);
     press(g, Qt::Key_Delete);
     EXPECT_EQ(snmpDialog.readStore.cell(2, snmp::R_Enable), "N");

@@ -1,5 +1,6 @@
 // Import and export of CSV point lists from the table dialogs, through the preview.
 #include "support/AppFixture.h"
+#include "support/Controls.h"
 #include "support/Modal.h"
 
 #include "core/tables/BacnetTable.h"
@@ -54,13 +55,14 @@ TEST_F(PointListDialog, PreviewListsEveryRefusedRowAndOkAppliesAsOneUndoableStep
     std::vector<std::string> listed;
     QString summary;
     onNextModal<ImportPreviewDialog>([&](ImportPreviewDialog* preview) {
-        for (int i = 0; i < preview->faultList->count(); ++i)
-            listed.push_back(preview->faultList->item(i)->text().toStdString());
-        summary = preview->summary->text();
-        EXPECT_EQ(preview->grid->store()->cell(1, Mnemonic), "Caf\xC3\xA9");
-        preview->okButton->click();
+        for (int i = 0; i < child<QListWidget>(preview, "faultList")->count(); ++i)
+            listed.push_back(
+                child<QListWidget>(preview, "faultList")->item(i)->text().toStdString());
+        summary = child<QLabel>(preview, "summary")->text();
+        EXPECT_EQ(child<TableGrid>(preview, "grid")->store()->cell(1, Mnemonic), "Caf\xC3\xA9");
+        child<QAbstractButton>(preview, "okButton")->click();
     });
-    dialog().importButton->click();
+    child<QPushButton>(dialog(), "importButton")->click();
     ASSERT_EQ(listed.size(), 3u);
     EXPECT_THAT(listed[0], HasSubstr("Error row 2!! [BACnet in Read] Length with variable \"Access Door\""));
     EXPECT_THAT(listed[1], HasSubstr("Error row 3"));
@@ -72,9 +74,9 @@ TEST_F(PointListDialog, PreviewListsEveryRefusedRowAndOkAppliesAsOneUndoableStep
     // Nothing is written before the dialog's OK.
     EXPECT_FALSE(fs::exists(state().bacnetTableFile));
 
-    dialog().readGrid->undoStack().undo();
+    child<TableGrid>(dialog(), "readGrid")->undoStack().undo();
     EXPECT_EQ(cell(1, DataType), "");
-    dialog().readGrid->undoStack().redo();
+    child<TableGrid>(dialog(), "readGrid")->undoStack().redo();
     EXPECT_EQ(cell(4, DataType), "Binary Input");
     dialog().reject();
 }
@@ -88,11 +90,11 @@ TEST_F(PointListDialog, AppendingBeyondCapacityCountsTheRefusedRows) {
     prompter.fileNames = {csvFile(csv)};
     QString summary;
     onNextModal<ImportPreviewDialog>([&](ImportPreviewDialog* preview) {
-        preview->appendButton->click();
-        summary = preview->summary->text();
-        preview->okButton->click();
+        child<QRadioButton>(preview, "appendButton")->click();
+        summary = child<QLabel>(preview, "summary")->text();
+        child<QAbstractButton>(preview, "okButton")->click();
     });
-    dialog().importButton->click();
+    child<QPushButton>(dialog(), "importButton")->click();
     EXPECT_THAT(summary.toStdString(), HasSubstr("Rows beyond the table's capacity, refused: 2"));
     EXPECT_EQ(cell(999, DataType), "Integer Value");
     EXPECT_EQ(cell(1000, DataType), "Analog Input");
@@ -102,15 +104,17 @@ TEST_F(PointListDialog, AppendingBeyondCapacityCountsTheRefusedRows) {
 TEST_F(PointListDialog, AFileWithFaultsIsNotImportedAndCancelChangesNothing) {
     open();
     prompter.fileNames = {csvFile("Data Type,Colour\r\nAnalog Input,red\r\n")};
-    dialog().importButton->click();
+    child<QPushButton>(dialog(), "importButton")->click();
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_THAT(prompter.errors()[0], HasSubstr("Unknown column in the first line: Colour"));
 
     prompter.fileNames = {csvFile(kThreeBadRows)};
-    onNextModal<ImportPreviewDialog>([](ImportPreviewDialog* preview) { preview->cancelButton->click(); });
-    dialog().importButton->click();
+    onNextModal<ImportPreviewDialog>([](ImportPreviewDialog* preview) {
+        child<QAbstractButton>(preview, "cancelButton")->click();
+    });
+    child<QPushButton>(dialog(), "importButton")->click();
     EXPECT_EQ(cell(1, DataType), "");
-    EXPECT_FALSE(dialog().readGrid->undoStack().canUndo());
+    EXPECT_FALSE(child<TableGrid>(dialog(), "readGrid")->undoStack().canUndo());
     dialog().reject();
 }
 
@@ -121,8 +125,10 @@ TEST_F(PointListDialog, ImportAndExportHintsFollowTheLanguageInBothDialogs) {
         QPushButton* exportTo;
     };
     const Buttons cases[] = {
-        {"BACnet", main().bacnetTableDialog().importButton, main().bacnetTableDialog().exportButton},
-        {"SNMP", main().snmpTableDialog().importButton, main().snmpTableDialog().exportButton},
+        {"BACnet", child<QPushButton>(main().bacnetTableDialog(), "importButton"),
+         child<QPushButton>(main().bacnetTableDialog(), "exportButton")},
+        {"SNMP", child<QPushButton>(main().snmpTableDialog(), "importButton"),
+         child<QPushButton>(main().snmpTableDialog(), "exportButton")},
     };
     for (const Buttons& c : cases) {
         EXPECT_EQ(c.import->toolTip().toStdString(), state().text(TextId::ImportHint)) << c.dialog;
@@ -142,10 +148,10 @@ TEST_F(PointListDialog, ExportWritesTheActiveTabAsCsv) {
     open();
     dialog().writeStore.setCell(1, DataType, "Binary Out");
     dialog().writeStore.setCell(1, Mnemonic, "Pump");
-    dialog().tabs->setCurrentIndex(1);
+    child<QTabWidget>(dialog(), "tabs")->setCurrentIndex(1);
     const fs::path out = dir() / "write.csv";
     prompter.fileNames = {QString::fromStdString(out.string())};
-    dialog().exportButton->click();
+    child<QPushButton>(dialog(), "exportButton")->click();
     EXPECT_EQ(readBytes(out), "\xEF\xBB\xBF" "Data Type,Eng. Unit,Position,Start Bit,Length,Swap,Mnemonic\r\n"
                               "Binary Out,,,,,,Pump\r\n");
     dialog().reject();

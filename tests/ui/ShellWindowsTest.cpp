@@ -1,4 +1,5 @@
 #include "support/TempDir.h"
+#include "support/Controls.h"
 #include "support/AppFixture.h"
 #include "support/Modal.h"
 #include "support/ScriptedPrompter.h"
@@ -171,12 +172,12 @@ TEST_F(ShellWindows, NewConfigurationErrorsKeepTheDialogOpenAndCreateNothing) {
                           {"NUL", ProjectNameNotValid}};
     for (const Case& c : cases) {
         prompter.messages.clear();
-        dialog.nameEdit->setText(QString::fromUtf8(c.name));
-        QTest::mouseClick(dialog.okButton, Qt::LeftButton);
+        child<QLineEdit>(dialog, "nameEdit")->setText(QString::fromUtf8(c.name));
+        QTest::mouseClick(child<QAbstractButton>(dialog, "okButton"), Qt::LeftButton);
         ASSERT_EQ(prompter.errors().size(), 1u) << c.name;
         EXPECT_EQ(prompter.errors()[0], text(c.entry)) << c.name;
         EXPECT_TRUE(dialog.isVisible()) << c.name;
-        EXPECT_EQ(str(dialog.nameEdit->text()), c.name) << "typed text is kept";
+        EXPECT_EQ(str(child<QLineEdit>(dialog, "nameEdit")->text()), c.name) << "typed text is kept";
     }
     EXPECT_EQ(treeOf(dir() / "PROJECTS"), (std::set<std::string>{"Existing/"}));
     EXPECT_FALSE(main().state().configurationActive());
@@ -186,9 +187,9 @@ TEST_F(ShellWindows, NewConfigurationErrorsKeepTheDialogOpenAndCreateNothing) {
 TEST_F(ShellWindows, NewConfigurationByEnterBecomesActiveAndIsPreselectedInOpen) {
     start();
     onNextModal<NewConfigurationDialog>([](NewConfigurationDialog* d) {
-        EXPECT_TRUE(d->nameEdit->text().isEmpty());
-        d->nameEdit->setText(QStringLiteral("Plant B"));
-        QTest::keyClick(d->nameEdit, Qt::Key_Return);
+        EXPECT_TRUE(child<QLineEdit>(d, "nameEdit")->text().isEmpty());
+        child<QLineEdit>(d, "nameEdit")->setText(QStringLiteral("Plant B"));
+        QTest::keyClick(child<QLineEdit>(d, "nameEdit"), Qt::Key_Return);
     });
     click(Step::New);
     EXPECT_TRUE(fs::is_directory(dir() / "PROJECTS" / "Plant B" / "bin"));
@@ -199,8 +200,8 @@ TEST_F(ShellWindows, NewConfigurationByEnterBecomesActiveAndIsPreselectedInOpen)
     fs::create_directories(dir() / "PROJECTS" / "Another");
     std::string preselected;
     onNextModal<OpenConfigurationDialog>([&preselected](OpenConfigurationDialog* d) {
-        preselected = str(d->configurationList->currentItem()->text());
-        d->okButton->click();
+        preselected = str(child<QListWidget>(d, "configurationList")->currentItem()->text());
+        child<QAbstractButton>(d, "okButton")->click();
     });
     click(Step::Open);
     EXPECT_EQ(preselected, "Plant B");
@@ -214,10 +215,10 @@ TEST_F(ShellWindows, OpenPreselectsTheActiveNameWithoutRegardToCase) {
     OpenConfigurationDialog& dialog = main().openConfigurationDialog();
     dialog.load();
     dialog.show();
-    ASSERT_EQ(dialog.configurationList->count(), 3);
-    EXPECT_EQ(str(dialog.configurationList->currentItem()->text()), "Beta");
+    ASSERT_EQ(child<QListWidget>(dialog, "configurationList")->count(), 3);
+    EXPECT_EQ(str(child<QListWidget>(dialog, "configurationList")->currentItem()->text()), "Beta");
     EXPECT_EQ(dialog.chosenName, "Beta");
-    dialog.configurationList->setCurrentRow(2);
+    child<QListWidget>(dialog, "configurationList")->setCurrentRow(2);
     EXPECT_EQ(dialog.chosenName, "gamma");
     dialog.reject();
 }
@@ -227,8 +228,8 @@ TEST_F(ShellWindows, OpenThenCancelChangesNothing) {
     writeSettingsWith("one");
     start();
     onNextModal<OpenConfigurationDialog>([](OpenConfigurationDialog* d) {
-        d->configurationList->setCurrentRow(1);
-        d->cancelButton->click();
+        child<QListWidget>(d, "configurationList")->setCurrentRow(1);
+        child<QAbstractButton>(d, "cancelButton")->click();
     });
     click(Step::Open);
     EXPECT_EQ(main().state().settings.activeConfigurationName, "one");
@@ -240,25 +241,25 @@ TEST_F(ShellWindows, EnterPressesTheFocusedButton) {
     writeSettingsWith("one");
     start();
     onNextModal<OpenConfigurationDialog>([](OpenConfigurationDialog* d) {
-        d->configurationList->setCurrentRow(1);
-        d->cancelButton->setFocus();
-        QTest::keyClick(d->cancelButton, Qt::Key_Return);
+        child<QListWidget>(d, "configurationList")->setCurrentRow(1);
+        child<QAbstractButton>(d, "cancelButton")->setFocus();
+        QTest::keyClick(child<QAbstractButton>(d, "cancelButton"), Qt::Key_Return);
     });
     click(Step::Open);
     EXPECT_EQ(main().state().settings.activeConfigurationName, "one");
 
     onNextModal<OptionsDialog>([](OptionsDialog* d) {
-        d->autoSizeSwitch->setChecked(true);
-        d->okButton->setFocus();
-        QTest::keyClick(d->okButton, Qt::Key_Enter, Qt::KeypadModifier);
+        child<QCheckBox>(d, "autoSizeSwitch")->setChecked(true);
+        child<QAbstractButton>(d, "okButton")->setFocus();
+        QTest::keyClick(child<QAbstractButton>(d, "okButton"), Qt::Key_Enter, Qt::KeypadModifier);
     });
     click(Step::Options);
     EXPECT_TRUE(main().state().settings.doubleClickSizesColumn);
 
     onNextModal<NewConfigurationDialog>([](NewConfigurationDialog* d) {
-        d->nameEdit->setText(QStringLiteral("three"));
-        d->cancelButton->setFocus();
-        QTest::keyClick(d->cancelButton, Qt::Key_Return);
+        child<QLineEdit>(d, "nameEdit")->setText(QStringLiteral("three"));
+        child<QAbstractButton>(d, "cancelButton")->setFocus();
+        QTest::keyClick(child<QAbstractButton>(d, "cancelButton"), Qt::Key_Return);
     });
     click(Step::New);
     EXPECT_FALSE(fs::exists(dir() / "PROJECTS" / "three"));
@@ -271,8 +272,8 @@ TEST_F(ShellWindows, OpenOnAnEmptyProjectsFolderLeavesNoConfigurationActive) {
     start();
     fs::remove_all(dir() / "PROJECTS" / "Only");
     onNextModal<OpenConfigurationDialog>([](OpenConfigurationDialog* d) {
-        EXPECT_EQ(d->configurationList->count(), 0);
-        d->okButton->click();
+        EXPECT_EQ(child<QListWidget>(d, "configurationList")->count(), 0);
+        child<QAbstractButton>(d, "okButton")->click();
     });
     click(Step::Open);
     EXPECT_FALSE(main().state().configurationActive());
@@ -305,14 +306,14 @@ TEST_F(ShellWindows, LanguagePagesFollowTheNumberOfFiles) {
         options.load();
         options.load();
     options.show();
-        for (int p = 1; p < c.page; ++p) options.nextPage->click();
+        for (int p = 1; p < c.page; ++p) child<QPushButton>(options, "nextPage")->click();
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(str(options.pageLabel->text()), c.label);
-        EXPECT_EQ(options.previousPage->isVisible(), c.previous);
-        EXPECT_EQ(options.nextPage->isVisible(), c.next);
-        for (int k = 0; k < 6; ++k) EXPECT_EQ(options.languageNames[k]->isVisible(), k < c.slotCount) << k;
+        EXPECT_EQ(str(child<QLabel>(options, "pageLabel")->text()), c.label);
+        EXPECT_EQ(child<QPushButton>(options, "previousPage")->isVisible(), c.previous);
+        EXPECT_EQ(child<QPushButton>(options, "nextPage")->isVisible(), c.next);
+        for (int k = 0; k < 6; ++k) EXPECT_EQ(child<QLabel>(options, "languageName", k)->isVisible(), k < c.slotCount) << k;
         if (c.slotCount > 0) {
-            EXPECT_EQ(str(options.languageNames[0]->text()),
+            EXPECT_EQ(str(child<QLabel>(options, "languageName", 0)->text()),
                       "Lang" + std::string(1, char('A' + 6 * (c.page - 1))));
         }
         options.reject();
@@ -343,7 +344,7 @@ TEST_F(ShellWindows, LanguageChangeRelabelsEveryWindowAtOnceAndOnlyOkRemembersIt
     options.load();
     options.show();
     prompter.answers = {Answer::No};
-    QTest::mouseClick(options.languageNames[0], Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>(options, "languageName", 0), Qt::LeftButton);
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].kind, Kind::YesNo);
     EXPECT_EQ(prompter.messages[0].text,
@@ -352,14 +353,14 @@ TEST_F(ShellWindows, LanguageChangeRelabelsEveryWindowAtOnceAndOnlyOkRemembersIt
 
     // Yes, then Cancel: the texts change at once in every window, the setting does not.
     prompter.answers = {Answer::Yes};
-    QTest::mouseClick(options.languageNames[0], Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>(options, "languageName", 0), Qt::LeftButton);
     EXPECT_EQ(text(TextId::Begin), "Anfang");
     EXPECT_EQ(str(main().newConfigurationDialog().windowTitle()), "Neue Konfiguration");
     EXPECT_EQ(str(main().openConfigurationDialog().windowTitle()), "Konfiguration öffnen");
     EXPECT_EQ(str(options.windowTitle()), "Optionen");
-    EXPECT_EQ(str(options.selectedLanguage->text()), "Selected Language : Deutsch");
+    EXPECT_EQ(str(child<QLabel>(options, "selectedLanguage")->text()), "Selected Language : Deutsch");
     EXPECT_EQ(str(main().aboutDialog().windowTitle()), "About...");
-    options.cancelButton->click();
+    child<QAbstractButton>(options, "cancelButton")->click();
     EXPECT_EQ(main().state().settings.languageName, "English");
     main().close();
     EXPECT_EQ(readSettings(dir() / "Lintara.xml").languageName, "English");
@@ -370,15 +371,15 @@ TEST_F(ShellWindows, OptionsOkStoresTheChoicesWritesTheSettingsAndArmsTheTimer) 
     start();
     onNextModal<OptionsDialog>([this](OptionsDialog* d) {
         prompter.answers = {Answer::Yes};
-        QTest::mouseClick(d->languageNames[0], Qt::LeftButton);
-        d->tabs->setCurrentWidget(d->connectionTab);
-        QTest::mouseClick(d->internetSwitch, Qt::LeftButton);
-        EXPECT_TRUE(d->updateCheckSwitch->isEnabled());
-        EXPECT_FALSE(d->checkUpdateNow->isEnabled());
-        QTest::mouseClick(d->updateCheckSwitch, Qt::LeftButton);
-        EXPECT_TRUE(d->checkUpdateNow->isEnabled());
-        d->enterJumpSwitch->setChecked(true);
-        d->okButton->click();
+        QTest::mouseClick(child<QLabel>(d, "languageName", 0), Qt::LeftButton);
+        child<QTabWidget>(d, "tabs")->setCurrentWidget(child<QWidget>(d, "connectionTab"));
+        QTest::mouseClick(child<QCheckBox>(d, "internetSwitch"), Qt::LeftButton);
+        EXPECT_TRUE(child<QCheckBox>(d, "updateCheckSwitch")->isEnabled());
+        EXPECT_FALSE(child<QPushButton>(d, "checkUpdateNow")->isEnabled());
+        QTest::mouseClick(child<QCheckBox>(d, "updateCheckSwitch"), Qt::LeftButton);
+        EXPECT_TRUE(child<QPushButton>(d, "checkUpdateNow")->isEnabled());
+        child<QCheckBox>(d, "enterJumpSwitch")->setChecked(true);
+        child<QAbstractButton>(d, "okButton")->click();
     });
     click(Step::Options);
     const Settings written = readSettings(dir() / "Lintara.xml");
@@ -395,13 +396,13 @@ TEST_F(ShellWindows, UncheckingInternetGreysTheUpdateSwitchWhichKeepsItsMark) {
     main().state().settings.internetEnabled = true;
     main().state().settings.updateCheckEnabled = true;
     onNextModal<OptionsDialog>([](OptionsDialog* d) {
-        d->tabs->setCurrentWidget(d->connectionTab);
-        EXPECT_TRUE(d->checkUpdateNow->isEnabled());
-        QTest::mouseClick(d->internetSwitch, Qt::LeftButton);
-        EXPECT_FALSE(d->updateCheckSwitch->isEnabled());
-        EXPECT_TRUE(d->updateCheckSwitch->isChecked());
-        EXPECT_FALSE(d->checkUpdateNow->isEnabled());
-        d->okButton->click();
+        child<QTabWidget>(d, "tabs")->setCurrentWidget(child<QWidget>(d, "connectionTab"));
+        EXPECT_TRUE(child<QPushButton>(d, "checkUpdateNow")->isEnabled());
+        QTest::mouseClick(child<QCheckBox>(d, "internetSwitch"), Qt::LeftButton);
+        EXPECT_FALSE(child<QCheckBox>(d, "updateCheckSwitch")->isEnabled());
+        EXPECT_TRUE(child<QCheckBox>(d, "updateCheckSwitch")->isChecked());
+        EXPECT_FALSE(child<QPushButton>(d, "checkUpdateNow")->isEnabled());
+        child<QAbstractButton>(d, "okButton")->click();
     });
     click(Step::Options);
     EXPECT_FALSE(main().state().settings.internetEnabled);
@@ -412,8 +413,8 @@ TEST_F(ShellWindows, UncheckingInternetGreysTheUpdateSwitchWhichKeepsItsMark) {
 TEST_F(ShellWindows, OptionsCancelForgetsTheSwitches) {
     start();
     onNextModal<OptionsDialog>([](OptionsDialog* d) {
-        d->autoSizeSwitch->setChecked(true);
-        d->cancelButton->click();
+        child<QCheckBox>(d, "autoSizeSwitch")->setChecked(true);
+        child<QAbstractButton>(d, "cancelButton")->click();
     });
     click(Step::Options);
     EXPECT_FALSE(main().state().settings.doubleClickSizesColumn);
@@ -442,9 +443,9 @@ TEST_F(ShellWindows, WebAddressAndAboutOpenTheHomePage) {
     start();
     QTest::mouseClick(main().webAddress, Qt::LeftButton);
     main().aboutDialog().show();
-    EXPECT_EQ(str(main().aboutDialog().versionLabel->text()), "1.303");
-    EXPECT_EQ(str(main().aboutDialog().documentCodeLabel->text()), "DC30276");
-    QTest::mouseClick(main().aboutDialog().webAddressLabel, Qt::LeftButton);
+    EXPECT_EQ(str(child<QLabel>(main().aboutDialog(), "versionLabel")->text()), "1.303");
+    EXPECT_EQ(str(child<QLabel>(main().aboutDialog(), "documentCodeLabel")->text()), "DC30276");
+    QTest::mouseClick(child<QLabel>(main().aboutDialog(), "webAddressLabel"), Qt::LeftButton);
     main().aboutDialog().reject();
     const std::string home = "http://www.marvolt.example/HOME/default.asp?frompg=LT30276";
     EXPECT_EQ(urls.opened, (std::vector<std::string>{home, home}));
@@ -478,8 +479,8 @@ TEST_F(ShellWindows, AboutShowsTheDataFolderWholeOrWithoutItsMiddle) {
         // Read while the box is up, as the Info step opens it.
         onNextModal<AboutDialog>([&](AboutDialog* about) {
             opened = true;
-            const QLabel& caption = *about->dataFolderCaption;
-            const QLabel& shown = *about->dataFolder;
+            const QLabel& caption = *child<QLabel>(about, "dataFolderCaption");
+            const QLabel& shown = *child<QLabel>(about, "dataFolder");
             const QString full = QString::fromStdString(c.folder.string());
             EXPECT_EQ(str(caption.text()), c.caption);
             EXPECT_EQ(shown.y(), caption.y());
@@ -580,7 +581,7 @@ TEST_F(LazyDialogs, EachDialogIsBuiltOnceAndKeptWithItsState) {
     CommunicationDialog* first = nullptr;
     onNextModal<CommunicationDialog>([&first](CommunicationDialog* d) {
         first = d;
-        QTest::mouseClick(d->ipGroup.collapse, Qt::LeftButton);
+        QTest::mouseClick(child<PictureButton>(d, "ipGroupCollapse"), Qt::LeftButton);
         d->reject();
     });
     QTest::mouseClick(main().button(Step::Communication), Qt::LeftButton);
@@ -590,7 +591,7 @@ TEST_F(LazyDialogs, EachDialogIsBuiltOnceAndKeptWithItsState) {
     CommunicationDialog* second = nullptr;
     onNextModal<CommunicationDialog>([&](CommunicationDialog* d) {
         second = d;
-        stillCollapsed = !d->ipGroup.expanded;
+        stillCollapsed = !child<PictureButton>(d, "ipGroupExpand")->isHidden();
         d->reject();
     });
     QTest::mouseClick(main().button(Step::Communication), Qt::LeftButton);
@@ -605,16 +606,16 @@ TEST_F(LazyDialogs, LanguageChangeReachesDialogsBuiltBeforeAndAfterIt) {
                "STR1608 = Ordner der Konfigurationen und Einstellungen :\n");
     CommunicationDialog& before = main().communicationDialog();
     AboutDialog& about = main().aboutDialog();
-    EXPECT_EQ(str(about.dataFolderCaption->text()), "Data folder :");
+    EXPECT_EQ(str(child<QLabel>(about, "dataFolderCaption")->text()), "Data folder :");
     EXPECT_EQ(str(before.windowTitle()), "Set Communication");
     OptionsDialog& options = main().optionsDialog();
     options.load();
     options.show();
     prompter.answers = {Answer::Yes};
-    QTest::mouseClick(options.languageNames[0], Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>(options, "languageName", 0), Qt::LeftButton);
     EXPECT_EQ(str(before.windowTitle()), "Kommunikation") << "built before the change";
-    EXPECT_EQ(str(about.dataFolderCaption->text()), "Ordner der Konfigurationen und Einstellungen :");
-    EXPECT_GT(about.dataFolder->x(), about.dataFolderCaption->geometry().right())
+    EXPECT_EQ(str(child<QLabel>(about, "dataFolderCaption")->text()), "Ordner der Konfigurationen und Einstellungen :");
+    EXPECT_GT(child<QLabel>(about, "dataFolder")->x(), child<QLabel>(about, "dataFolderCaption")->geometry().right())
         << "the folder moves with its longer caption";
     EXPECT_EQ(str(options.windowTitle()), "Optionen");
     EXPECT_EQ(str(main().snmpTableDialog().windowTitle()), "SNMP Zugriff")

@@ -1,4 +1,5 @@
 #include "support/AppFixture.h"
+#include "support/Controls.h"
 
 #include "core/shell/AppState.h"
 #include "core/tables/SnmpTable.h"
@@ -62,17 +63,17 @@ protected:
 TEST_F(SnmpTable, FreshTablesHold256EnabledRowsWithTitlesAndHints) {
     ASSERT_TRUE(open());
     EXPECT_EQ(dialog().size(), QSize(1256, 337));
-    auto& model = dialog().readGrid->model();
+    auto& model = child<TableGrid>(dialog(), "readGrid")->model();
     EXPECT_EQ(model.rowCount(), 256);
     EXPECT_EQ(model.columnCount(), 14);
-    EXPECT_EQ(dialog().writeGrid->model().columnCount(), 9);
+    EXPECT_EQ(child<TableGrid>(dialog(), "writeGrid")->model().columnCount(), 9);
     EXPECT_EQ(dialog().readStore.cell(256, R_Enable), "Y");
     EXPECT_EQ(dialog().readStore.cell(256, 0), "256");
     EXPECT_EQ(model.headerData(R_Conversion - 1, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("Conversion"));
     EXPECT_EQ(model.headerData(R_Time - 1, Qt::Horizontal, Qt::ToolTipRole).toString(),
               QStringLiteral("Insert the Time in Milliseconds between two SNMP Trap"));
-    EXPECT_EQ(dialog().pasteRowButton->toolTip(),
+    EXPECT_EQ(child<QPushButton>(dialog(), "pasteRowButton")->toolTip(),
               QStringLiteral("Paste the Copied Fields in the Selected Row"));
     dialog().reject();
 }
@@ -82,17 +83,17 @@ TEST_F(SnmpTable, OkWithFilledRowsAfterAnEmptyRowSaysSoAndKeepsTheDialogOpen) {
     readRow(1, "p1");
     readRow(2, "p2");
     readRow(4, "p4");
-    dialog().okButton->click();
+    child<QAbstractButton>(dialog(), "okButton")->click();
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_EQ(prompter.errors()[0],
               "SNMP Read: Row 3 is empty; the filled rows after it would not be saved: 1. "
               "Fill in the row or delete it.");
     EXPECT_TRUE(dialog().isVisible());
-    EXPECT_EQ(dialog().readGrid->currentRow(), 3);
+    EXPECT_EQ(child<TableGrid>(dialog(), "readGrid")->currentRow(), 3);
     EXPECT_FALSE(fs::exists(state().snmpTableFile));
 
     readRow(3, "p3");
-    dialog().okButton->click();
+    child<QAbstractButton>(dialog(), "okButton")->click();
     EXPECT_EQ(prompter.errors().size(), 1u);
     EXPECT_FALSE(dialog().isVisible());
     RowStore read = makeSnmpGrid(false), write = makeSnmpGrid(true);
@@ -102,7 +103,7 @@ TEST_F(SnmpTable, OkWithFilledRowsAfterAnEmptyRowSaysSoAndKeepsTheDialogOpen) {
 
 TEST_F(SnmpTable, TheCommunityNameListKeepsTheLengthLimitAndRefusesControlCharacters) {
     ASSERT_TRUE(open());
-    TableGrid* g = dialog().readGrid;
+    TableGrid* g = child<TableGrid>(dialog(), "readGrid");
     const QModelIndex community = g->model().index(0, R_CommunityName - 1);
     g->setCurrentIndex(community);
     g->edit(community);
@@ -124,7 +125,7 @@ TEST_F(SnmpTable, EnableShowsWhatTheCheckAndTheImageUse) {
                "<row Enable=\"n\" Community_Name=\"Public\"/></SNMP_Trap_Read>"
                "<SNMP_Trap_Write/></SNMP_Trap>");
     ASSERT_TRUE(open());
-    RowStoreModel& model = dialog().readGrid->model();
+    RowStoreModel& model = child<TableGrid>(dialog(), "readGrid")->model();
     EXPECT_EQ(model.data(model.index(0, R_Enable - 1), Qt::CheckStateRole), Qt::Checked);
     EXPECT_EQ(model.data(model.index(1, R_Enable - 1), Qt::CheckStateRole), Qt::Unchecked);
     EXPECT_EQ(dialog().readStore.cell(1, 0), "1") << "numbered as enabled";
@@ -134,23 +135,23 @@ TEST_F(SnmpTable, InsertedAndFreedRowsStartEnabledLikeEveryOtherEmptyRow) {
     ASSERT_TRUE(open());
     readRow(1, "p1");
     readRow(2, "p2");
-    dialog().readGrid->setCurrentCell(2, R_CommunityName);
-    dialog().insertRowButton->click();
-    RowStoreModel& model = dialog().readGrid->model();
+    child<TableGrid>(dialog(), "readGrid")->setCurrentCell(2, R_CommunityName);
+    child<QPushButton>(dialog(), "insertRowButton")->click();
+    RowStoreModel& model = child<TableGrid>(dialog(), "readGrid")->model();
     EXPECT_EQ(dialog().readStore.cell(2, R_Enable), "Y");
     EXPECT_EQ(model.data(model.index(1, R_Enable - 1), Qt::CheckStateRole), Qt::Checked);
     EXPECT_EQ(dialog().readStore.cell(3, R_Description), "p2");
     EXPECT_EQ(dialog().readStore.cell(256, 0), "256");
 
     prompter.answers = {Answer::Yes};
-    dialog().deleteRowButton->click();
+    child<QPushButton>(dialog(), "deleteRowButton")->click();
     EXPECT_EQ(dialog().readStore.cell(256, R_Enable), "Y");
     EXPECT_EQ(dialog().readStore.cell(2, R_Description), "p2");
 }
 
 TEST_F(SnmpTable, UntickingEnableRenumbersTheEnabledRows) {
     ASSERT_TRUE(open());
-    RowStoreModel& model = dialog().readGrid->model();
+    RowStoreModel& model = child<TableGrid>(dialog(), "readGrid")->model();
     model.setData(model.index(1, R_Enable - 1), Qt::Unchecked, Qt::CheckStateRole);
     EXPECT_EQ(dialog().readStore.cell(2, R_Enable), "N");
     EXPECT_EQ(numbers(dialog().readStore, 4), (std::vector<std::string>{"1", "", "2", "3"}));
@@ -161,31 +162,31 @@ TEST_F(SnmpTable, UntickingEnableRenumbersTheEnabledRows) {
 TEST_F(SnmpTable, CopyAndPasteStayWithinOneGridAndOneShowing) {
     ASSERT_TRUE(open());
     readRow(1, "temp1");
-    dialog().tabs->setCurrentIndex(0);
-    dialog().readGrid->setCurrentCell(1, 2);
-    dialog().copyRowButton->click();
+    child<QTabWidget>(dialog(), "tabs")->setCurrentIndex(0);
+    child<TableGrid>(dialog(), "readGrid")->setCurrentCell(1, 2);
+    child<QPushButton>(dialog(), "copyRowButton")->click();
     EXPECT_EQ(state().rowClipboard.size(), 14u);
 
-    dialog().tabs->setCurrentIndex(1);
-    dialog().writeGrid->setCurrentCell(1, 2);
-    dialog().pasteRowButton->click();
+    child<QTabWidget>(dialog(), "tabs")->setCurrentIndex(1);
+    child<TableGrid>(dialog(), "writeGrid")->setCurrentCell(1, 2);
+    child<QPushButton>(dialog(), "pasteRowButton")->click();
     EXPECT_EQ(prompter.errors(), std::vector<std::string>{state().text(TextId::CopyRowFirst)})
         << "a read row cannot be pasted into the write grid";
 
-    dialog().tabs->setCurrentIndex(0);
-    dialog().readGrid->setCurrentCell(3, 1);
-    dialog().pasteRowButton->click();
+    child<QTabWidget>(dialog(), "tabs")->setCurrentIndex(0);
+    child<TableGrid>(dialog(), "readGrid")->setCurrentCell(3, 1);
+    child<QPushButton>(dialog(), "pasteRowButton")->click();
     EXPECT_EQ(dialog().readStore.cell(3, R_Description), "temp1") << "only check boxes: no question";
     prompter.answers = {Answer::No};
-    dialog().pasteRowButton->click();
+    child<QPushButton>(dialog(), "pasteRowButton")->click();
     ASSERT_EQ(prompter.messages.back().kind, Kind::YesNo);
     EXPECT_EQ(prompter.messages.back().text, state().text(TextId::RowAlreadyUsed));
     dialog().reject();
 
     prompter.messages.clear();
     ASSERT_TRUE(open());
-    dialog().readGrid->setCurrentCell(5, 1);
-    dialog().pasteRowButton->click();
+    child<TableGrid>(dialog(), "readGrid")->setCurrentCell(5, 1);
+    child<QPushButton>(dialog(), "pasteRowButton")->click();
     EXPECT_EQ(prompter.errors(), std::vector<std::string>{state().text(TextId::CopyRowFirst)})
         << "the clipboard outlives the showing, the permission does not";
     dialog().reject();
@@ -193,8 +194,8 @@ TEST_F(SnmpTable, CopyAndPasteStayWithinOneGridAndOneShowing) {
 
 TEST_F(SnmpTable, EnterJumpsToTheNextFieldOnlyWhenSwitchedOn) {
     ASSERT_TRUE(open());
-    TableGrid* grid = dialog().writeGrid;
-    dialog().tabs->setCurrentIndex(1);
+    TableGrid* grid = child<TableGrid>(dialog(), "writeGrid");
+    child<QTabWidget>(dialog(), "tabs")->setCurrentIndex(1);
     grid->setCurrentCell(256, W_Mnemonic);
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(grid->currentRow(), 256) << "off: Enter is the grid's own";
@@ -210,7 +211,7 @@ TEST_F(SnmpTable, EnterJumpsToTheNextFieldOnlyWhenSwitchedOn) {
 
 TEST_F(SnmpTable, TitleDoubleClickSizesTheColumnOnlyWhenSwitchedOn) {
     ASSERT_TRUE(open());
-    TableGrid* grid = dialog().readGrid;
+    TableGrid* grid = child<TableGrid>(dialog(), "readGrid");
     dialog().readStore.setCell(1, R_Mnemonic, std::string(60, 'W'));
     const int before = grid->columnWidth(R_Mnemonic - 1);
     grid->titleDoubleClickHook(R_Mnemonic);
@@ -223,7 +224,7 @@ TEST_F(SnmpTable, TitleDoubleClickSizesTheColumnOnlyWhenSwitchedOn) {
 
 TEST_F(SnmpTable, ADividerDoubleClickObeysTheSettingAndFitsTheTextWithoutAnEllipsis) {
     ASSERT_TRUE(open());
-    TableGrid* grid = dialog().readGrid;
+    TableGrid* grid = child<TableGrid>(dialog(), "readGrid");
     const QString wide = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
     dialog().readStore.setCell(1, R_Description, fromQ(wide));
     grid->model().refresh();
@@ -252,7 +253,7 @@ TEST_F(SnmpTable, ADividerDoubleClickObeysTheSettingAndFitsTheTextWithoutAnEllip
 
 TEST_F(SnmpTable, EveryColumnIsAtLeastAsWideAsItsTitle) {
     ASSERT_TRUE(open());
-    for (TableGrid* grid : {dialog().readGrid, dialog().writeGrid}) {
+    for (TableGrid* grid : {child<TableGrid>(dialog(), "readGrid"), child<TableGrid>(dialog(), "writeGrid")}) {
         QHeaderView* header = grid->horizontalHeader();
         for (int section = 0; section < grid->model().columnCount(); ++section) {
             if (grid->isColumnHidden(section)) continue;
@@ -265,10 +266,10 @@ TEST_F(SnmpTable, EveryColumnIsAtLeastAsWideAsItsTitle) {
 
 TEST_F(SnmpTable, TheActiveTabStaysBetweenShowings) {
     ASSERT_TRUE(open());
-    dialog().tabs->setCurrentIndex(1);
+    child<QTabWidget>(dialog(), "tabs")->setCurrentIndex(1);
     dialog().reject();
     ASSERT_TRUE(open());
-    EXPECT_EQ(dialog().tabs->currentIndex(), 1);
+    EXPECT_EQ(child<QTabWidget>(dialog(), "tabs")->currentIndex(), 1);
     dialog().reject();
 }
 
@@ -276,18 +277,18 @@ TEST_F(SnmpTable, OkReportsTheFirstFaultOrSavesAndCloses) {
     ASSERT_TRUE(open());
     readRow(1, "temp1");
     readRow(2, "Temp2");
-    dialog().okButton->click();
+    child<QAbstractButton>(dialog(), "okButton")->click();
     EXPECT_EQ(prompter.errors(),
               std::vector<std::string>{"Error row 2" + state().text(TextId::SnmpReadDescriptionInvalid)});
     readRow(2, "temp1");
-    dialog().okButton->click();
+    child<QAbstractButton>(dialog(), "okButton")->click();
     EXPECT_EQ(prompter.errors().back(), "Error!! The Descriptions must be all differents");
     readRow(2, "bufferinval2");
-    dialog().okButton->click();
+    child<QAbstractButton>(dialog(), "okButton")->click();
     EXPECT_EQ(prompter.errors().back(), "Error row 2!! [SNMP Read] Description must not be a name "
                                         "the MIB file defines itself: bufferinval2");
     readRow(2, "temp2");
-    dialog().okButton->click();
+    child<QAbstractButton>(dialog(), "okButton")->click();
     EXPECT_EQ(prompter.errors().size(), 3u);
     EXPECT_EQ(dialog().result(), QDialog::Accepted);
     EXPECT_NE(readBytes(state().snmpTableFile).find("Description=\"temp2\""), std::string::npos);
@@ -311,14 +312,14 @@ TEST_F(SnmpTable, OverfullAndMalformedFilesAreReported) {
     EXPECT_NE(prompter.errors()[0].find("SNMP_Trap.xml"), std::string::npos);
     EXPECT_NE(prompter.errors()[0].find("SNMP_Trap_Write"), std::string::npos);
     EXPECT_EQ(dialog().readStore.cell(2, R_CommunityName), "Public");
-    dialog().cancelButton->click();
+    child<QAbstractButton>(dialog(), "cancelButton")->click();
     EXPECT_EQ(readBytes(state().snmpTableFile), broken);
 }
 
 TEST_F(SnmpTable, AFailedWriteIsReportedAndKeepsTheDialogOpen) {
     ASSERT_TRUE(open());
     fs::remove_all(dir() / "PROJECTS" / "Plant");
-    dialog().okButton->click();
+    child<QAbstractButton>(dialog(), "okButton")->click();
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_NE(prompter.errors()[0].find("SNMP_Trap.xml"), std::string::npos);
     EXPECT_TRUE(dialog().isVisible());

@@ -1,4 +1,5 @@
 #include "support/Modal.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
@@ -136,20 +137,20 @@ protected:
     // Opens the Options dialog, lets `act` work in it, then confirms or cancels it.
     void inOptions(const std::function<void(OptionsDialog*)>& act, bool ok) {
         onNextModal<OptionsDialog>([act, ok](OptionsDialog* d) {
-            d->tabs->setCurrentWidget(d->connectionTab);
+            child<QTabWidget>(d, "tabs")->setCurrentWidget(child<QWidget>(d, "connectionTab"));
             act(d);
             if (ok)
-                d->okButton->click();
+                child<QAbstractButton>(d, "okButton")->click();
             else
-                d->cancelButton->click();
+                child<QAbstractButton>(d, "cancelButton")->click();
         });
         QTest::mouseClick(main().button(Step::Options), Qt::LeftButton);
     }
     static void setSwitches(OptionsDialog* d, bool internet, bool updateCheck) {
-        if (d->internetSwitch->isChecked() != internet)
-            QTest::mouseClick(d->internetSwitch, Qt::LeftButton);
-        if (d->updateCheckSwitch->isChecked() != updateCheck) {
-            d->updateCheckSwitch->setChecked(updateCheck);
+        if (child<QCheckBox>(d, "internetSwitch")->isChecked() != internet)
+            QTest::mouseClick(child<QCheckBox>(d, "internetSwitch"), Qt::LeftButton);
+        if (child<QCheckBox>(d, "updateCheckSwitch")->isChecked() != updateCheck) {
+            child<QCheckBox>(d, "updateCheckSwitch")->setChecked(updateCheck);
             d->updateSwitches();
         }
     }
@@ -319,27 +320,27 @@ TEST_F(UpdateCheckWindows, ManualCheckInOptionsSaysWhatItFoundWithoutStoringTheS
     server.answer = httpAnswer(200, "VER. 1.304");
     inOptions(
         [this](OptionsDialog* d) {
-            EXPECT_FALSE(d->checkUpdateResult->isVisible());
+            EXPECT_FALSE(child<QLabel>(d, "checkUpdateResult")->isVisible());
             setSwitches(d, true, true);
-            ASSERT_TRUE(d->checkUpdateNow->isEnabled());
+            ASSERT_TRUE(child<QPushButton>(d, "checkUpdateNow")->isEnabled());
             server.holdAnswers = true;
-            d->checkUpdateNow->click();
-            EXPECT_TRUE(d->checkUpdateResult->isVisible());
-            EXPECT_EQ(str(d->checkUpdateResult->text()), text(TextId::CheckingForUpdate));
+            child<QPushButton>(d, "checkUpdateNow")->click();
+            EXPECT_TRUE(child<QLabel>(d, "checkUpdateResult")->isVisible());
+            EXPECT_EQ(str(child<QLabel>(d, "checkUpdateResult")->text()), text(TextId::CheckingForUpdate));
             ASSERT_TRUE(waitUntil([this] { return server.requests.size() == 1; }));
             server.answerHeld();
             ASSERT_TRUE(waitUntil([this] { return !check().asking(); }));
-            EXPECT_EQ(str(d->checkUpdateResult->text()),
+            EXPECT_EQ(str(child<QLabel>(d, "checkUpdateResult")->text()),
                       "<a href=\"" + kDownloadPage + "\">" + text(TextId::OptionsNewVersionAvailable) + "</a>");
-            clickLink(d->checkUpdateResult);
+            clickLink(child<QLabel>(d, "checkUpdateResult"));
             EXPECT_EQ(urls.opened, std::vector<std::string>{kDownloadPage});
 
             server.holdAnswers = false;
             server.answer = httpAnswer(200, "VER. 0.000");
-            d->checkUpdateNow->click();
+            child<QPushButton>(d, "checkUpdateNow")->click();
             ASSERT_TRUE(waitUntil([this] { return !check().asking(); }));
-            EXPECT_EQ(str(d->checkUpdateResult->text()), text(TextId::NoUpdateAvailable));
-            EXPECT_EQ(d->checkUpdateResult->textFormat(), Qt::PlainText);
+            EXPECT_EQ(str(child<QLabel>(d, "checkUpdateResult")->text()), text(TextId::NoUpdateAvailable));
+            EXPECT_EQ(child<QLabel>(d, "checkUpdateResult")->textFormat(), Qt::PlainText);
         },
         false);
     EXPECT_FALSE(main().state().settings.internetEnabled);
@@ -351,13 +352,13 @@ TEST_F(UpdateCheckWindows, AnAnswerArrivingAfterTheOptionsClosedIsNotShownInTheN
     start(true, true);
     server.answer = httpAnswer(200, "VER. 1.304");
     server.holdAnswers = true;
-    inOptions([](OptionsDialog* d) { d->checkUpdateNow->click(); }, false);
+    inOptions([](OptionsDialog* d) { child<QPushButton>(d, "checkUpdateNow")->click(); }, false);
     ASSERT_TRUE(waitUntil([this] { return server.requests.size() == 1; }));
     inOptions(
         [this](OptionsDialog* d) {
             server.answerHeld();
             ASSERT_TRUE(waitUntil([this] { return !check().asking(); }));
-            EXPECT_FALSE(d->checkUpdateResult->isVisible());
+            EXPECT_FALSE(child<QLabel>(d, "checkUpdateResult")->isVisible());
         },
         false);
 }
@@ -366,8 +367,8 @@ TEST_F(UpdateCheckWindows, AboutLogoAndAddressOpenTheHomePageWithTheSoftwareCode
     start();
     AboutDialog& about = main().aboutDialog();
     about.show();
-    QTest::mouseClick(about.logo, Qt::LeftButton);
-    QTest::mouseClick(about.webAddressLabel, Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>(about, "logo"), Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>(about, "webAddressLabel"), Qt::LeftButton);
     about.reject();
     const std::string home = "http://www.marvolt.example/HOME/default.asp?frompg=LT30276";
     EXPECT_EQ(urls.opened, (std::vector<std::string>{home, home}));

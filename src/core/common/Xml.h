@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/LoadStatus.h"
+
 #include <pugixml.hpp>
 
 #include <filesystem>
@@ -9,13 +11,6 @@
 #include <string_view>
 
 namespace lintara {
-
-enum class XmlLoadStatus { Loaded, Missing, Malformed, Unreadable };
-
-struct XmlLoad {
-    XmlLoadStatus status = XmlLoadStatus::Missing;
-    std::string message; // for Malformed and Unreadable: names the file and the fault
-};
 
 // Loads keeping declarations, comments and processing instructions as nodes. Only an absent file
 // is Missing; anything else that is not a readable regular file is Unreadable, and text that is

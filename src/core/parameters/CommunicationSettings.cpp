@@ -1,4 +1,5 @@
 #include "core/parameters/CommunicationSettings.h"
+#include "core/common/Xml.h"
 
 #include "core/common/AtomicFile.h"
 #include "core/parameters/ParGenSchema.h"

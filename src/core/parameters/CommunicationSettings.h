@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/common/LoadStatus.h"
 #include "core/common/Outcome.h"
-#include "core/common/Xml.h"
 #include "core/parameters/ParGenSchema.h"
 
 #include <array>

@@ -2,6 +2,7 @@
 
 #include "core/common/AtomicFile.h"
 #include "core/common/Text.h"
+#include "core/common/Xml.h"
 #include "core/parameters/ParGenSchema.h"
 #include "core/tables/BacnetObjectTypes.h"
 #include "core/tables/TableFile.h"

@@ -1,6 +1,7 @@
 #include "core/tables/TableFile.h"
 
 #include "core/common/Text.h"
+#include "core/common/Xml.h"
 #include "core/common/Version.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/Xml.h"
+#include "core/common/LoadStatus.h"
 #include "core/tables/RowStore.h"
 
 #include <filesystem>

@@ -11,6 +11,10 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace lintara {
 
@@ -20,6 +24,9 @@ constexpr int kClientWidth = 312;
 constexpr int kBoxLeft = 8;
 constexpr int kBoxWidth = 296;
 constexpr int kCollapsedHeight = 26;
+constexpr int kBelowContent = 7;   // margin below the lowest box, inside the scrolled part
+constexpr int kButtonRow = 47;     // OK and Cancel with their margins, below the scrolled part
+constexpr int kButtonGap = 6;      // from the scrolled part to the buttons' top
 constexpr const char* kTypingLimit = "typingLimit";
 
 int bottomOf(const QWidget* w) { return w->y() + w->height(); }
@@ -73,12 +80,25 @@ CommunicationDialog::CommunicationDialog(AppState& state, Prompter& prompter, QW
     setObjectName(QStringLiteral("CommunicationDialog"));
     applyWindowStyle(this);
     setFixedDialogFrame(this, kClientWidth, 786);
+    // Boxes and header scroll together when the screen is too low for them; OK and Cancel stay
+    // below the scrolled part.
+    scrollArea_ = new QScrollArea(this);
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollArea_->setWidgetResizable(false);
+    content_ = new QWidget;
+    content_->setObjectName(QStringLiteral("content"));
+    content_->resize(kClientWidth, 786 - kButtonRow);
+    // The scrolled part keeps the window's colour; on its own it would take the style's.
+    content_->setPalette(palette());
+    content_->setAutoFillBackground(true);
+    scrollArea_->setWidget(content_);
     // Titles sit on the frame line, as the classic group boxes draw them.
     setStyleSheet(QStringLiteral(
         "QGroupBox { border: 1px solid rgb(192, 192, 192); border-radius: 3px; margin-top: 6px; }"
         "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
         " left: 8px; padding: 0px 2px; }"));
-    header_ = makeHeaderPanel(this, toQ(std::string(state_.product->code)));
+    header_ = makeHeaderPanel(content_, toQ(std::string(state_.product->code)));
 
     auto label = [this](QWidget* parent, int left, int top, TextId entry) {
         QLabel* l = makeLabel(parent, left, top, QString());
@@ -91,7 +111,7 @@ CommunicationDialog::CommunicationDialog(AppState& state, Prompter& prompter, QW
         return l;
     };
     auto group = [this](Group& g, int height) {
-        g.box = new QGroupBox(this);
+        g.box = new QGroupBox(content_);
         g.box->setGeometry(kBoxLeft, 70, kBoxWidth, height);
         g.height = height;
         g.collapse = new PictureButton(g.box, Glyph::Collapse, kSkyBlue);
@@ -200,8 +220,45 @@ CommunicationDialog::CommunicationDialog(AppState& state, Prompter& prompter, QW
     cancelButton = new PictureButton(this, Glyph::None, kHotYellow);
     okButton->setGeometry(74, 745, 112, 28);
     cancelButton->setGeometry(192, 745, 112, 28);
+    // A field reached by the keyboard is scrolled into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && content_->isAncestorOf(now)) scrollArea_->ensureWidgetVisible(now);
+    });
     connect(okButton, &QAbstractButton::clicked, this, &CommunicationDialog::onOk);
     connect(cancelButton, &QAbstractButton::clicked, this, &CommunicationDialog::onCancel);
+
+    nameControls({{bacnetMode, "bacnetMode"}, {gatewayEnabled, "gatewayEnabled"},
+                  {udpPort, "udpPort"}, {deviceName, "deviceName"},
+                  {deviceInstance, "deviceInstance"}, {longDescriptionsIp, "longDescriptionsIp"},
+                  {bbmdEnabled, "bbmdEnabled"}, {foreignDeviceEnabled, "foreignDeviceEnabled"},
+                  {mstpBaudRate, "mstpBaudRate"}, {mstpParity, "mstpParity"},
+                  {mstpDeviceName, "mstpDeviceName"}, {mstpMacAddress, "mstpMacAddress"},
+                  {mstpMaxMaster, "mstpMaxMaster"}, {mstpMaxInfoFrames, "mstpMaxInfoFrames"},
+                  {mstpDeviceInstance, "mstpDeviceInstance"},
+                  {mstpNetworkNumber, "mstpNetworkNumber"},
+                  {longDescriptionsMstp, "longDescriptionsMstp"},
+                  {snmpStationName, "snmpStationName"}, {snmpContact, "snmpContact"},
+                  {snmpLocation, "snmpLocation"}, {snmpUser, "snmpUser"},
+                  {securityLevel, "securityLevel"}, {authPassphrase, "authPassphrase"},
+                  {authMode, "authMode"}, {privPassphrase, "privPassphrase"},
+                  {privMode, "privMode"}, {showAuthPassphrase, "showAuthPassphrase"},
+                  {showPrivPassphrase, "showPrivPassphrase"}, {okButton, "okButton"},
+                  {cancelButton, "cancelButton"}, {scrollArea_, "scrollArea"}});
+    for (int i = 0; i < 4; ++i) {
+        ipOctets[i]->setObjectName(QStringLiteral("ipOctet%1").arg(i));
+        maskOctets[i]->setObjectName(QStringLiteral("maskOctet%1").arg(i));
+        gatewayOctets[i]->setObjectName(QStringLiteral("gatewayOctet%1").arg(i));
+    }
+    for (int i = 0; i < 3; ++i)
+        snmpVersions[i]->setObjectName(QStringLiteral("snmpVersion%1").arg(i));
+    for (auto [g, name] : {std::pair{&modeGroup, QStringLiteral("modeGroup")},
+                           std::pair{&ipGroup, QStringLiteral("ipGroup")},
+                           std::pair{&mstpGroup, QStringLiteral("mstpGroup")},
+                           std::pair{&snmpGroup, QStringLiteral("snmpGroup")}}) {
+        g->box->setObjectName(name);
+        g->collapse->setObjectName(name + QStringLiteral("Collapse"));
+        g->expand->setObjectName(name + QStringLiteral("Expand"));
+    }
 
     // The boxes were created in stacking order of MS/TP mode; tab through them top to bottom.
     mstpGroup.box->raise();
@@ -305,10 +362,44 @@ void CommunicationDialog::relayout() {
                                           : privMode;
     place(snmpGroup, bottomOf(ipGroup.box) + 6, bottomOf(lowest) + 15);
 
-    const int buttonsTop = bottomOf(snmpGroup.box) + 13;
-    okButton->move(74, buttonsTop);
-    cancelButton->move(192, buttonsTop);
-    setFixedSize(kClientWidth, buttonsTop + 41);
+    content_->resize(kClientWidth, bottomOf(snmpGroup.box) + kBelowContent);
+    fitToScreen();
+}
+
+void CommunicationDialog::setAvailableHeight(int pixels) {
+    availableHeight_ = pixels;
+    fitToScreen();
+}
+
+int CommunicationDialog::availableHeight() const {
+    if (availableHeight_ > 0) return availableHeight_;
+    const QScreen* s = screen();
+    return s ? s->availableGeometry().height() : content_->height() + kButtonRow;
+}
+
+void CommunicationDialog::fitToScreen() {
+    // The title bar is part of what must fit; it is known once the window is shown.
+    const int frame = isVisible() ? std::max(0, frameGeometry().height() - height()) : 0;
+    const int wanted = content_->height() + kButtonRow;
+    const int shown =
+        std::max(kHeaderHeight + kButtonRow, std::min(wanted, availableHeight() - frame));
+    const bool scrolls = shown < wanted;
+    // The scroll bar goes beside the boxes, never over them.
+    const int barWidth = scrolls ? scrollArea_->verticalScrollBar()->sizeHint().width() : 0;
+    const int width = kClientWidth + barWidth;
+    const int visible = shown - kButtonRow;
+    scrollArea_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn
+                                                    : Qt::ScrollBarAlwaysOff);
+    scrollArea_->setGeometry(0, 0, width, visible);
+    const int buttonsTop = visible + kButtonGap;
+    okButton->move(barWidth + 74, buttonsTop);
+    cancelButton->move(barWidth + 192, buttonsTop);
+    setFixedSize(width, shown);
+}
+
+void CommunicationDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    fitToScreen(); // on the screen it opens on, with its title bar
 }
 
 void CommunicationDialog::setExpanded(Group& g, bool expanded) {
@@ -454,8 +545,11 @@ void CommunicationDialog::onCancel() {
 }
 
 void CommunicationDialog::keyPressEvent(QKeyEvent* event) {
-    // Escape does not close the editor: changes would be lost without the question.
-    if (event->key() == Qt::Key_Escape) {
+    // OK and Cancel are not bound to Enter and Escape in this long form: Enter in a field must
+    // not write the file, and Escape must not drop the changes. A focused button takes Enter
+    // before it gets here.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
         event->accept();
         return;
     }

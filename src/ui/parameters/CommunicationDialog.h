@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QScrollArea;
 
 namespace lintara {
 
@@ -33,6 +34,9 @@ public:
     // Relabels the dialog from the catalogue (on Qt's LanguageChange event).
     void retranslate();
     void relayout();
+    // The screen height the dialog fits into; 0 (the default) takes the available height of
+    // the screen it is on.
+    void setAvailableHeight(int pixels);
     void onOk();
     void onCancel();
 
@@ -41,6 +45,13 @@ public:
 
     bool changed = false;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // One group box with its collapse and expand buttons.
     struct Group {
         QGroupBox* box = nullptr;
@@ -87,15 +98,17 @@ public:
     PictureButton* okButton = nullptr;
     PictureButton* cancelButton = nullptr;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void showSettings(const CommunicationSettings& record);
     void setExpanded(Group& group, bool expanded);
     void trackChanges();
+    int availableHeight() const;
+    // As tall as the content and the button row, but no taller than the screen: beyond that the
+    // content scrolls.
+    void fitToScreen();
+
+    QScrollArea* scrollArea_ = nullptr;
+    QWidget* content_ = nullptr;
+    int availableHeight_ = 0;
 
     AppState& state_;
     Prompter& prompter_;

@@ -78,6 +78,11 @@ AboutDialog::AboutDialog(const AppState& state, IUrlOpener& urls, QWidget* paren
     QPushButton* ok = makeButton(this, 32, 115, 81, 22);
     ok->setText(QStringLiteral("OK"));
     ok->setDefault(true);
+    nameControls({{descriptionLabel, "descriptionLabel"}, {codeLabel, "codeLabel"},
+                  {versionLabel, "versionLabel"}, {documentCodeLabel, "documentCodeLabel"},
+                  {webAddressLabel, "webAddressLabel"}, {logo, "logo"},
+                  {dataFolderCaption, "dataFolderCaption"}, {dataFolder, "dataFolder"},
+                  {ok, "okButton"}});
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     logo->setPixmap(makerLogo());

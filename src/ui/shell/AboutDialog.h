@@ -24,6 +24,11 @@ public:
     // Recaptions the data folder from the catalogue (on Qt's LanguageChange event).
     void retranslate();
 
+protected:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QLabel* descriptionLabel = nullptr;
     QLabel* codeLabel = nullptr;
     QLabel* versionLabel = nullptr;
@@ -33,11 +38,6 @@ public:
     QLabel* dataFolderCaption = nullptr;
     QLabel* dataFolder = nullptr;
 
-protected:
-    void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     const AppState& state_;
     const ProductInfo& product_;
     IUrlOpener& urls_;

@@ -218,7 +218,7 @@ OpenConfigurationDialog& MainWindow::openConfigurationDialog() {
 OptionsDialog& MainWindow::optionsDialog() {
     if (!options_) {
         options_ = new OptionsDialog(state_, prompter_, [this] { applyLanguage(); }, this);
-        updateCheck_->attachManualCheck(*options_->checkUpdateNow, *options_->checkUpdateResult);
+        options_->attachManualCheck(*updateCheck_);
     }
     return *options_;
 }

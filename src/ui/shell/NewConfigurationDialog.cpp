@@ -25,8 +25,10 @@ NewConfigurationDialog::NewConfigurationDialog(AppState& state, Prompter& prompt
     cancelButton = makeButton(bottom, 203, 6);
     connect(okButton, &QPushButton::clicked, this, &NewConfigurationDialog::onOk);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    // Enter in the name field acts as OK.
-    connect(nameEdit, &QLineEdit::returnPressed, this, &NewConfigurationDialog::onOk);
+    // Enter in the name field, or anywhere but on a focused button, presses OK.
+    okButton->setDefault(true);
+    nameControls({{nameEdit, "nameEdit"}, {nameLabel, "nameLabel"}, {okButton, "okButton"},
+                  {cancelButton, "cancelButton"}});
     retranslate();
 }
 

@@ -26,15 +26,15 @@ public:
     void retranslate();
     void onOk();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
     QLineEdit* nameEdit = nullptr;
     QLabel* nameLabel = nullptr;
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
-private:
     AppState& state_;
     Prompter& prompter_;
     HeaderLabels header_;

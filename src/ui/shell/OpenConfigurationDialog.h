@@ -31,16 +31,17 @@ public:
 
     std::vector<std::string> configurations;
     std::string chosenName;
-    QListWidget* configurationList = nullptr;
-    QLabel* listLabel = nullptr;
-    QPushButton* okButton = nullptr;
-    QPushButton* cancelButton = nullptr;
 
 protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QListWidget* configurationList = nullptr;
+    QLabel* listLabel = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+
     AppState& state_;
     HeaderLabels header_;
     QFrame* bottom_ = nullptr;

@@ -3,6 +3,7 @@
 #include "core/shell/AppState.h"
 #include "core/common/Text.h"
 #include "core/language/LanguageList.h"
+#include "ui/shell/UpdateCheck.h"
 #include "ui/widgets/Prompter.h"
 
 #include <QEvent>
@@ -93,6 +94,19 @@ OptionsDialog::OptionsDialog(AppState& state, Prompter& prompter,
     QFrame* bottom = makeBottomPanel(this);
     okButton = makeButton(bottom, 16, 6);
     cancelButton = makeButton(bottom, 134, 6);
+    okButton->setDefault(true);
+    nameControls({{tabs, "tabs"}, {languageTab, "languageTab"}, {connectionTab, "connectionTab"},
+                  {tablesTab, "tablesTab"}, {selectedLanguage, "selectedLanguage"},
+                  {pageLabel, "pageLabel"}, {previousPage, "previousPage"},
+                  {nextPage, "nextPage"}, {internetSwitch, "internetSwitch"},
+                  {updateCheckSwitch, "updateCheckSwitch"}, {checkUpdateNow, "checkUpdateNow"},
+                  {checkUpdateResult, "checkUpdateResult"}, {enterJumpSwitch, "enterJumpSwitch"},
+                  {autoSizeSwitch, "autoSizeSwitch"}, {okButton, "okButton"},
+                  {cancelButton, "cancelButton"}});
+    for (int k = 0; k < 6; ++k) {
+        languageFlags[k]->setObjectName(QStringLiteral("languageFlag%1").arg(k));
+        languageNames[k]->setObjectName(QStringLiteral("languageName%1").arg(k));
+    }
     connect(okButton, &QPushButton::clicked, this, &OptionsDialog::onOk);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     retranslate();
@@ -214,6 +228,10 @@ void OptionsDialog::onOk() {
     s.enterMovesToNextField = enterJumpSwitch->isChecked();
     s.doubleClickSizesColumn = autoSizeSwitch->isChecked();
     accept();
+}
+
+void OptionsDialog::attachManualCheck(UpdateCheck& check) {
+    check.attachManualCheck(*checkUpdateNow, *checkUpdateResult);
 }
 
 bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {

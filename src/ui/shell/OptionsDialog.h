@@ -17,6 +17,7 @@ namespace lintara {
 
 struct AppState;
 class Prompter;
+class UpdateCheck;
 
 // Language, internet access and the table editors' behaviour.
 class OptionsDialog : public QDialog {
@@ -39,11 +40,18 @@ public:
     void chooseLanguage(int slot); // slot 1..6
     void updateSwitches();
     void onOk();
+    // The update check answers "check now" in this dialog.
+    void attachManualCheck(UpdateCheck& check);
 
     std::vector<std::string> languageFiles;
     int languagePageNumber = 1;
     std::string chosenLanguage;
 
+protected:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QTabWidget* tabs = nullptr;
     QWidget* languageTab = nullptr;
     QWidget* connectionTab = nullptr;
@@ -63,11 +71,6 @@ public:
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 
-protected:
-    void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void showSelectedLanguage();
 
     AppState& state_;

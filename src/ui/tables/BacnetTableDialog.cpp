@@ -50,14 +50,21 @@ BacnetTableDialog::BacnetTableDialog(AppState& state, Prompter& prompter,
     connect(exportButton, &QPushButton::clicked, this, &BacnetTableDialog::exportPointList);
     deleteRowButton = addButton(true);
     insertRowButton = addButton(true);
+    okButton->setDefault(true); // Enter outside the grids; the grids keep Enter for the cells
+    nameControls({{readTab, "readTab"}, {writeTab, "writeTab"}, {readGrid, "readGrid"},
+                  {writeGrid, "writeGrid"}, {okButton, "okButton"}, {cancelButton, "cancelButton"},
+                  {deleteRowButton, "deleteRowButton"}, {insertRowButton, "insertRowButton"},
+                  {importButton, "importButton"}, {exportButton, "exportButton"}});
     connect(okButton, &QPushButton::clicked, this, &BacnetTableDialog::onOk);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(deleteRowButton, &QPushButton::clicked, this,
             [this] { deleteRowAtCursor(TextId::BacnetDeleteRowQuestion); });
     connect(insertRowButton, &QPushButton::clicked, this, &BacnetTableDialog::insertRowAtCursor);
     mapButton = addButton(true);
+    mapButton->setObjectName(QStringLiteral("mapButton"));
     areaMap = new AreaMapLink(this, state_, prompter_, tabs, readGrid, area::Table::BacnetRead,
                               writeGrid, area::Table::BacnetWrite);
+    areaMap->setObjectName(QStringLiteral("areaMap"));
     connect(mapButton, &QPushButton::clicked, areaMap, &AreaMapLink::open);
     retranslate();
 }

@@ -37,6 +37,11 @@ public:
     RowStore readStore, writeStore;
     bool longDescriptions = false;
 
+protected:
+    pointlist::PointTable tableOfTab(int index) const override;
+    std::vector<pointlist::RowFault> checkWith(const RowStore& changed, int index) const override;
+
+private:
     QWidget* readTab = nullptr;
     QWidget* writeTab = nullptr;
     TableGrid* readGrid = nullptr;
@@ -50,11 +55,6 @@ public:
     QPushButton* importButton = nullptr; // CSV point list of the active tab
     QPushButton* exportButton = nullptr;
 
-protected:
-    pointlist::PointTable tableOfTab(int index) const override;
-    std::vector<pointlist::RowFault> checkWith(const RowStore& changed, int index) const override;
-
-private:
     void setTitles();
     bool pickUnit(TableGrid* grid, int row);
 

@@ -72,8 +72,8 @@ EngineeringUnitPicker::EngineeringUnitPicker(AppState& state, QWidget* parent)
             &EngineeringUnitPicker::onUseUnit);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    // A typed code is confirmed with Enter, as in the other small dialogs.
-    connect(codeEdit, &QLineEdit::returnPressed, this, &QDialog::accept);
+    // Enter confirms, in the box and on the lists alike; a focused button takes Enter itself.
+    okButton->setDefault(true);
 
     const std::pair<QWidget*, const char*> names[] = {
         {codeLabel, "codeLabel"},   {codeEdit, "codeEdit"},
@@ -151,19 +151,6 @@ void EngineeringUnitPicker::load() {
 void EngineeringUnitPicker::open() {
     load();
     exec();
-}
-
-void EngineeringUnitPicker::keyPressEvent(QKeyEvent* event) {
-    // No button is the default, so Enter in a list never closes the dialog; on a focused
-    // button Enter presses that button, as Space does.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
-            button->click();
-            return;
-        }
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void EngineeringUnitPicker::changeEvent(QEvent* event) {

@@ -36,6 +36,10 @@ public:
     void onCategoryChosen();
     void onUseUnit();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
     QLabel* codeLabel = nullptr;
     QLineEdit* codeEdit = nullptr;
     QLabel* unitNameLabel = nullptr;
@@ -49,11 +53,6 @@ public:
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 
-protected:
-    void changeEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
     void showUnitOf(int code);
 
     AppState& state_;

@@ -58,6 +58,9 @@ ImportPreviewDialog::ImportPreviewDialog(AppState& state, QWidget* parent)
 
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    nameControls({{replaceButton, "replaceButton"}, {appendButton, "appendButton"},
+                  {summary, "summary"}, {grid, "grid"}, {faultList, "faultList"},
+                  {okButton, "okButton"}, {cancelButton, "cancelButton"}});
     connect(replaceButton, &QRadioButton::toggled, this, [this] { recompute(); });
     // Choosing a fault shows its row.
     connect(faultList, &QListWidget::currentRowChanged, this, [this](int index) {

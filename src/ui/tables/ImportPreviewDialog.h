@@ -48,6 +48,10 @@ public:
     void retranslate();
     bool append() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
     QRadioButton* replaceButton = nullptr;
     QRadioButton* appendButton = nullptr;
     QLabel* summary = nullptr;
@@ -56,10 +60,6 @@ public:
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
-private:
     void recompute();
 
     AppState& state_;

@@ -48,6 +48,12 @@ SnmpTableDialog::SnmpTableDialog(AppState& state, Prompter& prompter, QWidget* p
     pasteRowButton = addButton(true);
     deleteRowButton = addButton(true);
     insertRowButton = addButton(true);
+    okButton->setDefault(true); // Enter outside the grids; the grids keep Enter for the cells
+    nameControls({{readTab, "readTab"}, {writeTab, "writeTab"}, {readGrid, "readGrid"},
+                  {writeGrid, "writeGrid"}, {okButton, "okButton"}, {cancelButton, "cancelButton"},
+                  {deleteRowButton, "deleteRowButton"}, {insertRowButton, "insertRowButton"},
+                  {copyRowButton, "copyRowButton"}, {pasteRowButton, "pasteRowButton"},
+                  {importButton, "importButton"}, {exportButton, "exportButton"}});
     connect(okButton, &QPushButton::clicked, this, &SnmpTableDialog::onOk);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(deleteRowButton, &QPushButton::clicked, this,
@@ -56,8 +62,10 @@ SnmpTableDialog::SnmpTableDialog(AppState& state, Prompter& prompter, QWidget* p
     connect(copyRowButton, &QPushButton::clicked, this, &SnmpTableDialog::onCopyRow);
     connect(pasteRowButton, &QPushButton::clicked, this, &SnmpTableDialog::onPasteRow);
     mapButton = addButton(true);
+    mapButton->setObjectName(QStringLiteral("mapButton"));
     areaMap = new AreaMapLink(this, state_, prompter_, tabs, readGrid, area::Table::SnmpRead,
                               writeGrid, area::Table::SnmpWrite);
+    areaMap->setObjectName(QStringLiteral("areaMap"));
     connect(mapButton, &QPushButton::clicked, areaMap, &AreaMapLink::open);
     retranslate();
 }

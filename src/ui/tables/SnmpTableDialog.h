@@ -40,6 +40,12 @@ public:
     bool copiedInRead = false;
     bool copiedInWrite = false;
 
+protected:
+    pointlist::PointTable tableOfTab(int index) const override;
+    std::vector<pointlist::RowFault> checkWith(const RowStore& changed, int index) const override;
+    void afterRowsChanged(TableGrid* grid) override;
+
+private:
     QWidget* readTab = nullptr;
     QWidget* writeTab = nullptr;
     TableGrid* readGrid = nullptr;
@@ -55,12 +61,6 @@ public:
     QPushButton* importButton = nullptr; // CSV point list of the active tab
     QPushButton* exportButton = nullptr;
 
-protected:
-    pointlist::PointTable tableOfTab(int index) const override;
-    std::vector<pointlist::RowFault> checkWith(const RowStore& changed, int index) const override;
-    void afterRowsChanged(TableGrid* grid) override;
-
-private:
     bool jumpToNextField(TableGrid* grid, QKeyEvent* event);
 };
 

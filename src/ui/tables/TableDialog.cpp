@@ -44,6 +44,7 @@ TableDialog::TableDialog(AppState& state, Prompter& prompter, QWidget* parent,
     header_ = makeHeaderPanel(this, toQ(std::string(state_.product->code)));
 
     tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("tabs"));
     for (TableGrid*& g : grids_) {
         auto* sheet = new QWidget;
         auto* layout = new QVBoxLayout(sheet);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/Xml.h"
+#include "core/common/LoadStatus.h"
 #include "core/exports/PointListCheck.h"
 #include "core/exports/PointListColumns.h"
 #include "core/tables/ColumnDescriptor.h"
@@ -30,12 +30,12 @@ class TableGrid;
 class TableDialog : public QDialog {
     Q_OBJECT
 public:
-    QTabWidget* tabs = nullptr;
     TableGrid* activeGrid() const;
     // Relabels the dialog from the catalogue (on Qt's LanguageChange event).
     virtual void retranslate() = 0;
 
 protected:
+    QTabWidget* tabs = nullptr;
     void changeEvent(QEvent* event) override;
     TableDialog(AppState& state, Prompter& prompter, QWidget* parent, const char* objectName,
                 int width, int height);

@@ -337,6 +337,9 @@ void TableGrid::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTableView::keyPressEvent(event);
+    // Enter belongs to the cells: the view lets it pass on, where it would press the dialog's
+    // default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) event->accept();
 }
 
 void TableGrid::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -79,6 +79,14 @@ EthernetUpdateDialog::EthernetUpdateDialog(AppState& state, Prompter& prompter, 
     cancelButton = makeButton(bottom, 110, 6);
     nextButton = makeButton(bottom, 230, 6);
 
+    nameControls({{addressLabel, "addressLabel"}, {pingLabel, "pingLabel"},
+                  {pingResult, "pingResult"}, {pingButton, "pingButton"},
+                  {cancelButton, "cancelButton"}, {nextButton, "nextButton"},
+                  {optionsLabel, "optionsLabel"}, {firmwareBox, "firmwareBox"},
+                  {readFirmwareBox, "readFirmwareBox"}, {configurationBox, "configurationBox"},
+                  {readConfigurationBox, "readConfigurationBox"}, {updateButton, "updateButton"}});
+    for (int i = 0; i < 4; ++i)
+        addressEdits[i]->setObjectName(QStringLiteral("addressEdit%1").arg(i));
     connect(pingButton, &QPushButton::clicked, this, &EthernetUpdateDialog::ping);
     connect(nextButton, &QPushButton::clicked, this, &EthernetUpdateDialog::next);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -124,6 +132,9 @@ void EthernetUpdateDialog::showPage(int page) {
     nextButton->setVisible(page == 1);
     optionsPage_->setVisible(page == 2);
     updateButton->setVisible(page == 2);
+    // Enter away from the buttons goes forward: Next on the first page, the update on the second.
+    nextButton->setDefault(page == 1);
+    updateButton->setDefault(page == 2);
 }
 
 bool EthernetUpdateDialog::onOptionsPage() const { return !optionsPage_->isHidden(); }

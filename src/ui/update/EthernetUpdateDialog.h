@@ -48,6 +48,11 @@ public:
     bool onOptionsPage() const;
     QString typedAddress() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     std::array<QLineEdit*, 4> addressEdits{};
     QLabel* addressLabel = nullptr;
     QLabel* pingLabel = nullptr;
@@ -62,11 +67,6 @@ public:
     QCheckBox* readConfigurationBox = nullptr;
     QPushButton* updateButton = nullptr;
 
-protected:
-    void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void showPage(int page);
     void showPingResult(TextId entry, bool good);
 

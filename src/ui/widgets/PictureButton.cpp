@@ -33,7 +33,7 @@ void PictureButton::leaveEvent(QEvent* event) {
 
 void PictureButton::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        animateClick();
+        click(); // at once, as Enter on the push buttons does
         return;
     }
     QAbstractButton::keyPressEvent(event);

@@ -142,6 +142,10 @@ QPushButton* makeButton(QWidget* parent, int left, int top, int width, int heigh
     return button;
 }
 
+void nameControls(std::initializer_list<std::pair<QObject*, const char*>> controls) {
+    for (const auto& [control, name] : controls) control->setObjectName(QLatin1String(name));
+}
+
 void setFixedDialogFrame(QWidget* window, int clientWidth, int clientHeight) {
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

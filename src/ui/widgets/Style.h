@@ -6,7 +6,9 @@
 #include <QString>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 class QDialog;
 class QFrame;
@@ -52,6 +54,9 @@ QFrame* makeBottomPanel(QWidget* window, int height = kBottomPanelHeight);
 
 // A push button that is never the dialog's default, so Enter does what each dialog says.
 QPushButton* makeButton(QWidget* parent, int left, int top, int width = 110, int height = 28);
+
+// Gives controls their role names, by which tests and style sheets find them.
+void nameControls(std::initializer_list<std::pair<QObject*, const char*>> controls);
 
 // Fixed-size frame with only the system menu and the close box.
 void setFixedDialogFrame(QWidget* window, int clientWidth, int clientHeight);
