@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -61,8 +62,9 @@ struct LargestConfiguration {
                  std::to_string(i % 2 ? 32 : 16) + "\" Description=\"w" + std::to_string(i) +
                  "\" Conversion=\"None\" Mnemonic=\"\"/>";
         s += "</SNMP_Trap_Write></SNMP_Trap>";
-        writeFileAtomically(dir / "SNMP_BACnet_SetAccess.xml", b);
-        writeFileAtomically(dir / "SNMP_Trap.xml", s);
+        if (!writeFileAtomically(dir / "SNMP_BACnet_SetAccess.xml", b).ok ||
+            !writeFileAtomically(dir / "SNMP_Trap.xml", s).ok)
+            std::abort();
     }
     ~LargestConfiguration() { fs::remove_all(dir); }
     fs::path dir;

@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -59,7 +60,8 @@ struct Program {
             clipboard += "analog input\t62\t" + std::to_string((r - 1) % 256 * 4) + "\t\t4\tRoom " +
                          row + "\textra\n"; // the seventh cell lies beyond the last column
         }
-        writeBacnetTable(windows.mainWindow->state().bacnetTableFile, read, write);
+        if (!writeBacnetTable(windows.mainWindow->state().bacnetTableFile, read, write).ok)
+            std::abort();
     }
     ~Program() {
         windows = AppWindows();

@@ -163,7 +163,10 @@ void CommunicationDialogOpen(benchmark::State& st, int mode, bool first) {
         st.PauseTiming();
         if (first) gProgram.reset();
         Program& p = program();
-        writeFileAtomically(p.state().communicationFile, content);
+        if (!writeFileAtomically(p.state().communicationFile, content).ok) {
+            st.SkipWithError("ParGen.xml could not be written");
+            return;
+        }
         if (!first) p.windows.mainWindow->communicationDialog();
         QCoreApplication::processEvents();
         st.ResumeTiming();
