@@ -26,14 +26,17 @@ struct Configuration {
     Configuration() {
         dir = fs::temp_directory_path() / ("lintara-export-bench-" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        ok = writeFileAtomically(parGen(), "<Par_Gen><BACnet_Type>0</BACnet_Type><BACnet_DEV_IDE>47808"
-                                           "</BACnet_DEV_IDE></Par_Gen>")
+        ok = writeFileAtomically(parGen(),
+                                 "<Par_Gen><BACnet_Type>0</BACnet_Type><BACnet_DEV_IDE>47808"
+                                 "</BACnet_DEV_IDE></Par_Gen>")
                  .ok;
 
         RowStore read = makeBacnetGrid(false, 2000);
         RowStore write = makeBacnetGrid(true, 2000);
-        const char* readTypes[] = {"Analog Input", "Binary Input", "Multi State Value", "Analog Value"};
-        const char* writeTypes[] = {"Analog Out", "Binary Out", "Multi State Output", "Integer Value"};
+        const char* readTypes[] = {"Analog Input", "Binary Input", "Multi State Value",
+                                   "Analog Value"};
+        const char* writeTypes[] = {"Analog Out", "Binary Out", "Multi State Output",
+                                    "Integer Value"};
         for (int r = 1; r <= 1000; ++r) {
             read.setCell(r, bacnet::DataType, readTypes[r % 4]);
             read.setCell(r, bacnet::EngUnit, "62");
@@ -56,18 +59,29 @@ struct Configuration {
         for (int r = 1; r <= snmp::kRows; ++r) {
             const std::string n = std::to_string(r);
             for (auto [column, text] : std::initializer_list<std::pair<int, std::string>>{
-                     {snmp::R_CommunityName, "Public"}, {snmp::R_Type, r % 2 ? "Int" : "String"},
-                     {snmp::R_OnChange, "Y"}, {snmp::R_OnCommand, "N"}, {snmp::R_OnTimer, "Y"},
-                     {snmp::R_Time, "60000"}, {snmp::R_Position, std::to_string((r - 1) * 4)},
-                     {snmp::R_Bit, "0"}, {snmp::R_NumBits, "16"}, {snmp::R_Description, "temp" + n},
-                     {snmp::R_IPAddress, "127.0.0.1"}, {snmp::R_Conversion, "None"},
+                     {snmp::R_CommunityName, "Public"},
+                     {snmp::R_Type, r % 2 ? "Int" : "String"},
+                     {snmp::R_OnChange, "Y"},
+                     {snmp::R_OnCommand, "N"},
+                     {snmp::R_OnTimer, "Y"},
+                     {snmp::R_Time, "60000"},
+                     {snmp::R_Position, std::to_string((r - 1) * 4)},
+                     {snmp::R_Bit, "0"},
+                     {snmp::R_NumBits, "16"},
+                     {snmp::R_Description, "temp" + n},
+                     {snmp::R_IPAddress, "127.0.0.1"},
+                     {snmp::R_Conversion, "None"},
                      {snmp::R_Mnemonic, "Room temperature " + n}})
                 snmpRead.setCell(r, column, text);
             for (auto [column, text] : std::initializer_list<std::pair<int, std::string>>{
-                     {snmp::W_CommunityName, "Private"}, {snmp::W_Type, "Int"},
-                     {snmp::W_Position, std::to_string((r - 1) * 4)}, {snmp::W_Bit, "0"},
-                     {snmp::W_NumBits, "16"}, {snmp::W_Description, "set" + n},
-                     {snmp::W_Conversion, "None"}, {snmp::W_Mnemonic, "Set point " + n}})
+                     {snmp::W_CommunityName, "Private"},
+                     {snmp::W_Type, "Int"},
+                     {snmp::W_Position, std::to_string((r - 1) * 4)},
+                     {snmp::W_Bit, "0"},
+                     {snmp::W_NumBits, "16"},
+                     {snmp::W_Description, "set" + n},
+                     {snmp::W_Conversion, "None"},
+                     {snmp::W_Mnemonic, "Set point " + n}})
                 snmpWrite.setCell(r, column, text);
         }
         ok = ok && writeSnmpTable(snmpFile(), snmpRead, snmpWrite).ok;
@@ -123,9 +137,9 @@ void ParseAndWriteSameSize(benchmark::State& st, bool ede) {
     const fs::path table = ede ? c.bacnetFile() : c.snmpFile();
     // The size of what the export writes.
     const fs::path sample = c.dir / "sample";
-    const bool made = ede ? exports::writeEdeFile(sample, "Plant", c.parGen(), c.bacnetFile(),
-                                                  someTime()).ok
-                          : exports::writeMibFile(sample, c.snmpFile()).ok;
+    const bool made =
+        ede ? exports::writeEdeFile(sample, "Plant", c.parGen(), c.bacnetFile(), someTime()).ok
+            : exports::writeMibFile(sample, c.snmpFile()).ok;
     if (!made) st.SkipWithError("export");
     const std::string bytes(fs::file_size(sample), 'x');
     const fs::path out = c.dir / "floor";

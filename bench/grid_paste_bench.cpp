@@ -54,8 +54,9 @@ struct Program {
         const RowStore write = makeBacnetGrid(true, kRows);
         for (int r = 1; r <= kRows; ++r) {
             const std::string row = std::to_string(r);
-            const std::string cells[] = {"Analog Input", "62", std::to_string((r - 1) % 256 * 4),
-                                         "", "4", "Room temperature " + row};
+            const std::string cells[] = {
+                "Analog Input",           "62", std::to_string((r - 1) % 256 * 4), "", "4",
+                "Room temperature " + row};
             for (int c = 0; c < 6; ++c) read.setCell(r, c + 1 + (c == 5 ? 1 : 0), cells[c]);
             clipboard += "analog input\t62\t" + std::to_string((r - 1) % 256 * 4) + "\t\t4\tRoom " +
                          row + "\textra\n"; // the seventh cell lies beyond the last column

@@ -33,11 +33,13 @@ struct Fixture {
             read.setCell(r, bacnet::Position, std::to_string(r % 1020));
             read.setCell(r, bacnet::StartBit, binary ? std::to_string(r % 8) : "");
             read.setCell(r, bacnet::Length, binary ? "1" : "4");
-            read.setCell(r, bacnet::Mnemonic, "Room " + std::to_string(r) + " temperature, floor 2");
+            read.setCell(r, bacnet::Mnemonic,
+                         "Room " + std::to_string(r) + " temperature, floor 2");
         }
         catalogue.loadEnglishDefaults();
         csv = exportCsv(read, PointTable::BacnetRead, HeaderNames::Titles, catalogue);
-        file = fs::temp_directory_path() / ("lintara-pointlist-bench-" + std::to_string(::getpid()) + ".xml");
+        file = fs::temp_directory_path() /
+               ("lintara-pointlist-bench-" + std::to_string(::getpid()) + ".xml");
         written = writeBacnetTable(file, read, write).ok;
     }
     ~Fixture() { fs::remove(file); }

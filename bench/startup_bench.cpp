@@ -1,5 +1,5 @@
-// Time from process start to the first window shown and painted, and peak memory, of the tool against a
-// bare Qt program with one empty window of the same size. Runs offscreen.
+// Time from process start to the first window shown and painted, and peak memory, of the tool
+// against a bare Qt program with one empty window of the same size. Runs offscreen.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -70,8 +70,17 @@ void startup(benchmark::State& state, const char* program) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(startup, bare_qt_window, BARE_PROBE)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(startup, bare_qt_window_with_text, BARE_TEXT_PROBE)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(startup, lintara, LINTARA_PROBE)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(startup, bare_qt_window, BARE_PROBE)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(startup, bare_qt_window_with_text, BARE_TEXT_PROBE)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(startup, lintara, LINTARA_PROBE)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 BENCHMARK_MAIN();

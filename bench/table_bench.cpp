@@ -124,18 +124,29 @@ void fillSnmp(RowStore& read, RowStore& write) {
     for (int r = 1; r <= snmp::kRows; ++r) {
         const std::string n = std::to_string(r);
         for (auto [column, text] : std::initializer_list<std::pair<int, std::string>>{
-                 {snmp::R_CommunityName, "Public"}, {snmp::R_Type, "Int"},
-                 {snmp::R_OnChange, "Y"}, {snmp::R_OnCommand, "N"}, {snmp::R_OnTimer, "Y"},
-                 {snmp::R_Time, "60000"}, {snmp::R_Position, std::to_string((r - 1) * 4)},
-                 {snmp::R_Bit, "0"}, {snmp::R_NumBits, "32"}, {snmp::R_Description, "temp" + n},
-                 {snmp::R_IPAddress, "127.0.0.1"}, {snmp::R_Conversion, "None"},
+                 {snmp::R_CommunityName, "Public"},
+                 {snmp::R_Type, "Int"},
+                 {snmp::R_OnChange, "Y"},
+                 {snmp::R_OnCommand, "N"},
+                 {snmp::R_OnTimer, "Y"},
+                 {snmp::R_Time, "60000"},
+                 {snmp::R_Position, std::to_string((r - 1) * 4)},
+                 {snmp::R_Bit, "0"},
+                 {snmp::R_NumBits, "32"},
+                 {snmp::R_Description, "temp" + n},
+                 {snmp::R_IPAddress, "127.0.0.1"},
+                 {snmp::R_Conversion, "None"},
                  {snmp::R_Mnemonic, "Room temperature " + n}})
             read.setCell(r, column, text);
         for (auto [column, text] : std::initializer_list<std::pair<int, std::string>>{
-                 {snmp::W_CommunityName, "Private"}, {snmp::W_Type, "Int"},
-                 {snmp::W_Position, std::to_string((r - 1) * 4)}, {snmp::W_Bit, "0"},
-                 {snmp::W_NumBits, "16"}, {snmp::W_Description, "set" + n},
-                 {snmp::W_Conversion, "Float * 10"}, {snmp::W_Mnemonic, "Set point " + n}})
+                 {snmp::W_CommunityName, "Private"},
+                 {snmp::W_Type, "Int"},
+                 {snmp::W_Position, std::to_string((r - 1) * 4)},
+                 {snmp::W_Bit, "0"},
+                 {snmp::W_NumBits, "16"},
+                 {snmp::W_Description, "set" + n},
+                 {snmp::W_Conversion, "Float * 10"},
+                 {snmp::W_Mnemonic, "Set point " + n}})
             write.setCell(r, column, text);
     }
 }

@@ -29,7 +29,8 @@ struct Scratch {
 } // namespace
 
 std::string_view asText(const std::uint8_t* data, std::size_t size) {
-    return size == 0 ? std::string_view() : std::string_view(reinterpret_cast<const char*>(data), size);
+    return size == 0 ? std::string_view()
+                     : std::string_view(reinterpret_cast<const char*>(data), size);
 }
 
 const fs::path& scratchFolder() {
@@ -101,7 +102,8 @@ bool isValidUtf8(std::string_view text) {
 }
 
 void propertyFailed(std::string_view what, std::string_view detail) {
-    std::fprintf(stderr, "\n*** property failed: %.*s\n", static_cast<int>(what.size()), what.data());
+    std::fprintf(stderr, "\n*** property failed: %.*s\n", static_cast<int>(what.size()),
+                 what.data());
     if (!detail.empty())
         std::fprintf(stderr, "%.*s\n", static_cast<int>(detail.size()), detail.data());
     std::abort();

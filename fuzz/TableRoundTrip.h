@@ -31,8 +31,8 @@ void checkTableRoundTrip(const char* fileName, std::string_view input, RowStore&
     require(second.load.status == XmlLoadStatus::Loaded && second.malformed.empty(),
             "a written table loads", second.load.message + second.malformed);
     require(second.droppedRead == 0 && second.droppedWrite == 0, "a written table fits its grids");
-    require(xml(read, write) == written, "a table: read -> write -> read -> write gives the same file",
-            written);
+    require(xml(read, write) == written,
+            "a table: read -> write -> read -> write gives the same file", written);
     require(sameFault(check(read, write), verdict),
             "a table gets the same verdict from its check after a round trip", written);
 }

@@ -14,18 +14,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The other readers of the same file see it alike.
     const BacnetMode mode = readBacnetMode(file);
     const LongDescriptionsRead longDescriptions = readLongDescriptions(file);
-    require(longDescriptions.load.status == first.load.status, "ParGen.xml loads alike for every reader");
+    require(longDescriptions.load.status == first.load.status,
+            "ParGen.xml loads alike for every reader");
     if (first.load.status != XmlLoadStatus::Loaded) {
-        require(first.record == CommunicationSettings{}, "a file that does not load gives the defaults");
+        require(first.record == CommunicationSettings{},
+                "a file that does not load gives the defaults");
         require(mode == BacnetMode::Ip, "a file that does not load gives BACnet/IP");
         return 0;
     }
 
     const std::string written = communicationSettingsXml(first.record);
-    const CommunicationSettingsLoad second = readCommunicationSettings(fuzz::inputFile("ParGen.xml", written));
-    require(second.load.status == XmlLoadStatus::Loaded, "the written ParGen.xml loads", second.load.message);
-    require(second.record == first.record, "ParGen.xml: read -> write -> read keeps the record", written);
-    require(communicationSettingsXml(second.record) == written, "ParGen.xml: writing again gives the same file");
+    const CommunicationSettingsLoad second =
+        readCommunicationSettings(fuzz::inputFile("ParGen.xml", written));
+    require(second.load.status == XmlLoadStatus::Loaded, "the written ParGen.xml loads",
+            second.load.message);
+    require(second.record == first.record, "ParGen.xml: read -> write -> read keeps the record",
+            written);
+    require(communicationSettingsXml(second.record) == written,
+            "ParGen.xml: writing again gives the same file");
     require(findCommunicationFault(first.record) == findCommunicationFault(second.record),
             "the check judges the record alike after a round trip");
     return 0;

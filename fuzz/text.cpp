@@ -35,10 +35,12 @@ void checkCodePages(std::string_view bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) c = '?';
     }
-    require(utf8ToWindows1252(utf8) == expected, "Windows-1252 -> UTF-8 -> Windows-1252 keeps the text");
+    require(utf8ToWindows1252(utf8) == expected,
+            "Windows-1252 -> UTF-8 -> Windows-1252 keeps the text");
 
     for (const bool bigEndian : {false, true})
-        require(fuzz::isValidUtf8(utf16ToUtf8(bytes, bigEndian)), "UTF-16 text becomes valid UTF-8");
+        require(fuzz::isValidUtf8(utf16ToUtf8(bytes, bigEndian)),
+                "UTF-16 text becomes valid UTF-8");
 
     if (fuzz::isValidUtf8(bytes)) {
         const std::string folded = foldCase(bytes);
@@ -66,7 +68,8 @@ void checkInteger(std::string_view text) {
     }
     while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
     const std::string_view limit = negative ? "9223372036854775808" : "9223372036854775807";
-    const bool fits = digits.size() < limit.size() || (digits.size() == limit.size() && digits <= limit);
+    const bool fits =
+        digits.size() < limit.size() || (digits.size() == limit.size() && digits <= limit);
     require(value.has_value() == fits, "an integer is taken exactly when it is in range", text);
     if (!value) return;
     const std::string expected = (negative && digits != "0" ? "-" : "") + std::string(digits);
@@ -86,7 +89,8 @@ void checkIpv4(std::string_view text) {
     for (std::size_t k = 0; k < ip.octets.size(); ++k)
         again += (k ? "." : "") + std::to_string(ip.octets[k]);
     const Ipv4Address reread = parseIpv4(again);
-    require(reread.valid && reread.octets == ip.octets, "a valid address reads back the same", text);
+    require(reread.valid && reread.octets == ip.octets, "a valid address reads back the same",
+            text);
     std::size_t dots = 0;
     for (const char c : text) dots += c == '.';
     require(dots == 3, "a valid address has four parts", text);

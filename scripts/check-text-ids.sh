@@ -19,7 +19,8 @@ if grep -rnE --include='*.cpp' --include='*.h' "$pattern" src fuzz bench tests \
 fi
 # Each name stands for an entry with an English text, and no entry has two names.
 named=$(sed -nE 's/^ +[A-Za-z0-9]+ = ([0-9]+),.*/\1/p' src/core/language/TextId.h | sort)
-defaults=$(sed -nE 's/^ +\{([0-9]+), ".*/\1/p' src/core/language/DefaultTexts.cpp | sort)
+# An entry opens its line with "{N," (a long text may go on in the next line).
+defaults=$(sed -nE 's/^ +\{([0-9]+),.*/\1/p' src/core/language/DefaultTexts.cpp | sort)
 if [ -n "$(uniq -d <<<"$named")" ] || [ -n "$(comm -23 <(echo "$named") <(echo "$defaults"))" ]; then
   echo "TextId.h: names without an English text, or two names for one entry:" \
     $(uniq -d <<<"$named") $(comm -23 <(echo "$named") <(echo "$defaults")) >&2

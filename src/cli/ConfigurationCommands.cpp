@@ -98,11 +98,21 @@ std::string jsonString(std::string_view text) {
     for (const char ch : text) {
         const unsigned char c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 char buf[8];
@@ -118,9 +128,12 @@ std::string jsonString(std::string_view text) {
 
 const char* levelWord(area::Level level) {
     switch (level) {
-    case area::Level::Error: return "error";
-    case area::Level::Warning: return "warning";
-    case area::Level::Note: return "note";
+    case area::Level::Error:
+        return "error";
+    case area::Level::Warning:
+        return "warning";
+    case area::Level::Note:
+        return "note";
     }
     return "";
 }

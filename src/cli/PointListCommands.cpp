@@ -66,8 +66,10 @@ TableArguments parseTableArguments(std::span<char* const> arguments, std::string
             positional.push_back(a);
         }
     }
-    if (!table) parsed.error = "--table is missing";
-    else if (positional.size() != 2) parsed.error = "expected CONFDIR and a file name";
+    if (!table)
+        parsed.error = "--table is missing";
+    else if (positional.size() != 2)
+        parsed.error = "expected CONFDIR and a file name";
     if (!parsed.error.empty()) return parsed;
     parsed.table = *table;
     parsed.confDir = pathFromUtf8(positional[0]);
@@ -100,9 +102,9 @@ int exportPointList(std::span<char* const> arguments) {
     if (const Outcome load = loadConfigurationTables(a.confDir, tables); !load.ok)
         return fail(load.message);
     const TextCatalogue catalogue = englishCatalogue();
-    const std::string csv = exportCsv(tables.grid(a.table), a.table,
-                                      a.flag ? HeaderNames::Attributes : HeaderNames::Titles,
-                                      catalogue);
+    const std::string csv =
+        exportCsv(tables.grid(a.table), a.table,
+                  a.flag ? HeaderNames::Attributes : HeaderNames::Titles, catalogue);
     const Outcome written = writeFileAtomically(a.file, csv);
     return written.ok ? kSuccess : fail(written.message);
 }

@@ -59,8 +59,8 @@ int ede(std::span<char* const> arguments, bool force) {
     if (const std::string refusal = exportRefusal(confDir, out, force); !refusal.empty())
         return reportFailure(refusal);
     const ImageSources files = ImageSources::inFolder(confDir);
-    const Outcome result = exports::writeEdeFile(
-        out, configurationNameOf(confDir), files.communicationFile, files.bacnetTableFile);
+    const Outcome result = exports::writeEdeFile(out, configurationNameOf(confDir),
+                                                 files.communicationFile, files.bacnetTableFile);
     return result.ok ? kSuccess : reportFailure(result.message);
 }
 
@@ -82,7 +82,7 @@ struct Command {
     std::string_view arguments; // as shown in the usage text
     std::string_view summary;
     std::size_t argumentCount; // kOwnArguments: the command reads its options itself
-    bool takesForce; // --force may stand anywhere after the command
+    bool takesForce;           // --force may stand anywhere after the command
     int (*run)(std::span<char* const> arguments, bool force);
     std::size_t optionalArguments = 0; // flags a command may take beyond argumentCount
 };
@@ -101,12 +101,14 @@ constexpr Command kCommands[] = {
      kOwnArguments, false, [](std::span<char* const> a, bool) { return cli::mapCommand(a); }},
     {"inspect", "FILE.bin [--json]", "decode an image; checksum and section addresses verified",
      kOwnArguments, false, [](std::span<char* const> a, bool) { return cli::inspectCommand(a); }},
-    {"export", "CONFDIR --table T OUT.csv", "write table T (bacnet-read, bacnet-write, snmp-read, "
-     "snmp-write) as CSV; --attribute-names heads the columns with the file's names", 4, false,
-     [](std::span<char* const> a, bool) { return cli::exportPointList(a); }, 1},
-    {"import", "CONFDIR --table T IN.csv", "replace table T with the CSV rows (--append: add "
-     "them); writes nothing unless the tables pass the check", 4, false,
-     [](std::span<char* const> a, bool) { return cli::importPointList(a); }, 1},
+    {"export", "CONFDIR --table T OUT.csv",
+     "write table T (bacnet-read, bacnet-write, snmp-read, "
+     "snmp-write) as CSV; --attribute-names heads the columns with the file's names",
+     4, false, [](std::span<char* const> a, bool) { return cli::exportPointList(a); }, 1},
+    {"import", "CONFDIR --table T IN.csv",
+     "replace table T with the CSV rows (--append: add "
+     "them); writes nothing unless the tables pass the check",
+     4, false, [](std::span<char* const> a, bool) { return cli::importPointList(a); }, 1},
     {"workbook", "CONFDIR OUT.xlsx", "write the four tables as one spreadsheet workbook", 2, false,
      [](std::span<char* const> a, bool) { return cli::exportWorkbook(a); }},
 };
@@ -118,7 +120,8 @@ void printUsage(std::FILE* to) {
         std::fprintf(to, "  %-28s %.*s\n", head.c_str(), static_cast<int>(c.summary.size()),
                      c.summary.data());
     }
-    std::fprintf(to, "\nAn existing OUT of ede or mib is replaced only with --force. Exit status: 0 done, 1 failed "
+    std::fprintf(to, "\nAn existing OUT of ede or mib is replaced only with --force. Exit status: "
+                     "0 done, 1 failed "
                      "(the message names the file and the reason), 2 bad usage.\n");
 }
 

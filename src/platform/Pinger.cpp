@@ -167,7 +167,8 @@ EchoStart IcmpSocketPinger::sendEcho(const std::array<std::uint8_t, 4>& address,
         return failed(name + systemReason(error));
     }
     return {EchoStart::Status::Sent,
-            std::make_unique<SocketAttempt>(fd, raw, to.sin_addr.s_addr, id, sequence), {}};
+            std::make_unique<SocketAttempt>(fd, raw, to.sin_addr.s_addr, id, sequence),
+            {}};
 #else
     (void)address;
     (void)payload;
@@ -182,14 +183,17 @@ EchoStart PingProgramPinger::sendEcho(const std::array<std::uint8_t, 4>& address
     if (program.isEmpty()) return unavailable("ping program: not found");
 
     const QString target = QStringLiteral("%1.%2.%3.%4")
-                               .arg(address[0]).arg(address[1]).arg(address[2]).arg(address[3]);
+                               .arg(address[0])
+                               .arg(address[1])
+                               .arg(address[2])
+                               .arg(address[3]);
     auto process = std::make_unique<QProcess>();
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     // Numeric output, quiet, one request, one second at most; the caller stops waiting earlier.
-    process->start(program, {QStringLiteral("-n"), QStringLiteral("-q"), QStringLiteral("-c"),
-                             QStringLiteral("1"), QStringLiteral("-W"), QStringLiteral("1"),
-                             target});
+    process->start(program,
+                   {QStringLiteral("-n"), QStringLiteral("-q"), QStringLiteral("-c"),
+                    QStringLiteral("1"), QStringLiteral("-W"), QStringLiteral("1"), target});
     if (!process->waitForStarted())
         return unavailable("ping program " + program.toStdString() + ": " +
                            process->errorString().toStdString());

@@ -28,9 +28,9 @@ inline constexpr std::chrono::milliseconds kRunPollInterval{10};
 // current folder when empty), and waits until it ends or `limit` has passed, looking every 10 ms.
 // `whileWaiting` is called after each look with the time waited so far, so the caller can keep
 // its windows painted.
-RunResult runProgramAndWait(
-    const std::filesystem::path& program, std::chrono::milliseconds limit,
-    const std::function<void(std::chrono::milliseconds waited)>& whileWaiting = {},
-    const std::filesystem::path& workingDirectory = {});
+RunResult
+runProgramAndWait(const std::filesystem::path& program, std::chrono::milliseconds limit,
+                  const std::function<void(std::chrono::milliseconds waited)>& whileWaiting = {},
+                  const std::filesystem::path& workingDirectory = {});
 
 } // namespace lintara

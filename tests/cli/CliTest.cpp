@@ -97,7 +97,8 @@ TEST_F(CliTest, BadUsageShowsTheUsageAndExitsWithTwo) {
 const char* const kBacnetTable =
     "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
     "Mnemonic=\"Room temperature 1\"/></BACnet_in_Read><BACnet_in_Write><row "
-    "Data_Type=\"Analog Out\" Eng_Unit=\"98\" Mnemonic=\"SP\"/></BACnet_in_Write></BACnet_to_Modbus>";
+    "Data_Type=\"Analog Out\" Eng_Unit=\"98\" "
+    "Mnemonic=\"SP\"/></BACnet_in_Write></BACnet_to_Modbus>";
 const char* const kSnmpTable =
     "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Description=\"temp\" Type=\"Int\"/>"
     "</SNMP_Trap_Read><SNMP_Trap_Write><row Enable=\"Y\" Description=\"\" Type=\"String\"/>"
@@ -167,20 +168,25 @@ TEST_F(CliTest, ExportFailuresNameTheFileAndTheReason) {
     EXPECT_THAT(reserved.err, HasSubstr("a name the MIB module defines itself"));
     EXPECT_FALSE(fs::exists(dir() / "g.mib"));
 
-    const CliOutcome unwritable = run({"ede", conf().string(), (dir() / "gone" / "o.csv").string()});
+    const CliOutcome unwritable =
+        run({"ede", conf().string(), (dir() / "gone" / "o.csv").string()});
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_THAT(unwritable.err, HasSubstr("o.csv"));
     EXPECT_THAT(unwritable.err, HasSubstr("No such file or directory"));
 
-    const CliOutcome noFolder = run({"ede", (dir() / "Nowhere").string(), (dir() / "o.csv").string()});
+    const CliOutcome noFolder =
+        run({"ede", (dir() / "Nowhere").string(), (dir() / "o.csv").string()});
     EXPECT_EQ(noFolder.exitCode, 1);
     EXPECT_THAT(noFolder.err, HasSubstr("Nowhere"));
     EXPECT_FALSE(fs::exists(dir() / "o.csv"));
 }
 
 TEST_F(CliTest, ExportBadUsageExitsWithTwo) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"ede"}, {"ede", "a"}, {"mib", "a", "b", "c"}, {"mib", "--force", "a"}, {"build", "a", "--force"}};
+    const std::vector<std::vector<std::string>> cases = {{"ede"},
+                                                         {"ede", "a"},
+                                                         {"mib", "a", "b", "c"},
+                                                         {"mib", "--force", "a"},
+                                                         {"build", "a", "--force"}};
     for (const auto& arguments : cases) {
         SCOPED_TRACE(testing::PrintToString(arguments));
         const CliOutcome r = run(arguments);

@@ -42,12 +42,17 @@ const char* const kBacnetXml =
 TEST_F(PointListCliTest, ExportThenImportLeavesTheFileByteForByte) {
     writeBytes(bacnetFile(), kBacnetXml);
     // The file as the tool writes it, so that the comparison is with its own output.
-    ASSERT_EQ(run({"export", conf().string(), "--table", "bacnet-read", (dir() / "r.csv").string()}).exitCode, 0);
-    ASSERT_EQ(run({"import", conf().string(), "--table", "bacnet-read", (dir() / "r.csv").string()}).exitCode, 0);
+    ASSERT_EQ(run({"export", conf().string(), "--table", "bacnet-read", (dir() / "r.csv").string()})
+                  .exitCode,
+              0);
+    ASSERT_EQ(run({"import", conf().string(), "--table", "bacnet-read", (dir() / "r.csv").string()})
+                  .exitCode,
+              0);
     const std::string written = readBytes(bacnetFile());
     for (const char* table : {"bacnet-read", "bacnet-write"}) {
         const std::string csv = (dir() / (std::string(table) + ".csv")).string();
-        const CliOutcome out = run({"export", conf().string(), "--table", table, csv, "--attribute-names"});
+        const CliOutcome out =
+            run({"export", conf().string(), "--table", table, csv, "--attribute-names"});
         ASSERT_EQ(out.exitCode, 0) << out.err;
         const CliOutcome in = run({"import", conf().string(), "--table", table, csv});
         ASSERT_EQ(in.exitCode, 0) << in.err;
@@ -65,9 +70,10 @@ TEST_F(PointListCliTest, ImportAppendsAndRefusesToWriteOnCheckFaultsListingAll) 
                                   "Analog Input;1;1021;;4;end\r\n"
                                   "Binary Input;1;5;;1;nobit\r\n");
     const CliOutcome bad = run({"import", conf().string(), "--table", "bacnet-read",
-                             (dir() / "bad.csv").string(), "--append"});
+                                (dir() / "bad.csv").string(), "--append"});
     EXPECT_EQ(bad.exitCode, 1);
-    EXPECT_THAT(bad.err, HasSubstr("Error row 3!! [BACnet in Read] Length with variable \"Access Door\""));
+    EXPECT_THAT(bad.err,
+                HasSubstr("Error row 3!! [BACnet in Read] Length with variable \"Access Door\""));
     EXPECT_THAT(bad.err, HasSubstr("Error row 4!! [BACnet in Read] Too many bytes"));
     EXPECT_THAT(bad.err, HasSubstr("Error row 5!! [BACnet in Read] Bit must be"));
     EXPECT_EQ(readBytes(bacnetFile()), before);
@@ -75,7 +81,7 @@ TEST_F(PointListCliTest, ImportAppendsAndRefusesToWriteOnCheckFaultsListingAll) 
     writeBytes(dir() / "good.csv", "Data Type,Eng. Unit,Position,Start Bit,Length,Mnemonic\r\n"
                                    "Accumulator,1,20,,4,count\r\n");
     const CliOutcome good = run({"import", conf().string(), "--table", "bacnet-read",
-                              (dir() / "good.csv").string(), "--append"});
+                                 (dir() / "good.csv").string(), "--append"});
     EXPECT_EQ(good.exitCode, 0) << good.err;
     const std::string after = readBytes(bacnetFile());
     EXPECT_LT(after.find("Pump é"), after.find("Mnemonic=\"count\""));
@@ -86,7 +92,8 @@ TEST_F(PointListCliTest, BadUsageAndUnreadableInput) {
     EXPECT_EQ(run({"import", conf().string(), "x.csv"}).exitCode, 2);
     fs::create_directories(conf());
     fs::create_directories(dir() / "folder.csv");
-    const CliOutcome r = run({"import", conf().string(), "--table", "snmp-read", (dir() / "folder.csv").string()});
+    const CliOutcome r =
+        run({"import", conf().string(), "--table", "snmp-read", (dir() / "folder.csv").string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_THAT(r.err, HasSubstr("folder.csv"));
 }
@@ -101,14 +108,14 @@ TEST_F(PointListCliTest, WorkbookReadBackWithOpenpyxlMatchesTheTables) {
     const CliOutcome r = run({"workbook", conf().string(), book.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const fs::path script = dir() / "dump.py";
-    writeBytes(script,
-               "import sys, openpyxl\n"
-               "wb = openpyxl.load_workbook(sys.argv[1])\n"
-               "for ws in wb.worksheets:\n"
-               "    print('#', ws.title, ws.freeze_panes, ws.auto_filter.ref)\n"
-               "    for row in ws.iter_rows(values_only=True):\n"
-               "        print('|'.join('' if v is None else str(v) for v in row))\n");
-    const CliOutcome dump = runCommand("\"" LINTARA_PYTHON3 "\" \"" + script.string() + "\" \"" + book.string() + "\"");
+    writeBytes(script, "import sys, openpyxl\n"
+                       "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                       "for ws in wb.worksheets:\n"
+                       "    print('#', ws.title, ws.freeze_panes, ws.auto_filter.ref)\n"
+                       "    for row in ws.iter_rows(values_only=True):\n"
+                       "        print('|'.join('' if v is None else str(v) for v in row))\n");
+    const CliOutcome dump =
+        runCommand("\"" LINTARA_PYTHON3 "\" \"" + script.string() + "\" \"" + book.string() + "\"");
     ASSERT_EQ(dump.exitCode, 0) << dump.err;
     EXPECT_EQ(dump.out,
               "# BACnet Read A2 A1:G3\n"

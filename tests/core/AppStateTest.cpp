@@ -92,7 +92,8 @@ TEST_F(StartUpTest, TheRememberedConfigurationBecomesActiveWithItsFiles) {
     EXPECT_EQ(state.bacnetTableFile, folder / "SNMP_BACnet_SetAccess.xml");
     EXPECT_EQ(state.snmpTableFile, folder / "SNMP_Trap.xml");
     EXPECT_EQ(state.bdtFile, folder / "BACnet_BDT.xml");
-    EXPECT_EQ(treeOf(folder), std::set<std::string>{"ParGen.xml"}) << "start-up touches no project file";
+    EXPECT_EQ(treeOf(folder), std::set<std::string>{"ParGen.xml"})
+        << "start-up touches no project file";
     EXPECT_EQ(readBytes(state.communicationFile), "<ParGen/>");
 }
 
@@ -131,8 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LostConfigurationCase{"FolderDeleted", "Plant A", kNothing},
         LostConfigurationCase{"OtherFolderOnly", "Plant A", folder("Plant B")},
-        LostConfigurationCase{"AFileOfThatName", "Plant A",
-                              [](const fs::path& app) { writeBytes(app / "PROJECTS" / "Plant A", "x"); }},
+        LostConfigurationCase{
+            "AFileOfThatName", "Plant A",
+            [](const fs::path& app) { writeBytes(app / "PROJECTS" / "Plant A", "x"); }},
         // names that break the naming rule stay inactive even when such a folder exists
         LostConfigurationCase{"LeadsOutOfProjects", "../Outside",
                               [](const fs::path& app) { fs::create_directories(app / "Outside"); }},
@@ -145,12 +147,14 @@ INSTANTIATE_TEST_SUITE_P(
         LostConfigurationCase{"TrailingBlank", "Plant ", folder("Plant ")}));
 
 TEST_F(StartUpTest, TheRememberedLanguageIsApplied) {
-    writeBytes(appDir() / "LANGUAGE" / "Deutsch.lng", "STR9 = Keine Konfiguration ge\xF6" "ffnet\r\n");
+    writeBytes(appDir() / "LANGUAGE" / "Deutsch.lng", "STR9 = Keine Konfiguration ge\xF6"
+                                                      "ffnet\r\n");
     remember("", "Deutsch");
     EXPECT_TRUE(startUp(state, appDir()).ok);
     EXPECT_EQ(state.settings.languageName, "Deutsch");
     TextCatalogue expected = defaultCatalogue();
-    expected.setByNumber(9, "Keine Konfiguration ge\xC3\xB6" "ffnet");
+    expected.setByNumber(9, "Keine Konfiguration ge\xC3\xB6"
+                            "ffnet");
     EXPECT_TRUE(sameCatalogue(state.catalogue, expected));
 }
 

@@ -28,9 +28,9 @@ using ::testing::HasSubstr;
 
 const std::string kParGen = "<Par_Gen><BACnet_Type>1</BACnet_Type>"
                             "<SNMP_Contact>Ops</SNMP_Contact></Par_Gen>";
-const std::string kBacnet =
-    "<BACnet_to_Modbus><BACnet_in_Read>" + xml(BacnetRow{.mnemonic = "T1"}) +
-    "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>";
+const std::string kBacnet = "<BACnet_to_Modbus><BACnet_in_Read>" +
+                            xml(BacnetRow{.mnemonic = "T1"}) +
+                            "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>";
 const std::string kSnmp = "<SNMP_Trap><SNMP_Trap_Read>" + xmlRead(SnmpRow{}) +
                           "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>";
 const std::string kSettings =
@@ -110,9 +110,8 @@ TEST_F(BadFilesTest, ARootAfterADeclarationCommentInstructionOrDoctypeIsRead) {
 }
 
 TEST_F(BadFilesTest, AnEntityFromTheDoctypeIsNotExpanded) {
-    writeBytes(conf() / "ParGen.xml",
-               "<!DOCTYPE Par_Gen [<!ENTITY who \"Someone Else\">]>"
-               "<Par_Gen><SNMP_Contact>&who;</SNMP_Contact></Par_Gen>");
+    writeBytes(conf() / "ParGen.xml", "<!DOCTYPE Par_Gen [<!ENTITY who \"Someone Else\">]>"
+                                      "<Par_Gen><SNMP_Contact>&who;</SNMP_Contact></Par_Gen>");
     EXPECT_EQ(readCommunicationSettings(conf() / "ParGen.xml").record.snmpContact, "&who;");
     build();
     const auto image = builder.image();
@@ -157,12 +156,9 @@ TEST_F(BadFilesTest, OnlyAnAbsentFileIsMissingAnythingElseThatIsNoRegularFileIsA
 
 TEST_F(BadFilesTest, TextThatIsNotUtf8IsMalformedWithFileAndLine) {
     const std::vector<std::pair<const char*, std::string>> badBytes = {
-        {"overlong slash", "\xC0\xAF"},
-        {"overlong three-byte", "\xE0\x80\xAF"},
-        {"surrogate", "\xED\xA0\x80"},
-        {"past U+10FFFF", "\xF4\x90\x80\x80"},
-        {"lone continuation byte", "\x80"},
-        {"cut sequence", "\xC3"},
+        {"overlong slash", "\xC0\xAF"},     {"overlong three-byte", "\xE0\x80\xAF"},
+        {"surrogate", "\xED\xA0\x80"},      {"past U+10FFFF", "\xF4\x90\x80\x80"},
+        {"lone continuation byte", "\x80"}, {"cut sequence", "\xC3"},
     };
     for (const auto& [name, bytes] : badBytes) {
         for (const Reader& reader : readers()) {
@@ -188,7 +184,8 @@ TEST_F(BadFilesTest, TextThatIsNotUtf8IsMalformedWithFileAndLine) {
     }
     // Well-formed UTF-8 up to four bytes, U+FFFD itself included, is read as it stands.
     const std::string good = "\xC3\xA9\xE2\x82\xAC\xEF\xBF\xBD\xF0\x9F\x98\x80";
-    writeBytes(conf() / "ParGen.xml", "<Par_Gen><SNMP_Contact>" + good + "</SNMP_Contact></Par_Gen>");
+    writeBytes(conf() / "ParGen.xml",
+               "<Par_Gen><SNMP_Contact>" + good + "</SNMP_Contact></Par_Gen>");
     const CommunicationSettingsLoad loaded = readCommunicationSettings(conf() / "ParGen.xml");
     EXPECT_EQ(loaded.load.status, XmlLoadStatus::Loaded) << loaded.load.message;
     EXPECT_EQ(loaded.record.snmpContact, good);
@@ -222,14 +219,15 @@ TEST_F(BadFilesTest, NumbersAtTheEdgeOfTheRangeCannotOverflowAnEndCheck) {
 
     // A String point's byte count becomes bits in a 16-bit field; a huge count wraps like the
     // field instead of overflowing on the way.
-    for (const char* numBits : {"9223372036854775807", "1152921504606846977", "-9223372036854775808"}) {
+    for (const char* numBits :
+         {"9223372036854775807", "1152921504606846977", "-9223372036854775808"}) {
         SCOPED_TRACE(numBits);
         SnmpRow row{.type = "String"};
         row.numBits = numBits;
         writeSnmp({xmlRead(row)}, {});
         build();
-        const auto expected = static_cast<std::uint16_t>(
-            static_cast<std::uint64_t>(std::stoll(numBits)) * 8u);
+        const auto expected =
+            static_cast<std::uint16_t>(static_cast<std::uint64_t>(std::stoll(numBits)) * 8u);
         EXPECT_EQ(u16(kSnmpRead + 4), expected);
     }
 }

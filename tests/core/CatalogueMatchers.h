@@ -7,7 +7,8 @@
 namespace lintara::test {
 
 // Compares every entry and names the ones that differ.
-::testing::AssertionResult sameCatalogue(const TextCatalogue& actual, const TextCatalogue& expected);
+::testing::AssertionResult sameCatalogue(const TextCatalogue& actual,
+                                         const TextCatalogue& expected);
 
 // A catalogue holding the built-in English texts and nothing else.
 TextCatalogue defaultCatalogue();

@@ -34,31 +34,64 @@ struct PasteCase {
 
 // The BACnet write grid: Length (5) is read-only, Swap (6) hidden.
 const PasteCase kCases[] = {
-    {"list item in another case", false, 1, bacnet::DataType, "analog INPUT\t62\t0",
+    {"list item in another case",
+     false,
+     1,
+     bacnet::DataType,
+     "analog INPUT\t62\t0",
      {{bacnet::DataType, "Analog Input"}, {bacnet::EngUnit, "62"}, {bacnet::Position, "0"}},
-     {}, 0},
-    {"a bad item is refused, its neighbours land", false, 1, bacnet::DataType, "Pump\t62\t2000",
+     {},
+     0},
+    {"a bad item is refused, its neighbours land",
+     false,
+     1,
+     bacnet::DataType,
+     "Pump\t62\t2000",
      {{bacnet::DataType, ""}, {bacnet::EngUnit, "62"}, {bacnet::Position, ""}},
-     {{bacnet::DataType, TextId::CellNotAnItem}, {bacnet::Position, TextId::CellNotAnItem}}, 0},
-    {"the hidden column is passed over", false, 1, bacnet::Length, "4\tname",
-     {{bacnet::Length, "4"}, {bacnet::Swap, ""}, {bacnet::Mnemonic, "name"}}, {}, 0},
-    {"a read-only cell is refused", true, 1, bacnet::StartBit, "3\t4\tx",
+     {{bacnet::DataType, TextId::CellNotAnItem}, {bacnet::Position, TextId::CellNotAnItem}},
+     0},
+    {"the hidden column is passed over",
+     false,
+     1,
+     bacnet::Length,
+     "4\tname",
+     {{bacnet::Length, "4"}, {bacnet::Swap, ""}, {bacnet::Mnemonic, "name"}},
+     {},
+     0},
+    {"a read-only cell is refused",
+     true,
+     1,
+     bacnet::StartBit,
+     "3\t4\tx",
      {{bacnet::StartBit, "3"}, {bacnet::Length, ""}, {bacnet::Mnemonic, "x"}},
-     {{bacnet::Length, TextId::CellReadOnly}}, 0},
-    {"a paste that starts in the last column", false, 1, bacnet::Mnemonic, "a\tb\tc",
-     {{bacnet::Mnemonic, "a"}}, {{bacnet::ColumnCount, TextId::CellBeyondLastColumn},
-      {bacnet::ColumnCount + 1, TextId::CellBeyondLastColumn}}, 0},
-    {"more rows than fit", false, 2000, bacnet::Mnemonic, "last\nx\ny\n",
-     {{bacnet::Mnemonic, "last"}}, {}, 2},
+     {{bacnet::Length, TextId::CellReadOnly}},
+     0},
+    {"a paste that starts in the last column",
+     false,
+     1,
+     bacnet::Mnemonic,
+     "a\tb\tc",
+     {{bacnet::Mnemonic, "a"}},
+     {{bacnet::ColumnCount, TextId::CellBeyondLastColumn},
+      {bacnet::ColumnCount + 1, TextId::CellBeyondLastColumn}},
+     0},
+    {"more rows than fit",
+     false,
+     2000,
+     bacnet::Mnemonic,
+     "last\nx\ny\n",
+     {{bacnet::Mnemonic, "last"}},
+     {},
+     2},
 };
 
 TEST(CellPaste, Cases) {
     for (const PasteCase& k : kCases) {
         SCOPED_TRACE(k.name);
         RowStore grid = makeBacnetGrid(k.writeGrid, 2000);
-        const PasteResult result =
-            pasteCells(grid, k.row, k.column, splitClipboardText(k.text));
-        for (const auto& [column, text] : k.expectedCells) EXPECT_EQ(grid.cell(k.row, column), text);
+        const PasteResult result = pasteCells(grid, k.row, k.column, splitClipboardText(k.text));
+        for (const auto& [column, text] : k.expectedCells)
+            EXPECT_EQ(grid.cell(k.row, column), text);
         std::vector<std::pair<int, TextId>> refused;
         for (const PastedCellRefusal& r : result.refused) refused.push_back({r.column, r.entry});
         EXPECT_EQ(refused, k.refused);
@@ -74,8 +107,8 @@ TEST(CellPaste, Cases) {
 
 TEST(CellPaste, CheckBoxWordsFillDownwards) {
     RowStore grid = makeSnmpGrid(false);
-    const PasteResult result =
-        pasteCells(grid, 3, snmp::R_OnChange, splitClipboardText("yes\ttrue\n0\tfalse\nmaybe\t1\n"));
+    const PasteResult result = pasteCells(grid, 3, snmp::R_OnChange,
+                                          splitClipboardText("yes\ttrue\n0\tfalse\nmaybe\t1\n"));
     EXPECT_EQ(grid.cell(3, snmp::R_OnChange), "Y");
     EXPECT_EQ(grid.cell(3, snmp::R_OnCommand), "Y");
     EXPECT_EQ(grid.cell(4, snmp::R_OnChange), "N");

@@ -28,20 +28,20 @@ void PrintTo(const CommunicationSettings& r, std::ostream* os) {
     for (const auto& s : r.subnetMask) q(s);
     *os << "GAT ";
     for (const auto& s : r.gateway) q(s);
-    *os << "flags " << r.gatewayEnabled << r.longDescriptionsIp << r.longDescriptionsMstp << r.bbmdEnabled << r.foreignDeviceEnabled
-        << " port ";
+    *os << "flags " << r.gatewayEnabled << r.longDescriptionsIp << r.longDescriptionsMstp
+        << r.bbmdEnabled << r.foreignDeviceEnabled << " port ";
     for (const auto* s : {&r.udpPort, &r.deviceName, &r.deviceInstance}) q(*s);
     *os << "type " << r.bacnetMode << " baud " << r.mstpBaudRate << " parity " << r.mstpParity
         << " mstp ";
-    for (const auto* s : {&r.mstpMacAddress, &r.mstpDeviceName, &r.mstpMaxMaster, &r.mstpMaxInfoFrames,
-                          &r.mstpDeviceInstance, &r.mstpNetworkNumber})
+    for (const auto* s : {&r.mstpMacAddress, &r.mstpDeviceName, &r.mstpMaxMaster,
+                          &r.mstpMaxInfoFrames, &r.mstpDeviceInstance, &r.mstpNetworkNumber})
         q(*s);
     *os << "snmp ";
     for (const auto* s : {&r.snmpStationName, &r.snmpContact, &r.snmpLocation, &r.snmpUser,
                           &r.authPassphrase, &r.privPassphrase})
         q(*s);
-    *os << "versions " << r.snmpV1 << r.snmpV2c << r.snmpV3 << " choices "
-        << r.securityLevel << r.authMode << r.privMode << '}';
+    *os << "versions " << r.snmpV1 << r.snmpV2c << r.snmpV3 << " choices " << r.securityLevel
+        << r.authMode << r.privMode << '}';
 }
 
 namespace {
@@ -127,36 +127,36 @@ TEST_P(ReadParGenTest, ReadsEachValueByItself) {
     const fs::path file = temp_.path() / "ParGen.xml";
     if (GetParam().file) writeBytes(file, *GetParam().file);
     const CommunicationSettingsLoad loaded = readCommunicationSettings(file);
-    EXPECT_EQ(loaded.load.status,
-              GetParam().file ? XmlLoadStatus::Loaded : XmlLoadStatus::Missing);
+    EXPECT_EQ(loaded.load.status, GetParam().file ? XmlLoadStatus::Loaded : XmlLoadStatus::Missing);
     EXPECT_EQ(loaded.record, GetParam().expected);
 }
 
 // Every value away from its default, written in an order of its own.
-const std::string kShuffled = parGen(
-    el("SNMP_VER3_PRIVACY_MODE", "AES") + el("SNMP_VER3_PRIVACY", "priv pass") +
-    el("SNMP_VER3_AUTHORITY_MODE", "SHA") + el("SNMP_VER3_AUTHORITY", "auth pass") +
-    el("SNMP_VER3_SECURITY_LEVEL", "Auth Priv") + el("SNMP_VER3_USER", "operator") +
-    el("SNMP_VERSION3", "1") + el("SNMP_VERSION2", "1") + el("SNMP_VERSION1", "1") +
-    el("SNMP_Location", "Hall 2") + el("SNMP_Contact", "Desk") +
-    el("SNMP_Name_of_Station", "agent7") + el("BACnet_Desc_Chars_Limit", "1") +
-    el("BACnet_Ser_Network", "9") + el("BACnet_Ser_DEV_IDE", "8") +
-    el("BACnet_Ser_Max_Info_Frames", "7") + el("BACnet_Ser_Max_Master", "6") +
-    el("BACnet_Ser_NAME_STA", "serial") + el("BACnet_Ser_ID", "5") +
-    el("BACnet_Ser_Parity", "2") + el("BACnet_Ser_Baudrate", "5") + el("BACnet_Type", "1") +
-    el("BACnet_EN_FDR", "1") + el("BACnet_EN_BBMD", "1") + el("BACnet_DEV_IDE", "4") +
-    el("BACnet_NAME_STA", "ipname") + el("BACnet_PORT", "47809") + el("BACnet_EN_GAT", "1") +
-    el("BACnet_GAT4", "254") + el("BACnet_GAT3", "3") + el("BACnet_GAT2", "2") +
-    el("BACnet_GAT1", "10") + el("BACnet_SM4", "252") + el("BACnet_SM3", "0") +
-    el("BACnet_SM2", "0") + el("BACnet_SM1", "254") + el("BACnet_IP4", "9") +
-    el("BACnet_IP3", "8") + el("BACnet_IP2", "7") + el("BACnet_IP1", "10"));
+const std::string kShuffled =
+    parGen(el("SNMP_VER3_PRIVACY_MODE", "AES") + el("SNMP_VER3_PRIVACY", "priv pass") +
+           el("SNMP_VER3_AUTHORITY_MODE", "SHA") + el("SNMP_VER3_AUTHORITY", "auth pass") +
+           el("SNMP_VER3_SECURITY_LEVEL", "Auth Priv") + el("SNMP_VER3_USER", "operator") +
+           el("SNMP_VERSION3", "1") + el("SNMP_VERSION2", "1") + el("SNMP_VERSION1", "1") +
+           el("SNMP_Location", "Hall 2") + el("SNMP_Contact", "Desk") +
+           el("SNMP_Name_of_Station", "agent7") + el("BACnet_Desc_Chars_Limit", "1") +
+           el("BACnet_Ser_Network", "9") + el("BACnet_Ser_DEV_IDE", "8") +
+           el("BACnet_Ser_Max_Info_Frames", "7") + el("BACnet_Ser_Max_Master", "6") +
+           el("BACnet_Ser_NAME_STA", "serial") + el("BACnet_Ser_ID", "5") +
+           el("BACnet_Ser_Parity", "2") + el("BACnet_Ser_Baudrate", "5") + el("BACnet_Type", "1") +
+           el("BACnet_EN_FDR", "1") + el("BACnet_EN_BBMD", "1") + el("BACnet_DEV_IDE", "4") +
+           el("BACnet_NAME_STA", "ipname") + el("BACnet_PORT", "47809") + el("BACnet_EN_GAT", "1") +
+           el("BACnet_GAT4", "254") + el("BACnet_GAT3", "3") + el("BACnet_GAT2", "2") +
+           el("BACnet_GAT1", "10") + el("BACnet_SM4", "252") + el("BACnet_SM3", "0") +
+           el("BACnet_SM2", "0") + el("BACnet_SM1", "254") + el("BACnet_IP4", "9") +
+           el("BACnet_IP3", "8") + el("BACnet_IP2", "7") + el("BACnet_IP1", "10"));
 
 CommunicationSettings shuffledValues() {
     return defaultsWith([](CommunicationSettings& r) {
         r.ipAddress = {"10", "7", "8", "9"};
         r.subnetMask = {"254", "0", "0", "252"};
         r.gateway = {"10", "2", "3", "254"};
-        r.gatewayEnabled = r.longDescriptionsIp = r.longDescriptionsMstp = r.bbmdEnabled = r.foreignDeviceEnabled = true;
+        r.gatewayEnabled = r.longDescriptionsIp = r.longDescriptionsMstp = r.bbmdEnabled =
+            r.foreignDeviceEnabled = true;
         r.udpPort = "47809";
         r.deviceName = "ipname";
         r.deviceInstance = "4";
@@ -243,7 +243,9 @@ INSTANTIATE_TEST_SUITE_P(
                         el("BACnet_Desc_Chars_Limit", "1 ")),
                  defaultsWith([](CommunicationSettings& r) { r.snmpV2c = true; })},
         ReadCase{"DescriptionLimitTicksBothBoxes", parGen(el("BACnet_Desc_Chars_Limit", "1")),
-                 defaultsWith([](CommunicationSettings& r) { r.longDescriptionsIp = r.longDescriptionsMstp = true; })},
+                 defaultsWith([](CommunicationSettings& r) {
+                     r.longDescriptionsIp = r.longDescriptionsMstp = true;
+                 })},
         ReadCase{"DescriptionLimitAtTheSerialPlace",
                  parGen(el("BACnet_Type", "1") + el("BACnet_Ser_Network", "1") +
                         el("BACnet_Desc_Chars_Limit", "1")),
@@ -262,14 +264,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"TextsKeptAsWritten",
                  parGen(el("BACnet_PORT", " 47808 ") + el("BACnet_SM2", "abc") +
                         el("BACnet_Ser_ID", "500") + el("BACnet_NAME_STA", "&lt;&amp;&gt;") +
-                        el("SNMP_Location", "Geb\xC3\xA4ude S\xC3\xBC" "d") +
+                        el("SNMP_Location", "Geb\xC3\xA4ude S\xC3\xBC"
+                                            "d") +
                         el("SNMP_VER3_AUTHORITY", "<![CDATA[a<b]]>")),
                  defaultsWith([](CommunicationSettings& r) {
                      r.udpPort = " 47808 ";
                      r.subnetMask[1] = "abc";
                      r.mstpMacAddress = "500";
                      r.deviceName = "<&>";
-                     r.snmpLocation = "Geb\xC3\xA4ude S\xC3\xBC" "d";
+                     r.snmpLocation = "Geb\xC3\xA4ude S\xC3\xBC"
+                                      "d";
                      r.authPassphrase = "a<b";
                  })},
         // an element that is not a single text keeps that value's default, and only that one
@@ -281,15 +285,14 @@ INSTANTIATE_TEST_SUITE_P(
                         el("BACnet_DEV_IDE", "42")),
                  defaultsWith([](CommunicationSettings& r) { r.deviceInstance = "42"; })},
         ReadCase{"FirstOfTwoElementsWins",
-                 parGen(el("BACnet_IP1", "10") + el("BACnet_IP1", "11") +
-                        el("BACnet_Type", "1") + el("BACnet_Type", "0")),
+                 parGen(el("BACnet_IP1", "10") + el("BACnet_IP1", "11") + el("BACnet_Type", "1") +
+                        el("BACnet_Type", "0")),
                  defaultsWith([](CommunicationSettings& r) {
                      r.ipAddress[0] = "10";
                      r.bacnetMode = 1;
                  })},
         ReadCase{"NamesComparedWithCase",
-                 parGen(el("bacnet_type", "1") + el("BACNET_PORT", "1") +
-                        el("SNMP_Version1", "1")),
+                 parGen(el("bacnet_type", "1") + el("BACNET_PORT", "1") + el("SNMP_Version1", "1")),
                  CommunicationSettings{}},
         ReadCase{"ElementsBelowTheRootOnly",
                  parGen("<Group>" + el("BACnet_Type", "1") + el("BACnet_PORT", "1") + "</Group>"),
@@ -396,13 +399,14 @@ TEST(ParGenXmlTest, TheDescriptionLimitStandsOnceAtTheSelectedModesPlace) {
         {1, false, true, "BACnet_Ser_Network", "1"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "type " << c.type << " boxes " << c.ipBox
-                                          << c.mstpBox);
-        const auto children = childrenOf(communicationSettingsXml(defaultsWith([&](CommunicationSettings& r) {
-            r.bacnetMode = c.type;
-            r.longDescriptionsIp = c.ipBox;
-            r.longDescriptionsMstp = c.mstpBox;
-        })));
+        SCOPED_TRACE(::testing::Message()
+                     << "type " << c.type << " boxes " << c.ipBox << c.mstpBox);
+        const auto children =
+            childrenOf(communicationSettingsXml(defaultsWith([&](CommunicationSettings& r) {
+                r.bacnetMode = c.type;
+                r.longDescriptionsIp = c.ipBox;
+                r.longDescriptionsMstp = c.mstpBox;
+            })));
         ASSERT_EQ(children.size(), 40u);
         std::vector<std::size_t> at;
         for (std::size_t i = 0; i < children.size(); ++i)
@@ -425,7 +429,8 @@ TEST_F(WriteParGenTest, EveryValueSurvivesARoundTrip) {
             r.gateway = {"999", "1.5", "\xC3\xA4", "2"};
             r.udpPort = "<&>";
             r.deviceName = "  padded name  ";
-            r.mstpDeviceName = "Geb\xC3\xA4ude \"S\xC3\xBC" "d\" 'x'";
+            r.mstpDeviceName = "Geb\xC3\xA4ude \"S\xC3\xBC"
+                               "d\" 'x'";
             r.snmpContact = "]]> <!-- no -->";
             r.snmpUser = "\xE2\x82\xAC user";
             r.authPassphrase = "p&ss<word>";

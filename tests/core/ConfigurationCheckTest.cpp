@@ -62,7 +62,8 @@ TEST_F(ConfigurationCheckTest, FindsEveryRowFaultThenTheTableFaults) {
     const std::vector<Line> editorLines = editorLinesOf(check);
     const std::vector<Line> expected = {
         {"BACnet_in_Read", 1001, Level::Error, texts[TextId::BacnetReadEngUnitRange].substr(0, 30)},
-        {"BACnet_in_Read", 1002, Level::Error, texts[TextId::BacnetReadAnalogInputLength].substr(0, 30)},
+        {"BACnet_in_Read", 1002, Level::Error,
+         texts[TextId::BacnetReadAnalogInputLength].substr(0, 30)},
         {"BACnet_in_Write", 1, Level::Error, texts[TextId::BacnetWriteBitRange].substr(0, 30)},
         {"", 0, Level::Error, texts[TextId::TooManyRequests].substr(0, 30)},
         {"SNMP_Trap_Write", 2, Level::Error, texts[TextId::SnmpWritePositionRange].substr(0, 30)},

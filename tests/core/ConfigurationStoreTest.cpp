@@ -39,29 +39,32 @@ TEST_P(ConfigurationNameTest, FollowsTheWindowsRulesEverywhere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ConfigurationNameTest,
-    ::testing::Values(
-        NameCase{"", false}, NameCase{".", false}, NameCase{"..", false},
-        NameCase{"a<b", false}, NameCase{"a>b", false}, NameCase{"a:b", false},
-        NameCase{"a\"b", false}, NameCase{"a/b", false}, NameCase{"a\\b", false},
-        NameCase{"a|b", false}, NameCase{"a?b", false}, NameCase{"a*b", false},
-        NameCase{"../x", false}, NameCase{"..\\x", false},
-        NameCase{"tab\there", false}, NameCase{"line\nbreak", false},
-        NameCase{std::string("nul\0byte", 8), false}, NameCase{"\x1F", false},
-        NameCase{"Plant.", false}, NameCase{"Plant ", false}, NameCase{"Plant...", false},
-        // reserved device names, with or without an extension, in any case
-        NameCase{"CON", false}, NameCase{"con", false}, NameCase{"con.txt", false},
-        NameCase{"PRN", false}, NameCase{"AUX", false}, NameCase{"NUL", false},
-        NameCase{"Nul.tar.gz", false}, NameCase{"COM1", false}, NameCase{"com9", false},
-        NameCase{"LPT1", false}, NameCase{"LPT9.x", false},
-        // near misses of device names are ordinary names
-        NameCase{"COM0", true}, NameCase{"LPT0", true}, NameCase{"COM10", true},
-        NameCase{"CONSOLE", true}, NameCase{"CONFIG.x", true}, NameCase{"xCON", true},
-        NameCase{"AUXILIARY", true},
-        // ordinary names
-        NameCase{"Plant A", true}, NameCase{" leading blank", true}, NameCase{"a.b", true},
-        NameCase{".hidden", true}, NameCase{"...x", true}, NameCase{"Name (2) & co, #1 = 100%", true},
-        NameCase{"Geb\xC3\xA4ude S\xC3\xBC" "d", true}, NameCase{"\xE5\x90\x8D\xE5\x89\x8D", true},
-        NameCase{"x", true}));
+    ::testing::Values(NameCase{"", false}, NameCase{".", false}, NameCase{"..", false},
+                      NameCase{"a<b", false}, NameCase{"a>b", false}, NameCase{"a:b", false},
+                      NameCase{"a\"b", false}, NameCase{"a/b", false}, NameCase{"a\\b", false},
+                      NameCase{"a|b", false}, NameCase{"a?b", false}, NameCase{"a*b", false},
+                      NameCase{"../x", false}, NameCase{"..\\x", false},
+                      NameCase{"tab\there", false}, NameCase{"line\nbreak", false},
+                      NameCase{std::string("nul\0byte", 8), false}, NameCase{"\x1F", false},
+                      NameCase{"Plant.", false}, NameCase{"Plant ", false},
+                      NameCase{"Plant...", false},
+                      // reserved device names, with or without an extension, in any case
+                      NameCase{"CON", false}, NameCase{"con", false}, NameCase{"con.txt", false},
+                      NameCase{"PRN", false}, NameCase{"AUX", false}, NameCase{"NUL", false},
+                      NameCase{"Nul.tar.gz", false}, NameCase{"COM1", false},
+                      NameCase{"com9", false}, NameCase{"LPT1", false}, NameCase{"LPT9.x", false},
+                      // near misses of device names are ordinary names
+                      NameCase{"COM0", true}, NameCase{"LPT0", true}, NameCase{"COM10", true},
+                      NameCase{"CONSOLE", true}, NameCase{"CONFIG.x", true}, NameCase{"xCON", true},
+                      NameCase{"AUXILIARY", true},
+                      // ordinary names
+                      NameCase{"Plant A", true}, NameCase{" leading blank", true},
+                      NameCase{"a.b", true}, NameCase{".hidden", true}, NameCase{"...x", true},
+                      NameCase{"Name (2) & co, #1 = 100%", true},
+                      NameCase{"Geb\xC3\xA4ude S\xC3\xBC"
+                               "d",
+                               true},
+                      NameCase{"\xE5\x90\x8D\xE5\x89\x8D", true}, NameCase{"x", true}));
 
 // ---- creating --------------------------------------------------------------------------------
 
@@ -72,15 +75,19 @@ protected:
 };
 
 TEST_F(CreateConfigurationTest, CreatesTheFolderAndItsBinFolderAndNoFile) {
-    for (const std::string name : {"Plant A", "Geb\xC3\xA4ude S\xC3\xBC" "d", " lead"}) {
+    for (const std::string name : {"Plant A",
+                                   "Geb\xC3\xA4ude S\xC3\xBC"
+                                   "d",
+                                   " lead"}) {
         SCOPED_TRACE(name);
         const CreateResult result = createConfiguration(projects(), name);
         EXPECT_EQ(result.outcome, CreateOutcome::Created);
         EXPECT_EQ(result.entry, std::nullopt);
         EXPECT_EQ(treeOf(projects() / u8path(name)), std::set<std::string>{"bin/"});
     }
-    EXPECT_THAT(listConfigurations(projects()),
-                UnorderedElementsAre(" lead", "Plant A", "Geb\xC3\xA4ude S\xC3\xBC" "d"));
+    EXPECT_THAT(listConfigurations(projects()), UnorderedElementsAre(" lead", "Plant A",
+                                                                     "Geb\xC3\xA4ude S\xC3\xBC"
+                                                                     "d"));
 }
 
 TEST_F(CreateConfigurationTest, AnEmptyNameIsRefusedWithEntry32) {
@@ -93,7 +100,7 @@ TEST_F(CreateConfigurationTest, AnEmptyNameIsRefusedWithEntry32) {
 
 TEST_F(CreateConfigurationTest, AnExistingNameInAnyCaseIsRefusedWithEntry31) {
     writeBytes(projects() / "Plant A" / "ParGen.xml", "<keep/>");
-    fs::create_directory(projects() / u8path("\xC3\x84rger"));  // Ärger
+    fs::create_directory(projects() / u8path("\xC3\x84rger")); // Ärger
     const auto before = treeOf(dir());
     for (const std::string name : {"Plant A", "plant a", "PLANT A", "\xC3\xA4rger" /* ärger */}) {
         SCOPED_TRACE(name);
@@ -108,7 +115,7 @@ TEST_F(CreateConfigurationTest, AnExistingNameInAnyCaseIsRefusedWithEntry31) {
 TEST_F(CreateConfigurationTest, RefusedNamesCreateNothingAnywhere) {
     const auto before = treeOf(dir());
     for (const std::string name : {"a:b", "what?", "../Outside", "sub/dir", "..", ".", "CON",
-                                    "lpt3.txt", "Plant.", "Plant ", "tab\tname", "a*"}) {
+                                   "lpt3.txt", "Plant.", "Plant ", "tab\tname", "a*"}) {
         SCOPED_TRACE(name);
         const CreateResult result = createConfiguration(projects(), name);
         EXPECT_EQ(result.outcome, CreateOutcome::Refused);
@@ -136,7 +143,8 @@ TEST_F(CreateConfigurationTest, AMissingProjectsFolderIsRefusedWithEntry30) {
 // ---- listing and finding ---------------------------------------------------------------------
 
 TEST_F(CreateConfigurationTest, ListsFoldersOnlySortedWithoutRegardToCase) {
-    for (const char* name : {"beta", "Alpha", "GAMMA", "delta"}) fs::create_directory(projects() / name);
+    for (const char* name : {"beta", "Alpha", "GAMMA", "delta"})
+        fs::create_directory(projects() / name);
     writeBytes(projects() / "notes.txt", "x");
     writeBytes(projects() / "Lintara.xml", "x");
     writeBytes(projects() / "beta" / "ParGen.xml", "x"); // inner files and folders are not listed
@@ -158,8 +166,9 @@ TEST(SearchOpenConfTest, FindsTheFirstEntryEqualWithoutRegardToCase) {
         int position;
     };
     const std::vector<Case> cases = {
-        {"Alpha", 0}, {"ALPHA", 0}, {"Beta", 1}, {"BETA", 1}, {"GEB\xC3\x84UDE", 3},
-        {"plant a", 4}, {"Alp", -1}, {"Alpha ", -1}, {"Plant", -1}, {"", -1}, {"Gamma", -1},
+        {"Alpha", 0},          {"ALPHA", 0},   {"Beta", 1},   {"BETA", 1},
+        {"GEB\xC3\x84UDE", 3}, {"plant a", 4}, {"Alp", -1},   {"Alpha ", -1},
+        {"Plant", -1},         {"", -1},       {"Gamma", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(findConfiguration(list, c.name), c.position) << c.name;
     EXPECT_EQ(findConfiguration({}, "Alpha"), -1);

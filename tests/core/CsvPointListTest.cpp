@@ -52,10 +52,12 @@ Tables bacnetTables() {
 
 Tables snmpTables() {
     Tables t{makeSnmpGrid(false), makeSnmpGrid(true), PointTable::SnmpRead, PointTable::SnmpWrite};
-    fillRow(t.read, 1, {"Y", "Public", "Int", "Y", "N", "Y", "1000", "0", "3", "32", "temp1",
-                        "192.168.1.125", "Float * 10", "line one\r\nline \"two\""});
-    fillRow(t.read, 2, {"N", "Private", "String", "N", "N", "N", "", "20", "0", "16", "name2",
-                        "10.0.0.1", "None", "a;b,c"});
+    fillRow(t.read, 1,
+            {"Y", "Public", "Int", "Y", "N", "Y", "1000", "0", "3", "32", "temp1", "192.168.1.125",
+             "Float * 10", "line one\r\nline \"two\""});
+    fillRow(t.read, 2,
+            {"N", "Private", "String", "N", "N", "N", "", "20", "0", "16", "name2", "10.0.0.1",
+             "None", "a;b,c"});
     fillRow(t.write, 1, {"Y", "Public", "Int", "5", "0", "8", "set1", "Float / 10", "Ünïcode"});
     return t;
 }
@@ -78,9 +80,10 @@ TEST_P(RoundTrip, ReproducesTheFileByteForByte) {
         EXPECT_EQ(read.encoding, TextEncoding::Utf8WithBom);
         RowStore& target = write ? copy.write : copy.read;
         // Something to replace: a leftover row beyond the imported ones.
-        target.setCell(5, keyColumn(table), target.column(keyColumn(table)).items.empty()
-                                                ? "Public"
-                                                : target.column(keyColumn(table)).items.front());
+        target.setCell(5, keyColumn(table),
+                       target.column(keyColumn(table)).items.empty()
+                           ? "Public"
+                           : target.column(keyColumn(table)).items.front());
         placeRows(target, table, read.rows, false);
     }
     EXPECT_EQ(copy.xml(), original.xml());
@@ -93,8 +96,10 @@ INSTANTIATE_TEST_SUITE_P(BothFilesBothHeaders, RoundTrip,
 
 TEST(CsvExport, WritesCommaSeparatedCrLfLinesQuotedWhereNeeded) {
     const Tables t = bacnetTables();
-    const std::string csv = exportCsv(t.write, PointTable::BacnetWrite, HeaderNames::Attributes, english());
-    EXPECT_EQ(csv, "\xEF\xBB\xBF" "Data_Type,Eng_Unit,Position,Bit,Length,Swap,Mnemonic\r\n"
+    const std::string csv =
+        exportCsv(t.write, PointTable::BacnetWrite, HeaderNames::Attributes, english());
+    EXPECT_EQ(csv, "\xEF\xBB\xBF"
+                   "Data_Type,Eng_Unit,Position,Bit,Length,Swap,Mnemonic\r\n"
                    "Binary Out,95,10,3,1,,Pump\t1\r\n");
 }
 
@@ -139,16 +144,20 @@ TEST(CsvImport, Encodings) {
         std::optional<TextId> faultEntry;
     };
     const Case cases[] = {
-        {header + "Analog Input,1,0,,4,Caf\xC3\xA9\r\n", TextEncoding::Utf8, "Caf\xC3\xA9", std::nullopt},
+        {header + "Analog Input,1,0,,4,Caf\xC3\xA9\r\n", TextEncoding::Utf8, "Caf\xC3\xA9",
+         std::nullopt},
         {"\xEF\xBB\xBF" + header + "Analog Input,1,0,,4,Caf\xC3\xA9\r\n", TextEncoding::Utf8WithBom,
          "Caf\xC3\xA9", std::nullopt},
         {header + "Analog Input,1,0,,4,Caf\xE9 \x80\r\n", TextEncoding::Windows1252,
          "Caf\xC3\xA9 \xE2\x82\xAC", std::nullopt},
         // Neither: 0x81 has no character in Windows-1252.
-        {header + "Analog Input,1,0,,4,Caf\xE9\x81\r\n", TextEncoding::Utf8, "", TextId::CsvBadText},
+        {header + "Analog Input,1,0,,4,Caf\xE9\x81\r\n", TextEncoding::Utf8, "",
+         TextId::CsvBadText},
         {"\xEF\xBB\xBF" + header + "Analog Input,1,0,,4,Caf\xE9\r\n", TextEncoding::Utf8, "",
          TextId::CsvBadBomText},
-        {"\xFF\xFE" "D\0", TextEncoding::Utf8, "", TextId::CsvUtf16},
+        {"\xFF\xFE"
+         "D\0",
+         TextEncoding::Utf8, "", TextId::CsvUtf16},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.bytes);
@@ -170,7 +179,8 @@ TEST(CsvImport, ListsEveryFaultOfTheFileAndImportsNothing) {
     const std::string csv = "Enable,Community Name,Type,Description,Colour\r\n";
     const CsvRead header = readCsv(csv, PointTable::SnmpRead, c);
     ASSERT_EQ(header.faults.size(), 1u);
-    EXPECT_EQ(faultMessage(header.faults[0], c), "CSV row 1Unknown column in the first line: Colour");
+    EXPECT_EQ(faultMessage(header.faults[0], c),
+              "CSV row 1Unknown column in the first line: Colour");
 
     const std::string cells = "Enable,Community Name,Type,Description,Type\r\n"
                               "maybe,Public,Float,abcdefghijklmnopq,Int\r\n";
@@ -237,8 +247,10 @@ TEST(CellInput, FitsTextsToTheColumnsEditor) {
         SCOPED_TRACE(k.text);
         const CellInput fit = fitCellText(snmp.column(k.column), k.text);
         EXPECT_EQ(fit.accepted, k.accepted);
-        if (k.accepted) EXPECT_EQ(fit.text, k.stored);
-        else EXPECT_NE(fit.refusalEntry, TextId{});
+        if (k.accepted)
+            EXPECT_EQ(fit.text, k.stored);
+        else
+            EXPECT_NE(fit.refusalEntry, TextId{});
     }
 }
 
@@ -270,10 +282,13 @@ TEST(ImportReport, ListsEveryRowTheCheckRefuses) {
     const std::vector<RowFault> faults = bacnetFaults(t.read, t.write, 2000, c);
     ASSERT_EQ(faults.size(), 3u);
     EXPECT_EQ(faults[0].row, 4);
-    EXPECT_EQ(faults[0].message, c[TextId::BacnetErrorRow] + "4" + c[TextId::BacnetReadAccessDoorLength]);
-    EXPECT_EQ(faults[1].message, c[TextId::BacnetErrorRow] + "5" + c[TextId::BacnetReadTooManyBytes]);
+    EXPECT_EQ(faults[0].message,
+              c[TextId::BacnetErrorRow] + "4" + c[TextId::BacnetReadAccessDoorLength]);
+    EXPECT_EQ(faults[1].message,
+              c[TextId::BacnetErrorRow] + "5" + c[TextId::BacnetReadTooManyBytes]);
     EXPECT_EQ(faults[2].table, PointTable::BacnetWrite);
-    EXPECT_EQ(faults[2].message, c[TextId::BacnetErrorRow] + "2" + c[TextId::BacnetWriteEngUnitRange]);
+    EXPECT_EQ(faults[2].message,
+              c[TextId::BacnetErrorRow] + "2" + c[TextId::BacnetWriteEngUnitRange]);
 
     // The object limit spans both grids.
     EXPECT_EQ(bacnetFaults(bacnetTables().read, bacnetTables().write, 3, c).back().message,
@@ -290,7 +305,8 @@ TEST(ImportReport, NamesEveryEnabledRowSharingADescription) {
     ASSERT_EQ(faults.size(), 3u);
     EXPECT_EQ(faults[0].row, 1);
     EXPECT_THAT(faults[0].message, HasSubstr("used by another enabled row: temp1"));
-    EXPECT_EQ(faults[1].message, c[TextId::SnmpErrorRow] + "3" + c[TextId::SnmpReadCommunityInvalid]);
+    EXPECT_EQ(faults[1].message,
+              c[TextId::SnmpErrorRow] + "3" + c[TextId::SnmpReadCommunityInvalid]);
     EXPECT_EQ(faults[2].table, PointTable::SnmpWrite);
 }
 

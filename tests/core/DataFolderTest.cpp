@@ -94,7 +94,7 @@ TEST_F(DataFolderTest, CreatedDataFolderIsOpenToItsOwnerOnly) {
     for (const fs::path& made : {dir() / ".local", dir() / ".local" / "share", folder})
         EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
     EXPECT_EQ(treeOf(dir()), (std::set<std::string>{".local/", ".local/share/",
-                                                     ".local/share/lintara-lt30276/", "program/"}));
+                                                    ".local/share/lintara-lt30276/", "program/"}));
 }
 
 TEST_F(DataFolderTest, WritableFolderProbe) {

@@ -41,7 +41,8 @@ const std::vector<std::string> kHeading = {
     "# keyname;device obj.-instance;object-name;object-type;object-instance;description;unit-code;",
 };
 
-std::string row(const std::string& type, const std::string& mnemonic, const std::string& unit = "62") {
+std::string row(const std::string& type, const std::string& mnemonic,
+                const std::string& unit = "62") {
     return "<row Data_Type=\"" + type + "\" Eng_Unit=\"" + unit +
            "\" Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"N\" Mnemonic=\"" + mnemonic + "\"/>";
 }
@@ -92,12 +93,14 @@ protected:
 };
 
 TEST_F(EdeFileTest, TwoObjectsLineForLineWithNamesCutAndWholeKeynames) {
-    writeBytes(parGen(), "<Par_Gen><BACnet_Type>0</BACnet_Type><BACnet_DEV_IDE>47808</BACnet_DEV_IDE>"
-                         "<BACnet_Ser_DEV_IDE>9</BACnet_Ser_DEV_IDE></Par_Gen>");
+    writeBytes(parGen(),
+               "<Par_Gen><BACnet_Type>0</BACnet_Type><BACnet_DEV_IDE>47808</BACnet_DEV_IDE>"
+               "<BACnet_Ser_DEV_IDE>9</BACnet_Ser_DEV_IDE></Par_Gen>");
     writeBytes(access(), table({row("Analog Input", "Room temperature 1", "62")},
                                {row("Analog Out", "SP", "98")}));
     std::vector<std::string> expected = kHeading;
-    expected.push_back("47808_Room temperature 1_0;47808;Room temperature;0;0;Room temperature;62;");
+    expected.push_back(
+        "47808_Room temperature 1_0;47808;Room temperature;0;0;Room temperature;62;");
     expected.push_back("47808_SP_0;47808;SP;1;0;SP;98;");
     EXPECT_THAT(exportLines(), ElementsAreArray(expected));
 }
@@ -106,9 +109,9 @@ TEST_F(EdeFileTest, InstancesCountPerTypeReadRowsFirst) {
     writeBytes(access(), table({row("Multi State Value", "a"), row("Binary Input", "b"),
                                 row("Multi State Value", "c")},
                                {row("Binary Input", "d"), row("Analog Out", "e")}));
-    EXPECT_THAT(objectLines(), ElementsAre("_a_0;;a;19;0;a;62;", "_b_0;;b;3;0;b;62;",
-                                           "_c_1;;c;19;1;c;62;", "_d_1;;d;3;1;d;62;",
-                                           "_e_0;;e;1;0;e;62;"));
+    EXPECT_THAT(objectLines(),
+                ElementsAre("_a_0;;a;19;0;a;62;", "_b_0;;b;3;0;b;62;", "_c_1;;c;19;1;c;62;",
+                            "_d_1;;d;3;1;d;62;", "_e_0;;e;1;0;e;62;"));
 }
 
 TEST_F(EdeFileTest, ObjectTypeNumbersByDataType) {
@@ -117,13 +120,27 @@ TEST_F(EdeFileTest, ObjectTypeNumbersByDataType) {
         int number;
     };
     const Case cases[] = {
-        {"Analog Input", 0},          {"ANALOG OUT", 1},           {"analog value", 2},
-        {"Binary Input", 3},          {"Binary Out", 4},           {"Binary Value", 5},
-        {"Multi State Input", 13},    {"Multi State Output", 14},  {"Multi State Value", 19},
-        {"Life Safety Point", 21},    {"Life Safety Zone", 22},    {"Accumulator", 23},
-        {"Access Door", 30},          {"CharacterString Value", 40}, {"DateTime Value", 44},
-        {"Integer Value", 45},        {"Large Analog Value", 46},  {"Octet String", 47},
-        {"Positive Integer Value", 48}, {"  Binary Out \t", 4},    {"Analog", 0},
+        {"Analog Input", 0},
+        {"ANALOG OUT", 1},
+        {"analog value", 2},
+        {"Binary Input", 3},
+        {"Binary Out", 4},
+        {"Binary Value", 5},
+        {"Multi State Input", 13},
+        {"Multi State Output", 14},
+        {"Multi State Value", 19},
+        {"Life Safety Point", 21},
+        {"Life Safety Zone", 22},
+        {"Accumulator", 23},
+        {"Access Door", 30},
+        {"CharacterString Value", 40},
+        {"DateTime Value", 44},
+        {"Integer Value", 45},
+        {"Large Analog Value", 46},
+        {"Octet String", 47},
+        {"Positive Integer Value", 48},
+        {"  Binary Out \t", 4},
+        {"Analog", 0},
         {"", 0},
     };
     for (const Case& c : cases)
@@ -196,8 +213,10 @@ TEST_F(EdeFileTest, FaultyInputIsReportedAndLeavesTheOldFile) {
         {"not well-formed", "<BACnet_to_Modbus><BACnet_in_Read>", "SNMP_BACnet_SetAccess.xml"},
         {"a section missing", "<BACnet_to_Modbus><BACnet_in_Read/></BACnet_to_Modbus>",
          "BACnet_in_Write"},
-        {"a semicolon in a mnemonic", table({row("Analog Input", "a;b")}, {}), "row 1 of BACnet_in_Read"},
-        {"a line break in a mnemonic", table({}, {row("Analog Out", "ok"), row("Analog Out", "a&#10;b")}),
+        {"a semicolon in a mnemonic", table({row("Analog Input", "a;b")}, {}),
+         "row 1 of BACnet_in_Read"},
+        {"a line break in a mnemonic",
+         table({}, {row("Analog Out", "ok"), row("Analog Out", "a&#10;b")}),
          "row 2 of BACnet_in_Write"},
         // The loader refuses the whole file, naming the line, before any row is looked at.
         {"not UTF-8", table({row("Analog Input", "caf\xE9")}, {}), "line 1 is not valid UTF-8"},
@@ -222,9 +241,12 @@ TEST_F(EdeFileTest, AFileThatCannotBeWrittenIsNamedWithTheReason) {
 
 TEST(EdeFileNameTest, CsvAddedUnlessTheNameEndsInIt) {
     const std::pair<const char*, const char*> cases[] = {
-        {"objects", "objects.csv"},         {"objects.CSV", "objects.CSV"},
-        {"objects.Csv", "objects.Csv"},     {"objects.txt", "objects.txt.csv"},
-        {"csv", "csv.csv"},                 {".csv", ".csv"},
+        {"objects", "objects.csv"},
+        {"objects.CSV", "objects.CSV"},
+        {"objects.Csv", "objects.Csv"},
+        {"objects.txt", "objects.txt.csv"},
+        {"csv", "csv.csv"},
+        {".csv", ".csv"},
         {"/p/a.csv.bak", "/p/a.csv.bak.csv"},
     };
     for (const auto& [chosen, expected] : cases) EXPECT_EQ(edeFileName(chosen), expected) << chosen;

@@ -19,19 +19,24 @@ TEST(UnitCategoriesTest, EveryNamedCodeIsListedExactlyOnce) {
     std::map<int, int> seen;
     for (const UnitCategory& category : unitCategories())
         for (const int code : category.codes) ++seen[code];
-    for (int code = 0; code <= kLastUnitCode; ++code)
-        EXPECT_EQ(seen[code], 1) << "code " << code;
+    for (int code = 0; code <= kLastUnitCode; ++code) EXPECT_EQ(seen[code], 1) << "code " << code;
     EXPECT_EQ(seen.size(), 237u) << "a listed code has no name";
 }
 
 TEST(UnitCategoriesTest, NamesAndSizesInListOrder) {
     const std::vector<std::pair<std::string, std::size_t>> expected = {
-        {"Acceleration", 1}, {"Area", 4},     {"Currency", 10},     {"Electrical", 35},
-        {"Energy", 15},      {"Enthalpy", 5}, {"Entropy", 4},       {"Force", 1},
-        {"Frequency", 6},    {"Humidity", 2}, {"Length", 7},        {"Light", 7},
-        {"Mass", 5},         {"Mass Flow", 9}, {"Power", 8},        {"Pressure", 12},
-        {"Temperature", 9},  {"Time", 9},     {"Torque", 1},        {"Velocity", 9},
-        {"Volume", 6},       {"Volumetric Flow", 13}, {"Other", 59},
+        {"Acceleration", 1}, {"Area", 4},
+        {"Currency", 10},    {"Electrical", 35},
+        {"Energy", 15},      {"Enthalpy", 5},
+        {"Entropy", 4},      {"Force", 1},
+        {"Frequency", 6},    {"Humidity", 2},
+        {"Length", 7},       {"Light", 7},
+        {"Mass", 5},         {"Mass Flow", 9},
+        {"Power", 8},        {"Pressure", 12},
+        {"Temperature", 9},  {"Time", 9},
+        {"Torque", 1},       {"Velocity", 9},
+        {"Volume", 6},       {"Volumetric Flow", 13},
+        {"Other", 59},
     };
     std::vector<std::pair<std::string, std::size_t>> actual;
     for (const UnitCategory& category : unitCategories())

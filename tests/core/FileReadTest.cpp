@@ -18,7 +18,9 @@ using ::testing::HasSubstr;
 class FileReadTest : public test::TempDirTest {};
 
 TEST_F(FileReadTest, ReadsBinaryBytes) {
-    const std::string bytes("\xEF\xBB\xBF" "a\r\n\0b", 8);
+    const std::string bytes("\xEF\xBB\xBF"
+                            "a\r\n\0b",
+                            8);
     writeBytes(dir() / "f", bytes);
     std::string read;
     const Outcome outcome = readWholeFile(dir() / "f", read);

@@ -52,14 +52,14 @@ TEST_F(ImageTest, ChecksumIsTheSumOfTheBlockBytesWhateverTheContent) {
     const std::vector<std::function<void()>> configurations = {
         [&] {
             writeCommunicationSettings({{"BACnet_Type", "1"},
-                         {"BACnet_Ser_Baudrate", "5"},
-                         {"SNMP_Contact", "\xC3\xBF\xC3\xBF"}});
+                                        {"BACnet_Ser_Baudrate", "5"},
+                                        {"SNMP_Contact", "\xC3\xBF\xC3\xBF"}});
         },
         [&] {
             writeCommunicationSettings({{"SNMP_VERSION3", "1"},
-                         {"SNMP_VER3_SECURITY_LEVEL", "Auth Priv"},
-                         {"SNMP_VER3_AUTHORITY", "zzzzzzzzzzzzzzzz"},
-                         {"BACnet_DEV_IDE", "4194303"}});
+                                        {"SNMP_VER3_SECURITY_LEVEL", "Auth Priv"},
+                                        {"SNMP_VER3_AUTHORITY", "zzzzzzzzzzzzzzzz"},
+                                        {"BACnet_DEV_IDE", "4194303"}});
         },
         [&] {
             writeBacnet({{.type = "Octet String"}, {.type = "Accumulator"}},
@@ -83,10 +83,10 @@ class ImageFullTest : public ImageTest {
 protected:
     void writeFull(const std::string& name) {
         writeCommunicationSettings({{"BACnet_EN_GAT", "1"},
-                     {"BACnet_NAME_STA", name},
-                     {"SNMP_VERSION3", "1"},
-                     {"SNMP_VER3_SECURITY_LEVEL", "Auth Priv"},
-                     {"SNMP_VER3_USER", name}});
+                                    {"BACnet_NAME_STA", name},
+                                    {"SNMP_VERSION3", "1"},
+                                    {"SNMP_VER3_SECURITY_LEVEL", "Auth Priv"},
+                                    {"SNMP_VER3_USER", name}});
         writeBacnet({{.mnemonic = name}, {.type = "Binary Input", .bit = "3", .length = ""}},
                     {{.type = "Analog Out", .mnemonic = name + "w"}});
         writeSnmp({xmlRead({.community = name, .ipAddress = "10.0.0.1"})},

@@ -72,13 +72,13 @@ TEST_F(ParameterBlockTest, GatewayOnlyWhenEnabledWithExactlyOne) {
 
 TEST_F(ParameterBlockTest, AddressOctetsKeepTheirLowByteOrTakeTheirDefault) {
     writeCommunicationSettings({{"BACnet_IP1", "300"},
-                 {"BACnet_IP2", "abc"},
-                 {"BACnet_IP3", ""},
-                 {"BACnet_IP4", "-1"},
-                 {"BACnet_SM1", "255"},
-                 {"BACnet_SM2", " 255"},
-                 {"BACnet_SM3", "0"},
-                 {"BACnet_SM4", "256"}});
+                                {"BACnet_IP2", "abc"},
+                                {"BACnet_IP3", ""},
+                                {"BACnet_IP4", "-1"},
+                                {"BACnet_SM1", "255"},
+                                {"BACnet_SM2", " 255"},
+                                {"BACnet_SM3", "0"},
+                                {"BACnet_SM4", "256"}});
     build();
     EXPECT_EQ(octets(40), "44.168.0.255");
     EXPECT_EQ(octets(44), "255.255.0.0");

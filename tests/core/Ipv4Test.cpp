@@ -45,21 +45,14 @@ TEST(Ipv4Test, TableCellRuleReadsFourOctetsStepByStep) {
 TEST(Ipv4Test, PlainRuleAcceptsOnlyPlainDottedDecimal) {
     using Bytes = std::array<std::uint8_t, 4>;
     const std::pair<const char*, std::optional<Bytes>> cases[] = {
-        {"127.0.0.1", Bytes{127, 0, 0, 1}},
-        {"255.255.255.255", Bytes{255, 255, 255, 255}},
+        {"127.0.0.1", Bytes{127, 0, 0, 1}}, {"255.255.255.255", Bytes{255, 255, 255, 255}},
         {"010.0.0.1", Bytes{10, 0, 0, 1}}, // decimal, never octal
-        {"127.0.0", std::nullopt},
-        {"127.0.0.1.", std::nullopt},
-        {"127.0.0.1.1", std::nullopt},
-        {".127.0.0", std::nullopt},
-        {"127.0.0.256", std::nullopt},
-        {"127.0.0.0001", std::nullopt},
-        {" 127.0.0.1", std::nullopt},
-        {"127.0.0.+1", std::nullopt},
-        {"0x7f.0.0.1", std::nullopt},
-        {"-1.0.0.1", std::nullopt},
-        {"127.0.0.1 -c 9", std::nullopt},
-        {"", std::nullopt},
+        {"127.0.0", std::nullopt},          {"127.0.0.1.", std::nullopt},
+        {"127.0.0.1.1", std::nullopt},      {".127.0.0", std::nullopt},
+        {"127.0.0.256", std::nullopt},      {"127.0.0.0001", std::nullopt},
+        {" 127.0.0.1", std::nullopt},       {"127.0.0.+1", std::nullopt},
+        {"0x7f.0.0.1", std::nullopt},       {"-1.0.0.1", std::nullopt},
+        {"127.0.0.1 -c 9", std::nullopt},   {"", std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);

@@ -101,17 +101,20 @@ TEST_P(LanguageFileEncodingTest, AppliesEveryLine) {
     EXPECT_TRUE(sameCatalogue(catalogue, expected));
 }
 
-const std::string kGruesse = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC"; // "Grüße €" in UTF-8
+const std::string kGruesse = "Gr\xC3\xBC\xC3\x9F"
+                             "e \xE2\x82\xAC"; // "Grüße €" in UTF-8
 
 INSTANTIATE_TEST_SUITE_P(
     Encodings, LanguageFileEncodingTest,
     ::testing::Values(
-        EncodingCase{"Utf8Bom", "\xEF\xBB\xBFSTR9 = " + kGruesse + "\r\nSTR10 = b\r\n",
+        EncodingCase{"Utf8Bom",
+                     "\xEF\xBB\xBFSTR9 = " + kGruesse + "\r\nSTR10 = b\r\n",
                      {{9, kGruesse}, {10, "b"}}},
-        EncodingCase{"Utf16LeBom", utf16(U"STR9 = Grüße €\r\nSTR10 = b\r\n", false),
+        EncodingCase{"Utf16LeBom",
+                     utf16(U"STR9 = Grüße €\r\nSTR10 = b\r\n", false),
                      {{9, kGruesse}, {10, "b"}}},
-        EncodingCase{"Utf16BeBom", utf16(U"STR9 = Grüße €\nSTR10 = b", true),
-                     {{9, kGruesse}, {10, "b"}}},
+        EncodingCase{
+            "Utf16BeBom", utf16(U"STR9 = Grüße €\nSTR10 = b", true), {{9, kGruesse}, {10, "b"}}},
         // code units whose bytes look like CR and LF must not end a line
         EncodingCase{"Utf16LeLineEndBytesInsideCharacters",
                      utf16(U"STR9 = \u010A\u0D0A\U0001F600\r\nSTR10 = b", false),
@@ -119,24 +122,27 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"Utf16BeLineEndBytesInsideCharacters",
                      utf16(U"STR9 = \u0A0D\u0D0A\nSTR10 = b", true),
                      {{9, "\xE0\xA8\x8D\xE0\xB4\x8A"}, {10, "b"}}},
-        EncodingCase{"Windows1252", "STR9 = Gr\xFC\xDF" "e \x80\r\nSTR10 = \xE4\r\n",
+        EncodingCase{"Windows1252",
+                     "STR9 = Gr\xFC\xDF"
+                     "e \x80\r\nSTR10 = \xE4\r\n",
                      {{9, kGruesse}, {10, "\xC3\xA4"}}},
         EncodingCase{"Windows1252Pilcrows", "STR23 = \xB6 \xB6\r\n", {{23, " "}}},
         // without a mark, UTF-8 bytes are read as two Windows-1252 characters
         EncodingCase{"Utf8WithoutBomIsWindows1252", "STR10 = \xC3\xA4", {{10, "\xC3\x83\xC2\xA4"}}},
-        EncodingCase{"LfLineEnds", "STR9 = a\nSTR10 = b\nSTR11 = c\n",
-                     {{9, "a"}, {10, "b"}, {11, "c"}}},
-        EncodingCase{"CrLineEnds", "STR9 = a\rSTR10 = b\rSTR11 = c\r",
-                     {{9, "a"}, {10, "b"}, {11, "c"}}},
-        EncodingCase{"MixedLineEnds", "STR9 = a\r\n\r\nSTR10 = b\n\rSTR11 = c\rSTR12 = d",
+        EncodingCase{
+            "LfLineEnds", "STR9 = a\nSTR10 = b\nSTR11 = c\n", {{9, "a"}, {10, "b"}, {11, "c"}}},
+        EncodingCase{
+            "CrLineEnds", "STR9 = a\rSTR10 = b\rSTR11 = c\r", {{9, "a"}, {10, "b"}, {11, "c"}}},
+        EncodingCase{"MixedLineEnds",
+                     "STR9 = a\r\n\r\nSTR10 = b\n\rSTR11 = c\rSTR12 = d",
                      {{9, "a"}, {10, "b"}, {11, "c"}, {12, "d"}}},
         EncodingCase{"LastLineWithoutLineEnd", "STR9 = a\r\nSTR10 = b", {{9, "a"}, {10, "b"}}},
-        EncodingCase{"LaterLineWins", "STR9 = first\r\nSTR9 = second\r\nSTR9 =\r\n",
-                     {{9, "second"}}},
+        EncodingCase{
+            "LaterLineWins", "STR9 = first\r\nSTR9 = second\r\nSTR9 =\r\n", {{9, "second"}}},
         EncodingCase{"HeadingsAndCommentsIgnored",
-                     "[Deutsch]\r\n# comment\r\n\r\n   \r\nSTR9 = a\r\n", {{9, "a"}}},
-        EncodingCase{"Empty", "", {}},
-        EncodingCase{"BomOnly", "\xEF\xBB\xBF", {}}));
+                     "[Deutsch]\r\n# comment\r\n\r\n   \r\nSTR9 = a\r\n",
+                     {{9, "a"}}},
+        EncodingCase{"Empty", "", {}}, EncodingCase{"BomOnly", "\xEF\xBB\xBF", {}}));
 
 // ---- loading by name -------------------------------------------------------------------------
 
@@ -211,11 +217,15 @@ TEST_F(InitLanguageTest, AMissingLanguageFallsBackToEnglishLng) {
 
 TEST_F(InitLanguageTest, ThePresentLanguageFileAppliesAndTheNameStays) {
     writeLanguage("English", "STR10 = from English.lng\r\n");
-    writeLanguage("Fran\xC3\xA7" "ais", "STR9 = Aucune configuration ouverte \r\n");
-    std::string name = "Fran\xC3\xA7" "ais";
+    writeLanguage("Fran\xC3\xA7"
+                  "ais",
+                  "STR9 = Aucune configuration ouverte \r\n");
+    std::string name = "Fran\xC3\xA7"
+                       "ais";
     TextCatalogue catalogue;
     EXPECT_TRUE(loadCatalogue(catalogue, languageDir(), name).ok);
-    EXPECT_EQ(name, "Fran\xC3\xA7" "ais");
+    EXPECT_EQ(name, "Fran\xC3\xA7"
+                    "ais");
     TextCatalogue expected = defaultCatalogue();
     expected.setByNumber(9, "Aucune configuration ouverte");
     EXPECT_TRUE(sameCatalogue(catalogue, expected));

@@ -34,9 +34,7 @@ struct PageCase {
     std::vector<std::string> shown;
 };
 
-void PrintTo(const PageCase& c, std::ostream* os) {
-    *os << c.files << " files, page " << c.page;
-}
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.files << " files, page " << c.page; }
 
 class LanguagePageTest : public ::testing::TestWithParam<PageCase> {};
 
@@ -63,20 +61,19 @@ INSTANTIATE_TEST_SUITE_P(
     Pages, LanguagePageTest,
     ::testing::Values(
         // no files: "Page 1 / 0" and no slot; whether the idle Next button shows is open
-        PageCase{0, 1, 0, false, std::nullopt, {}},
-        PageCase{1, 1, 1, false, false, names(1, 1)},
-        PageCase{6, 1, 1, false, false, names(1, 6)},
-        PageCase{7, 1, 2, false, true, names(1, 6)},
-        PageCase{7, 2, 2, true, false, names(7, 7)},
-        PageCase{12, 2, 2, true, false, names(7, 12)},
-        PageCase{13, 1, 3, false, true, names(1, 6)},
-        PageCase{13, 2, 3, true, true, names(7, 12)},
+        PageCase{0, 1, 0, false, std::nullopt, {}}, PageCase{1, 1, 1, false, false, names(1, 1)},
+        PageCase{6, 1, 1, false, false, names(1, 6)}, PageCase{7, 1, 2, false, true, names(1, 6)},
+        PageCase{7, 2, 2, true, false, names(7, 7)}, PageCase{12, 2, 2, true, false, names(7, 12)},
+        PageCase{13, 1, 3, false, true, names(1, 6)}, PageCase{13, 2, 3, true, true, names(7, 12)},
         PageCase{13, 3, 3, true, false, names(13, 13)}));
 
 TEST(LanguageNameTest, DropsTheLastFourCharacters) {
     EXPECT_EQ(languageNameOf("Deutsch.lng"), "Deutsch");
     EXPECT_EQ(languageNameOf("ENGLISH.LNG"), "ENGLISH");
-    EXPECT_EQ(languageNameOf("Fran\xC3\xA7" "ais.lng"), "Fran\xC3\xA7" "ais");
+    EXPECT_EQ(languageNameOf("Fran\xC3\xA7"
+                             "ais.lng"),
+              "Fran\xC3\xA7"
+              "ais");
     EXPECT_EQ(languageNameOf("my.own.lng"), "my.own");
 }
 
@@ -89,15 +86,15 @@ TEST_F(ListLanguageFilesTest, ListsPlainLanguageFilesSortedWithoutRegardToCase) 
                              "Zulu.lng", "Polski.Lng"})
         writeBytes(dir() / test::u8path(name), "STR9 = x");
     // not language files
-    for (const char* name : {"English.bmp", "DefaultFlag.bmp", "Deutsch.lng.bak", "Deutsch.lngx",
-                             "readme.txt", "lng"})
+    for (const char* name :
+         {"English.bmp", "DefaultFlag.bmp", "Deutsch.lng.bak", "Deutsch.lngx", "readme.txt", "lng"})
         writeBytes(dir() / name, "x");
     fs::create_directory(dir() / "Folder.lng");
     fs::create_symlink(dir() / "Zulu.lng", dir() / "Link.lng");
     fs::create_symlink(dir() / "missing", dir() / "Broken.lng");
     writeBytes(dir() / "ReadOnly.lng", "STR9 = x");
-    fs::permissions(dir() / "ReadOnly.lng", fs::perms::owner_read | fs::perms::group_read |
-                                                fs::perms::others_read);
+    fs::permissions(dir() / "ReadOnly.lng",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
     EXPECT_THAT(listLanguageFiles(dir()),
                 ElementsAre("Deutsch.lng", "english.lng", "Espa\xC3\xB1ol.LNG", "ITALIANO.lng",

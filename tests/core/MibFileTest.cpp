@@ -17,15 +17,14 @@ using test::writeBytes;
 using ::testing::HasSubstr;
 
 std::string readRow(const char* enable, const char* description, const char* type) {
-    return std::string("<row Enable=\"") + enable +
-           "\" Community_Name=\"public\" Type=\"" + type +
+    return std::string("<row Enable=\"") + enable + "\" Community_Name=\"public\" Type=\"" + type +
            "\" On_Change=\"N\" On_Command=\"N\" On_Timer=\"N\" Time=\"\" Position=\"0\" "
-           "Bit=\"0\" Num_Bits=\"16\" Description=\"" + description +
-           "\" IP_Address=\"127.0.0.1\" Conversion=\"None\" Mnemonic=\"\"/>";
+           "Bit=\"0\" Num_Bits=\"16\" Description=\"" +
+           description + "\" IP_Address=\"127.0.0.1\" Conversion=\"None\" Mnemonic=\"\"/>";
 }
 std::string writeRow(const char* enable, const char* description, const char* type) {
-    return std::string("<row Enable=\"") + enable + "\" Community_Name=\"private\" Type=\"" +
-           type + "\" Position=\"0\" Bit=\"0\" Num_Bits=\"16\" Description=\"" + description +
+    return std::string("<row Enable=\"") + enable + "\" Community_Name=\"private\" Type=\"" + type +
+           "\" Position=\"0\" Bit=\"0\" Num_Bits=\"16\" Description=\"" + description +
            "\" Conversion=\"None\" Mnemonic=\"\"/>";
 }
 std::string table(const std::vector<std::string>& read, const std::vector<std::string>& write) {
@@ -93,16 +92,18 @@ TEST_F(MibFileTest, EnabledRowsAreNumberedAmongTheEnabledRows) {
     EXPECT_THAT(lines, ::testing::Contains(
                            "d OBJECT-TYPE SYNTAX INTEGER MAX-ACCESS read-only STATUS current "
                            "DESCRIPTION \"d\" ::= { bufferinval 2 }"));
-    EXPECT_THAT(lines, ::testing::Contains("trapval2 NOTIFICATION-TYPE OBJECTS { d } STATUS current "
-                                           "DESCRIPTION \"d\" ::= { trapsval 2 }"));
+    EXPECT_THAT(lines,
+                ::testing::Contains("trapval2 NOTIFICATION-TYPE OBJECTS { d } STATUS current "
+                                    "DESCRIPTION \"d\" ::= { trapsval 2 }"));
 }
 
 TEST_F(MibFileTest, NamesTheModuleDefinesItself) {
     for (const char* name :
-         {"identity", "marvolt", "gateway", "application", "data", "hellostring", "countin",
-          "countout", "bufferin", "bufferinblk1", "bufferinblk8", "bufferinval", "bufferinval1",
-          "bufferinval300", "bufferout", "bufferoutblk3", "bufferoutval", "bufferoutval12",
-          "traps", "trapsval", "trapval1", "trapval256", "enterprises"})
+         {"identity",      "marvolt",      "gateway",        "application",    "data",
+          "hellostring",   "countin",      "countout",       "bufferin",       "bufferinblk1",
+          "bufferinblk8",  "bufferinval",  "bufferinval1",   "bufferinval300", "bufferout",
+          "bufferoutblk3", "bufferoutval", "bufferoutval12", "traps",          "trapsval",
+          "trapval1",      "trapval256",   "enterprises"})
         EXPECT_TRUE(isMibModuleName(name)) << name;
     for (const char* name : {"", "temp", "datas", "bufferinblk9", "bufferinblk10", "bufferinvalx",
                              "trapval", "trapvalue1", "Data", "countin2"})
@@ -115,7 +116,9 @@ TEST_F(MibFileTest, DescriptionsThatWouldBreakTheModuleAreRefused) {
         const char* says;
     };
     const std::vector<Case> cases = {
-        {table({readRow("Y", "countin", "Int")}, {}), "row 1 of SNMP_Trap_Read has the description \"countin\", a name the MIB module defines itself"},
+        {table({readRow("Y", "countin", "Int")}, {}),
+         "row 1 of SNMP_Trap_Read has the description \"countin\", a name the MIB module defines "
+         "itself"},
         {table({}, {writeRow("Y", "a", "Int"), writeRow("Y", "trapval2", "Int")}),
          "row 2 of SNMP_Trap_Write has the description \"trapval2\""},
         {table({readRow("Y", "temp", "Int")}, {writeRow("Y", "temp", "Int")}),

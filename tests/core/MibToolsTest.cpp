@@ -58,9 +58,8 @@ TEST_F(MibToolsTest, EveryNameResolvesAndTheModuleHasNoError) {
     std::vector<std::pair<std::string, std::string>> names;
     const std::string base = ".1.3.6.1.4.1.32473.1.1.";
     for (std::size_t n = 1; n <= read.size(); ++n) {
-        const std::string name = read[n - 1].description.empty()
-                                     ? "bufferinval" + std::to_string(n)
-                                     : read[n - 1].description;
+        const std::string name = read[n - 1].description.empty() ? "bufferinval" + std::to_string(n)
+                                                                 : read[n - 1].description;
         names.push_back({name, base + "1.4.9." + std::to_string(n)});
         names.push_back({"trapval" + std::to_string(n), base + "2.1." + std::to_string(n)});
     }
@@ -75,18 +74,18 @@ TEST_F(MibToolsTest, EveryNameResolvesAndTheModuleHasNoError) {
     names.push_back({"identity", ".1.3.6.1.4.1.32473.2"});
 
     for (const auto& [name, oid] : names) {
-        const ToolRun r = runShell("snmptranslate -M \"" + mibs().string() + "\" -m GATEWAY -On GATEWAY::" +
-                                   name,
-                               dir() / "snmptranslate.txt");
+        const ToolRun r =
+            runShell("snmptranslate -M \"" + mibs().string() + "\" -m GATEWAY -On GATEWAY::" + name,
+                     dir() / "snmptranslate.txt");
         EXPECT_EQ(r.status, 0) << name << ": " << r.output;
         // net-snmp's own complaints about the standard modules go to standard error; the OID is
         // the last line.
         EXPECT_THAT(r.output, ::testing::EndsWith(oid + "\n")) << name;
     }
 
-    const ToolRun lint = runShell("SMIPATH=\"" + mibs().string() + "\" smilint -l 3 \"" +
-                                  module().string() + "\"",
-                              dir() / "smilint.txt");
+    const ToolRun lint =
+        runShell("SMIPATH=\"" + mibs().string() + "\" smilint -l 3 \"" + module().string() + "\"",
+                 dir() / "smilint.txt");
     EXPECT_EQ(lint.output, "") << "smilint -l 3 reports:\n" << lint.output;
 }
 
@@ -98,9 +97,9 @@ TEST_F(MibToolsTest, SmilintReportsAFaultyModule) {
             line = "trapval1 NOTIFICATION-TYPE SYNTAX INTEGER MAX-ACCESS read-only STATUS current "
                    "DESCRIPTION \"temp\" ::= { trapsval 1 }";
     ASSERT_TRUE(writeLines(module(), lines).ok);
-    const ToolRun lint = runShell("SMIPATH=\"" + mibs().string() + "\" smilint -l 3 \"" +
-                                  module().string() + "\"",
-                              dir() / "smilint.txt");
+    const ToolRun lint =
+        runShell("SMIPATH=\"" + mibs().string() + "\" smilint -l 3 \"" + module().string() + "\"",
+                 dir() / "smilint.txt");
     EXPECT_THAT(lint.output, ::testing::HasSubstr("syntax error"));
 }
 

@@ -34,7 +34,8 @@ TEST(ProductTypesTest, EveryCaptionEndsWithExactlyOneBlank) {
         const std::string caption(p.caption);
         EXPECT_THAT(caption, EndsWith(" ")) << p.type;
         EXPECT_THAT(caption, ::testing::Not(EndsWith("  "))) << p.type;
-        EXPECT_THAT(caption, StartsWith(p.type == 2016 ? "Norwick - Lintara " : "Marvolt - Lintara "))
+        EXPECT_THAT(caption,
+                    StartsWith(p.type == 2016 ? "Norwick - Lintara " : "Marvolt - Lintara "))
             << p.type;
     }
 }
@@ -57,13 +58,12 @@ TEST(ProductTypesTest, CodesAreUnique) {
 
 TEST(ProductTypesTest, StepButtonRowsSplitTheButtonList) {
     using Rows = std::vector<std::vector<std::string_view>>;
-    EXPECT_EQ(stepButtonRows(), (Rows{{"Set BACnet Access"},
-                                      {"Set SNMP Access"},
-                                      {"BACnet EDE File"},
-                                      {"SNMP MIB"}}));
-    EXPECT_EQ(stepButtonRows(productInfo(0)),
-              (Rows{{"Set Modbus Access", "Set BACnet Access"}, {"Set BDT Access"},
-                    {"BACnet EDE File"}}));
+    EXPECT_EQ(
+        stepButtonRows(),
+        (Rows{{"Set BACnet Access"}, {"Set SNMP Access"}, {"BACnet EDE File"}, {"SNMP MIB"}}));
+    EXPECT_EQ(stepButtonRows(productInfo(0)), (Rows{{"Set Modbus Access", "Set BACnet Access"},
+                                                    {"Set BDT Access"},
+                                                    {"BACnet EDE File"}}));
     // The window has rows from top 200 to 464, the last of them for "Update Device".
     for (const ProductInfo& p : productTypes()) {
         const Rows rows = stepButtonRows(p);

@@ -78,8 +78,8 @@ TEST_F(XmlLimitsTest, AcceptsUpToEachLimitAndRefusesBeyondWithAMessage) {
 
 TEST_F(XmlLimitsTest, SiblingsAfterADeepBranchAreStillWalked) {
     // The walk climbs back out of a branch at the limit and goes on with the next one.
-    const std::string deepThenLong =
-        "<r>" + nested(kMaxXmlDepth - 1) + "<t>" + std::string(kMaxXmlTextBytes + 1, 'x') + "</t></r>";
+    const std::string deepThenLong = "<r>" + nested(kMaxXmlDepth - 1) + "<t>" +
+                                     std::string(kMaxXmlTextBytes + 1, 'x') + "</t></r>";
     EXPECT_EQ(loadBoth(deepThenLong).status, XmlLoadStatus::Malformed);
     EXPECT_EQ(loadBoth("<r>" + nested(kMaxXmlDepth - 1) + "<t>x</t></r>").status,
               XmlLoadStatus::Loaded);

@@ -128,9 +128,9 @@ TEST(RowOperationsTest, EnterJumpsToTheNextFieldAndWrapsAround) {
     };
     const std::vector<Case> cases = {
         {1, 1, std::pair{1, 2}}, {2, 2, std::pair{2, 3}}, {1, 3, std::pair{2, 1}},
-        {3, 3, std::pair{1, 1}}, {3, 1, std::pair{3, 2}},
-        {0, 1, std::nullopt},    {2, 0, std::nullopt},    {0, 0, std::nullopt},
-        {-1, 2, std::nullopt},   {2, -1, std::nullopt},
+        {3, 3, std::pair{1, 1}}, {3, 1, std::pair{3, 2}}, {0, 1, std::nullopt},
+        {2, 0, std::nullopt},    {0, 0, std::nullopt},    {-1, 2, std::nullopt},
+        {2, -1, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("row " + std::to_string(c.row) + " column " + std::to_string(c.column));

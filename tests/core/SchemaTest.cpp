@@ -73,9 +73,9 @@ TEST(BacnetObjectTypesTest, NamesAreDistinctAndTheImageSlotsAndCountersTooInside
 // The checks, the exchange area, the image and the MIB all take a point's kind from here.
 TEST(SnmpColumnsTest, OnlyIntInAnyCaseIsAnIntegerType) {
     const std::pair<const char*, bool> cases[] = {
-        {"Int", true},     {"INT", true},     {"int", true},  {"iNt", true},
-        {"String", false}, {"Integer", false}, {"In", false},  {"", false},
-        {" Int", false},   {"Int ", false},   {"\x49\x0E\x54", false}, {"\xC9nt", false}};
+        {"Int", true},     {"INT", true},      {"int", true},           {"iNt", true},
+        {"String", false}, {"Integer", false}, {"In", false},           {"", false},
+        {" Int", false},   {"Int ", false},    {"\x49\x0E\x54", false}, {"\xC9nt", false}};
     for (const auto& [type, integer] : cases) EXPECT_EQ(snmp::isIntegerType(type), integer) << type;
 }
 
@@ -89,8 +89,8 @@ TEST(TableFaultTest, RowFaultsOpenWithTheirOwnTablesRowPrefix) {
     read.setCell(1, bacnet::EngUnit, "x");
     const std::optional<TableFault> bacnetFault = checkBacnetTables(read, write, 2);
     ASSERT_TRUE(bacnetFault);
-    EXPECT_EQ(bacnetFault->message(texts), texts[kRowFaultPrefixEntry] + "1" +
-                                               texts[bacnetFault->entry] + bacnetFault->suffix);
+    EXPECT_EQ(bacnetFault->message(texts),
+              texts[kRowFaultPrefixEntry] + "1" + texts[bacnetFault->entry] + bacnetFault->suffix);
 
     RowStore snmpRead = makeSnmpGrid(false);
     RowStore snmpWrite = makeSnmpGrid(true);

@@ -24,7 +24,6 @@ using test::writeBytes;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-
 // Builds the expected record from the defaults.
 template <typename Change>
 Settings defaultsWith(Change change) {
@@ -57,7 +56,8 @@ Settings completeValues() {
         s.activeConfigurationName = "Plant A";
         s.lastIpAddress = "10.0.0.7";
         s.languageName = "Deutsch";
-        s.internetEnabled = s.updateCheckEnabled = s.enterMovesToNextField = s.doubleClickSizesColumn = true;
+        s.internetEnabled = s.updateCheckEnabled = s.enterMovesToNextField =
+            s.doubleClickSizesColumn = true;
     });
 }
 
@@ -83,8 +83,7 @@ TEST_P(ReadSettingsTest, ReadsEachValueByItself) {
 INSTANTIATE_TEST_SUITE_P(
     Files, ReadSettingsTest,
     ::testing::Values(
-        ReadCase{"NoFile", "", defaults()},
-        ReadCase{"Complete", kComplete, completeValues()},
+        ReadCase{"NoFile", "", defaults()}, ReadCase{"Complete", kComplete, completeValues()},
         ReadCase{"WrittenWithLineBreaksAndIndentation",
                  "<Conf_Settings>\r\n  <lastproj>\r\n    <projectname>Plant A</projectname>\r\n"
                  "  </lastproj>\r\n  <lastipadd>\r\n    <ipaddress>10.0.0.7</ipaddress>\r\n"
@@ -100,28 +99,34 @@ INSTANTIATE_TEST_SUITE_P(
                  completeValues()},
         ReadCase{"EmptyRoot", "<Conf_Settings/>", defaults()},
         // flags: only exactly "1" sets one
-        ReadCase{"FlagsTrueAndOthers", fileWith(kProj, kIp, kLang, internet("true", "01", "", "yes")),
+        ReadCase{"FlagsTrueAndOthers",
+                 fileWith(kProj, kIp, kLang, internet("true", "01", "", "yes")),
                  defaultsWith([](Settings& s) {
                      s = completeValues();
                      s.internetEnabled = s.updateCheckEnabled = s.enterMovesToNextField =
                          s.doubleClickSizesColumn = false;
                  })},
         ReadCase{"EachFlagByItself", fileWith("", "", "", internet("0", "1", "0", "1")),
-                 defaultsWith([](Settings& s) { s.updateCheckEnabled = s.doubleClickSizesColumn = true; })},
+                 defaultsWith([](Settings& s) {
+                     s.updateCheckEnabled = s.doubleClickSizesColumn = true;
+                 })},
         ReadCase{"FlagsWithoutTheirParent",
                  "<Conf_Settings><enable_internet>1</enable_internet></Conf_Settings>", defaults()},
-        ReadCase{"FlagHoldingAnElement",
-                 fileWith("", "", "",
-                          "<lastinternet><enable_internet><v>1</v></enable_internet></lastinternet>"),
-                 defaults()},
+        ReadCase{
+            "FlagHoldingAnElement",
+            fileWith("", "", "",
+                     "<lastinternet><enable_internet><v>1</v></enable_internet></lastinternet>"),
+            defaults()},
         // texts: empty is a value, missing is the default
         ReadCase{"EmptyTexts",
                  fileWith("<lastproj><projectname/></lastproj>",
                           "<lastipadd><ipaddress></ipaddress></lastipadd>",
                           "<lastlang><language/></lastlang>", ""),
-                 defaultsWith([](Settings& s) { s.lastIpAddress = ""; s.languageName = ""; })},
-        ReadCase{"MissingLastIpAdd", fileWith(kProj, "", kLang, ""),
                  defaultsWith([](Settings& s) {
+                     s.lastIpAddress = "";
+                     s.languageName = "";
+                 })},
+        ReadCase{"MissingLastIpAdd", fileWith(kProj, "", kLang, ""), defaultsWith([](Settings& s) {
                      s.activeConfigurationName = "Plant A";
                      s.languageName = "Deutsch";
                  })},
@@ -145,17 +150,20 @@ INSTANTIATE_TEST_SUITE_P(
                           "<enable_update>1</enable_update></lastinternet>"),
                  defaultsWith([](Settings& s) { s.updateCheckEnabled = true; })},
         ReadCase{"TextsKeptAsWritten",
-                 fileWith("<lastproj><projectname>Geb&#228;ude &amp; S\xC3\xBC" "d</projectname></lastproj>",
+                 fileWith("<lastproj><projectname>Geb&#228;ude &amp; S\xC3\xBC"
+                          "d</projectname></lastproj>",
                           "<lastipadd><ipaddress> 10.0.0.7 </ipaddress></lastipadd>", "", ""),
                  defaultsWith([](Settings& s) {
-                     s.activeConfigurationName = "Geb\xC3\xA4ude & S\xC3\xBC" "d";
+                     s.activeConfigurationName = "Geb\xC3\xA4ude & S\xC3\xBC"
+                                                 "d";
                      s.lastIpAddress = " 10.0.0.7 ";
                  })},
         // the root is the first element, whatever stands ahead of it
-        ReadCase{"DeclarationAheadOfTheRoot", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + kComplete,
-                 completeValues()},
+        ReadCase{"DeclarationAheadOfTheRoot",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + kComplete, completeValues()},
         ReadCase{"CommentAheadOfTheRoot", "<!-- settings -->\n" + kComplete, completeValues()},
-        ReadCase{"DoctypeAheadOfTheRoot", "<!DOCTYPE Conf_Settings>\n" + kComplete, completeValues()},
+        ReadCase{"DoctypeAheadOfTheRoot", "<!DOCTYPE Conf_Settings>\n" + kComplete,
+                 completeValues()},
         ReadCase{"ProcessingInstructionAheadOfTheRoot", "<?style x?>\n" + kComplete,
                  completeValues()},
         // a file that is no XML counts as missing
@@ -183,7 +191,8 @@ std::vector<std::string> walk(const pugi::xml_node& node, int depth = 0) {
         if (child.type() == pugi::node_pcdata) continue;
         std::string line(depth * 2, ' ');
         line += child.type() == pugi::node_element ? child.name() : "(not an element)";
-        if (child.first_child().type() == pugi::node_pcdata) line += "=" + std::string(child.child_value());
+        if (child.first_child().type() == pugi::node_pcdata)
+            line += "=" + std::string(child.child_value());
         if (child.attributes_begin() != child.attributes_end()) line += " (with attributes)";
         out.push_back(line);
         for (std::string& inner : walk(child, depth + 1)) out.push_back(std::move(inner));
@@ -208,7 +217,7 @@ TEST_F(WriteSettingsTest, WritesTheTreeInItsOrderWithTheRootFirst) {
 
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(bytes.c_str(), pugi::parse_default | pugi::parse_comments |
-                                                     pugi::parse_declaration | pugi::parse_pi));
+                                                   pugi::parse_declaration | pugi::parse_pi));
     const std::vector<std::string> expected = {
         "Conf_Settings",
         "  lastproj",
@@ -231,9 +240,11 @@ TEST_F(WriteSettingsTest, EveryValueSurvivesARoundTrip) {
         defaults(),
         completeValues(),
         defaultsWith([](Settings& s) {
-            s.activeConfigurationName = "Geb\xC3\xA4ude <S\xC3\xBC" "d> & \"Nord\" 'Ost'";
+            s.activeConfigurationName = "Geb\xC3\xA4ude <S\xC3\xBC"
+                                        "d> & \"Nord\" 'Ost'";
             s.lastIpAddress = "";
-            s.languageName = "Fran\xC3\xA7" "ais";
+            s.languageName = "Fran\xC3\xA7"
+                             "ais";
             s.updateCheckEnabled = true;
         }),
         defaultsWith([](Settings& s) {

@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"12a", std::nullopt},
                       IntegerCase{"\xD9\xA1", std::nullopt} /* Arabic-Indic digit one */));
 
-// ---- trimming ------------------------------------------------------------------------------------
+// ---- trimming
+// ------------------------------------------------------------------------------------
 
 TEST(TrimTest, RemovesBlanksAndControlCharactersAtBothEndsOnly) {
     struct Case {
@@ -82,15 +83,18 @@ TEST(Windows1252Test, DecodesSingleBytes) {
     };
     const std::vector<Case> cases = {
         {"A", "A"},
-        {"\xE4", "\xC3\xA4"},           // ä
-        {"\x80", "\xE2\x82\xAC"},       // €
-        {"\x8C", "\xC5\x92"},           // Œ
-        {"\x97", "\xE2\x80\x94"},       // em dash
-        {"\x9F", "\xC5\xB8"},           // Ÿ
-        {"\xA0", "\xC2\xA0"},           // no-break space
-        {"\xB6", "\xC2\xB6"},           // pilcrow
-        {"\xFF", "\xC3\xBF"},           // ÿ
-        {"Gr\xFC\xDF" "e", "Gr\xC3\xBC\xC3\x9F" "e"},
+        {"\xE4", "\xC3\xA4"},     // ä
+        {"\x80", "\xE2\x82\xAC"}, // €
+        {"\x8C", "\xC5\x92"},     // Œ
+        {"\x97", "\xE2\x80\x94"}, // em dash
+        {"\x9F", "\xC5\xB8"},     // Ÿ
+        {"\xA0", "\xC2\xA0"},     // no-break space
+        {"\xB6", "\xC2\xB6"},     // pilcrow
+        {"\xFF", "\xC3\xBF"},     // ÿ
+        {"Gr\xFC\xDF"
+         "e",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e"},
     };
     for (const Case& c : cases) EXPECT_EQ(windows1252ToUtf8(c.bytes), c.utf8);
 }
@@ -108,12 +112,17 @@ TEST(Windows1252Test, WritesQuestionMarkForWhatItCannotHold) {
         std::string utf8, bytes;
     };
     const std::vector<Case> cases = {
-        {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC", "Gr\xFC\xDF" "e \x80"},
-        {"\xE6\x97\xA5\xE6\x9C\xAC", "??"},          // two CJK characters: one "?" each
-        {"a\xF0\x9F\x98\x80" "b", "a?b"},             // a character outside the BMP
-        {"\xCE\xA9", "?"},                            // Greek capital omega
-        {"\xFF", "?"},                                // not UTF-8 at all
-        {"x\xC3", "x?"},                              // cut-off sequence
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC",
+         "Gr\xFC\xDF"
+         "e \x80"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC", "??"}, // two CJK characters: one "?" each
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         "a?b"},           // a character outside the BMP
+        {"\xCE\xA9", "?"}, // Greek capital omega
+        {"\xFF", "?"},     // not UTF-8 at all
+        {"x\xC3", "x?"},   // cut-off sequence
     };
     for (const Case& c : cases) EXPECT_EQ(utf8ToWindows1252(c.utf8), c.bytes);
 }
@@ -128,8 +137,11 @@ TEST(Utf16Test, DecodesBothByteOrdersAndSurrogatePairs) {
 }
 
 TEST(Utf16Test, ALoneSurrogateBecomesTheReplacementCharacter) {
-    const std::string loneHigh("\x3D\xD8" "A\0", 4);
-    EXPECT_EQ(utf16ToUtf8(loneHigh, false), "\xEF\xBF\xBD" "A");
+    const std::string loneHigh("\x3D\xD8"
+                               "A\0",
+                               4);
+    EXPECT_EQ(utf16ToUtf8(loneHigh, false), "\xEF\xBF\xBD"
+                                            "A");
 }
 
 TEST(FoldCaseTest, FoldsAsciiAndLatin1LettersOnly) {
@@ -144,11 +156,15 @@ TEST(FoldCaseTest, FoldsAsciiAndLatin1LettersOnly) {
         {"\xC3\x9F", "\xC3\x9F"},                                 // ß stays
     };
     for (const Case& c : cases) EXPECT_EQ(foldCase(c.in), c.out);
-    EXPECT_EQ(foldCase("Stra\xC3\x9F" "E"), foldCase("STRA\xC3\x9F" "e"));
+    EXPECT_EQ(foldCase("Stra\xC3\x9F"
+                       "E"),
+              foldCase("STRA\xC3\x9F"
+                       "e"));
 }
 
 TEST(PathTextTest, Utf8NamesRoundTripThroughPaths) {
-    const std::string name = "Geb\xC3\xA4ude S\xC3\xBC" "d";
+    const std::string name = "Geb\xC3\xA4ude S\xC3\xBC"
+                             "d";
     EXPECT_EQ(utf8FromPath(pathFromUtf8(name)), name);
 }
 

@@ -149,10 +149,12 @@ TEST_F(UpdateRequestFile, ProtectionCodeFollowsTheBacnetType) {
         r.bacnetType = type;
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_string(updateRequestXml(r).c_str()));
-        EXPECT_EQ(doc.child("Ethernet_Update").child("Protections").child("Protection").text().get(),
-                  std::string(code));
+        EXPECT_EQ(
+            doc.child("Ethernet_Update").child("Protections").child("Protection").text().get(),
+            std::string(code));
     }
-    for (std::string_view code : {maker::kProtectionCodeBacnetMstp, maker::kProtectionCodeBacnetIp}) {
+    for (std::string_view code :
+         {maker::kProtectionCodeBacnetMstp, maker::kProtectionCodeBacnetIp}) {
         ASSERT_EQ(code.size(), 5u);
         EXPECT_EQ(code.substr(0, 2), "0x");
         EXPECT_EQ(code.find_first_not_of("0123456789ABCDEFabcdef", 2), std::string_view::npos);
@@ -164,7 +166,8 @@ TEST_F(UpdateRequestFile, AddressIsWrittenAsTyped) {
     r.deviceAddress = " 192.168.2 .x<&";
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(updateRequestXml(r).c_str()));
-    EXPECT_STREQ(doc.child("Ethernet_Update").child("IP_Address_Dev").text().get(), " 192.168.2 .x<&");
+    EXPECT_STREQ(doc.child("Ethernet_Update").child("IP_Address_Dev").text().get(),
+                 " 192.168.2 .x<&");
 }
 
 TEST_F(UpdateRequestFile, WrittenFileReplacesTheOldOneAndAFailureSaysWhy) {
@@ -198,8 +201,8 @@ TEST(RememberedAddress, SplitsOnlyAValidAddress) {
         {"192.168.2.205", Parts{"192", "168", "2", "205"}},
         {"  10 . 0 .0. 255 ", Parts{"10", "0", "0", "255"}},
         {"0.0.0.0", Parts{"0", "0", "0", "0"}},
-        {"192.168.2", std::nullopt},        // three parts
-        {"1.2.3.4.5", std::nullopt},         // the fifth part spoils the fourth
+        {"192.168.2", std::nullopt}, // three parts
+        {"1.2.3.4.5", std::nullopt}, // the fifth part spoils the fourth
         {"1.2.3.256", std::nullopt},
         {"1.2.-1.4", std::nullopt},
         {"1.2..4", std::nullopt},

@@ -52,24 +52,24 @@ TEST_F(XmlTest, TheRootIsTheFirstElement) {
 }
 
 TEST_F(XmlTest, ElementTextReadsOnlyElementsHoldingASingleText) {
-    const pugi::xml_node root = load(
-        "<r><a>text</a><b/><c><d>x</d></c><e>t<!--c--></e><f><![CDATA[<cd>]]></f>"
-        "<g> padded </g><a>second</a><h>&lt;&amp;&gt;</h></r>");
+    const pugi::xml_node root =
+        load("<r><a>text</a><b/><c><d>x</d></c><e>t<!--c--></e><f><![CDATA[<cd>]]></f>"
+             "<g> padded </g><a>second</a><h>&lt;&amp;&gt;</h></r>");
     struct Case {
         std::vector<const char*> path;
         std::optional<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {{"a"}, "text"},           // the first of two wins
-        {{"b"}, ""},               // empty element: empty text, not missing
-        {{"c"}, std::nullopt},     // holds an element
+        {{"a"}, "text"},       // the first of two wins
+        {{"b"}, ""},           // empty element: empty text, not missing
+        {{"c"}, std::nullopt}, // holds an element
         {{"c", "d"}, "x"},
-        {{"e"}, std::nullopt},     // text plus a comment
+        {{"e"}, std::nullopt}, // text plus a comment
         {{"f"}, "<cd>"},
-        {{"g"}, " padded "},       // text as written
+        {{"g"}, " padded "}, // text as written
         {{"h"}, "<&>"},
         {{"z"}, std::nullopt},
-        {{"A"}, std::nullopt},     // names compared with case
+        {{"A"}, std::nullopt}, // names compared with case
         {{"c", "d", "q"}, std::nullopt},
         {{"a", "z"}, std::nullopt},
     };
@@ -79,9 +79,15 @@ TEST_F(XmlTest, ElementTextReadsOnlyElementsHoldingASingleText) {
         SCOPED_TRACE(shown);
         std::optional<std::string> text;
         switch (c.path.size()) {
-        case 1: text = elementText(root, {c.path[0]}); break;
-        case 2: text = elementText(root, {c.path[0], c.path[1]}); break;
-        default: text = elementText(root, {c.path[0], c.path[1], c.path[2]}); break;
+        case 1:
+            text = elementText(root, {c.path[0]});
+            break;
+        case 2:
+            text = elementText(root, {c.path[0], c.path[1]});
+            break;
+        default:
+            text = elementText(root, {c.path[0], c.path[1], c.path[2]});
+            break;
         }
         EXPECT_EQ(text, c.expected);
     }

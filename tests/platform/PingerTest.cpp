@@ -42,14 +42,20 @@ TEST(FallbackPinger, UsesTheFirstAvailableWayInOrder) {
     };
     const Case cases[] = {
         {"first works", {Status::Sent, Status::Sent, Status::Sent}, Status::Sent, {"dgram"}},
-        {"raw after datagram", {Status::Unavailable, Status::Sent, Status::Sent}, Status::Sent,
+        {"raw after datagram",
+         {Status::Unavailable, Status::Sent, Status::Sent},
+         Status::Sent,
          {"dgram", "raw"}},
-        {"program last", {Status::Unavailable, Status::Unavailable, Status::Sent}, Status::Sent,
+        {"program last",
+         {Status::Unavailable, Status::Unavailable, Status::Sent},
+         Status::Sent,
          {"dgram", "raw", "program"}},
         // A way that can be used but fails to send is the answer: no other way hides the fault.
         {"failure stops", {Status::Failed, Status::Sent, Status::Sent}, Status::Failed, {"dgram"}},
-        {"none", {Status::Unavailable, Status::Unavailable, Status::Unavailable},
-         Status::Unavailable, {"dgram", "raw", "program"}},
+        {"none",
+         {Status::Unavailable, Status::Unavailable, Status::Unavailable},
+         Status::Unavailable,
+         {"dgram", "raw", "program"}},
     };
     const char* names[] = {"dgram", "raw", "program"};
     for (const Case& c : cases) {
@@ -86,7 +92,8 @@ TEST(PingProgramPinger, AMissingProgramIsUnavailable) {
 class LoopbackEcho : public ::testing::TestWithParam<const char*> {};
 
 std::unique_ptr<IPinger> wayNamed(std::string_view name) {
-    if (name == "datagram") return std::make_unique<IcmpSocketPinger>(IcmpSocketPinger::Kind::Datagram);
+    if (name == "datagram")
+        return std::make_unique<IcmpSocketPinger>(IcmpSocketPinger::Kind::Datagram);
     if (name == "raw") return std::make_unique<IcmpSocketPinger>(IcmpSocketPinger::Kind::Raw);
     if (name == "program") return std::make_unique<PingProgramPinger>();
     return makeSystemPinger();

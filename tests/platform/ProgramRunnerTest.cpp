@@ -34,7 +34,8 @@ TEST_F(ProgramRun, WaitsUntilTheProgramEndsAndStartsItInTheFolderGiven) {
     const fs::path data = dir() / "data";
     writeBytes(data / "Ethernet_Update.xml", "<Ethernet_Update/>");
     int looks = 0;
-    const RunResult result = runProgramAndWait(program, 60s, [&](auto) { ++looks; }, data);
+    const RunResult result = runProgramAndWait(
+        program, 60s, [&](auto) { ++looks; }, data);
     EXPECT_EQ(result.outcome, RunOutcome::Ended);
     // It ran to its end before the wait returned, in the folder given, from its own folder.
     EXPECT_EQ(readBytes(data / "request_seen.xml"), "<Ethernet_Update/>");

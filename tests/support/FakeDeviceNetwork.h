@@ -30,12 +30,12 @@ public:
 class FakePinger final : public IPinger {
 public:
     enum class Device {
-        Answers,     // a reply with data after `pollsBeforeAnswer` looks
-        Silent,      // never answers
+        Answers,      // a reply with data after `pollsBeforeAnswer` looks
+        Silent,       // never answers
         AnswersEmpty, // at once, with a reply that carries no data
-        SendFails,   // the request cannot be sent
-        Unavailable, // no way to ping on this computer
-        LaterFails,  // sent, then the network reports an error
+        SendFails,    // the request cannot be sent
+        Unavailable,  // no way to ping on this computer
+        LaterFails,   // sent, then the network reports an error
     };
     Device device = Device::Answers;
     int pollsBeforeAnswer = 3;
@@ -61,10 +61,14 @@ private:
         explicit Attempt(const FakePinger& owner) : owner(owner) {}
         EchoState poll() override {
             switch (owner.device) {
-            case Device::Silent: return EchoState::Pending;
-            case Device::AnswersEmpty: return EchoState::NoReply;
-            case Device::LaterFails: return EchoState::Failed;
-            default: return ++polls > owner.pollsBeforeAnswer ? EchoState::Reply : EchoState::Pending;
+            case Device::Silent:
+                return EchoState::Pending;
+            case Device::AnswersEmpty:
+                return EchoState::NoReply;
+            case Device::LaterFails:
+                return EchoState::Failed;
+            default:
+                return ++polls > owner.pollsBeforeAnswer ? EchoState::Reply : EchoState::Pending;
             }
         }
         std::string failure() const override { return "host is down"; }

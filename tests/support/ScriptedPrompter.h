@@ -21,8 +21,8 @@ public:
     };
 
     std::vector<Message> messages;
-    std::deque<Answer> answers;      // for questions; an unscripted question is answered Cancel/No
-    std::deque<QString> fileNames;   // for file dialogs; none left means the user cancels
+    std::deque<Answer> answers;    // for questions; an unscripted question is answered Cancel/No
+    std::deque<QString> fileNames; // for file dialogs; none left means the user cancels
 
     void error(QWidget*, const QString& text) override { record(Kind::Error, text); }
     Answer askYesNo(QWidget*, const QString& text) override {

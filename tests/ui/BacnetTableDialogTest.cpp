@@ -54,7 +54,8 @@ class BACnetTable : public ActiveConfigurationTest {
 protected:
     BacnetTableDialog& dialog() { return main().bacnetTableDialog(); }
     void longDescriptions() {
-        writeBytes(state().communicationFile, "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>");
+        writeBytes(state().communicationFile,
+                   "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>");
     }
     bool open() {
         if (!dialog().load()) return false;
@@ -73,7 +74,8 @@ TEST_F(BACnetTable, CapacityFollowsTheDescriptionLimit) {
     std::vector<std::pair<QRect, std::string>> bottomRow;
     for (QPushButton* b : dialog().findChildren<QPushButton*>()) {
         const QRect r(b->mapTo(&dialog(), QPoint(0, 0)), b->size());
-        if (b->isVisible() && r.top() > dialog().height() - 60) bottomRow.emplace_back(r, b->text().toStdString());
+        if (b->isVisible() && r.top() > dialog().height() - 60)
+            bottomRow.emplace_back(r, b->text().toStdString());
     }
     EXPECT_EQ(bottomRow.size(), 7u);
     for (const auto& [r, name] : bottomRow) {
@@ -112,9 +114,9 @@ TEST_F(BACnetTable, RowsTheTableCannotShowAreAnnouncedAndTheUserMayStayOut) {
 }
 
 TEST_F(BACnetTable, MalformedFileIsReportedAndNotRewrittenUnlessOk) {
-    const std::string broken = "<BACnet_to_Modbus><BACnet_in_Read>" +
-                               row("Analog Input", "62", "0", "", "4", "T1") +
-                               "<row Data_Type=\"Analog Input\"/></BACnet_in_Read></BACnet_to_Modbus>";
+    const std::string broken =
+        "<BACnet_to_Modbus><BACnet_in_Read>" + row("Analog Input", "62", "0", "", "4", "T1") +
+        "<row Data_Type=\"Analog Input\"/></BACnet_in_Read></BACnet_to_Modbus>";
     writeBytes(state().bacnetTableFile, broken);
     ASSERT_TRUE(open());
     ASSERT_EQ(prompter.errors().size(), 1u);
@@ -172,7 +174,8 @@ TEST_F(BACnetTable, ControlCharactersAreRefusedAsTypedOrPastedAndTheCheckNamesTh
     auto* edit = g->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);
     edit->clear();
-    QGuiApplication::clipboard()->setText(QStringLiteral("Pump\x01" "2"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Pump\x01"
+                                                         "2"));
     edit->paste();
     EXPECT_EQ(edit->text(), QString());
     QGuiApplication::clipboard()->setText(QStringLiteral("Pump 2"));
@@ -193,22 +196,22 @@ TEST_F(BACnetTable, ChoosingAWriteTypeSetsItsLengthWhichCannotBeTyped) {
     EXPECT_EQ(dialog().writeStore.cell(1, Length), "1");
     EXPECT_FALSE(model.flags(model.index(0, Length - 1)) & Qt::ItemIsEditable);
     RowStoreModel& readModel = child<TableGrid>(dialog(), "readGrid")->model();
-    readModel.setData(readModel.index(0, DataType - 1), QStringLiteral("Analog Input"), Qt::EditRole);
+    readModel.setData(readModel.index(0, DataType - 1), QStringLiteral("Analog Input"),
+                      Qt::EditRole);
     EXPECT_EQ(dialog().readStore.cell(1, Length), "") << "the read grid's Length is typed";
     EXPECT_TRUE(readModel.flags(readModel.index(0, Length - 1)) & Qt::ItemIsEditable);
     dialog().reject();
 }
 
 TEST_F(BACnetTable, ChoosingTheSameWriteTypeAgainMendsAWrongLengthFromTheFile) {
-    writeBytes(state().bacnetTableFile,
-               "<BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write>" +
-                   row("Analog Out", "62", "0", "", "2", "W1") +
-                   "</BACnet_in_Write></BACnet_to_Modbus>");
+    writeBytes(state().bacnetTableFile, "<BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write>" +
+                                            row("Analog Out", "62", "0", "", "2", "W1") +
+                                            "</BACnet_in_Write></BACnet_to_Modbus>");
     ASSERT_TRUE(open());
     RowStoreModel& model = child<TableGrid>(dialog(), "writeGrid")->model();
     EXPECT_EQ(dialog().writeStore.cell(1, Length), "2");
-    EXPECT_TRUE(model.setData(model.index(0, DataType - 1), QStringLiteral("Analog Out"),
-                              Qt::EditRole));
+    EXPECT_TRUE(
+        model.setData(model.index(0, DataType - 1), QStringLiteral("Analog Out"), Qt::EditRole));
     EXPECT_EQ(dialog().writeStore.cell(1, Length), "4");
     dialog().reject();
 }

@@ -284,9 +284,9 @@ TEST_F(CommunicationEditor, StoredTextsAreShownWholeAndOnlyWhatTheDeviceCannotHo
     // Longer than the typing limits, but within what the device holds (or not written to it:
     // the user name without SNMPv3).
     CommunicationSettings stored;
-    stored.deviceName = "ABCDEFGHIJKLMNOP";               // 16, typing limit 15
-    stored.snmpUser = "user-name-of-26-characters";       // 26, typing limit 19
-    stored.snmpContact = "Facility desk 16";              // 16
+    stored.deviceName = "ABCDEFGHIJKLMNOP";         // 16, typing limit 15
+    stored.snmpUser = "user-name-of-26-characters"; // 26, typing limit 19
+    stored.snmpContact = "Facility desk 16";        // 16
     ASSERT_TRUE(writeCommunicationSettings(file(), stored).ok);
     const std::string before = readBytes(file());
     editor().load();

@@ -50,7 +50,7 @@ protected:
         std::function<QWidget*(QDialog*)> field; // a focusable control that is no push button
         const char* ok;                          // the default button
         const char* cancel;                      // nullptr: the dialog has none
-        bool keysBound = true; // false: Enter and Escape in a field do nothing
+        bool keysBound = true;                   // false: Enter and Escape in a field do nothing
     };
     std::vector<Case> cases() {
         auto shown = [](QDialog& d, auto load) {

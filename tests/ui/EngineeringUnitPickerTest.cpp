@@ -23,7 +23,9 @@ namespace lintara::test {
 namespace {
 
 std::string str(const QString& text) { return text.toUtf8().toStdString(); }
-QString qstr(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString qstr(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 class EngUnitPicker : public TempDirTest {
 protected:
@@ -52,7 +54,9 @@ protected:
     }
     std::string box() { return str(child<QLineEdit>(picker, "codeEdit")->text()); }
     std::string label() { return str(child<QLabel>(picker, "unitNameLabel")->text()); }
-    std::string focused() { return str(picker->focusWidget() ? picker->focusWidget()->objectName() : ""); }
+    std::string focused() {
+        return str(picker->focusWidget() ? picker->focusWidget()->objectName() : "");
+    }
 
     AppState state;
     std::unique_ptr<EngineeringUnitPicker> picker;
@@ -65,10 +69,17 @@ TEST_F(EngUnitPicker, OpensOnTheCellTextAndNamesItsUnit) {
     };
     // In this order each case follows one with a different label, so a stale label shows.
     const Case cases[] = {
-        {"62", "-> degrees-Celsius"}, {"", "-> unknown"},    {"0", "-> square-meters"},
-        {"300", "-> unknown"},        {"236", "-> minutes-per-degree-kelvin"},
-        {"237", "-> unknown"},        {"95", "-> no-units"}, {"abc", "-> unknown"},
-        {"98", "-> percent"},         {" 62", "-> unknown"}, {"-1", "-> unknown"},
+        {"62", "-> degrees-Celsius"},
+        {"", "-> unknown"},
+        {"0", "-> square-meters"},
+        {"300", "-> unknown"},
+        {"236", "-> minutes-per-degree-kelvin"},
+        {"237", "-> unknown"},
+        {"95", "-> no-units"},
+        {"abc", "-> unknown"},
+        {"98", "-> percent"},
+        {" 62", "-> unknown"},
+        {"-1", "-> unknown"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.cell));
@@ -126,9 +137,9 @@ TEST_F(EngUnitPicker, OkReturnsTheBoxAsItStandsAndTypingLeavesTheLabel) {
         std::string_view cell, typed, result;
     };
     const Case cases[] = {
-        {"62", "12", "12"},   // typed over the given code
-        {" 62", "", " 62"},   // given text back untouched, blanks and all
-        {"62", "x7", "x7"},   // not the picker's to refuse; the table's check does
+        {"62", "12", "12"}, // typed over the given code
+        {" 62", "", " 62"}, // given text back untouched, blanks and all
+        {"62", "x7", "x7"}, // not the picker's to refuse; the table's check does
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.cell) + "|" + std::string(c.typed));
@@ -182,9 +193,8 @@ TEST_F(EngUnitPicker, KeyboardWalksTopToBottomAndEnterOnTheSelectButtonSelects) 
     open("62");
     picker->activateWindow();
     EXPECT_EQ(focused(), "codeEdit") << "on showing";
-    const std::vector<std::string> order = {"categoryList", "unitList",
-                                            "useUnitButton", "okButton", "cancelButton",
-                                            "codeEdit"};
+    const std::vector<std::string> order = {"categoryList", "unitList",     "useUnitButton",
+                                            "okButton",     "cancelButton", "codeEdit"};
     for (const std::string& next : order) {
         QTest::keyClick(picker->focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(focused(), next);
@@ -212,9 +222,9 @@ TEST_F(EngUnitPicker, KeyboardWalksTopToBottomAndEnterOnTheSelectButtonSelects) 
 
 TEST_F(EngUnitPicker, SetLangRelabelsEveryText) {
     using enum TextId;
-    for (const TextId id : {UnitPickerTitle, UnitPickerHeading, UnitPickerOk, UnitPickerCancel,
-                            SelectedUnit, SelectNewUnit, SelectUnitType, SelectUnit,
-                            SelectEngineeringUnit})
+    for (const TextId id :
+         {UnitPickerTitle, UnitPickerHeading, UnitPickerOk, UnitPickerCancel, SelectedUnit,
+          SelectNewUnit, SelectUnitType, SelectUnit, SelectEngineeringUnit})
         state.catalogue.set(id, "T" + std::to_string(entryNumber(id)));
     picker->retranslate();
     auto* desc = picker->findChild<QLabel*>(QStringLiteral("title"));

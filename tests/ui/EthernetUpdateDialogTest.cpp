@@ -154,9 +154,8 @@ TEST_F(EthernetUpdate, OpensOnTheAddressPageWithTheRememberedAddress) {
     });
     // An address of three parts leaves the edits as they were.
     state().settings.lastIpAddress = "10.1.2";
-    showing(BacnetMode::Ip, [&](EthernetUpdateDialog& d) {
-        EXPECT_EQ(str(d.typedAddress()), "192.168.2.205");
-    });
+    showing(BacnetMode::Ip,
+            [&](EthernetUpdateDialog& d) { EXPECT_EQ(str(d.typedAddress()), "192.168.2.205"); });
     EXPECT_TRUE(pinger_->addresses.empty()) << "opening never pings";
 }
 
@@ -173,11 +172,34 @@ TEST_F(EthernetUpdate, PingShowsTheOutcomeAndNextNeedsAFoundDevice) {
     const QColor green(0, 128, 0), red(255, 0, 0);
     const Case cases[] = {
         {"found", Device::Answers, "1", TextId::DeviceFound, green, true, {}},
-        {"not found", Device::Silent, "1", TextId::DeviceNotFound, red, false, {text(TextId::DeviceNotInNetwork)}},
-        {"bad address", Device::Answers, "1x", TextId::CheckIpAddress, red, false, {text(TextId::DeviceNotInNetwork)}},
-        {"no way to ping", Device::Unavailable, "1", TextId::CheckIpAddress, red, false,
+        {"not found",
+         Device::Silent,
+         "1",
+         TextId::DeviceNotFound,
+         red,
+         false,
+         {text(TextId::DeviceNotInNetwork)}},
+        {"bad address",
+         Device::Answers,
+         "1x",
+         TextId::CheckIpAddress,
+         red,
+         false,
+         {text(TextId::DeviceNotInNetwork)}},
+        {"no way to ping",
+         Device::Unavailable,
+         "1",
+         TextId::CheckIpAddress,
+         red,
+         false,
          {text(TextId::PingUnavailable) + "no ICMP here", text(TextId::DeviceNotInNetwork)}},
-        {"network error", Device::SendFails, "1", TextId::CheckIpAddress, red, false, {text(TextId::DeviceNotInNetwork)}},
+        {"network error",
+         Device::SendFails,
+         "1",
+         TextId::CheckIpAddress,
+         red,
+         false,
+         {text(TextId::DeviceNotInNetwork)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,8 +314,8 @@ TEST_F(EthernetUpdate, AMissingUpdaterIsToldWithItsPath) {
         findDevice(d);
         QTest::mouseClick(child<QPushButton>(d, "updateButton"), Qt::LeftButton);
     });
-    EXPECT_EQ(prompter.errors(),
-              std::vector<std::string>{text(TextId::UpdaterMissing) + updaterProgram(dir()).string()});
+    EXPECT_EQ(prompter.errors(), std::vector<std::string>{text(TextId::UpdaterMissing) +
+                                                          updaterProgram(dir()).string()});
     EXPECT_TRUE(fs::is_regular_file(updateRequestFile(dir())));
 }
 

@@ -42,8 +42,9 @@ TEST_F(ExportSteps, EdeFileNameRule) {
     writeBytes(state().bacnetTableFile,
                "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
                "Mnemonic=\"T1\"/></BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
-    const std::pair<const char*, const char*> cases[] = {
-        {"objects", "objects.csv"}, {"objects.CSV", "objects.CSV"}, {"objects.txt", "objects.txt.csv"}};
+    const std::pair<const char*, const char*> cases[] = {{"objects", "objects.csv"},
+                                                         {"objects.CSV", "objects.CSV"},
+                                                         {"objects.txt", "objects.txt.csv"}};
     for (const auto& [chosen, written] : cases) {
         prompter.fileNames.push_back(QString::fromStdString((conf() / chosen).string()));
         click(Step::EdeFile);

@@ -55,17 +55,32 @@ struct GridPasteCase {
 };
 
 const GridPasteCase kGridPastes[] = {
-    {"list item in another case", 1, DataType, "analog value\t62\t10\t\t4\tTemp",
-     {{DataType, "Analog Value"}, {EngUnit, "62"}, {Position, "10"}, {Length, "4"},
+    {"list item in another case",
+     1,
+     DataType,
+     "analog value\t62\t10\t\t4\tTemp",
+     {{DataType, "Analog Value"},
+      {EngUnit, "62"},
+      {Position, "10"},
+      {Length, "4"},
       {Mnemonic, "Temp"}},
      {}},
-    {"a bad item", 1, DataType, "Thermostat\t62\r\n",
+    {"a bad item",
+     1,
+     DataType,
+     "Thermostat\t62\r\n",
      {{DataType, ""}, {EngUnit, "62"}},
      {"Row 1, column Data Type: not one of the column's items"}},
-    {"more rows than fit", 1999, Mnemonic, "a\nb\nc\nd\n",
+    {"more rows than fit",
+     1999,
+     Mnemonic,
+     "a\nb\nc\nd\n",
      {{Mnemonic, "a"}},
      {"Rows beyond the end of the table, refused: 2"}},
-    {"a paste that starts in the last column", 1, Mnemonic, "name\tspill\tover",
+    {"a paste that starts in the last column",
+     1,
+     Mnemonic,
+     "name\tspill\tover",
      {{Mnemonic, "name"}},
      {"Row 1: beyond the last column", "Some cells were left unchanged"}},
 };
@@ -98,7 +113,8 @@ TEST_F(GridEditing, CtrlCCopiesTheRangeAsTabSeparatedText) {
     dialog().readStore.setCell(2, Mnemonic, "two\tparts");
     select(readGrid(), 1, DataType, 2, EngUnit);
     press(readGrid(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Analog Input\t62\r\nBinary Input\t\r\n"));
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("Analog Input\t62\r\nBinary Input\t\r\n"));
     // The hidden Swap column is left out; a cell holding a tab is quoted.
     select(readGrid(), 2, Length, 2, Mnemonic);
     press(readGrid(), Qt::Key_C, Qt::ControlModifier);

@@ -64,7 +64,8 @@ TEST_F(PointListDialog, PreviewListsEveryRefusedRowAndOkAppliesAsOneUndoableStep
     });
     child<QPushButton>(dialog(), "importButton")->click();
     ASSERT_EQ(listed.size(), 3u);
-    EXPECT_THAT(listed[0], HasSubstr("Error row 2!! [BACnet in Read] Length with variable \"Access Door\""));
+    EXPECT_THAT(listed[0],
+                HasSubstr("Error row 2!! [BACnet in Read] Length with variable \"Access Door\""));
     EXPECT_THAT(listed[1], HasSubstr("Error row 3"));
     EXPECT_THAT(listed[2], HasSubstr("Error row 4"));
     EXPECT_THAT(summary.toStdString(), HasSubstr("Rows the check would refuse: 3"));
@@ -82,7 +83,8 @@ TEST_F(PointListDialog, PreviewListsEveryRefusedRowAndOkAppliesAsOneUndoableStep
 }
 
 TEST_F(PointListDialog, AppendingBeyondCapacityCountsTheRefusedRows) {
-    writeBytes(state().communicationFile, "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>");
+    writeBytes(state().communicationFile,
+               "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>");
     open();
     for (int r = 1; r <= 999; ++r) dialog().readStore.setCell(r, DataType, "Integer Value");
     std::string csv = "Data_Type,Eng_Unit,Position,Bit,Length,Mnemonic\r\n";
@@ -132,7 +134,8 @@ TEST_F(PointListDialog, ImportAndExportHintsFollowTheLanguageInBothDialogs) {
     };
     for (const Buttons& c : cases) {
         EXPECT_EQ(c.import->toolTip().toStdString(), state().text(TextId::ImportHint)) << c.dialog;
-        EXPECT_EQ(c.exportTo->toolTip().toStdString(), state().text(TextId::ExportHint)) << c.dialog;
+        EXPECT_EQ(c.exportTo->toolTip().toStdString(), state().text(TextId::ExportHint))
+            << c.dialog;
         EXPECT_NE(c.import->toolTip(), c.exportTo->toolTip()) << c.dialog;
     }
     state().catalogue.set(TextId::ImportHint, "Importer");
@@ -152,7 +155,8 @@ TEST_F(PointListDialog, ExportWritesTheActiveTabAsCsv) {
     const fs::path out = dir() / "write.csv";
     prompter.fileNames = {QString::fromStdString(out.string())};
     child<QPushButton>(dialog(), "exportButton")->click();
-    EXPECT_EQ(readBytes(out), "\xEF\xBB\xBF" "Data Type,Eng. Unit,Position,Start Bit,Length,Swap,Mnemonic\r\n"
+    EXPECT_EQ(readBytes(out), "\xEF\xBB\xBF"
+                              "Data Type,Eng. Unit,Position,Start Bit,Length,Swap,Mnemonic\r\n"
                               "Binary Out,,,,,,Pump\r\n");
     dialog().reject();
 }

@@ -52,7 +52,8 @@ protected:
     std::string text(TextId entry) { return main().state().text(entry); }
     void click(Step step) { QTest::mouseClick(main().button(step), Qt::LeftButton); }
     std::string box() {
-        return str(main().configurationCaption->text()) + "|" + str(main().configurationName->text());
+        return str(main().configurationCaption->text()) + "|" +
+               str(main().configurationName->text());
     }
     void writeSettingsWith(const std::string& projectName) {
         Settings s;
@@ -67,9 +68,8 @@ private:
     AppWindows windows_;
 };
 
-constexpr Step kConfigurationSteps[] = {Step::Communication,         Step::BacnetTable,
-                                        Step::SnmpTable,       Step::EdeFile,
-                                        Step::MibFile,        Step::UpdateDevice};
+constexpr Step kConfigurationSteps[] = {Step::Communication, Step::BacnetTable, Step::SnmpTable,
+                                        Step::EdeFile,       Step::MibFile,     Step::UpdateDevice};
 
 TEST_F(ShellWindows, FirstStartCreatesFoldersShowsNoConfigurationAndWritesDefaultsAtClose) {
     start();
@@ -96,11 +96,16 @@ TEST_F(ShellWindows, MainWindowLayoutOfThisProduct) {
     EXPECT_EQ(main().size(), QSize(694, 528));
     EXPECT_EQ(main().bottomRule->geometry(), QRect(10, 427, 674, 1));
     const std::pair<Step, QRect> buttons[] = {
-        {Step::New, {80, 112, 170, 36}},           {Step::Open, {258, 112, 170, 36}},
-        {Step::Communication, {80, 156, 170, 36}},       {Step::BacnetTable, {80, 200, 170, 36}},
-        {Step::SnmpTable, {80, 244, 170, 36}},     {Step::EdeFile, {80, 288, 170, 36}},
-        {Step::MibFile, {80, 332, 170, 36}},      {Step::UpdateDevice, {80, 376, 170, 36}},
-        {Step::Info, {516, 8, 50, 50}},            {Step::Options, {574, 8, 50, 50}},
+        {Step::New, {80, 112, 170, 36}},
+        {Step::Open, {258, 112, 170, 36}},
+        {Step::Communication, {80, 156, 170, 36}},
+        {Step::BacnetTable, {80, 200, 170, 36}},
+        {Step::SnmpTable, {80, 244, 170, 36}},
+        {Step::EdeFile, {80, 288, 170, 36}},
+        {Step::MibFile, {80, 332, 170, 36}},
+        {Step::UpdateDevice, {80, 376, 170, 36}},
+        {Step::Info, {516, 8, 50, 50}},
+        {Step::Options, {574, 8, 50, 50}},
         {Step::Close, {632, 8, 50, 50}},
     };
     for (const auto& [step, rect] : buttons) {
@@ -147,7 +152,8 @@ TEST_F(ShellWindows, ActiveConfigurationRunsTheStepAction) {
     for (Step step : kConfigurationSteps)
         main().setStepAction(step, [&ran, step] { ran.push_back(step); });
     for (Step step : kConfigurationSteps) click(step);
-    EXPECT_EQ(ran, std::vector<Step>(std::begin(kConfigurationSteps), std::end(kConfigurationSteps)));
+    EXPECT_EQ(ran,
+              std::vector<Step>(std::begin(kConfigurationSteps), std::end(kConfigurationSteps)));
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_EQ(main().state().communicationFile, dir() / "PROJECTS" / "Plant" / "ParGen.xml");
 }
@@ -177,7 +183,8 @@ TEST_F(ShellWindows, NewConfigurationErrorsKeepTheDialogOpenAndCreateNothing) {
         ASSERT_EQ(prompter.errors().size(), 1u) << c.name;
         EXPECT_EQ(prompter.errors()[0], text(c.entry)) << c.name;
         EXPECT_TRUE(dialog.isVisible()) << c.name;
-        EXPECT_EQ(str(child<QLineEdit>(dialog, "nameEdit")->text()), c.name) << "typed text is kept";
+        EXPECT_EQ(str(child<QLineEdit>(dialog, "nameEdit")->text()), c.name)
+            << "typed text is kept";
     }
     EXPECT_EQ(treeOf(dir() / "PROJECTS"), (std::set<std::string>{"Existing/"}));
     EXPECT_FALSE(main().state().configurationActive());
@@ -209,7 +216,8 @@ TEST_F(ShellWindows, NewConfigurationByEnterBecomesActiveAndIsPreselectedInOpen)
 }
 
 TEST_F(ShellWindows, OpenPreselectsTheActiveNameWithoutRegardToCase) {
-    for (const char* name : {"alpha", "Beta", "gamma"}) fs::create_directories(dir() / "PROJECTS" / name);
+    for (const char* name : {"alpha", "Beta", "gamma"})
+        fs::create_directories(dir() / "PROJECTS" / name);
     start();
     activateConfiguration(main().state(), "BETA"); // as if the folder had been renamed in case
     OpenConfigurationDialog& dialog = main().openConfigurationDialog();
@@ -305,13 +313,14 @@ TEST_F(ShellWindows, LanguagePagesFollowTheNumberOfFiles) {
         OptionsDialog& options = w.mainWindow->optionsDialog();
         options.load();
         options.load();
-    options.show();
+        options.show();
         for (int p = 1; p < c.page; ++p) child<QPushButton>(options, "nextPage")->click();
         SCOPED_TRACE(c.label);
         EXPECT_EQ(str(child<QLabel>(options, "pageLabel")->text()), c.label);
         EXPECT_EQ(child<QPushButton>(options, "previousPage")->isVisible(), c.previous);
         EXPECT_EQ(child<QPushButton>(options, "nextPage")->isVisible(), c.next);
-        for (int k = 0; k < 6; ++k) EXPECT_EQ(child<QLabel>(options, "languageName", k)->isVisible(), k < c.slotCount) << k;
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(child<QLabel>(options, "languageName", k)->isVisible(), k < c.slotCount) << k;
         if (c.slotCount > 0) {
             EXPECT_EQ(str(child<QLabel>(options, "languageName", 0)->text()),
                       "Lang" + std::string(1, char('A' + 6 * (c.page - 1))));
@@ -334,9 +343,10 @@ TEST_F(ShellWindows, TranslatedTextsAreShownAsPlainTextNotMarkup) {
 }
 
 TEST_F(ShellWindows, LanguageChangeRelabelsEveryWindowAtOnceAndOnlyOkRemembersIt) {
-    writeBytes(dir() / "LANGUAGE" / "Deutsch.lng",
-               "\xEF\xBB\xBFSTR0 = Anfang\nSTR25 = Neue Konfiguration\nSTR33 = Konfiguration öffnen\n"
-               "STR38 = Optionen\nSTR54 = Sprache wechseln von \n");
+    writeBytes(
+        dir() / "LANGUAGE" / "Deutsch.lng",
+        "\xEF\xBB\xBFSTR0 = Anfang\nSTR25 = Neue Konfiguration\nSTR33 = Konfiguration öffnen\n"
+        "STR38 = Optionen\nSTR54 = Sprache wechseln von \n");
     start();
     OptionsDialog& options = main().optionsDialog();
 
@@ -358,7 +368,8 @@ TEST_F(ShellWindows, LanguageChangeRelabelsEveryWindowAtOnceAndOnlyOkRemembersIt
     EXPECT_EQ(str(main().newConfigurationDialog().windowTitle()), "Neue Konfiguration");
     EXPECT_EQ(str(main().openConfigurationDialog().windowTitle()), "Konfiguration öffnen");
     EXPECT_EQ(str(options.windowTitle()), "Optionen");
-    EXPECT_EQ(str(child<QLabel>(options, "selectedLanguage")->text()), "Selected Language : Deutsch");
+    EXPECT_EQ(str(child<QLabel>(options, "selectedLanguage")->text()),
+              "Selected Language : Deutsch");
     EXPECT_EQ(str(main().aboutDialog().windowTitle()), "About...");
     child<QAbstractButton>(options, "cancelButton")->click();
     EXPECT_EQ(main().state().settings.languageName, "English");
@@ -471,7 +482,8 @@ TEST_F(ShellWindows, AboutShowsTheDataFolderWholeOrWithoutItsMiddle) {
         const char* caption;
         bool whole;
     };
-    for (const Case& c : {Case{german, "Datenordner :", true}, Case{english, "Data folder :", false}}) {
+    for (const Case& c :
+         {Case{german, "Datenordner :", true}, Case{english, "Data folder :", false}}) {
         SCOPED_TRACE(c.folder.string());
         AppWindows w = createAppWindows(c.folder, prompter, urls);
         w.mainWindow->show();
@@ -614,8 +626,10 @@ TEST_F(LazyDialogs, LanguageChangeReachesDialogsBuiltBeforeAndAfterIt) {
     prompter.answers = {Answer::Yes};
     QTest::mouseClick(child<QLabel>(options, "languageName", 0), Qt::LeftButton);
     EXPECT_EQ(str(before.windowTitle()), "Kommunikation") << "built before the change";
-    EXPECT_EQ(str(child<QLabel>(about, "dataFolderCaption")->text()), "Ordner der Konfigurationen und Einstellungen :");
-    EXPECT_GT(child<QLabel>(about, "dataFolder")->x(), child<QLabel>(about, "dataFolderCaption")->geometry().right())
+    EXPECT_EQ(str(child<QLabel>(about, "dataFolderCaption")->text()),
+              "Ordner der Konfigurationen und Einstellungen :");
+    EXPECT_GT(child<QLabel>(about, "dataFolder")->x(),
+              child<QLabel>(about, "dataFolderCaption")->geometry().right())
         << "the folder moves with its longer caption";
     EXPECT_EQ(str(options.windowTitle()), "Optionen");
     EXPECT_EQ(str(main().snmpTableDialog().windowTitle()), "SNMP Zugriff")

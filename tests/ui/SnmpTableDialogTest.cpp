@@ -111,7 +111,8 @@ TEST_F(SnmpTable, TheCommunityNameListKeepsTheLengthLimitAndRefusesControlCharac
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->isEditable());
     list->lineEdit()->clear();
-    QGuiApplication::clipboard()->setText(QStringLiteral("ab\x1F" "c"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("ab\x1F"
+                                                         "c"));
     list->lineEdit()->paste();
     EXPECT_EQ(list->lineEdit()->text(), QString());
     QTest::keyClicks(list->lineEdit(), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
@@ -176,7 +177,8 @@ TEST_F(SnmpTable, CopyAndPasteStayWithinOneGridAndOneShowing) {
     child<QTabWidget>(dialog(), "tabs")->setCurrentIndex(0);
     child<TableGrid>(dialog(), "readGrid")->setCurrentCell(3, 1);
     child<QPushButton>(dialog(), "pasteRowButton")->click();
-    EXPECT_EQ(dialog().readStore.cell(3, R_Description), "temp1") << "only check boxes: no question";
+    EXPECT_EQ(dialog().readStore.cell(3, R_Description), "temp1")
+        << "only check boxes: no question";
     prompter.answers = {Answer::No};
     child<QPushButton>(dialog(), "pasteRowButton")->click();
     ASSERT_EQ(prompter.messages.back().kind, Kind::YesNo);
@@ -253,11 +255,15 @@ TEST_F(SnmpTable, ADividerDoubleClickObeysTheSettingAndFitsTheTextWithoutAnEllip
 
 TEST_F(SnmpTable, EveryColumnIsAtLeastAsWideAsItsTitle) {
     ASSERT_TRUE(open());
-    for (TableGrid* grid : {child<TableGrid>(dialog(), "readGrid"), child<TableGrid>(dialog(), "writeGrid")}) {
+    for (TableGrid* grid :
+         {child<TableGrid>(dialog(), "readGrid"), child<TableGrid>(dialog(), "writeGrid")}) {
         QHeaderView* header = grid->horizontalHeader();
         for (int section = 0; section < grid->model().columnCount(); ++section) {
             if (grid->isColumnHidden(section)) continue;
-            SCOPED_TRACE(grid->model().headerData(section, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+            SCOPED_TRACE(grid->model()
+                             .headerData(section, Qt::Horizontal, Qt::DisplayRole)
+                             .toString()
+                             .toStdString());
             EXPECT_GE(grid->columnWidth(section), header->sectionSizeHint(section));
         }
     }
@@ -278,8 +284,9 @@ TEST_F(SnmpTable, OkReportsTheFirstFaultOrSavesAndCloses) {
     readRow(1, "temp1");
     readRow(2, "Temp2");
     child<QAbstractButton>(dialog(), "okButton")->click();
-    EXPECT_EQ(prompter.errors(),
-              std::vector<std::string>{"Error row 2" + state().text(TextId::SnmpReadDescriptionInvalid)});
+    EXPECT_EQ(
+        prompter.errors(),
+        std::vector<std::string>{"Error row 2" + state().text(TextId::SnmpReadDescriptionInvalid)});
     readRow(2, "temp1");
     child<QAbstractButton>(dialog(), "okButton")->click();
     EXPECT_EQ(prompter.errors().back(), "Error!! The Descriptions must be all differents");
@@ -297,15 +304,16 @@ TEST_F(SnmpTable, OkReportsTheFirstFaultOrSavesAndCloses) {
 TEST_F(SnmpTable, OverfullAndMalformedFilesAreReported) {
     std::string rows;
     for (int i = 0; i < 258; ++i) rows += "<row Community_Name=\"Public\"/>";
-    writeBytes(state().snmpTableFile,
-               "<SNMP_Trap><SNMP_Trap_Read>" + rows + "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
+    writeBytes(state().snmpTableFile, "<SNMP_Trap><SNMP_Trap_Read>" + rows +
+                                          "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
     prompter.answers = {Answer::No};
     EXPECT_FALSE(dialog().load());
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_NE(prompter.messages[0].text.find(": 2. Open"), std::string::npos);
 
     prompter.messages.clear();
-    const std::string broken = "<SNMP_Trap><SNMP_Trap_Read>" + rows.substr(0, 60) + "</SNMP_Trap_Read></SNMP_Trap>";
+    const std::string broken =
+        "<SNMP_Trap><SNMP_Trap_Read>" + rows.substr(0, 60) + "</SNMP_Trap_Read></SNMP_Trap>";
     writeBytes(state().snmpTableFile, broken);
     ASSERT_TRUE(open());
     ASSERT_EQ(prompter.errors().size(), 1u);

@@ -185,7 +185,8 @@ TEST_F(UpdateCheckWindows, QuestionReachesTheServerAsHttp10AndANewerVersionShows
 
     QLabel* link = main().updateNotice;
     ASSERT_TRUE(link->isVisible());
-    EXPECT_EQ(str(link->text()), "<a href=\"" + kDownloadPage + "\">" + text(TextId::NewVersionAvailable) + "</a>");
+    EXPECT_EQ(str(link->text()),
+              "<a href=\"" + kDownloadPage + "\">" + text(TextId::NewVersionAvailable) + "</a>");
     clickLink(link);
     EXPECT_EQ(urls.opened, std::vector<std::string>{kDownloadPage});
 }
@@ -215,7 +216,7 @@ TEST_P(FailedQuestion, GivesNoLinkAndTheNextCheckInTwoHours) {
     server.answer = GetParam().answer;
     if (GetParam().refuse) server.close();
     check().setRequestTimeout(300); // the silent server
-    main().updateNotice->show();       // as after an earlier answer
+    main().updateNotice->show();    // as after an earlier answer
     runTimedCheck();
     EXPECT_FALSE(main().updateNotice->isVisible());
     EXPECT_TRUE(timer().isActive());
@@ -230,17 +231,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailingServer{"ServerError", httpAnswer(500, "VER. 9.999")},
         FailingServer{"Redirect", httpAnswer(302, "VER. 9.999", "Location: /elsewhere\r\n")},
         FailingServer{"CutShort", "HTTP/1.0 200 OK\r\nContent-Length: 40\r\n\r\nVER. 9.999"},
-        FailingServer{"Chunked",
-                      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\na\r\nVER. 9.999\r\n0\r\n\r\n"},
+        FailingServer{
+            "Chunked",
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\na\r\nVER. 9.999\r\n0\r\n\r\n"},
         FailingServer{"NotHttp", "VER. 9.999"},
         FailingServer{"HtmlPage",
                       httpAnswer(200, "<!DOCTYPE html>\n<html><body>VER. 9.999</body></html>")},
         FailingServer{"TooLarge",
                       httpAnswer(200, "VER. 9.999" + QByteArray(HttpGet::kMaxResponseBytes, ' '))},
-        FailingServer{"TooLargeWithoutLength",
-                      "HTTP/1.0 200 OK\r\n\r\nVER. 9.999" + QByteArray(HttpGet::kMaxResponseBytes, ' ')},
-        FailingServer{"Refused", httpAnswer(200, "VER. 9.999"), true},
-        FailingServer{"Silent", {}}),
+        FailingServer{"TooLargeWithoutLength", "HTTP/1.0 200 OK\r\n\r\nVER. 9.999" +
+                                                   QByteArray(HttpGet::kMaxResponseBytes, ' ')},
+        FailingServer{"Refused", httpAnswer(200, "VER. 9.999"), true}, FailingServer{"Silent", {}}),
     [](const ::testing::TestParamInfo<FailingServer>& info) { return info.param.name; });
 
 TEST_F(UpdateCheckWindows, AnAnswerWithoutLengthEndsWithTheConnection) {
@@ -326,12 +327,14 @@ TEST_F(UpdateCheckWindows, ManualCheckInOptionsSaysWhatItFoundWithoutStoringTheS
             server.holdAnswers = true;
             child<QPushButton>(d, "checkUpdateNow")->click();
             EXPECT_TRUE(child<QLabel>(d, "checkUpdateResult")->isVisible());
-            EXPECT_EQ(str(child<QLabel>(d, "checkUpdateResult")->text()), text(TextId::CheckingForUpdate));
+            EXPECT_EQ(str(child<QLabel>(d, "checkUpdateResult")->text()),
+                      text(TextId::CheckingForUpdate));
             ASSERT_TRUE(waitUntil([this] { return server.requests.size() == 1; }));
             server.answerHeld();
             ASSERT_TRUE(waitUntil([this] { return !check().asking(); }));
             EXPECT_EQ(str(child<QLabel>(d, "checkUpdateResult")->text()),
-                      "<a href=\"" + kDownloadPage + "\">" + text(TextId::OptionsNewVersionAvailable) + "</a>");
+                      "<a href=\"" + kDownloadPage + "\">" +
+                          text(TextId::OptionsNewVersionAvailable) + "</a>");
             clickLink(child<QLabel>(d, "checkUpdateResult"));
             EXPECT_EQ(urls.opened, std::vector<std::string>{kDownloadPage});
 
@@ -339,7 +342,8 @@ TEST_F(UpdateCheckWindows, ManualCheckInOptionsSaysWhatItFoundWithoutStoringTheS
             server.answer = httpAnswer(200, "VER. 0.000");
             child<QPushButton>(d, "checkUpdateNow")->click();
             ASSERT_TRUE(waitUntil([this] { return !check().asking(); }));
-            EXPECT_EQ(str(child<QLabel>(d, "checkUpdateResult")->text()), text(TextId::NoUpdateAvailable));
+            EXPECT_EQ(str(child<QLabel>(d, "checkUpdateResult")->text()),
+                      text(TextId::NoUpdateAvailable));
             EXPECT_EQ(child<QLabel>(d, "checkUpdateResult")->textFormat(), Qt::PlainText);
         },
         false);

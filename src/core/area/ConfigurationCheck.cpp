@@ -66,9 +66,7 @@ void neutraliseBacnetRow(RowStore& grid, int r) {
     grid.setCell(r, bacnet::Mnemonic, "");
 }
 
-void disableSnmpRow(RowStore& grid, int r) {
-    grid.setCell(r, snmp::R_Enable, "N");
-}
+void disableSnmpRow(RowStore& grid, int r) { grid.setCell(r, snmp::R_Enable, "N"); }
 static_assert(int{snmp::R_Enable} == int{snmp::W_Enable});
 
 // Each checked parameter alone among the defaults, in the order the editor checks them.
@@ -169,15 +167,14 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
             return checkBacnet(r, w, unlimited);
         };
         for (const TableFault& f : rowFaults(read, none, true, rows, neutraliseBacnetRow))
-            out.push_back(
-                {kBacnetTableFileName, bacnet::kReadSection, f.row, Level::Error,
-                 tableFaultMessage(f, texts)});
+            out.push_back({kBacnetTableFileName, bacnet::kReadSection, f.row, Level::Error,
+                           tableFaultMessage(f, texts)});
         for (const TableFault& f : rowFaults(write, read, false, rows, neutraliseBacnetRow))
-            out.push_back(
-                {kBacnetTableFileName, bacnet::kWriteSection, f.row, Level::Error,
-                 tableFaultMessage(f, texts)});
+            out.push_back({kBacnetTableFileName, bacnet::kWriteSection, f.row, Level::Error,
+                           tableFaultMessage(f, texts)});
         if (const std::optional<TableFault> f = checkBacnet(read, write, capacity))
-            out.push_back({kBacnetTableFileName, "", 0, Level::Error, tableFaultMessage(*f, texts)});
+            out.push_back(
+                {kBacnetTableFileName, "", 0, Level::Error, tableFaultMessage(*f, texts)});
     }
 
     // The SNMP table likewise; equal descriptions are a fault of the whole table.
@@ -186,13 +183,11 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
         const RowStore none = makeSnmpGrid(true); // no Community Name: no rows
         const TableCheck rows = checkSnmp;
         for (const TableFault& f : rowFaults(read, none, true, rows, disableSnmpRow))
-            out.push_back(
-                {kSnmpTableFileName, snmp::kReadSection, f.row, Level::Error,
-                 tableFaultMessage(f, texts)});
+            out.push_back({kSnmpTableFileName, snmp::kReadSection, f.row, Level::Error,
+                           tableFaultMessage(f, texts)});
         for (const TableFault& f : rowFaults(write, read, false, rows, disableSnmpRow))
-            out.push_back(
-                {kSnmpTableFileName, snmp::kWriteSection, f.row, Level::Error,
-                 tableFaultMessage(f, texts)});
+            out.push_back({kSnmpTableFileName, snmp::kWriteSection, f.row, Level::Error,
+                           tableFaultMessage(f, texts)});
         if (const std::optional<TableFault> f = checkSnmp(read, write))
             out.push_back({kSnmpTableFileName, "", 0, Level::Error, tableFaultMessage(*f, texts)});
     }

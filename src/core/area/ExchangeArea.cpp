@@ -16,9 +16,7 @@ namespace lintara::area {
 
 namespace {
 
-constexpr std::size_t index(Direction d) {
-    return static_cast<std::size_t>(d);
-}
+constexpr std::size_t index(Direction d) { return static_cast<std::size_t>(d); }
 
 std::optional<std::int64_t> integerIn(const std::string& text) {
     return parseInteger(trimView(text));
@@ -86,10 +84,14 @@ std::int64_t clampedLast(const AreaPoint& p) {
 
 const char* sectionName(Table table) {
     switch (table) {
-    case Table::BacnetRead: return bacnet::kReadSection;
-    case Table::BacnetWrite: return bacnet::kWriteSection;
-    case Table::SnmpRead: return snmp::kReadSection;
-    case Table::SnmpWrite: return snmp::kWriteSection;
+    case Table::BacnetRead:
+        return bacnet::kReadSection;
+    case Table::BacnetWrite:
+        return bacnet::kWriteSection;
+    case Table::SnmpRead:
+        return snmp::kReadSection;
+    case Table::SnmpWrite:
+        return snmp::kWriteSection;
     }
     return "";
 }
@@ -104,39 +106,49 @@ Direction directionOf(Table table) {
                                                                    : Direction::BacnetToSnmp;
 }
 
-bool isWriter(Table table) {
-    return table == Table::BacnetWrite || table == Table::SnmpWrite;
-}
+bool isWriter(Table table) { return table == Table::BacnetWrite || table == Table::SnmpWrite; }
 
 Level levelOf(FindingKind kind) {
     switch (kind) {
-    case FindingKind::PastAreaEnd: return Level::Error;
+    case FindingKind::PastAreaEnd:
+        return Level::Error;
     case FindingKind::SharedWriterBits:
     case FindingKind::PartlyCovered:
-    case FindingKind::SpansWriters: return Level::Warning;
+    case FindingKind::SpansWriters:
+        return Level::Warning;
     case FindingKind::Unfed:
-    case FindingKind::Unused: return Level::Note;
+    case FindingKind::Unused:
+        return Level::Note;
     }
     return Level::Note;
 }
 
 TextId textEntry(FindingKind kind) {
     switch (kind) {
-    case FindingKind::PastAreaEnd: return TextId::RunsPastArea;
-    case FindingKind::SharedWriterBits: return TextId::SharesBits;
-    case FindingKind::PartlyCovered: return TextId::PartlyCovered;
-    case FindingKind::SpansWriters: return TextId::SeveralWriters;
-    case FindingKind::Unfed: return TextId::NoWriter;
-    case FindingKind::Unused: return TextId::NoReader;
+    case FindingKind::PastAreaEnd:
+        return TextId::RunsPastArea;
+    case FindingKind::SharedWriterBits:
+        return TextId::SharesBits;
+    case FindingKind::PartlyCovered:
+        return TextId::PartlyCovered;
+    case FindingKind::SpansWriters:
+        return TextId::SeveralWriters;
+    case FindingKind::Unfed:
+        return TextId::NoWriter;
+    case FindingKind::Unused:
+        return TextId::NoReader;
     }
     return TextId{};
 }
 
 TextId levelEntry(Level level) {
     switch (level) {
-    case Level::Error: return TextId::LevelError;
-    case Level::Warning: return TextId::LevelWarning;
-    case Level::Note: return TextId::LevelNote;
+    case Level::Error:
+        return TextId::LevelError;
+    case Level::Warning:
+        return TextId::LevelWarning;
+    case Level::Note:
+        return TextId::LevelNote;
     }
     return TextId{};
 }

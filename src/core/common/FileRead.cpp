@@ -20,8 +20,7 @@ Outcome readWholeFile(const std::filesystem::path& file, std::string& bytes) {
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
         return Outcome::failure(name + " could not be read: it is not a regular file.");
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return Outcome::failure(name + " could not be opened: " + std::strerror(errno));
+    if (!in) return Outcome::failure(name + " could not be opened: " + std::strerror(errno));
     try {
         // One read of the known size; reading through stream iterators costs a call per byte.
         in.seekg(0, std::ios::end);
@@ -42,8 +41,7 @@ Outcome readWholeFile(const std::filesystem::path& file, std::string& bytes) {
     } catch (const std::exception& e) {
         return Outcome::failure(name + " could not be read: " + e.what());
     }
-    if (in.bad())
-        return Outcome::failure(name + " could not be read.");
+    if (in.bad()) return Outcome::failure(name + " could not be read.");
     return Outcome::done();
 }
 

@@ -39,7 +39,9 @@ std::optional<std::string> limitFault(const pugi::xml_document& doc) {
         for (const pugi::xml_attribute& a : node.attributes())
             tooLong = tooLong || std::strlen(a.value()) > kMaxXmlTextBytes;
         if (tooLong)
-            return "\"" + std::string(node.type() == pugi::node_element ? node.name() : node.parent().name()) +
+            return "\"" +
+                   std::string(node.type() == pugi::node_element ? node.name()
+                                                                 : node.parent().name()) +
                    "\" holds a text longer than " + std::to_string(kMaxXmlTextBytes) + " bytes";
         if (node.first_child()) {
             node = node.first_child();
@@ -111,7 +113,8 @@ std::optional<XmlLoad> invalidText(const std::filesystem::path& file, std::strin
     if (!readAsUtf8(bytes)) return std::nullopt;
     const std::size_t at = invalidUtf8At(bytes);
     if (at == std::string_view::npos) return std::nullopt;
-    const auto line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    const auto line =
+        1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n');
     return XmlLoad{XmlLoadStatus::Malformed, "The file \"" + utf8FromPath(file) +
                                                  "\" is malformed: line " + std::to_string(line) +
                                                  " is not valid UTF-8 text (at byte " +
@@ -125,24 +128,25 @@ XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& doc,
     doc.reset();
     if (std::optional<XmlLoad> fault = notARegularFile(file)) return *fault;
     std::error_code ec;
-    if (const std::uintmax_t size = std::filesystem::file_size(file, ec); !ec && size > kMaxFileBytes)
+    if (const std::uintmax_t size = std::filesystem::file_size(file, ec);
+        !ec && size > kMaxFileBytes)
         return {XmlLoadStatus::Unreadable, tooLarge(file, size)};
     if (Outcome read = readWholeFile(file, buffer); !read.ok)
         return {XmlLoadStatus::Unreadable, std::move(read.message)};
     if (std::optional<XmlLoad> fault = invalidText(file, buffer)) return *fault;
     // In place: the document points into the buffer, which the caller keeps.
-    return parsed(file, doc,
-                  doc.load_buffer_inplace(buffer.data(), buffer.size(), kParseFlags,
-                                          pugi::encoding_auto));
+    return parsed(
+        file, doc,
+        doc.load_buffer_inplace(buffer.data(), buffer.size(), kParseFlags, pugi::encoding_auto));
 }
 
 XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& doc) {
     doc.reset();
     if (std::optional<XmlLoad> fault = notARegularFile(file)) return *fault;
     const auto unreadable = [&file] {
-        return XmlLoad{XmlLoadStatus::Unreadable, "The file \"" + utf8FromPath(file) +
-                                                      "\" could not be read: " +
-                                                      std::strerror(errno)};
+        return XmlLoad{XmlLoadStatus::Unreadable,
+                       "The file \"" + utf8FromPath(file) +
+                           "\" could not be read: " + std::strerror(errno)};
     };
     // Read straight into memory that the document takes over, so the text is neither copied
     // nor kept twice.
@@ -155,8 +159,9 @@ XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& doc) 
     in.seekg(0);
     const auto bytes = static_cast<std::size_t>(size);
     void* owned = pugi::get_memory_allocation_function()(bytes == 0 ? 1 : bytes);
-    if (!owned) return {XmlLoadStatus::Unreadable, "The file \"" + utf8FromPath(file) +
-                                                       "\" is too large to read."};
+    if (!owned)
+        return {XmlLoadStatus::Unreadable,
+                "The file \"" + utf8FromPath(file) + "\" is too large to read."};
     if (!in.read(static_cast<char*>(owned), size)) {
         pugi::get_memory_deallocation_function()(owned);
         return unreadable();

@@ -27,7 +27,8 @@ pugi::xml_node documentRoot(const pugi::xml_document& doc);
 
 // Text of the element reached from `from` by the child names in `path` (first of each name).
 // Empty for an empty element; nullopt when an element is missing or holds anything but text.
-std::optional<std::string> elementText(pugi::xml_node from, std::initializer_list<const char*> path);
+std::optional<std::string> elementText(pugi::xml_node from,
+                                       std::initializer_list<const char*> path);
 
 // Indented UTF-8 without a declaration, lines ended by LF.
 std::string xmlToString(const pugi::xml_document& doc);

@@ -21,7 +21,8 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 bool needsQuotes(std::string_view field, char separator) {
     if (field.empty()) return false;
-    if (field.front() == ' ' || field.front() == '\t' || field.back() == ' ' || field.back() == '\t')
+    if (field.front() == ' ' || field.front() == '\t' || field.back() == ' ' ||
+        field.back() == '\t')
         return true; // many readers trim unquoted blanks
     for (const char c : field)
         if (c == separator || c == '"' || c == '\r' || c == '\n') return true;
@@ -167,8 +168,10 @@ CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& c
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) return fileFault(TextId::CsvNotCsv);
     csv_set_delim(&parser, static_cast<unsigned char>(result.separator));
     csv_set_space_func(&parser, noSpace);
-    const std::size_t done = csv_parse(&parser, text.data(), text.size(), onField, onRecordEnd, &parsed);
-    const bool parseOk = done == text.size() && csv_fini(&parser, onField, onRecordEnd, &parsed) == 0;
+    const std::size_t done =
+        csv_parse(&parser, text.data(), text.size(), onField, onRecordEnd, &parsed);
+    const bool parseOk =
+        done == text.size() && csv_fini(&parser, onField, onRecordEnd, &parsed) == 0;
     const std::string parseError = csv_strerror(csv_error(&parser));
     csv_free(&parser);
     if (!parseOk) return fileFault(TextId::CsvNotCsv, parseError);
@@ -225,7 +228,8 @@ CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& c
         const int csvRow = static_cast<int>(i) + 1;
         if (isBlankRecord(record)) continue;
         std::vector<std::string> row(static_cast<std::size_t>(specs.columnCount()));
-        for (const Column& c : cols) row[static_cast<std::size_t>(c.storeColumn)] = c.fallback.value_or("");
+        for (const Column& c : cols)
+            row[static_cast<std::size_t>(c.storeColumn)] = c.fallback.value_or("");
         bool rowOk = true;
         for (std::size_t f = 0; f < record.size(); ++f) {
             if (f >= header.size()) {
@@ -247,9 +251,9 @@ CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& c
             const CellInput fit = fitCellText(specs.column(c.storeColumn), record[f]);
             if (!fit.accepted) {
                 // The column's title, then the reason.
-                result.faults.push_back({csvRow, TextId::ColumnSeparator,
-                                         title(c, catalogue) + catalogue[fit.refusalEntry] +
-                                             fit.refusalSuffix});
+                result.faults.push_back(
+                    {csvRow, TextId::ColumnSeparator,
+                     title(c, catalogue) + catalogue[fit.refusalEntry] + fit.refusalSuffix});
                 rowOk = false;
                 continue;
             }

@@ -33,8 +33,8 @@ struct CsvRead {
     // Each row by store column (column 0 unused), every data column filled: columns the file
     // lacks take the file's defaults.
     std::vector<std::vector<std::string>> rows;
-    std::vector<int> csvRows;      // record number of each row
-    std::vector<CsvFault> faults;  // any fault: nothing may be imported
+    std::vector<int> csvRows;     // record number of each row
+    std::vector<CsvFault> faults; // any fault: nothing may be imported
     TextEncoding encoding = TextEncoding::Utf8;
     char separator = ',';
 };
@@ -48,9 +48,9 @@ CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& c
 void resetGrid(RowStore& grid, PointTable table);
 
 struct Placement {
-    int firstRow = 0;  // grid row of the first placed row
+    int firstRow = 0; // grid row of the first placed row
     int placed = 0;
-    int refused = 0;   // rows beyond the grid's capacity
+    int refused = 0; // rows beyond the grid's capacity
 };
 // Where the rows would go: replacing the table from row 1, or after its used rows.
 Placement planPlacement(const RowStore& grid, PointTable table, int rowCount, bool append);

@@ -53,7 +53,8 @@ struct DeviceSettings {
 DeviceSettings readDeviceSettings(const std::filesystem::path& communicationFile) {
     DeviceSettings s;
     std::error_code ec;
-    if (std::filesystem::exists(communicationFile, ec) && !std::filesystem::is_regular_file(communicationFile, ec)) {
+    if (std::filesystem::exists(communicationFile, ec) &&
+        !std::filesystem::is_regular_file(communicationFile, ec)) {
         s.outcome = Outcome::failure(inputFault(communicationFile) + "it is not a regular file.");
         return s;
     }
@@ -67,15 +68,16 @@ DeviceSettings readDeviceSettings(const std::filesystem::path& communicationFile
     const pugi::xml_node root = documentRoot(doc);
     const std::optional<std::string> type = elementText(root, {pargen::name(pargen::BacnetType)});
     const std::optional<std::int64_t> mode = type ? parseInteger(*type) : std::nullopt;
-    const char* instanceElement = pargen::name(mode == 1 ? pargen::MstpDeviceInstance
-                                                         : pargen::DeviceInstance);
+    const char* instanceElement =
+        pargen::name(mode == 1 ? pargen::MstpDeviceInstance : pargen::DeviceInstance);
     s.deviceInstance = elementText(root, {instanceElement}).value_or(std::string());
     const std::optional<std::string> limit =
         elementText(root, {pargen::name(pargen::LongDescriptions)});
     s.longNames = limit && pargen::isOn(*limit);
     if (!isValidUtf8(s.deviceInstance) || breaksLine(s.deviceInstance))
-        s.outcome = Outcome::failure(inputFault(communicationFile) + "the element " + instanceElement +
-                                     " holds a text that cannot stand in the EDE file.");
+        s.outcome =
+            Outcome::failure(inputFault(communicationFile) + "the element " + instanceElement +
+                             " holds a text that cannot stand in the EDE file.");
     return s;
 }
 
@@ -113,8 +115,8 @@ EdeObjects readEdeObjects(const std::filesystem::path& communicationFile,
     }
     pugi::xml_document doc;
     std::array<pugi::xml_node, 2> sections;
-    out.outcome = loadSections(bacnetTableFile, doc, {bacnet::kReadSection, bacnet::kWriteSection},
-                               sections);
+    out.outcome =
+        loadSections(bacnetTableFile, doc, {bacnet::kReadSection, bacnet::kWriteSection}, sections);
     if (!out.outcome.ok || !sections[0]) return out;
 
     std::array<int, kHighestTypeNumber + 1> counters{};

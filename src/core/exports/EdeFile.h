@@ -24,7 +24,7 @@ struct EdeObject {
 };
 
 struct EdeObjects {
-    Outcome outcome;              // a fault of ParGen.xml or the table file
+    Outcome outcome;                // a fault of ParGen.xml or the table file
     std::vector<EdeObject> objects; // read rows, then write rows, in file order
 };
 

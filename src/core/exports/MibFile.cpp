@@ -17,9 +17,10 @@ bool isYes(std::string_view text) { return toUpperAscii(text) == "Y"; }
 // The object line of one point: item `n` of its buffer.
 std::string objectLine(const MibPoint& p, std::size_t n, std::string_view defaultName,
                        std::string_view access, std::string_view parent) {
-    std::string line = p.description.empty() ? std::string(defaultName) + std::to_string(n)
-                                             : p.description;
-    line += p.integer ? " OBJECT-TYPE SYNTAX INTEGER MAX-ACCESS " : " OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS ";
+    std::string line =
+        p.description.empty() ? std::string(defaultName) + std::to_string(n) : p.description;
+    line += p.integer ? " OBJECT-TYPE SYNTAX INTEGER MAX-ACCESS "
+                      : " OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS ";
     line += access;
     line += " STATUS current DESCRIPTION \"";
     line += p.description;
@@ -50,9 +51,9 @@ MibPoints readMibPoints(const std::filesystem::path& snmpTableFile) {
             ++row;
             if (!isYes(node.attribute(snmp::attributeName(snmp::R_Enable)).value())) continue;
             const auto fail = [&](const std::string& why) {
-                out.outcome = Outcome::failure(inputFault(snmpTableFile) + "row " +
-                                               std::to_string(row) + " of " +
-                                               sections[s].name() + " " + why);
+                out.outcome =
+                    Outcome::failure(inputFault(snmpTableFile) + "row " + std::to_string(row) +
+                                     " of " + sections[s].name() + " " + why);
                 out.read.clear();
                 out.write.clear();
                 return out;
@@ -67,8 +68,9 @@ MibPoints readMibPoints(const std::filesystem::path& snmpTableFile) {
             if (!p.description.empty()) {
                 // The description names the object: it must be a name of the module's own.
                 if (!isValidPointDescription(p.description))
-                    return fail("has the description \"" + std::string(p.description) +
-                                "\", which is no name: letters and digits only, the first a small letter.");
+                    return fail(
+                        "has the description \"" + std::string(p.description) +
+                        "\", which is no name: letters and digits only, the first a small letter.");
                 if (isMibModuleName(p.description))
                     return fail("has the description \"" + p.description +
                                 "\", a name the MIB module defines itself.");
@@ -129,7 +131,8 @@ std::vector<std::string> mibLines(const std::vector<MibPoint>& read,
         const std::string d = std::to_string(k);
         lines.push_back("bufferinblk" + d +
                         " OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only STATUS current "
-                        "DESCRIPTION \"data block n." + d + "\" ::= { bufferin " + d + " }");
+                        "DESCRIPTION \"data block n." +
+                        d + "\" ::= { bufferin " + d + " }");
     }
     lines.push_back(" bufferinval OBJECT IDENTIFIER::= { bufferin 9 }");
     for (std::size_t n = 1; n <= read.size(); ++n)
@@ -139,7 +142,8 @@ std::vector<std::string> mibLines(const std::vector<MibPoint>& read,
         const std::string d = std::to_string(k);
         lines.push_back("bufferoutblk" + d +
                         " OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-write STATUS current "
-                        "DESCRIPTION \"data block n." + d + "\" ::= { bufferout " + d + " }");
+                        "DESCRIPTION \"data block n." +
+                        d + "\" ::= { bufferout " + d + " }");
     }
     lines.push_back(" bufferoutval OBJECT IDENTIFIER::= { bufferout 9 }");
     for (std::size_t m = 1; m <= write.size(); ++m)
@@ -152,15 +156,14 @@ std::vector<std::string> mibLines(const std::vector<MibPoint>& read,
         const std::string name =
             p.description.empty() ? "bufferinval" + std::to_string(k) : p.description;
         lines.push_back("trapval" + std::to_string(k) + " NOTIFICATION-TYPE OBJECTS { " + name +
-                        " } STATUS current DESCRIPTION \"" + p.description +
-                        "\" ::= { trapsval " + std::to_string(k) + " }");
+                        " } STATUS current DESCRIPTION \"" + p.description + "\" ::= { trapsval " +
+                        std::to_string(k) + " }");
     }
     lines.push_back("END");
     return lines;
 }
 
-Outcome writeMibFile(const std::filesystem::path& out,
-                     const std::filesystem::path& snmpTableFile) {
+Outcome writeMibFile(const std::filesystem::path& out, const std::filesystem::path& snmpTableFile) {
     const MibPoints points = readMibPoints(snmpTableFile);
     if (!points.outcome.ok) return points.outcome;
     return writeLines(out, mibLines(points.read, points.write));

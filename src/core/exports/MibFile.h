@@ -31,12 +31,10 @@ inline constexpr std::size_t kMibMaxPoints = 256; // per direction, as the image
 // small letter, a name the module defines itself, one already used) fails with a message.
 MibPoints readMibPoints(const std::filesystem::path& snmpTableFile);
 
-
 std::vector<std::string> mibLines(const std::vector<MibPoint>& read,
                                   const std::vector<MibPoint>& write);
 
 // Reads the table file and writes the module to `out` atomically (CR LF, Windows-1252).
-Outcome writeMibFile(const std::filesystem::path& out,
-                     const std::filesystem::path& snmpTableFile);
+Outcome writeMibFile(const std::filesystem::path& out, const std::filesystem::path& snmpTableFile);
 
 } // namespace lintara::exports

@@ -69,7 +69,8 @@ std::vector<RowFault> snmpFaults(const RowStore& read, const RowStore& write,
         const bool readGrid = table == PointTable::SnmpRead;
         const RowStore& grid = readGrid ? read : write;
         RowStore& one = readGrid ? oneRead : oneWrite;
-        const int description = readGrid ? static_cast<int>(snmp::R_Description) : static_cast<int>(snmp::W_Description);
+        const int description = readGrid ? static_cast<int>(snmp::R_Description)
+                                         : static_cast<int>(snmp::W_Description);
         const int rows = tablefile::usedRows(grid, keyColumn(table));
         for (int r = 1; r <= rows; ++r) {
             copyRow(grid, r, one);
@@ -85,9 +86,9 @@ std::vector<RowFault> snmpFaults(const RowStore& read, const RowStore& write,
     }
     for (const Owner& owner : order) {
         const RowStore& grid = owner.table == PointTable::SnmpRead ? read : write;
-        const std::string& text = grid.cell(
-            owner.row, owner.table == PointTable::SnmpRead ? static_cast<int>(snmp::R_Description)
-                                                : static_cast<int>(snmp::W_Description));
+        const std::string& text = grid.cell(owner.row, owner.table == PointTable::SnmpRead
+                                                           ? static_cast<int>(snmp::R_Description)
+                                                           : static_cast<int>(snmp::W_Description));
         if (descriptions.count(text) < 2) continue;
         faults.push_back({owner.table, owner.row,
                           catalogue[kSnmpRowFaultPrefixEntry] + std::to_string(owner.row) +

@@ -23,14 +23,14 @@ bool isWriteTable(PointTable table);
 bool isBacnetTable(PointTable table);
 
 struct Column {
-    std::string attribute;              // the file's attribute name
-    int storeColumn = 0;                // place in the row store
-    std::optional<TextId> titleEntry;   // the grid title; none: fixedTitle
-    std::string fixedTitle;             // a title that no language changes
+    std::string attribute;            // the file's attribute name
+    int storeColumn = 0;              // place in the row store
+    std::optional<TextId> titleEntry; // the grid title; none: fixedTitle
+    std::string fixedTitle;           // a title that no language changes
     EditorKind kind = EditorKind::Text;
-    int maxLength = 0;                  // 0: no limit
+    int maxLength = 0; // 0: no limit
     bool readOnly = false;
-    std::vector<std::string> items;     // for the list kinds
+    std::vector<std::string> items;      // for the list kinds
     std::optional<std::string> fallback; // what a missing attribute loads as; none: required
 };
 

@@ -24,10 +24,14 @@ std::string droppedMessage(const std::filesystem::path& file, int dropped) {
 
 RowStore& ConfigurationTables::grid(PointTable table) {
     switch (table) {
-    case PointTable::BacnetRead: return bacnetRead;
-    case PointTable::BacnetWrite: return bacnetWrite;
-    case PointTable::SnmpRead: return snmpRead;
-    case PointTable::SnmpWrite: break;
+    case PointTable::BacnetRead:
+        return bacnetRead;
+    case PointTable::BacnetWrite:
+        return bacnetWrite;
+    case PointTable::SnmpRead:
+        return snmpRead;
+    case PointTable::SnmpWrite:
+        break;
     }
     return snmpWrite;
 }
@@ -52,11 +56,12 @@ Outcome loadConfigurationTables(const std::filesystem::path& confDir, Configurat
     std::string fault = loadFault(bacnetLoad.load);
     if (fault.empty()) fault = bacnetLoad.malformed;
     if (fault.empty() && bacnetLoad.droppedRead + bacnetLoad.droppedWrite > 0)
-        fault = droppedMessage(files.bacnetTableFile,
-                               bacnetLoad.droppedRead + bacnetLoad.droppedWrite);
+        fault =
+            droppedMessage(files.bacnetTableFile, bacnetLoad.droppedRead + bacnetLoad.droppedWrite);
     if (!fault.empty()) return Outcome::failure(std::move(fault));
 
-    const TableLoadReport snmpLoad = loadSnmpTable(files.snmpTableFile, tables.snmpRead, tables.snmpWrite);
+    const TableLoadReport snmpLoad =
+        loadSnmpTable(files.snmpTableFile, tables.snmpRead, tables.snmpWrite);
     fault = loadFault(snmpLoad.load);
     if (fault.empty()) fault = snmpLoad.malformed;
     if (fault.empty() && snmpLoad.droppedRead + snmpLoad.droppedWrite > 0)
@@ -68,7 +73,8 @@ Outcome loadConfigurationTables(const std::filesystem::path& confDir, Configurat
 std::vector<RowFault> fileFaults(const ConfigurationTables& tables, PointTable table,
                                  const TextCatalogue& catalogue) {
     if (isBacnetTable(table))
-        return bacnetFaults(tables.bacnetRead, tables.bacnetWrite, tables.bacnetCapacity, catalogue);
+        return bacnetFaults(tables.bacnetRead, tables.bacnetWrite, tables.bacnetCapacity,
+                            catalogue);
     return snmpFaults(tables.snmpRead, tables.snmpWrite, catalogue);
 }
 

@@ -18,10 +18,14 @@ constexpr double kMaxWidth = 60;
 
 const char* sheetName(PointTable table) {
     switch (table) {
-    case PointTable::BacnetRead: return "BACnet Read";
-    case PointTable::BacnetWrite: return "BACnet Write";
-    case PointTable::SnmpRead: return "SNMP Read";
-    case PointTable::SnmpWrite: break;
+    case PointTable::BacnetRead:
+        return "BACnet Read";
+    case PointTable::BacnetWrite:
+        return "BACnet Write";
+    case PointTable::SnmpRead:
+        return "SNMP Read";
+    case PointTable::SnmpWrite:
+        break;
     }
     return "SNMP Write";
 }
@@ -68,8 +72,7 @@ lxw_error writeSheet(lxw_workbook* workbook, lxw_format* bold, const RowStore& g
 
 } // namespace
 
-Outcome writePointListWorkbook(const std::filesystem::path& file,
-                               const ConfigurationTables& tables,
+Outcome writePointListWorkbook(const std::filesystem::path& file, const ConfigurationTables& tables,
                                const TextCatalogue& catalogue) {
     // Written beside the target, then renamed over it, so a failure keeps the old file.
     std::filesystem::path temporary = file;

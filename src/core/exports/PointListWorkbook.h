@@ -12,8 +12,7 @@ namespace lintara::pointlist {
 // a header row of the grid titles (frozen, with filters), the rows up to each table's first
 // empty key as text cells, columns as wide as their texts. A table without rows keeps its header.
 // The file is replaced only once it is complete.
-Outcome writePointListWorkbook(const std::filesystem::path& file,
-                               const ConfigurationTables& tables,
+Outcome writePointListWorkbook(const std::filesystem::path& file, const ConfigurationTables& tables,
                                const TextCatalogue& catalogue);
 
 } // namespace lintara::pointlist

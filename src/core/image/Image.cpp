@@ -52,7 +52,8 @@ Outcome ImageBuilder::build(const ImageSources& sources) {
     t.snmp.reset();
 
     // Object names may be longer only when ParGen.xml says so, so it is read first.
-    if (Outcome r = t.block.readParameters(sources.communicationFile, longMnemonicMode_, t.fileBuffer);
+    if (Outcome r =
+            t.block.readParameters(sources.communicationFile, longMnemonicMode_, t.fileBuffer);
         !r.ok)
         return r;
     if (Outcome r =
@@ -60,8 +61,7 @@ Outcome ImageBuilder::build(const ImageSources& sources) {
         !r.ok)
         return r;
     t.block.setObjectCounters(t.objects.counters());
-    if (Outcome r = t.snmp.readSnmpObjects(sources.snmpTableFile, t.block, t.fileBuffer);
-        !r.ok)
+    if (Outcome r = t.snmp.readSnmpObjects(sources.snmpTableFile, t.block, t.fileBuffer); !r.ok)
         return r;
 
     std::size_t position = kObjectTableOffset;
@@ -94,8 +94,7 @@ Outcome ImageBuilder::write(const std::filesystem::path& confDir) const {
     return {};
 }
 
-Outcome compileConfiguration(const ImageSources& sources,
-                             const std::filesystem::path& confDir) {
+Outcome compileConfiguration(const ImageSources& sources, const std::filesystem::path& confDir) {
     std::error_code ec;
     if (!std::filesystem::is_directory(confDir, ec))
         return Outcome::failure("The configuration folder \"" + utf8FromPath(confDir) +

@@ -70,13 +70,11 @@ constexpr Field kFields[] = {
 };
 
 constexpr std::pair<std::uint32_t, const char*> kSnmpFlagNames[] = {
-    {kSnmpV1, "v1"},         {kSnmpV2c, "v2c"},       {kSnmpV3, "v3"},
+    {kSnmpV1, "v1"},           {kSnmpV2c, "v2c"},     {kSnmpV3, "v3"},
     {kAuthentication, "auth"}, {kPrivacy, "priv"},    {kAuthMd5, "authMD5"},
-    {kAuthSha, "authSHA"},   {kPrivDes, "privDES"},   {kPrivAes, "privAES"}};
+    {kAuthSha, "authSHA"},     {kPrivDes, "privDES"}, {kPrivAes, "privAES"}};
 
-std::uint16_t u16(const std::uint8_t* at) {
-    return std::uint16_t(at[0] | at[1] << 8);
-}
+std::uint16_t u16(const std::uint8_t* at) { return std::uint16_t(at[0] | at[1] << 8); }
 std::uint32_t u32(const std::uint8_t* at) {
     return std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 |
            std::uint32_t(at[3]) << 24;
@@ -107,9 +105,15 @@ InspectedField decode(const Field& f, const std::uint8_t* block) {
     const std::uint8_t* at = block + f.offset;
     InspectedField out{f.name, {}, true, 0};
     switch (f.kind) {
-    case Kind::U8: out.number = at[0]; break;
-    case Kind::U16: out.number = u16(at); break;
-    case Kind::U32: out.number = u32(at); break;
+    case Kind::U8:
+        out.number = at[0];
+        break;
+    case Kind::U16:
+        out.number = u16(at);
+        break;
+    case Kind::U32:
+        out.number = u32(at);
+        break;
     case Kind::Hex32:
         out.number = u32(at);
         out.text = hex(u32(at));

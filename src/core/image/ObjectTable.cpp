@@ -120,7 +120,8 @@ RowAttributes attributesOf(pugi::xml_node row) {
         case 'M':
             if (nameIs(name, attribute(bacnet::Mnemonic))) take(a.mnemonic, at);
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return a;
@@ -150,9 +151,8 @@ Outcome ObjectTable::readBacnetObjects(const std::filesystem::path& file, bool l
     longMode_ = longNames;
     pugi::xml_document doc;
     std::array<pugi::xml_node, 2> sections;
-    const Outcome loaded =
-        loadTableSections(file, doc, buffer, {bacnet::kReadSection, bacnet::kWriteSection},
-                          sections);
+    const Outcome loaded = loadTableSections(
+        file, doc, buffer, {bacnet::kReadSection, bacnet::kWriteSection}, sections);
     if (!loaded.ok || !sections[0]) return loaded; // a missing file leaves the table empty
 
     // One walk over the rows: convert what the matching rows hold, in file order, so that the
@@ -180,8 +180,7 @@ Outcome ObjectTable::readBacnetObjects(const std::filesystem::path& file, bool l
             std::int64_t length = 0;
             if (a.length != nullptr && a.length[0] != '\0') {
                 const std::optional<std::int64_t> n = parseInteger(a.length);
-                if (!n)
-                    return Outcome::failure(rowFault(file, direction, c, "Length", a.length));
+                if (!n) return Outcome::failure(rowFault(file, direction, c, "Length", a.length));
                 length = *n;
             }
             const std::int64_t bit = integerOf(a.bit).value_or(0);
@@ -201,10 +200,10 @@ Outcome ObjectTable::readBacnetObjects(const std::filesystem::path& file, bool l
 
     const std::size_t limit = longNames ? kMaxRecordsLong : kMaxRecords;
     if (rows_.size() > limit)
-        return Outcome::failure(
-            fileFault(file) + "it holds " + std::to_string(rows_.size()) +
-            " BACnet objects, more than the converter takes (" + std::to_string(limit) +
-            (longNames ? " with descriptions of up to 32 characters)." : ")."));
+        return Outcome::failure(fileFault(file) + "it holds " + std::to_string(rows_.size()) +
+                                " BACnet objects, more than the converter takes (" +
+                                std::to_string(limit) +
+                                (longNames ? " with descriptions of up to 32 characters)." : ")."));
 
     // Grouped by type in table order; within a type the file order (read rows first) stays.
     for (const Row& row : rows_) ++counters_[static_cast<std::size_t>(row.type)];

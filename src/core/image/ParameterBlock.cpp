@@ -50,12 +50,18 @@ private:
 
 std::uint32_t baudRate(std::int64_t index) {
     switch (index) {
-    case 1: return 19200;
-    case 2: return 38400;
-    case 3: return 57600;
-    case 4: return 76800;
-    case 5: return 115200;
-    default: return 9600;
+    case 1:
+        return 19200;
+    case 2:
+        return 38400;
+    case 3:
+        return 57600;
+    case 4:
+        return 76800;
+    case 5:
+        return 115200;
+    default:
+        return 9600;
     }
 }
 
@@ -84,8 +90,8 @@ void ParameterBlock::reset() {
     putU32(r + kObjectTableAddress, kImageLoadAddress);
 }
 
-Outcome ParameterBlock::readParameters(const std::filesystem::path& parGenFile,
-                                       bool& longNames, std::string& buffer) {
+Outcome ParameterBlock::readParameters(const std::filesystem::path& parGenFile, bool& longNames,
+                                       std::string& buffer) {
     std::uint8_t* r = record_.data();
     putU8(r + kMarker, 0x26);
     putU16(r + kReserved58, 0);

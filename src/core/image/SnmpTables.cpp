@@ -40,39 +40,40 @@ constexpr std::string_view attribute(snmp::ReadColumn column) {
 std::string_view RowAttributes::*slotOf(const char* name) {
     using A = RowAttributes;
     switch (name[0]) {
-    case 'B': return nameIs(name, attribute(snmp::R_Bit)) ? &A::bit : nullptr;
+    case 'B':
+        return nameIs(name, attribute(snmp::R_Bit)) ? &A::bit : nullptr;
     case 'C':
         if (nameIs(name, attribute(snmp::R_CommunityName))) return &A::community;
         return nameIs(name, attribute(snmp::R_Conversion)) ? &A::conversion : nullptr;
-    case 'D': return nameIs(name, attribute(snmp::R_Description)) ? &A::description : nullptr;
-    case 'E': return nameIs(name, attribute(snmp::R_Enable)) ? &A::enable : nullptr;
-    case 'I': return nameIs(name, attribute(snmp::R_IPAddress)) ? &A::ipAddress : nullptr;
-    case 'N': return nameIs(name, attribute(snmp::R_NumBits)) ? &A::numBits : nullptr;
+    case 'D':
+        return nameIs(name, attribute(snmp::R_Description)) ? &A::description : nullptr;
+    case 'E':
+        return nameIs(name, attribute(snmp::R_Enable)) ? &A::enable : nullptr;
+    case 'I':
+        return nameIs(name, attribute(snmp::R_IPAddress)) ? &A::ipAddress : nullptr;
+    case 'N':
+        return nameIs(name, attribute(snmp::R_NumBits)) ? &A::numBits : nullptr;
     case 'O':
         if (nameIs(name, attribute(snmp::R_OnChange))) return &A::onChange;
         if (nameIs(name, attribute(snmp::R_OnCommand))) return &A::onCommand;
         return nameIs(name, attribute(snmp::R_OnTimer)) ? &A::onTimer : nullptr;
-    case 'P': return nameIs(name, attribute(snmp::R_Position)) ? &A::position : nullptr;
+    case 'P':
+        return nameIs(name, attribute(snmp::R_Position)) ? &A::position : nullptr;
     case 'T':
         if (nameIs(name, attribute(snmp::R_Type))) return &A::type;
         return nameIs(name, attribute(snmp::R_Time)) ? &A::time : nullptr;
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
-static_assert(attribute(snmp::R_Bit)[0] == 'B' &&
-              attribute(snmp::R_CommunityName)[0] == 'C' &&
-              attribute(snmp::R_Conversion)[0] == 'C' &&
-              attribute(snmp::R_Description)[0] == 'D' &&
-              attribute(snmp::R_Enable)[0] == 'E' &&
-              attribute(snmp::R_IPAddress)[0] == 'I' &&
-              attribute(snmp::R_NumBits)[0] == 'N' &&
-              attribute(snmp::R_OnChange)[0] == 'O' &&
-              attribute(snmp::R_OnCommand)[0] == 'O' &&
-              attribute(snmp::R_OnTimer)[0] == 'O' &&
-              attribute(snmp::R_Position)[0] == 'P' &&
-              attribute(snmp::R_Type)[0] == 'T' &&
-              attribute(snmp::R_Time)[0] == 'T',
+static_assert(attribute(snmp::R_Bit)[0] == 'B' && attribute(snmp::R_CommunityName)[0] == 'C' &&
+                  attribute(snmp::R_Conversion)[0] == 'C' &&
+                  attribute(snmp::R_Description)[0] == 'D' && attribute(snmp::R_Enable)[0] == 'E' &&
+                  attribute(snmp::R_IPAddress)[0] == 'I' && attribute(snmp::R_NumBits)[0] == 'N' &&
+                  attribute(snmp::R_OnChange)[0] == 'O' && attribute(snmp::R_OnCommand)[0] == 'O' &&
+                  attribute(snmp::R_OnTimer)[0] == 'O' && attribute(snmp::R_Position)[0] == 'P' &&
+                  attribute(snmp::R_Type)[0] == 'T' && attribute(snmp::R_Time)[0] == 'T',
               "slotOf looks the names up by their first letter");
 
 RowAttributes attributesOf(pugi::xml_node row) {
@@ -92,8 +93,7 @@ bool isYes(std::string_view text) { return text.size() == 1 && (text[0] == 'Y' |
 std::uint8_t conversionCode(std::string_view text) {
     const std::string_view word = trimView(text);
     for (std::size_t k = 1; k < snmp::kConversions.size(); ++k)
-        if (equalsIgnoreCaseAscii(word, snmp::kConversions[k]))
-            return static_cast<std::uint8_t>(k);
+        if (equalsIgnoreCaseAscii(word, snmp::kConversions[k])) return static_cast<std::uint8_t>(k);
     return 0;
 }
 

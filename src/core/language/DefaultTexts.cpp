@@ -164,8 +164,10 @@ constexpr DefaultText kTexts[] = {
     {465, "!! [BACnet in Read] Eng. Unit must be between 0 and 65535"},
     {466, "!! [BACnet in Read] Position must be between 0 and "},
     {467, "!! [BACnet in Read] Length with variable \"Analog Input\" must be between 1 and 4"},
-    {468, "!! [BACnet in Read] Length with variable \"Positive Integer Value\" must be between 1 and 4"},
-    {469, "!! [BACnet in Read] Length with variable \"Large Analog Value\" must be between 1 and 8"},
+    {468,
+     "!! [BACnet in Read] Length with variable \"Positive Integer Value\" must be between 1 and 4"},
+    {469,
+     "!! [BACnet in Read] Length with variable \"Large Analog Value\" must be between 1 and 8"},
     {470, "!! [BACnet in Read] Bit must be between 0 and 7"},
     {471, "!! [BACnet in Read] Too many bytes to save starting from the Position indicate"},
     {472, "!! [BACnet in Write] Eng. Unit must be between 0 and 65535"},
@@ -230,9 +232,11 @@ constexpr DefaultText kTexts[] = {
     {1370, "Checking for Update..."},
     // SNMP Set Access dialog: points must lie inside the exchange area
     {1492, "!! [SNMP Read] Position must be between 0 and 1023"},
-    {1493, "!! [SNMP Read] Too many bits to save starting from the Position and Start Bit indicated: the exchange area ends at byte 1023"},
+    {1493, "!! [SNMP Read] Too many bits to save starting from the Position and Start Bit "
+           "indicated: the exchange area ends at byte 1023"},
     {1494, "!! [SNMP Write] Position must be between 0 and 1023"},
-    {1495, "!! [SNMP Write] Too many bits to save starting from the Position and Start Bit indicated: the exchange area ends at byte 1023"},
+    {1495, "!! [SNMP Write] Too many bits to save starting from the Position and Start Bit "
+           "indicated: the exchange area ends at byte 1023"},
     // exchange-area findings: level names and texts
     {1496, "Error"},
     {1497, "Warning"},
@@ -404,10 +408,16 @@ constexpr DefaultText kTexts[] = {
     {2073, "!! [SNMP Write] Num Bits/Bytes must be between 1 and 32 bits"},
     {2074, "!! [SNMP Write] Num Bits/Bytes must be between 1 and 16 bytes"},
     {2075, "Are you sure to delete the Row number "},
-    {2076, "!! [SNMP Read] Community Name is not correct (allowed characters are \"a\"..\"z\", \"A\"..\"Z\" and \"0\"..\"9\")"},
-    {2077, "!! [SNMP Read] Description is not correct (allowed characters are \"a\"..\"z\", \"A\"..\"Z\" and \"0\"..\"9\"). First character must be a letter and must be lowercase"},
-    {2078, "!! [SNMP Write] Community Name is not correct (allowed characters are \"a\"..\"z\", \"A\"..\"Z\" and \"0\"..\"9\")"},
-    {2079, "!! [SNMP Write] Descrtiption is not correct (allowed characters are \"a\"..\"z\", \"A\"..\"Z\" and \"0\"..\"9\"). First character must be a letter and must be lowercase"},
+    {2076, "!! [SNMP Read] Community Name is not correct (allowed characters are \"a\"..\"z\", "
+           "\"A\"..\"Z\" and \"0\"..\"9\")"},
+    {2077,
+     "!! [SNMP Read] Description is not correct (allowed characters are \"a\"..\"z\", \"A\"..\"Z\" "
+     "and \"0\"..\"9\"). First character must be a letter and must be lowercase"},
+    {2078, "!! [SNMP Write] Community Name is not correct (allowed characters are \"a\"..\"z\", "
+           "\"A\"..\"Z\" and \"0\"..\"9\")"},
+    {2079,
+     "!! [SNMP Write] Descrtiption is not correct (allowed characters are \"a\"..\"z\", "
+     "\"A\"..\"Z\" and \"0\"..\"9\"). First character must be a letter and must be lowercase"},
     {2080, "Error!! The Descriptions must be all differents"},
     {2081, "Conversion"},
     {2082, "Conversion"},
@@ -420,12 +430,10 @@ constexpr DefaultText kTexts[] = {
     {2088, "!! [SNMP Write] Description must not be a name the MIB file defines itself: "},
 };
 
-constexpr bool entriesAscendingAndInRange()
-{
+constexpr bool entriesAscendingAndInRange() {
     int previous = -1;
     for (const DefaultText& text : kTexts) {
-        if (text.entry <= previous || text.entry >= kCatalogueSize)
-            return false;
+        if (text.entry <= previous || text.entry >= kCatalogueSize) return false;
         previous = text.entry;
     }
     return true;
@@ -436,9 +444,6 @@ static_assert(entriesAscendingAndInRange(),
 
 } // namespace
 
-std::span<const DefaultText> englishDefaultTexts()
-{
-    return kTexts;
-}
+std::span<const DefaultText> englishDefaultTexts() { return kTexts; }
 
 } // namespace lintara

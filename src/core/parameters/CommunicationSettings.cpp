@@ -113,7 +113,8 @@ public:
     void descLimit(DescSlot slot, const CommunicationSettings& r) {
         if (slot == DescSlot::MSTP && isMstp(r))
             flag(pargen::LongDescriptions, r.longDescriptionsMstp);
-        if (slot == DescSlot::IP && !isMstp(r)) flag(pargen::LongDescriptions, r.longDescriptionsIp);
+        if (slot == DescSlot::IP && !isMstp(r))
+            flag(pargen::LongDescriptions, r.longDescriptionsIp);
     }
 
 private:
@@ -168,9 +169,12 @@ CommunicationSettingsLoad readCommunicationSettings(const std::filesystem::path&
     return result;
 }
 
-std::string communicationSettingsXml(const CommunicationSettings& record) { return xmlToString(buildDocument(record)); }
+std::string communicationSettingsXml(const CommunicationSettings& record) {
+    return xmlToString(buildDocument(record));
+}
 
-Outcome writeCommunicationSettings(const std::filesystem::path& file, const CommunicationSettings& record) {
+Outcome writeCommunicationSettings(const std::filesystem::path& file,
+                                   const CommunicationSettings& record) {
     return writeFileAtomically(file, communicationSettingsXml(record), FileAccess::OwnerOnly);
 }
 
@@ -224,14 +228,22 @@ auto textOf(Record& r, pargen::Id id) -> decltype(&r.udpPort) {
     if (id >= Id::Gateway1 && id <= Id::Gateway4)
         return &r.gateway[static_cast<std::size_t>(id - Id::Gateway1)];
     switch (id) {
-    case Id::UdpPort: return &r.udpPort;
-    case Id::DeviceInstance: return &r.deviceInstance;
-    case Id::MstpMacAddress: return &r.mstpMacAddress;
-    case Id::MstpMaxMaster: return &r.mstpMaxMaster;
-    case Id::MstpMaxInfoFrames: return &r.mstpMaxInfoFrames;
-    case Id::MstpDeviceInstance: return &r.mstpDeviceInstance;
-    case Id::MstpNetworkNumber: return &r.mstpNetworkNumber;
-    default: return nullptr;
+    case Id::UdpPort:
+        return &r.udpPort;
+    case Id::DeviceInstance:
+        return &r.deviceInstance;
+    case Id::MstpMacAddress:
+        return &r.mstpMacAddress;
+    case Id::MstpMaxMaster:
+        return &r.mstpMaxMaster;
+    case Id::MstpMaxInfoFrames:
+        return &r.mstpMaxInfoFrames;
+    case Id::MstpDeviceInstance:
+        return &r.mstpDeviceInstance;
+    case Id::MstpNetworkNumber:
+        return &r.mstpNetworkNumber;
+    default:
+        return nullptr;
     }
 }
 

@@ -39,7 +39,7 @@ struct CommunicationSettings {
     bool foreignDeviceEnabled = pargen::editorFlag(pargen::ForeignDeviceEnabled);
 
     // BACnet type and MS/TP.
-    int bacnetMode = pargen::editorIndex(pargen::BacnetType); // BacnetMode
+    int bacnetMode = pargen::editorIndex(pargen::BacnetType);     // BacnetMode
     int mstpBaudRate = pargen::editorIndex(pargen::MstpBaudRate); // into kBaudRates
     int mstpParity = pargen::editorIndex(pargen::MstpParity);     // into kParities
     std::string mstpMacAddress = pargen::editorText(pargen::MstpMacAddress);
@@ -67,19 +67,20 @@ struct CommunicationSettings {
 };
 
 struct CommunicationSettingsLoad {
-    CommunicationSettings record;  // defaults for whatever could not be read
-    XmlLoad load;         // Missing is not a fault; Malformed and Unreadable carry a message
+    CommunicationSettings record; // defaults for whatever could not be read
+    XmlLoad load; // Missing is not a fault; Malformed and Unreadable carry a message
 };
 
-// Reads ParGen.xml: the first element is the root, each element by name in its own guard, flags only
-// on exactly "1", list indexes as integers with their defaults, SNMPv3 choices through the
+// Reads ParGen.xml: the first element is the root, each element by name in its own guard, flags
+// only on exactly "1", list indexes as integers with their defaults, SNMPv3 choices through the
 // text-to-index routines.
 CommunicationSettingsLoad readCommunicationSettings(const std::filesystem::path& file);
 
 // The whole file, elements in their fixed order, the version comment after the root.
 std::string communicationSettingsXml(const CommunicationSettings& record);
 // Written atomically and readable by the owner only: it holds the SNMPv3 pass phrases.
-Outcome writeCommunicationSettings(const std::filesystem::path& file, const CommunicationSettings& record);
+Outcome writeCommunicationSettings(const std::filesystem::path& file,
+                                   const CommunicationSettings& record);
 
 // The BACnet mode alone, for the update dialog: BacnetMode::Ip when the file, its element
 // BACnet_Type or an integer in it is missing.

@@ -35,11 +35,11 @@ enum class Kind {
 struct Element {
     const char* name = nullptr;
     Kind kind = Kind::Text;
-    const char* editorDefault = ""; // what the editor shows when the file lacks the element
+    const char* editorDefault = "";     // what the editor shows when the file lacks the element
     const char* imageDefault = nullptr; // what the image takes then, where it differs
-    std::int64_t low = 0;           // an Index runs over low..high; a checked value must too
-    std::int64_t high = -1;         // below low: not range-checked
-    TextId entry{};                 // the fault of a value outside low..high
+    std::int64_t low = 0;               // an Index runs over low..high; a checked value must too
+    std::int64_t high = -1;             // below low: not range-checked
+    TextId entry{};                     // the fault of a value outside low..high
     const char* const* items = nullptr; // of an Index or a Choice
     std::size_t itemCount = 0;
 };
@@ -47,34 +47,124 @@ struct Element {
 // In file order. BACnet_Desc_Chars_Limit is written after BACnet_DEV_IDE in BACnet/IP mode and
 // after BACnet_Ser_Network in MS/TP mode; readers find it anywhere.
 enum Id {
-    Ip1, Ip2, Ip3, Ip4, Mask1, Mask2, Mask3, Mask4, Gateway1, Gateway2, Gateway3, Gateway4,
-    GatewayEnabled, UdpPort, DeviceName, DeviceInstance, LongDescriptions, BbmdEnabled,
-    ForeignDeviceEnabled, BacnetType, MstpBaudRate, MstpParity, MstpMacAddress, MstpDeviceName,
-    MstpMaxMaster, MstpMaxInfoFrames, MstpDeviceInstance, MstpNetworkNumber, SnmpStationName,
-    SnmpContact, SnmpLocation, SnmpV1, SnmpV2c, SnmpV3, SnmpUser, SnmpSecurityLevel,
-    SnmpAuthPassphrase, SnmpAuthMode, SnmpPrivPassphrase, SnmpPrivMode, ElementCount
+    Ip1,
+    Ip2,
+    Ip3,
+    Ip4,
+    Mask1,
+    Mask2,
+    Mask3,
+    Mask4,
+    Gateway1,
+    Gateway2,
+    Gateway3,
+    Gateway4,
+    GatewayEnabled,
+    UdpPort,
+    DeviceName,
+    DeviceInstance,
+    LongDescriptions,
+    BbmdEnabled,
+    ForeignDeviceEnabled,
+    BacnetType,
+    MstpBaudRate,
+    MstpParity,
+    MstpMacAddress,
+    MstpDeviceName,
+    MstpMaxMaster,
+    MstpMaxInfoFrames,
+    MstpDeviceInstance,
+    MstpNetworkNumber,
+    SnmpStationName,
+    SnmpContact,
+    SnmpLocation,
+    SnmpV1,
+    SnmpV2c,
+    SnmpV3,
+    SnmpUser,
+    SnmpSecurityLevel,
+    SnmpAuthPassphrase,
+    SnmpAuthMode,
+    SnmpPrivPassphrase,
+    SnmpPrivMode,
+    ElementCount
 };
 
 inline constexpr std::int64_t kMaxDeviceInstance = 4194303;
 
 inline constexpr std::array<Element, ElementCount> kElements = {{
-    {.name = "BACnet_IP1", .editorDefault = "192", .low = 0, .high = 255, .entry = TextId::IpAddress1Range},
-    {.name = "BACnet_IP2", .editorDefault = "168", .low = 0, .high = 255, .entry = TextId::IpAddress2Range},
-    {.name = "BACnet_IP3", .editorDefault = "0", .low = 0, .high = 255, .entry = TextId::IpAddress3Range},
-    {.name = "BACnet_IP4", .editorDefault = "5", .low = 0, .high = 255, .entry = TextId::IpAddress4Range},
-    {.name = "BACnet_SM1", .editorDefault = "255", .low = 0, .high = 255, .entry = TextId::SubnetMask1Range},
-    {.name = "BACnet_SM2", .editorDefault = "255", .low = 0, .high = 255, .entry = TextId::SubnetMask2Range},
-    {.name = "BACnet_SM3", .editorDefault = "255", .low = 0, .high = 255, .entry = TextId::SubnetMask3Range},
-    {.name = "BACnet_SM4", .editorDefault = "0", .low = 0, .high = 255, .entry = TextId::SubnetMask4Range},
-    {.name = "BACnet_GAT1", .editorDefault = "192", .low = 0, .high = 255, .entry = TextId::Gateway1Range},
-    {.name = "BACnet_GAT2", .editorDefault = "168", .low = 0, .high = 255, .entry = TextId::Gateway2Range},
-    {.name = "BACnet_GAT3", .editorDefault = "0", .low = 0, .high = 255, .entry = TextId::Gateway3Range},
-    {.name = "BACnet_GAT4", .editorDefault = "1", .low = 0, .high = 255, .entry = TextId::Gateway4Range},
+    {.name = "BACnet_IP1",
+     .editorDefault = "192",
+     .low = 0,
+     .high = 255,
+     .entry = TextId::IpAddress1Range},
+    {.name = "BACnet_IP2",
+     .editorDefault = "168",
+     .low = 0,
+     .high = 255,
+     .entry = TextId::IpAddress2Range},
+    {.name = "BACnet_IP3",
+     .editorDefault = "0",
+     .low = 0,
+     .high = 255,
+     .entry = TextId::IpAddress3Range},
+    {.name = "BACnet_IP4",
+     .editorDefault = "5",
+     .low = 0,
+     .high = 255,
+     .entry = TextId::IpAddress4Range},
+    {.name = "BACnet_SM1",
+     .editorDefault = "255",
+     .low = 0,
+     .high = 255,
+     .entry = TextId::SubnetMask1Range},
+    {.name = "BACnet_SM2",
+     .editorDefault = "255",
+     .low = 0,
+     .high = 255,
+     .entry = TextId::SubnetMask2Range},
+    {.name = "BACnet_SM3",
+     .editorDefault = "255",
+     .low = 0,
+     .high = 255,
+     .entry = TextId::SubnetMask3Range},
+    {.name = "BACnet_SM4",
+     .editorDefault = "0",
+     .low = 0,
+     .high = 255,
+     .entry = TextId::SubnetMask4Range},
+    {.name = "BACnet_GAT1",
+     .editorDefault = "192",
+     .low = 0,
+     .high = 255,
+     .entry = TextId::Gateway1Range},
+    {.name = "BACnet_GAT2",
+     .editorDefault = "168",
+     .low = 0,
+     .high = 255,
+     .entry = TextId::Gateway2Range},
+    {.name = "BACnet_GAT3",
+     .editorDefault = "0",
+     .low = 0,
+     .high = 255,
+     .entry = TextId::Gateway3Range},
+    {.name = "BACnet_GAT4",
+     .editorDefault = "1",
+     .low = 0,
+     .high = 255,
+     .entry = TextId::Gateway4Range},
     {.name = "BACnet_EN_GAT", .kind = Kind::Flag, .editorDefault = "0"},
     // 10000 and 10001 are refused as well: the converter keeps them for itself.
-    {.name = "BACnet_PORT", .editorDefault = "47808", .low = 0, .high = 65535, .entry = TextId::PortRange},
+    {.name = "BACnet_PORT",
+     .editorDefault = "47808",
+     .low = 0,
+     .high = 65535,
+     .entry = TextId::PortRange},
     {.name = "BACnet_NAME_STA", .editorDefault = "devicename1"},
-    {.name = "BACnet_DEV_IDE", .editorDefault = "1", .low = 0, .high = kMaxDeviceInstance,
+    {.name = "BACnet_DEV_IDE",
+     .editorDefault = "1",
+     .low = 0,
+     .high = kMaxDeviceInstance,
      .entry = TextId::DeviceIdentifierRange},
     // "BACnet description up to 32 chars".
     {.name = "BACnet_Desc_Chars_Limit", .kind = Kind::Flag, .editorDefault = "0"},
@@ -83,20 +173,47 @@ inline constexpr std::array<Element, ElementCount> kElements = {{
     // 0 BACnet/IP, 1 BACnet MS/TP.
     {.name = "BACnet_Type", .kind = Kind::Index, .editorDefault = "0", .low = 0, .high = 1},
     // The image's default is the list's first rate, 9600.
-    {.name = "BACnet_Ser_Baudrate", .kind = Kind::Index, .editorDefault = "3",
-     .imageDefault = "0", .low = 0, .high = 5, .items = kBaudRates.data(),
+    {.name = "BACnet_Ser_Baudrate",
+     .kind = Kind::Index,
+     .editorDefault = "3",
+     .imageDefault = "0",
+     .low = 0,
+     .high = 5,
+     .items = kBaudRates.data(),
      .itemCount = kBaudRates.size()},
-    {.name = "BACnet_Ser_Parity", .kind = Kind::Index, .editorDefault = "0", .low = 0,
-     .high = 2, .items = kParities.data(), .itemCount = kParities.size()},
-    {.name = "BACnet_Ser_ID", .editorDefault = "0", .low = 0, .high = 127, .entry = TextId::MacAddressRange},
+    {.name = "BACnet_Ser_Parity",
+     .kind = Kind::Index,
+     .editorDefault = "0",
+     .low = 0,
+     .high = 2,
+     .items = kParities.data(),
+     .itemCount = kParities.size()},
+    {.name = "BACnet_Ser_ID",
+     .editorDefault = "0",
+     .low = 0,
+     .high = 127,
+     .entry = TextId::MacAddressRange},
     {.name = "BACnet_Ser_NAME_STA", .editorDefault = "devicename1"},
-    {.name = "BACnet_Ser_Max_Master", .editorDefault = "1", .low = 1, .high = 127,
+    {.name = "BACnet_Ser_Max_Master",
+     .editorDefault = "1",
+     .low = 1,
+     .high = 127,
      .entry = TextId::MaxMasterRange},
-    {.name = "BACnet_Ser_Max_Info_Frames", .editorDefault = "1", .low = 1, .high = 100,
+    {.name = "BACnet_Ser_Max_Info_Frames",
+     .editorDefault = "1",
+     .low = 1,
+     .high = 100,
      .entry = TextId::MaxInfoFramesRange},
-    {.name = "BACnet_Ser_DEV_IDE", .editorDefault = "1", .imageDefault = "0", .low = 0,
-     .high = kMaxDeviceInstance, .entry = TextId::DeviceInstanceRange},
-    {.name = "BACnet_Ser_Network", .editorDefault = "1", .low = 1, .high = 65534,
+    {.name = "BACnet_Ser_DEV_IDE",
+     .editorDefault = "1",
+     .imageDefault = "0",
+     .low = 0,
+     .high = kMaxDeviceInstance,
+     .entry = TextId::DeviceInstanceRange},
+    {.name = "BACnet_Ser_Network",
+     .editorDefault = "1",
+     .low = 1,
+     .high = 65534,
      .entry = TextId::NetworkRange},
     {.name = "SNMP_Name_of_Station", .editorDefault = "SNMPdevice1"},
     {.name = "SNMP_Contact"},
@@ -105,14 +222,23 @@ inline constexpr std::array<Element, ElementCount> kElements = {{
     {.name = "SNMP_VERSION2", .kind = Kind::Flag, .editorDefault = "0"},
     {.name = "SNMP_VERSION3", .kind = Kind::Flag, .editorDefault = "0"},
     {.name = "SNMP_VER3_USER"},
-    {.name = "SNMP_VER3_SECURITY_LEVEL", .kind = Kind::Choice, .editorDefault = "NoAuth NoPriv",
-     .items = kSecurityLevels.data(), .itemCount = kSecurityLevels.size()},
+    {.name = "SNMP_VER3_SECURITY_LEVEL",
+     .kind = Kind::Choice,
+     .editorDefault = "NoAuth NoPriv",
+     .items = kSecurityLevels.data(),
+     .itemCount = kSecurityLevels.size()},
     {.name = "SNMP_VER3_AUTHORITY"},
-    {.name = "SNMP_VER3_AUTHORITY_MODE", .kind = Kind::Choice, .editorDefault = "MD5",
-     .items = kAuthModes.data(), .itemCount = kAuthModes.size()},
+    {.name = "SNMP_VER3_AUTHORITY_MODE",
+     .kind = Kind::Choice,
+     .editorDefault = "MD5",
+     .items = kAuthModes.data(),
+     .itemCount = kAuthModes.size()},
     {.name = "SNMP_VER3_PRIVACY"},
-    {.name = "SNMP_VER3_PRIVACY_MODE", .kind = Kind::Choice, .editorDefault = "DES",
-     .items = kPrivModes.data(), .itemCount = kPrivModes.size()},
+    {.name = "SNMP_VER3_PRIVACY_MODE",
+     .kind = Kind::Choice,
+     .editorDefault = "DES",
+     .items = kPrivModes.data(),
+     .itemCount = kPrivModes.size()},
 }};
 
 constexpr const Element& element(Id id) { return kElements[static_cast<std::size_t>(id)]; }
@@ -134,24 +260,28 @@ constexpr std::int64_t number(std::string_view digits) {
     for (const char c : digits) n = n * 10 + (c - '0');
     return n;
 }
-static_assert([] {
-    for (const Element& e : kElements) {
-        // Texts without a range and choices may hold anything.
-        if ((e.kind == Kind::Text && e.high < e.low) || e.kind == Kind::Choice) continue;
-        for (const char* text : {e.editorDefault, e.imageDefault})
-            for (; text != nullptr && *text != '\0'; ++text)
-                if (*text < '0' || *text > '9') return false;
-    }
-    return true;
-}(), "numeric defaults are digits");
+static_assert(
+    [] {
+        for (const Element& e : kElements) {
+            // Texts without a range and choices may hold anything.
+            if ((e.kind == Kind::Text && e.high < e.low) || e.kind == Kind::Choice) continue;
+            for (const char* text : {e.editorDefault, e.imageDefault})
+                for (; text != nullptr && *text != '\0'; ++text)
+                    if (*text < '0' || *text > '9') return false;
+        }
+        return true;
+    }(),
+    "numeric defaults are digits");
 
-static_assert([] {
-    for (const Element& e : kElements)
-        if (e.kind == Kind::Index && e.itemCount != 0 &&
-            (e.low != 0 || e.high + 1 != static_cast<std::int64_t>(e.itemCount)))
-            return false;
-    return true;
-}(), "an index runs over its list");
+static_assert(
+    [] {
+        for (const Element& e : kElements)
+            if (e.kind == Kind::Index && e.itemCount != 0 &&
+                (e.low != 0 || e.high + 1 != static_cast<std::int64_t>(e.itemCount)))
+                return false;
+        return true;
+    }(),
+    "an index runs over its list");
 
 // What the editor starts from: the text, the flag, the list place.
 inline std::string editorText(Id id) { return std::string(element(id).editorDefault); }

@@ -28,8 +28,8 @@ constexpr ProductInfo kProducts[] = {
     {6, "LT30165", "Marvolt - Lintara LT30165 - BACnet / PROFIBUS s ",
      "BACnet / PROFIBUS Slave - Converter", "1.203", "1.203", "", "",
      "Set BACnet Access;Objects Map;PROFIBUS GSD"},
-    {7, "LT30176", "Marvolt - Lintara LT30176 - BACnet / CAN ", "BACnet / CAN - Converter",
-     "1.201", "1.201", "", "",
+    {7, "LT30176", "Marvolt - Lintara LT30176 - BACnet / CAN ", "BACnet / CAN - Converter", "1.201",
+     "1.201", "", "",
      "Receive Frames+Info Receive;Send Frames+Info Send;Set BACnet Access;Set BDT Access;"
      "BACnet EDE File"},
     {8, "LT30187", "Marvolt - Lintara LT30187 - BACnet / CANopen ", "BACnet / CANopen - Converter",

@@ -51,8 +51,8 @@ std::span<const ProductInfo> productTypes();
 const ProductInfo& productInfo(int type = kProductType);
 
 // The captions of the product's own step buttons, row by row from top 200.
-std::vector<std::vector<std::string_view>> stepButtonRows(
-    const ProductInfo& product = productInfo());
+std::vector<std::vector<std::string_view>>
+stepButtonRows(const ProductInfo& product = productInfo());
 
 // The maker's home page with the product's code as the query.
 std::string homePageUrl(const ProductInfo& product = productInfo());

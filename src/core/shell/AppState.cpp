@@ -45,8 +45,8 @@ void updateConfigurationPaths(AppState& state) {
 
 void activateConfiguration(AppState& state, const std::string& name) {
     state.settings.activeConfigurationName = name;
-    state.activeConfigurationDir = name.empty() ? std::filesystem::path()
-                                       : state.projectsDir / pathFromUtf8(name);
+    state.activeConfigurationDir =
+        name.empty() ? std::filesystem::path() : state.projectsDir / pathFromUtf8(name);
     updateConfigurationPaths(state);
 }
 

@@ -20,7 +20,7 @@ struct AppState {
     // appDir only when the program folder is not writable and the data live elsewhere.
     std::filesystem::path programDir;
 
-    Settings settings;               // activeConfigurationName, lastIpAddress, languageName and the flags
+    Settings settings; // activeConfigurationName, lastIpAddress, languageName and the flags
     std::filesystem::path activeConfigurationDir; // empty while no configuration is active
 
     std::filesystem::path communicationFile, bdtFile, bacnetTableFile, snmpTableFile;

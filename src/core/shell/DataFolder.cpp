@@ -16,9 +16,7 @@ namespace lintara {
 
 namespace {
 
-std::string quoted(const std::filesystem::path& path) {
-    return "\"" + utf8FromPath(path) + "\"";
-}
+std::string quoted(const std::filesystem::path& path) { return "\"" + utf8FromPath(path) + "\""; }
 
 std::optional<std::string> environmentValue(const char* name) {
     const char* value = std::getenv(name);
@@ -76,8 +74,8 @@ Outcome chooseDataFolder(const std::filesystem::path& programDir, bool programDi
             return Outcome::failure("The data folder " + quoted(chosen) +
                                     " exists but is not a folder.");
     } else if (!createFolders(chosen, ec)) {
-        return Outcome::failure("The data folder " + quoted(chosen) + " cannot be created: " +
-                                ec.message() + ".");
+        return Outcome::failure("The data folder " + quoted(chosen) +
+                                " cannot be created: " + ec.message() + ".");
     }
     if (!isWritableFolder(chosen))
         return Outcome::failure("The data folder " + quoted(chosen) + " is not writable.");

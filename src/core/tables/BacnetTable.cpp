@@ -69,8 +69,7 @@ std::optional<TextId> checkRow(const RowStore& grid, int r, const GridRules& rul
         const std::int64_t length = integerOr(grid.cell(r, bacnet::Length), 0);
         if (rules.checkLengthRange && type != nullptr) {
             const bacnet::LengthRange& range = type->readLength;
-            if (range.entry && (length < range.low || length > range.high))
-                return range.entry;
+            if (range.entry && (length < range.low || length > range.high)) return range.entry;
         }
         // Position + Length - 1 must stay below the area's size; compared without adding, so
         // that no Length read from a file can overflow.
@@ -102,13 +101,14 @@ LongDescriptionsRead readLongDescriptions(const std::filesystem::path& parGenFil
     return result;
 }
 
-TableLoadReport loadBacnetTable(const std::filesystem::path& file, RowStore& read, RowStore& write) {
+TableLoadReport loadBacnetTable(const std::filesystem::path& file, RowStore& read,
+                                RowStore& write) {
     TableLoadReport result;
     read.clearData();
     write.clearData();
-    tablefile::TableLoad loaded = tablefile::loadTableFile(
-        file, {{kReadSection, read, kAttributes, result.droppedRead},
-               {kWriteSection, write, kAttributes, result.droppedWrite}});
+    tablefile::TableLoad loaded =
+        tablefile::loadTableFile(file, {{kReadSection, read, kAttributes, result.droppedRead},
+                                        {kWriteSection, write, kAttributes, result.droppedWrite}});
     result.load = std::move(loaded.load);
     result.malformed = std::move(loaded.malformed);
     return result;
@@ -121,7 +121,7 @@ std::optional<std::string> writeGridLength(std::string_view dataType) {
 }
 
 std::optional<TableFault> checkBacnetTables(const RowStore& read, const RowStore& write,
-                                         int capacity) {
+                                            int capacity) {
     const std::string lastPosition = std::to_string(bacnet::kAreaSize - 1);
     int count = 0;
     for (const auto& [grid, rules] :
@@ -138,7 +138,8 @@ std::optional<TableFault> checkBacnetTables(const RowStore& read, const RowStore
         }
     }
     if (count > capacity)
-        return TableFault{0, TextId::TooManyRequests, std::to_string(capacity), kRowFaultPrefixEntry};
+        return TableFault{0, TextId::TooManyRequests, std::to_string(capacity),
+                          kRowFaultPrefixEntry};
     return std::nullopt;
 }
 

@@ -18,7 +18,7 @@ namespace lintara {
 
 // The BACnet objects table: two grids of eight columns, "BACnet in Read" and "BACnet in Write".
 namespace bacnet {
-int capacity(bool longDescriptions);   // 1000 rows with 32-character descriptions, else 2000
+int capacity(bool longDescriptions); // 1000 rows with 32-character descriptions, else 2000
 } // namespace bacnet
 
 // An empty grid of capacity + 1 rows with the columns of the read or the write table.
@@ -42,7 +42,7 @@ inline constexpr TextId kRowFaultPrefixEntry = TextId::BacnetErrorRow;
 
 // Checks the rows up to the first empty Data Type of each grid, read grid first.
 std::optional<TableFault> checkBacnetTables(const RowStore& read, const RowStore& write,
-                                         int capacity);
+                                            int capacity);
 
 // The file: root BACnet_to_Modbus, BACnet_in_Read then BACnet_in_Write, one row element per
 // table row up to the first empty Data Type, the version comment after the root.

@@ -12,7 +12,8 @@ std::optional<std::pair<int, int>> findCell(const RowStore& grid, std::string_vi
     std::vector<int> columns;
     for (int c = 1; c < grid.columnCount(); ++c) {
         const ColumnSpec& spec = grid.column(c);
-        if (!spec.hidden && (spec.kind == EditorKind::Text || spec.kind == EditorKind::EditableList))
+        if (!spec.hidden &&
+            (spec.kind == EditorKind::Text || spec.kind == EditorKind::EditableList))
             columns.push_back(c);
     }
     if (columns.empty()) return std::nullopt;

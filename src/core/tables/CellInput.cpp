@@ -75,7 +75,8 @@ CellInput fitCellText(const ColumnSpec& column, std::string_view text) {
     case EditorKind::EditableList:
         if (const std::string* item = matchingItem(column, text)) return accepted(*item);
         break;
-    case EditorKind::Text: break;
+    case EditorKind::Text:
+        break;
     }
     if (column.maxLength > 0 && utf8Length(text) > static_cast<std::size_t>(column.maxLength))
         return refused(TextId::CellTooLong, std::to_string(column.maxLength));

@@ -14,7 +14,7 @@ namespace lintara {
 // length. No cell takes a control character other than tab and line breaks.
 struct CellInput {
     bool accepted = false;
-    std::string text;  // what the cell stores when accepted
+    std::string text;      // what the cell stores when accepted
     TextId refusalEntry{}; // the reason when refused
     std::string refusalSuffix;
 };

@@ -72,8 +72,10 @@ PasteResult pasteCells(RowStore& grid, int row, int column,
         }
         for (std::size_t k = 0; k < cells[i].size(); ++k) {
             if (k >= targets.size()) {
-                result.refused.push_back({r, grid.columnCount() + static_cast<int>(k - targets.size()),
-                                          TextId::CellBeyondLastColumn, {}});
+                result.refused.push_back({r,
+                                          grid.columnCount() + static_cast<int>(k - targets.size()),
+                                          TextId::CellBeyondLastColumn,
+                                          {}});
                 continue;
             }
             const int c = targets[k];

@@ -45,8 +45,8 @@ constexpr bool inStoreOrder(const std::array<ColumnDescriptor, N>& columns) {
 
 // The stored columns, in the order they are written.
 template <std::size_t N>
-constexpr std::array<tablefile::AttributeColumn, N - 1> attributeColumns(
-    const std::array<ColumnDescriptor, N>& columns) {
+constexpr std::array<tablefile::AttributeColumn, N - 1>
+attributeColumns(const std::array<ColumnDescriptor, N>& columns) {
     std::array<tablefile::AttributeColumn, N - 1> attributes{};
     for (std::size_t i = 1; i < N; ++i)
         attributes[i - 1] = {columns[i].attribute, columns[i].column, columns[i].fallback};

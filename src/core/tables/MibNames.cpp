@@ -7,9 +7,9 @@ namespace lintara {
 namespace {
 
 constexpr std::array<std::string_view, 15> kFixedNames = {
-    "identity", "marvolt",  "gateway",     "application", "data",         "hellostring",
-    "countin",  "countout", "bufferin",    "bufferinval", "bufferout",    "bufferoutval",
-    "traps",    "trapsval",
+    "identity",    "marvolt",      "gateway",  "application", "data",
+    "hellostring", "countin",      "countout", "bufferin",    "bufferinval",
+    "bufferout",   "bufferoutval", "traps",    "trapsval",
     "enterprises", // imported, so just as taken
 };
 

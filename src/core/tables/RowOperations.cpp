@@ -63,5 +63,4 @@ std::optional<std::pair<int, int>> nextField(const RowStore& grid, int row, int 
     return std::pair{row < grid.lastDataRow() ? row + 1 : 1, 1};
 }
 
-
 } // namespace lintara

@@ -15,11 +15,11 @@ inline bool isTicked(const std::string& cell) { return cell == "Y" || cell == "y
 // How one column of a table grid is edited and shown.
 struct ColumnSpec {
     EditorKind kind = EditorKind::Text;
-    int maxLength = 0;                // 0: no limit
-    bool readOnly = false;            // written only by the program
-    bool hidden = false;              // not shown; its cells still load, move and save
-    int width = 64;                   // pixels
-    std::vector<std::string> items;   // for the list kinds
+    int maxLength = 0;              // 0: no limit
+    bool readOnly = false;          // written only by the program
+    bool hidden = false;            // not shown; its cells still load, move and save
+    int width = 64;                 // pixels
+    std::vector<std::string> items; // for the list kinds
 };
 
 // A fixed-size table of text cells: row 0 holds the titles, column 0 the row numbers, the rest
@@ -43,9 +43,13 @@ public:
 
     const std::string& cell(int row, int column) const { return cells_[index(row, column)]; }
     std::string& cell(int row, int column) { return cells_[index(row, column)]; }
-    void setCell(int row, int column, std::string text) { cells_[index(row, column)] = std::move(text); }
+    void setCell(int row, int column, std::string text) {
+        cells_[index(row, column)] = std::move(text);
+    }
 
-    const ColumnSpec& column(int column) const { return columns_[static_cast<std::size_t>(column)]; }
+    const ColumnSpec& column(int column) const {
+        return columns_[static_cast<std::size_t>(column)];
+    }
     ColumnSpec& column(int column) { return columns_[static_cast<std::size_t>(column)]; }
 
     // Empties every data cell and numbers the rows 1, 2, 3 ... in column 0.

@@ -42,7 +42,7 @@ bool isSet(std::string_view flag) { return toUpperAscii(flag) == "Y"; }
 constexpr int kNone = -1;
 struct GridRules {
     int communityName, type, onTimer = kNone, time = kNone, position, bit, numBits, description,
-        ipAddress = kNone, conversion;
+                             ipAddress = kNone, conversion;
     TextId communityEntry, typeEntry, timeEntry{}, positionEntry, bitEntry, stringBitEntry,
         intBitsEntry, stringBytesEntry, descriptionEntry, ipEntry{}, conversionEntry;
     TextId positionRangeEntry, areaEndEntry; // the point must lie inside the exchange area
@@ -209,9 +209,9 @@ std::optional<TableFault> checkSnmpTables(const RowStore& read, const RowStore& 
 }
 
 std::string snmpTableXml(const RowStore& read, const RowStore& write) {
-    return tablefile::tableXml(
-        snmp::kRootElement, {{kReadSection, read, snmp::R_CommunityName, kReadAttributes},
-                    {kWriteSection, write, snmp::W_CommunityName, kWriteAttributes}});
+    return tablefile::tableXml(snmp::kRootElement,
+                               {{kReadSection, read, snmp::R_CommunityName, kReadAttributes},
+                                {kWriteSection, write, snmp::W_CommunityName, kWriteAttributes}});
 }
 
 Outcome writeSnmpTable(const std::filesystem::path& file, const RowStore& read,

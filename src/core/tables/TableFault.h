@@ -9,7 +9,7 @@ namespace lintara {
 // A fault the check of a points table found. Its message is text(rowPrefixEntry) + row +
 // text(entry) + suffix for a row fault (row > 0), text(entry) + suffix otherwise.
 struct TableFault {
-    int row = 0;            // 1-based row of the grid holding the fault; 0 for the whole table
+    int row = 0;             // 1-based row of the grid holding the fault; 0 for the whole table
     TextId entry{};          // the fault
     std::string suffix;      // what some messages end with: digits, a description
     TextId rowPrefixEntry{}; // the table's "Error row "

@@ -11,7 +11,6 @@ namespace lintara::tablefile {
 
 namespace {
 
-
 // Returns false with `malformed` set at the first row that lacks a required attribute.
 bool loadSection(const std::filesystem::path& file, pugi::xml_node section,
                  const SectionTarget& target, std::string& malformed) {
@@ -102,8 +101,8 @@ TableLoad loadTableFile(const std::filesystem::path& file,
     for (const SectionTarget& target : sections) {
         const pugi::xml_node section = root.child(target.name);
         if (!section) {
-            result.malformed = malformedMessage(
-                file, std::string("it has no element \"") + target.name + "\"");
+            result.malformed =
+                malformedMessage(file, std::string("it has no element \"") + target.name + "\"");
             return result;
         }
         if (!loadSection(file, section, target, result.malformed)) return result;

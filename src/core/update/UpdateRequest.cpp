@@ -35,41 +35,41 @@ struct Operation {
 void addOperation(pugi::xml_node operations, const Operation& op) {
     pugi::xml_node node = operations.append_child("Operation");
     addTexts(node, {
-        {"Ope_Protection_Enabled", ""},
-        {"Ope_GoToBoot_Before", "0"},
-        {"Ope_GoToApp_Before", "0"},
-        {"Ope_IP_Address", ""},
-        {"Ope_Port", "2008"},
-        {"Ope_Port_Sec", "2007"},
-        {"Ope_Erase_Memory", "0"},
-        {"Ope_FileName", op.fileName},
-        {"Ope_Start_Address", op.startAddress},
-        {"Ope_Memory_Type", "0"},
-        {"Ope_Bank_Type", op.bankType},
-        {"Ope_Read_Back", op.readBack ? "1" : "0"},
-        {"Ope_Write_CSS", op.writeCss},
-        {"Ope_Address_CSS", op.addressCss},
-        {"Ope_Command_CSS", "0x0B"},
-        {"Ope_Write_Internal_Data", "0"},
-        {"Ope_WID_Address", "0x78200"},
-        {"Ope_WID_Command", "0x0B"},
-        {"Ope_WID_Data", op.widData},
-        {"Ope_GoToApp_After", op.goToAppAfter},
-    });
+                       {"Ope_Protection_Enabled", ""},
+                       {"Ope_GoToBoot_Before", "0"},
+                       {"Ope_GoToApp_Before", "0"},
+                       {"Ope_IP_Address", ""},
+                       {"Ope_Port", "2008"},
+                       {"Ope_Port_Sec", "2007"},
+                       {"Ope_Erase_Memory", "0"},
+                       {"Ope_FileName", op.fileName},
+                       {"Ope_Start_Address", op.startAddress},
+                       {"Ope_Memory_Type", "0"},
+                       {"Ope_Bank_Type", op.bankType},
+                       {"Ope_Read_Back", op.readBack ? "1" : "0"},
+                       {"Ope_Write_CSS", op.writeCss},
+                       {"Ope_Address_CSS", op.addressCss},
+                       {"Ope_Command_CSS", "0x0B"},
+                       {"Ope_Write_Internal_Data", "0"},
+                       {"Ope_WID_Address", "0x78200"},
+                       {"Ope_WID_Command", "0x0B"},
+                       {"Ope_WID_Data", op.widData},
+                       {"Ope_GoToApp_After", op.goToAppAfter},
+                   });
 }
 
 pugi::xml_document requestDocument(const UpdateRequest& request) {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Ethernet_Update");
     addTexts(root, {
-        {"Version", "1000"},
-        {"Title", "Marvolt - LT30276 Ethernet Update"},
-        {"IP_Address_Dev", request.deviceAddress},
-        {"Application_Port", "10000"},
-        {"Boot_Port", "2008"},
-        {"Boot_Port_Sec", "2007"},
-        {"Address_Protection", "0x78000"},
-    });
+                       {"Version", "1000"},
+                       {"Title", "Marvolt - LT30276 Ethernet Update"},
+                       {"IP_Address_Dev", request.deviceAddress},
+                       {"Application_Port", "10000"},
+                       {"Boot_Port", "2008"},
+                       {"Boot_Port_Sec", "2007"},
+                       {"Address_Protection", "0x78000"},
+                   });
     root.append_child("Protections")
         .append_child("Protection")
         .text()
@@ -77,9 +77,9 @@ pugi::xml_document requestDocument(const UpdateRequest& request) {
     pugi::xml_node operations = root.append_child("Operations");
     // The device goes back to its application after the last operation only.
     if (request.firmware)
-        addOperation(operations, {utf8FromPath(request.firmwareFile), "0x8000", "1",
-                                  request.readBackFirmware, "1", "0x78100", "",
-                                  request.configuration ? "0" : "1"});
+        addOperation(operations,
+                     {utf8FromPath(request.firmwareFile), "0x8000", "1", request.readBackFirmware,
+                      "1", "0x78100", "", request.configuration ? "0" : "1"});
     if (request.configuration)
         addOperation(operations, {utf8FromPath(request.configurationImage), "0x57800", "2",
                                   request.readBackConfiguration, "0", "0x50100",

@@ -24,9 +24,9 @@ constexpr int kClientWidth = 312;
 constexpr int kBoxLeft = 8;
 constexpr int kBoxWidth = 296;
 constexpr int kCollapsedHeight = 26;
-constexpr int kBelowContent = 7;   // margin below the lowest box, inside the scrolled part
-constexpr int kButtonRow = 47;     // OK and Cancel with their margins, below the scrolled part
-constexpr int kButtonGap = 6;      // from the scrolled part to the buttons' top
+constexpr int kBelowContent = 7; // margin below the lowest box, inside the scrolled part
+constexpr int kButtonRow = 47;   // OK and Cancel with their margins, below the scrolled part
+constexpr int kButtonGap = 6;    // from the scrolled part to the buttons' top
 constexpr const char* kTypingLimit = "typingLimit";
 
 int bottomOf(const QWidget* w) { return w->y() + w->height(); }
@@ -160,7 +160,8 @@ CommunicationDialog::CommunicationDialog(AppState& state, Prompter& prompter, QW
         for (int i = 0; i < 4; ++i) {
             row[i] = makeEdit(ip, octetLeft[i], top, 60);
             row[i]->installEventFilter(this);
-            if (i > 0) octetDots_.push_back(makeLabel(ip, octetLeft[i] - 5, top + 4, QStringLiteral(".")));
+            if (i > 0)
+                octetDots_.push_back(makeLabel(ip, octetLeft[i] - 5, top + 4, QStringLiteral(".")));
         }
     };
     ipLabel = label(ip, 16, 24, TextId::IpAddress);
@@ -227,23 +228,37 @@ CommunicationDialog::CommunicationDialog(AppState& state, Prompter& prompter, QW
     connect(okButton, &QAbstractButton::clicked, this, &CommunicationDialog::onOk);
     connect(cancelButton, &QAbstractButton::clicked, this, &CommunicationDialog::onCancel);
 
-    nameControls({{bacnetMode, "bacnetMode"}, {gatewayEnabled, "gatewayEnabled"},
-                  {udpPort, "udpPort"}, {deviceName, "deviceName"},
-                  {deviceInstance, "deviceInstance"}, {longDescriptionsIp, "longDescriptionsIp"},
-                  {bbmdEnabled, "bbmdEnabled"}, {foreignDeviceEnabled, "foreignDeviceEnabled"},
-                  {mstpBaudRate, "mstpBaudRate"}, {mstpParity, "mstpParity"},
-                  {mstpDeviceName, "mstpDeviceName"}, {mstpMacAddress, "mstpMacAddress"},
-                  {mstpMaxMaster, "mstpMaxMaster"}, {mstpMaxInfoFrames, "mstpMaxInfoFrames"},
+    nameControls({{bacnetMode, "bacnetMode"},
+                  {gatewayEnabled, "gatewayEnabled"},
+                  {udpPort, "udpPort"},
+                  {deviceName, "deviceName"},
+                  {deviceInstance, "deviceInstance"},
+                  {longDescriptionsIp, "longDescriptionsIp"},
+                  {bbmdEnabled, "bbmdEnabled"},
+                  {foreignDeviceEnabled, "foreignDeviceEnabled"},
+                  {mstpBaudRate, "mstpBaudRate"},
+                  {mstpParity, "mstpParity"},
+                  {mstpDeviceName, "mstpDeviceName"},
+                  {mstpMacAddress, "mstpMacAddress"},
+                  {mstpMaxMaster, "mstpMaxMaster"},
+                  {mstpMaxInfoFrames, "mstpMaxInfoFrames"},
                   {mstpDeviceInstance, "mstpDeviceInstance"},
                   {mstpNetworkNumber, "mstpNetworkNumber"},
                   {longDescriptionsMstp, "longDescriptionsMstp"},
-                  {snmpStationName, "snmpStationName"}, {snmpContact, "snmpContact"},
-                  {snmpLocation, "snmpLocation"}, {snmpUser, "snmpUser"},
-                  {securityLevel, "securityLevel"}, {authPassphrase, "authPassphrase"},
-                  {authMode, "authMode"}, {privPassphrase, "privPassphrase"},
-                  {privMode, "privMode"}, {showAuthPassphrase, "showAuthPassphrase"},
-                  {showPrivPassphrase, "showPrivPassphrase"}, {okButton, "okButton"},
-                  {cancelButton, "cancelButton"}, {scrollArea_, "scrollArea"}});
+                  {snmpStationName, "snmpStationName"},
+                  {snmpContact, "snmpContact"},
+                  {snmpLocation, "snmpLocation"},
+                  {snmpUser, "snmpUser"},
+                  {securityLevel, "securityLevel"},
+                  {authPassphrase, "authPassphrase"},
+                  {authMode, "authMode"},
+                  {privPassphrase, "privPassphrase"},
+                  {privMode, "privMode"},
+                  {showAuthPassphrase, "showAuthPassphrase"},
+                  {showPrivPassphrase, "showPrivPassphrase"},
+                  {okButton, "okButton"},
+                  {cancelButton, "cancelButton"},
+                  {scrollArea_, "scrollArea"}});
     for (int i = 0; i < 4; ++i) {
         ipOctets[i]->setObjectName(QStringLiteral("ipOctet%1").arg(i));
         maskOctets[i]->setObjectName(QStringLiteral("maskOctet%1").arg(i));
@@ -281,8 +296,7 @@ void CommunicationDialog::trackChanges() {
         connect(box, &QCheckBox::toggled, this, markChanged);
     // Switching the mode, SNMP version 3 or the security level shows and hides rows at once.
     connect(bacnetMode, &QComboBox::currentIndexChanged, this, &CommunicationDialog::relayout);
-    connect(securityLevel, &QComboBox::currentIndexChanged, this,
-            &CommunicationDialog::relayout);
+    connect(securityLevel, &QComboBox::currentIndexChanged, this, &CommunicationDialog::relayout);
     connect(snmpVersions[2], &QCheckBox::toggled, this, &CommunicationDialog::relayout);
 }
 
@@ -350,16 +364,17 @@ void CommunicationDialog::relayout() {
 
     const bool v3 = snmpVersions[2]->isChecked();
     const int level = securityLevel->currentIndex();
-    showRow(snmpGroup, {snmpUserLabel, snmpUser, securityLevelLabel,
-                      securityLevel}, v3);
-    showRow(snmpGroup, {authPassphraseLabel, authPassphrase, showAuthPassphrase,
-                      authModeLabel, authMode}, v3 && level >= 1);
-    showRow(snmpGroup, {privPassphraseLabel, privPassphrase, showPrivPassphrase,
-                      privModeLabel, privMode}, v3 && level == 2);
-    const QWidget* lowest = !v3           ? static_cast<QWidget*>(snmpVersions[2])
-                            : level == 0  ? securityLevel
-                            : level == 1  ? authMode
-                                          : privMode;
+    showRow(snmpGroup, {snmpUserLabel, snmpUser, securityLevelLabel, securityLevel}, v3);
+    showRow(snmpGroup,
+            {authPassphraseLabel, authPassphrase, showAuthPassphrase, authModeLabel, authMode},
+            v3 && level >= 1);
+    showRow(snmpGroup,
+            {privPassphraseLabel, privPassphrase, showPrivPassphrase, privModeLabel, privMode},
+            v3 && level == 2);
+    const QWidget* lowest = !v3          ? static_cast<QWidget*>(snmpVersions[2])
+                            : level == 0 ? securityLevel
+                            : level == 1 ? authMode
+                                         : privMode;
     place(snmpGroup, bottomOf(ipGroup.box) + 6, bottomOf(lowest) + 15);
 
     content_->resize(kClientWidth, bottomOf(snmpGroup.box) + kBelowContent);
@@ -567,9 +582,10 @@ bool CommunicationDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->text() != ".")
         return QDialog::eventFilter(watched, event);
     // "." is never typed into an octet; it moves along the address, mask and gateway fields.
-    const std::array<QLineEdit*, 12> chain = {ipOctets[0],  ipOctets[1],  ipOctets[2],  ipOctets[3],
-                                              maskOctets[0],  maskOctets[1],  maskOctets[2],  maskOctets[3],
-                                              gatewayOctets[0], gatewayOctets[1], gatewayOctets[2], gatewayOctets[3]};
+    const std::array<QLineEdit*, 12> chain = {ipOctets[0],      ipOctets[1],      ipOctets[2],
+                                              ipOctets[3],      maskOctets[0],    maskOctets[1],
+                                              maskOctets[2],    maskOctets[3],    gatewayOctets[0],
+                                              gatewayOctets[1], gatewayOctets[2], gatewayOctets[3]};
     for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
         if (watched != chain[i]) continue;
         QLineEdit* next = chain[i + 1];

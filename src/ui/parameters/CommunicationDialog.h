@@ -120,11 +120,10 @@ private:
     };
     std::vector<Labelled> labels_;
     QLabel *modeLabel = nullptr, *ipLabel = nullptr, *udpPortLabel = nullptr,
-           *deviceNameLabel = nullptr, *deviceInstanceLabel = nullptr,
-           *baudRateLabel = nullptr, *snmpStationNameLabel = nullptr,
-           *snmpUserLabel = nullptr, *securityLevelLabel = nullptr,
-           *authPassphraseLabel = nullptr, *authModeLabel = nullptr,
-           *privPassphraseLabel = nullptr, *privModeLabel = nullptr;
+           *deviceNameLabel = nullptr, *deviceInstanceLabel = nullptr, *baudRateLabel = nullptr,
+           *snmpStationNameLabel = nullptr, *snmpUserLabel = nullptr, *securityLevelLabel = nullptr,
+           *authPassphraseLabel = nullptr, *authModeLabel = nullptr, *privPassphraseLabel = nullptr,
+           *privModeLabel = nullptr;
     std::vector<QLabel*> octetDots_;
 };
 

@@ -78,10 +78,14 @@ AboutDialog::AboutDialog(const AppState& state, IUrlOpener& urls, QWidget* paren
     QPushButton* ok = makeButton(this, 32, 115, 81, 22);
     ok->setText(QStringLiteral("OK"));
     ok->setDefault(true);
-    nameControls({{descriptionLabel, "descriptionLabel"}, {codeLabel, "codeLabel"},
-                  {versionLabel, "versionLabel"}, {documentCodeLabel, "documentCodeLabel"},
-                  {webAddressLabel, "webAddressLabel"}, {logo, "logo"},
-                  {dataFolderCaption, "dataFolderCaption"}, {dataFolder, "dataFolder"},
+    nameControls({{descriptionLabel, "descriptionLabel"},
+                  {codeLabel, "codeLabel"},
+                  {versionLabel, "versionLabel"},
+                  {documentCodeLabel, "documentCodeLabel"},
+                  {webAddressLabel, "webAddressLabel"},
+                  {logo, "logo"},
+                  {dataFolderCaption, "dataFolderCaption"},
+                  {dataFolder, "dataFolder"},
                   {ok, "okButton"}});
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -120,7 +124,8 @@ void AboutDialog::changeEvent(QEvent* event) {
 }
 
 bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == logo || watched == webAddressLabel) && event->type() == QEvent::MouseButtonRelease &&
+    if ((watched == logo || watched == webAddressLabel) &&
+        event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         urls_.open(homePageUrl(product_));
         return true;

@@ -14,7 +14,6 @@ namespace lintara {
 
 namespace {
 
-
 bool fileExists(const std::filesystem::path& file) {
     std::error_code ec;
     return std::filesystem::exists(file, ec);
@@ -31,16 +30,15 @@ void exportEdeFile(QWidget* parent, const AppState& state, Prompter& prompter) {
         prompter.askYesNoCancel(parent, toQ(state.text(TextId::FileExistsOverwriteFile))) !=
             Answer::Yes)
         return;
-    const Outcome result =
-        exports::writeEdeFile(file, state.settings.activeConfigurationName, state.communicationFile,
-                              state.bacnetTableFile);
+    const Outcome result = exports::writeEdeFile(file, state.settings.activeConfigurationName,
+                                                 state.communicationFile, state.bacnetTableFile);
     if (!result.ok) prompter.error(parent, toQ(result.message));
 }
 
 void exportMibFile(QWidget* parent, const AppState& state, Prompter& prompter) {
     const QString chosen = prompter.saveFileName(
-        parent, toQ(state.activeConfigurationDir), QStringLiteral("Management Information Base (*.mib)"),
-        QStringLiteral("mib"));
+        parent, toQ(state.activeConfigurationDir),
+        QStringLiteral("Management Information Base (*.mib)"), QStringLiteral("mib"));
     if (chosen.isEmpty()) return;
     const std::filesystem::path file = pathFromUtf8(fromQ(chosen));
     if (fileExists(file) &&

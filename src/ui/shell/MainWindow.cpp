@@ -51,8 +51,7 @@ QLabel* greyLabel(QWidget* parent, int left, int top, bool bold) {
 
 } // namespace
 
-MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter,
-                                     IUrlOpener& urls)
+MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter, IUrlOpener& urls)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       prompter_(prompter), urls_(urls) {
@@ -98,8 +97,7 @@ MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter,
         {Step::UpdateDevice, Glyph::Update, false, kStepLeft, 332, 0},
     };
     for (const ButtonSpec& s : specs) {
-        auto* b = new PictureButton(this, s.glyph,
-                                    s.yellowHot ? kHotYellow : kSkyBlue);
+        auto* b = new PictureButton(this, s.glyph, s.yellowHot ? kHotYellow : kSkyBlue);
         if (s.size > 0)
             b->setGeometry(s.left, s.top, s.size, s.size);
         else
@@ -109,8 +107,8 @@ MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter,
         connect(b, &QAbstractButton::clicked, this, [this, step] { onStep(step); });
         buttons_[s.step] = b;
     }
-    for (Step s : {Step::Info, Step::Options, Step::Close, Step::New, Step::Open, Step::Communication,
-                   Step::UpdateDevice})
+    for (Step s : {Step::Info, Step::Options, Step::Close, Step::New, Step::Open,
+                   Step::Communication, Step::UpdateDevice})
         buttons_[s]->show();
     exportWorkbookButton = new PictureButton(this, Glyph::Table, kHotYellow);
     exportWorkbookButton->resize(170, 36);
@@ -217,7 +215,8 @@ OpenConfigurationDialog& MainWindow::openConfigurationDialog() {
 
 OptionsDialog& MainWindow::optionsDialog() {
     if (!options_) {
-        options_ = new OptionsDialog(state_, prompter_, [this] { applyLanguage(); }, this);
+        options_ = new OptionsDialog(
+            state_, prompter_, [this] { applyLanguage(); }, this);
         options_->attachManualCheck(*updateCheck_);
     }
     return *options_;
@@ -256,9 +255,15 @@ void MainWindow::setStepAction(Step step, std::function<void()> action) {
 
 void MainWindow::onStep(Step step) {
     switch (step) {
-    case Step::New: onNewConfiguration(); return;
-    case Step::Open: onOpenConfiguration(); return;
-    case Step::Close: close(); return;
+    case Step::New:
+        onNewConfiguration();
+        return;
+    case Step::Open:
+        onOpenConfiguration();
+        return;
+    case Step::Close:
+        close();
+        return;
     case Step::Info:
         aboutDialog().open();
         return;
@@ -269,7 +274,8 @@ void MainWindow::onStep(Step step) {
             applyTimerRule();
         }
         return;
-    default: break;
+    default:
+        break;
     }
     if (!state_.configurationActive()) {
         prompter_.error(this, toQ(state_.text(TextId::ProjectNotValid)));
@@ -336,7 +342,8 @@ void MainWindow::onOpenConfiguration() {
 }
 
 void MainWindow::onUpdateDevice() {
-    const ImageSources sources{state_.communicationFile, state_.bacnetTableFile, state_.snmpTableFile};
+    const ImageSources sources{state_.communicationFile, state_.bacnetTableFile,
+                               state_.snmpTableFile};
     // A failed build or write is said plainly, and no update starts with a stale image.
     const Outcome result = compileConfiguration(sources, state_.activeConfigurationDir);
     if (!result.ok) {

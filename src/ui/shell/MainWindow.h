@@ -33,8 +33,17 @@ class UpdateCheck;
 
 // The buttons of the main window; every click goes through onStep.
 enum class Step {
-    New, Open, Close, Info, Options,
-    Communication, BacnetTable, SnmpTable, EdeFile, MibFile, UpdateDevice,
+    New,
+    Open,
+    Close,
+    Info,
+    Options,
+    Communication,
+    BacnetTable,
+    SnmpTable,
+    EdeFile,
+    MibFile,
+    UpdateDevice,
 };
 
 // The home screen: header, configuration box and the numbered step buttons.

@@ -27,7 +27,9 @@ NewConfigurationDialog::NewConfigurationDialog(AppState& state, Prompter& prompt
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     // Enter in the name field, or anywhere but on a focused button, presses OK.
     okButton->setDefault(true);
-    nameControls({{nameEdit, "nameEdit"}, {nameLabel, "nameLabel"}, {okButton, "okButton"},
+    nameControls({{nameEdit, "nameEdit"},
+                  {nameLabel, "nameLabel"},
+                  {okButton, "okButton"},
                   {cancelButton, "cancelButton"}});
     retranslate();
 }

@@ -10,7 +10,8 @@
 
 namespace lintara {
 
-OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
+OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, QWidget* parent)
+    : QDialog(parent), state_(state) {
     setObjectName(QStringLiteral("OpenConfigurationDialog"));
     applyWindowStyle(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -26,8 +27,10 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, QWidget* paren
     cancelButton = makeButton(bottom_, 0, 6);
     // Enter in the list opens the chosen configuration, as a double click does.
     okButton->setDefault(true);
-    nameControls({{configurationList, "configurationList"}, {listLabel, "listLabel"},
-                  {okButton, "okButton"}, {cancelButton, "cancelButton"}});
+    nameControls({{configurationList, "configurationList"},
+                  {listLabel, "listLabel"},
+                  {okButton, "okButton"},
+                  {cancelButton, "cancelButton"}});
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(configurationList, &QListWidget::currentRowChanged, this, [this](int row) {

@@ -43,7 +43,7 @@ OptionsDialog::OptionsDialog(AppState& state, Prompter& prompter,
 
     tabs = new QTabWidget(this);
     tabs->setGeometry(0, kHeaderHeight, kClientWidth,
-                            kClientHeight - kHeaderHeight - kBottomPanelHeight);
+                      kClientHeight - kHeaderHeight - kBottomPanelHeight);
 
     languageTab = new QWidget;
     selectedLanguage = makeLabel(languageTab, 12, 11);
@@ -62,7 +62,8 @@ OptionsDialog::OptionsDialog(AppState& state, Prompter& prompter,
         }
         // The names take the focus too, so a language can be chosen from the keyboard.
         languageNames[k]->setFocusPolicy(Qt::StrongFocus);
-        languageNames[k]->setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted gray; }"));
+        languageNames[k]->setStyleSheet(
+            QStringLiteral("QLabel:focus { border: 1px dotted gray; }"));
     }
     pageLabel = makeLabel(languageTab, 220, 212);
     previousPage = makeButton(languageTab, 12, 204);
@@ -82,8 +83,7 @@ OptionsDialog::OptionsDialog(AppState& state, Prompter& prompter,
         tablesTab, 12, 16,
         QStringLiteral("Jump into next field in the tables by pressing the Enter Key"));
     autoSizeSwitch = makeCheckBox(
-        tablesTab, 12, 39,
-        QStringLiteral("Enable Auto Size of Table Columns by Double Click"));
+        tablesTab, 12, 39, QStringLiteral("Enable Auto Size of Table Columns by Double Click"));
     for (QCheckBox* box : {internetSwitch, updateCheckSwitch, enterJumpSwitch, autoSizeSwitch})
         connect(box, &QCheckBox::clicked, this, &OptionsDialog::updateSwitches);
 
@@ -95,13 +95,21 @@ OptionsDialog::OptionsDialog(AppState& state, Prompter& prompter,
     okButton = makeButton(bottom, 16, 6);
     cancelButton = makeButton(bottom, 134, 6);
     okButton->setDefault(true);
-    nameControls({{tabs, "tabs"}, {languageTab, "languageTab"}, {connectionTab, "connectionTab"},
-                  {tablesTab, "tablesTab"}, {selectedLanguage, "selectedLanguage"},
-                  {pageLabel, "pageLabel"}, {previousPage, "previousPage"},
-                  {nextPage, "nextPage"}, {internetSwitch, "internetSwitch"},
-                  {updateCheckSwitch, "updateCheckSwitch"}, {checkUpdateNow, "checkUpdateNow"},
-                  {checkUpdateResult, "checkUpdateResult"}, {enterJumpSwitch, "enterJumpSwitch"},
-                  {autoSizeSwitch, "autoSizeSwitch"}, {okButton, "okButton"},
+    nameControls({{tabs, "tabs"},
+                  {languageTab, "languageTab"},
+                  {connectionTab, "connectionTab"},
+                  {tablesTab, "tablesTab"},
+                  {selectedLanguage, "selectedLanguage"},
+                  {pageLabel, "pageLabel"},
+                  {previousPage, "previousPage"},
+                  {nextPage, "nextPage"},
+                  {internetSwitch, "internetSwitch"},
+                  {updateCheckSwitch, "updateCheckSwitch"},
+                  {checkUpdateNow, "checkUpdateNow"},
+                  {checkUpdateResult, "checkUpdateResult"},
+                  {enterJumpSwitch, "enterJumpSwitch"},
+                  {autoSizeSwitch, "autoSizeSwitch"},
+                  {okButton, "okButton"},
                   {cancelButton, "cancelButton"}});
     for (int k = 0; k < 6; ++k) {
         languageFlags[k]->setObjectName(QStringLiteral("languageFlag%1").arg(k));
@@ -195,7 +203,8 @@ void OptionsDialog::turnLanguagePage(bool next) {
 }
 
 void OptionsDialog::chooseLanguage(int slot) {
-    const std::size_t index = static_cast<std::size_t>(kLanguageSlots * (languagePageNumber - 1) + slot - 1);
+    const std::size_t index =
+        static_cast<std::size_t>(kLanguageSlots * (languagePageNumber - 1) + slot - 1);
     if (slot < 1 || slot > kLanguageSlots || index >= languageFiles.size()) return;
     const std::string name = languageNameOf(languageFiles[index]);
     AppState& s = state_;

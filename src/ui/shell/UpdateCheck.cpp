@@ -15,7 +15,6 @@ namespace lintara {
 
 namespace {
 
-
 const HttpGet::Headers& requestHeaders() {
     static const HttpGet::Headers headers{
         {"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"},

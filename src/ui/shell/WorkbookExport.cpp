@@ -10,8 +10,7 @@
 
 namespace lintara {
 
-namespace {
-}
+namespace {}
 
 void exportPointListWorkbook(QWidget* parent, AppState& state, Prompter& prompter) {
     pointlist::ConfigurationTables tables;
@@ -21,8 +20,9 @@ void exportPointListWorkbook(QWidget* parent, AppState& state, Prompter& prompte
         prompter.error(parent, toQ(load.message));
         return;
     }
-    const QString name = prompter.saveFileName(parent, toQ(state.activeConfigurationDir),
-                                               QStringLiteral("Excel (*.xlsx)"), QStringLiteral("xlsx"));
+    const QString name =
+        prompter.saveFileName(parent, toQ(state.activeConfigurationDir),
+                              QStringLiteral("Excel (*.xlsx)"), QStringLiteral("xlsx"));
     if (name.isEmpty()) return;
     const std::filesystem::path file = pathFromUtf8(fromQ(name));
     std::error_code ec;

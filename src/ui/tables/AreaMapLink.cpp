@@ -48,10 +48,18 @@ void AreaMapLink::open() {
     for (int i = 0; i < 2; ++i) {
         const RowStore* store = grids_[i]->store();
         switch (tables_[i]) {
-        case area::Table::BacnetRead: live.bacnetRead = store; break;
-        case area::Table::BacnetWrite: live.bacnetWrite = store; break;
-        case area::Table::SnmpRead: live.snmpRead = store; break;
-        case area::Table::SnmpWrite: live.snmpWrite = store; break;
+        case area::Table::BacnetRead:
+            live.bacnetRead = store;
+            break;
+        case area::Table::BacnetWrite:
+            live.bacnetWrite = store;
+            break;
+        case area::Table::SnmpRead:
+            live.snmpRead = store;
+            break;
+        case area::Table::SnmpWrite:
+            live.snmpWrite = store;
+            break;
         }
     }
     window_->open(live);

@@ -28,11 +28,16 @@ QString qText(const std::string& s) {
 
 QColor colourOf(area::BitUse use) {
     switch (use) {
-    case area::BitUse::Free: return QColor(250, 250, 246);
-    case area::BitUse::WrittenOnly: return QColor(240, 180, 41);
-    case area::BitUse::ReadOnly: return QColor(91, 141, 239);
-    case area::BitUse::Wired: return QColor(63, 174, 90);
-    case area::BitUse::Conflict: return QColor(214, 69, 69);
+    case area::BitUse::Free:
+        return QColor(250, 250, 246);
+    case area::BitUse::WrittenOnly:
+        return QColor(240, 180, 41);
+    case area::BitUse::ReadOnly:
+        return QColor(91, 141, 239);
+    case area::BitUse::Wired:
+        return QColor(63, 174, 90);
+    case area::BitUse::Conflict:
+        return QColor(214, 69, 69);
     }
     return Qt::white;
 }

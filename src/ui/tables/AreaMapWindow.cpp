@@ -44,9 +44,7 @@ void AreaMapView::setModel(const area::AreaModel* model, AreaMapLabels labels) {
     update();
 }
 
-QSize AreaMapView::sizeHint() const {
-    return size();
-}
+QSize AreaMapView::sizeHint() const { return size(); }
 
 void AreaMapView::paintEvent(QPaintEvent*) {
     if (!model_) return;
@@ -158,10 +156,14 @@ void AreaMapWindow::changeEvent(QEvent* event) {
 
 QString AreaMapWindow::tableName(area::Table table) const {
     switch (table) {
-    case area::Table::BacnetRead: return toQ(state_.text(TextId::BacnetInRead));
-    case area::Table::BacnetWrite: return toQ(state_.text(TextId::BacnetInWrite));
-    case area::Table::SnmpRead: return toQ(state_.text(TextId::SnmpRead));
-    case area::Table::SnmpWrite: return toQ(state_.text(TextId::SnmpWrite));
+    case area::Table::BacnetRead:
+        return toQ(state_.text(TextId::BacnetInRead));
+    case area::Table::BacnetWrite:
+        return toQ(state_.text(TextId::BacnetInWrite));
+    case area::Table::SnmpRead:
+        return toQ(state_.text(TextId::SnmpRead));
+    case area::Table::SnmpWrite:
+        return toQ(state_.text(TextId::SnmpWrite));
     }
     return {};
 }
@@ -244,11 +246,10 @@ void AreaMapWindow::requestPoint(int point) {
 }
 
 void AreaMapWindow::savePng() {
-    const QString folder = state_.configurationActive()
-                               ? toQ(utf8FromPath(state_.activeConfigurationDir))
-                               : QString();
-    const QString file = prompter_.saveFileName(this, folder, QStringLiteral("PNG (*.png)"),
-                                                QStringLiteral("png"));
+    const QString folder =
+        state_.configurationActive() ? toQ(utf8FromPath(state_.activeConfigurationDir)) : QString();
+    const QString file =
+        prompter_.saveFileName(this, folder, QStringLiteral("PNG (*.png)"), QStringLiteral("png"));
     if (file.isEmpty()) return;
     const Outcome written =
         writeAreaMapPng(model_, state_.catalogue, std::filesystem::path(file.toStdU16String()),

@@ -14,7 +14,7 @@
 namespace lintara {
 
 BacnetTableDialog::BacnetTableDialog(AppState& state, Prompter& prompter,
-                                                       std::function<EngineeringUnitPicker&()> picker,
+                                     std::function<EngineeringUnitPicker&()> picker,
                                      QWidget* parent)
     : TableDialog(state, prompter, parent, "BacnetTableDialog", 764, 337),
       picker_(std::move(picker)) {
@@ -33,14 +33,13 @@ BacnetTableDialog::BacnetTableDialog(AppState& state, Prompter& prompter,
         };
 
     // Choosing a write Data Type sets its Length.
-    connect(&writeGrid->model(), &RowStoreModel::cellEdited, this,
-            [this](int row, int column) {
-                if (column != bacnet::DataType) return;
-                if (auto length = writeGridLength(writeStore.cell(row, column))) {
-                    writeStore.setCell(row, bacnet::Length, *length);
-                    writeGrid->model().refresh();
-                }
-            });
+    connect(&writeGrid->model(), &RowStoreModel::cellEdited, this, [this](int row, int column) {
+        if (column != bacnet::DataType) return;
+        if (auto length = writeGridLength(writeStore.cell(row, column))) {
+            writeStore.setCell(row, bacnet::Length, *length);
+            writeGrid->model().refresh();
+        }
+    });
 
     okButton = addButton(false);
     cancelButton = addButton(false);
@@ -51,10 +50,16 @@ BacnetTableDialog::BacnetTableDialog(AppState& state, Prompter& prompter,
     deleteRowButton = addButton(true);
     insertRowButton = addButton(true);
     okButton->setDefault(true); // Enter outside the grids; the grids keep Enter for the cells
-    nameControls({{readTab, "readTab"}, {writeTab, "writeTab"}, {readGrid, "readGrid"},
-                  {writeGrid, "writeGrid"}, {okButton, "okButton"}, {cancelButton, "cancelButton"},
-                  {deleteRowButton, "deleteRowButton"}, {insertRowButton, "insertRowButton"},
-                  {importButton, "importButton"}, {exportButton, "exportButton"}});
+    nameControls({{readTab, "readTab"},
+                  {writeTab, "writeTab"},
+                  {readGrid, "readGrid"},
+                  {writeGrid, "writeGrid"},
+                  {okButton, "okButton"},
+                  {cancelButton, "cancelButton"},
+                  {deleteRowButton, "deleteRowButton"},
+                  {insertRowButton, "insertRowButton"},
+                  {importButton, "importButton"},
+                  {exportButton, "exportButton"}});
     connect(okButton, &QPushButton::clicked, this, &BacnetTableDialog::onOk);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(deleteRowButton, &QPushButton::clicked, this,

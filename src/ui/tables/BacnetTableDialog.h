@@ -16,8 +16,7 @@ class BacnetTableDialog : public TableDialog {
 public:
     // `picker` gives the unit picker, which is built when the first unit is picked.
     BacnetTableDialog(AppState& state, Prompter& prompter,
-                      std::function<EngineeringUnitPicker&()> picker,
-                               QWidget* parent = nullptr);
+                      std::function<EngineeringUnitPicker&()> picker, QWidget* parent = nullptr);
     // Hidden while the stores its grids show still exist; QDialog would hide it after.
     // The grids outlive the row stores they show (they are child widgets): detach them first,
     // so that nothing reads a store while the window goes.

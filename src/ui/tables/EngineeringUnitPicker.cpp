@@ -54,8 +54,7 @@ EngineeringUnitPicker::EngineeringUnitPicker(AppState& state, QWidget* parent)
     categoryList = new QComboBox(this);
     categoryList->setGeometry(kListLeft, 158, kListWidth, 22);
     categoryList->setMaxVisibleItems(23);
-    for (const UnitCategory& category : unitCategories())
-        categoryList->addItem(toQ(category.name));
+    for (const UnitCategory& category : unitCategories()) categoryList->addItem(toQ(category.name));
     unitLabel = makeLabel(this, 32, 190);
     unitList = new QComboBox(this);
     unitList->setGeometry(kListLeft, 186, kListWidth, 22);
@@ -68,20 +67,19 @@ EngineeringUnitPicker::EngineeringUnitPicker(AppState& state, QWidget* parent)
 
     connect(categoryList, &QComboBox::currentIndexChanged, this,
             &EngineeringUnitPicker::onCategoryChosen);
-    connect(useUnitButton, &QPushButton::clicked, this,
-            &EngineeringUnitPicker::onUseUnit);
+    connect(useUnitButton, &QPushButton::clicked, this, &EngineeringUnitPicker::onUseUnit);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     // Enter confirms, in the box and on the lists alike; a focused button takes Enter itself.
     okButton->setDefault(true);
 
     const std::pair<QWidget*, const char*> names[] = {
-        {codeLabel, "codeLabel"},   {codeEdit, "codeEdit"},
-        {unitNameLabel, "unitNameLabel"},       {separator, "separator"},
-        {chooseLabel, "chooseLabel"},             {categoryLabel, "categoryLabel"},
-        {categoryList, "categoryList"}, {unitLabel, "unitLabel"},
-        {unitList, "unitList"}, {useUnitButton, "useUnitButton"},
-        {okButton, "okButton"},                 {cancelButton, "cancelButton"},
+        {codeLabel, "codeLabel"},         {codeEdit, "codeEdit"},
+        {unitNameLabel, "unitNameLabel"}, {separator, "separator"},
+        {chooseLabel, "chooseLabel"},     {categoryLabel, "categoryLabel"},
+        {categoryList, "categoryList"},   {unitLabel, "unitLabel"},
+        {unitList, "unitList"},           {useUnitButton, "useUnitButton"},
+        {okButton, "okButton"},           {cancelButton, "cancelButton"},
     };
     for (const auto& [widget, name] : names) widget->setObjectName(QLatin1String(name));
 

@@ -58,9 +58,13 @@ ImportPreviewDialog::ImportPreviewDialog(AppState& state, QWidget* parent)
 
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    nameControls({{replaceButton, "replaceButton"}, {appendButton, "appendButton"},
-                  {summary, "summary"}, {grid, "grid"}, {faultList, "faultList"},
-                  {okButton, "okButton"}, {cancelButton, "cancelButton"}});
+    nameControls({{replaceButton, "replaceButton"},
+                  {appendButton, "appendButton"},
+                  {summary, "summary"},
+                  {grid, "grid"},
+                  {faultList, "faultList"},
+                  {okButton, "okButton"},
+                  {cancelButton, "cancelButton"}});
     connect(replaceButton, &QRadioButton::toggled, this, [this] { recompute(); });
     // Choosing a fault shows its row.
     connect(faultList, &QListWidget::currentRowChanged, this, [this](int index) {
@@ -128,8 +132,8 @@ void ImportPreviewDialog::recompute() {
                    QStringLiteral("    ") + t(TextId::ImportRefusedRows) +
                    QString::number(refusedRows);
     if (placement.refused > 0)
-        text += QStringLiteral("\n") + t(TextId::RowsOverCapacity) +
-                QString::number(placement.refused);
+        text +=
+            QStringLiteral("\n") + t(TextId::RowsOverCapacity) + QString::number(placement.refused);
     if (request_.readAsWindows1252) text += QStringLiteral("\n") + t(TextId::CsvReadAsWindows1252);
     summary->setText(text);
     grid->setCurrentCell(placement.firstRow, 1);

@@ -32,7 +32,7 @@ public:
 
     struct Request {
         pointlist::PointTable table;
-        const RowStore* current = nullptr;                          // the table now
+        const RowStore* current = nullptr;                           // the table now
         const std::vector<std::vector<std::string>>* rows = nullptr; // by store column
         // Every fault of the check with the table as it would be.
         std::function<std::vector<pointlist::RowFault>(const RowStore&)> faults;

@@ -49,11 +49,18 @@ SnmpTableDialog::SnmpTableDialog(AppState& state, Prompter& prompter, QWidget* p
     deleteRowButton = addButton(true);
     insertRowButton = addButton(true);
     okButton->setDefault(true); // Enter outside the grids; the grids keep Enter for the cells
-    nameControls({{readTab, "readTab"}, {writeTab, "writeTab"}, {readGrid, "readGrid"},
-                  {writeGrid, "writeGrid"}, {okButton, "okButton"}, {cancelButton, "cancelButton"},
-                  {deleteRowButton, "deleteRowButton"}, {insertRowButton, "insertRowButton"},
-                  {copyRowButton, "copyRowButton"}, {pasteRowButton, "pasteRowButton"},
-                  {importButton, "importButton"}, {exportButton, "exportButton"}});
+    nameControls({{readTab, "readTab"},
+                  {writeTab, "writeTab"},
+                  {readGrid, "readGrid"},
+                  {writeGrid, "writeGrid"},
+                  {okButton, "okButton"},
+                  {cancelButton, "cancelButton"},
+                  {deleteRowButton, "deleteRowButton"},
+                  {insertRowButton, "insertRowButton"},
+                  {copyRowButton, "copyRowButton"},
+                  {pasteRowButton, "pasteRowButton"},
+                  {importButton, "importButton"},
+                  {exportButton, "exportButton"}});
     connect(okButton, &QPushButton::clicked, this, &SnmpTableDialog::onOk);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(deleteRowButton, &QPushButton::clicked, this,
@@ -164,7 +171,8 @@ void SnmpTableDialog::onPasteRow() {
         if (prompter_.askYesNo(this, toQ(state_.text(TextId::RowAlreadyUsed))) != Answer::Yes)
             return;
         break;
-    case PasteCheck::Free: break;
+    case PasteCheck::Free:
+        break;
     }
     g->recordDataChange(QString(), [this, g, row] {
         pasteRow(*g->store(), row, state_.rowClipboard);
@@ -178,8 +186,8 @@ pointlist::PointTable SnmpTableDialog::tableOfTab(int index) const {
 
 std::vector<pointlist::RowFault> SnmpTableDialog::checkWith(const RowStore& changed,
                                                             int index) const {
-    return pointlist::snmpFaults(index == 0 ? changed : readStore, index == 1 ? changed : writeStore,
-                                 state_.catalogue);
+    return pointlist::snmpFaults(index == 0 ? changed : readStore,
+                                 index == 1 ? changed : writeStore, state_.catalogue);
 }
 
 void SnmpTableDialog::afterRowsChanged(TableGrid* g) { numberEnabledRows(*g->store()); }

@@ -95,8 +95,7 @@ void TableDialog::setColumnTitles(RowStore& store, TableGrid* g, ColumnDescripto
     for (const ColumnDescriptor& c : columns) {
         store.setCell(0, c.column,
                       c.titleEntry ? state_.text(*c.titleEntry) : std::string(c.attribute));
-        if (c.hintEntry)
-            hints[static_cast<std::size_t>(c.column)] = toQ(state_.text(*c.hintEntry));
+        if (c.hintEntry) hints[static_cast<std::size_t>(c.column)] = toQ(state_.text(*c.hintEntry));
     }
     g->model().setHints(std::move(hints));
     g->model().refresh();
@@ -113,12 +112,10 @@ bool TableDialog::reportRowGap(int keyColumn) {
         if (!gap) continue;
         tabs->setCurrentIndex(i);
         g->setCurrentCell(gap->emptyRow, keyColumn);
-        prompter_.error(this, tabs->tabText(i) + QStringLiteral(": ") +
-                                  toQ(state_.text(TextId::TableRow)) +
-                                  QString::number(gap->emptyRow) +
-                                  toQ(state_.text(TextId::GapLostRows)) +
-                                  QString::number(gap->filledRows) +
-                                  toQ(state_.text(TextId::GapFillIn)));
+        prompter_.error(
+            this, tabs->tabText(i) + QStringLiteral(": ") + toQ(state_.text(TextId::TableRow)) +
+                      QString::number(gap->emptyRow) + toQ(state_.text(TextId::GapLostRows)) +
+                      QString::number(gap->filledRows) + toQ(state_.text(TextId::GapFillIn)));
         return true;
     }
     return false;
@@ -127,7 +124,8 @@ bool TableDialog::reportRowGap(int keyColumn) {
 bool TableDialog::reportControlCharacter() {
     for (int i = 0; i < 2; ++i) {
         TableGrid* g = grid(i);
-        const std::optional<std::pair<int, int>> cell = tablefile::findControlCharacter(*g->store());
+        const std::optional<std::pair<int, int>> cell =
+            tablefile::findControlCharacter(*g->store());
         if (!cell) continue;
         const auto [row, column] = *cell;
         tabs->setCurrentIndex(i);
@@ -162,8 +160,9 @@ void TableDialog::deleteRowAtCursor(TextId questionEntry) {
 void TableDialog::exportPointList() {
     TableGrid* g = activeGrid();
     const pointlist::PointTable table = tableOfTab(tabs->currentIndex());
-    const QString name = prompter_.saveFileName(this, toQ(state_.activeConfigurationDir),
-                                                QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
+    const QString name =
+        prompter_.saveFileName(this, toQ(state_.activeConfigurationDir),
+                               QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
     if (name.isEmpty()) return;
     const std::filesystem::path file = pathFromUtf8(fromQ(name));
     std::error_code ec;
@@ -216,7 +215,8 @@ void TableDialog::importPointList() {
 void TableDialog::resizeEvent(QResizeEvent* event) {
     // Never narrower than the bottom row of buttons, with a gap between its two groups.
     const int buttons = static_cast<int>(leftButtons_.size() + rightButtons_.size());
-    const int needed = 2 * 16 + buttons * kButtonWidth + (buttons - 1) * kButtonGap + 3 * kButtonGap;
+    const int needed =
+        2 * 16 + buttons * kButtonWidth + (buttons - 1) * kButtonGap + 3 * kButtonGap;
     if (minimumWidth() < needed) {
         setMinimumWidth(needed);
         if (width() < needed) return; // the resize to the minimum lays the dialog out again
@@ -235,8 +235,7 @@ void TableDialog::resizeEvent(QResizeEvent* event) {
         (*it)->move(x, 6);
         x -= kButtonWidth + kButtonGap;
     }
-    tabs->setGeometry(4, kHeaderHeight + 4, w - 8,
-                             h - kHeaderHeight - kBottomPanelHeight - 8);
+    tabs->setGeometry(4, kHeaderHeight + 4, w - 8, h - kHeaderHeight - kBottomPanelHeight - 8);
     QDialog::resizeEvent(event);
 }
 

@@ -69,7 +69,8 @@ protected:
     void importPointList();
     virtual pointlist::PointTable tableOfTab(int index) const = 0;
     // Every fault of the check with `changed` in place of the grid of tab `index`.
-    virtual std::vector<pointlist::RowFault> checkWith(const RowStore& changed, int index) const = 0;
+    virtual std::vector<pointlist::RowFault> checkWith(const RowStore& changed,
+                                                       int index) const = 0;
     // What follows a change of many rows (the SNMP grids renumber their enabled rows).
     virtual void afterRowsChanged(TableGrid*) {}
 

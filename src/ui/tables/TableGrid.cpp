@@ -186,9 +186,8 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         list->setMaxVisibleItems(20);
         for (const std::string& item : spec.items) list->addItem(toQ(item));
         // A choice counts at once, so rules that follow a choice apply without leaving the cell.
-        connect(list, &QComboBox::activated, this, [this, list] {
-            emit const_cast<CellDelegate*>(this)->commitData(list);
-        });
+        connect(list, &QComboBox::activated, this,
+                [this, list] { emit const_cast<CellDelegate*>(this)->commitData(list); });
         return list;
     }
     auto* edit = new QLineEdit(parent);
@@ -244,7 +243,8 @@ TableGrid::TableGrid(QWidget* parent) : QTableView(parent), delegate_(&model_) {
     // A double click on a title or on a divider does what the hook says, nothing else: the
     // view's own resize on a divider would ignore the user's setting.
     disconnect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
-    for (auto signal : {&QHeaderView::sectionDoubleClicked, &QHeaderView::sectionHandleDoubleClicked})
+    for (auto signal :
+         {&QHeaderView::sectionDoubleClicked, &QHeaderView::sectionHandleDoubleClicked})
         connect(horizontalHeader(), signal, this, [this](int section) {
             if (titleDoubleClickHook) titleDoubleClickHook(section + 1);
         });
@@ -315,8 +315,7 @@ void TableGrid::sizeColumnToText(int column) {
     // The widest text is shown whole, not cut with an ellipsis: room for the text margins, the
     // grid line and the fraction of a pixel the text's width was rounded down by.
     const int room = widest + 2 * cellTextMargin() + (showGrid() ? 1 : 0) + 1;
-    setColumnWidth(column - 1, std::max(room,
-                                        horizontalHeader()->sectionSizeHint(column - 1)));
+    setColumnWidth(column - 1, std::max(room, horizontalHeader()->sectionSizeHint(column - 1)));
 }
 
 void TableGrid::fitTitles() {
@@ -380,8 +379,8 @@ void TableGrid::recordDataChange(const QString& text, const std::function<void()
 
 QString TableGrid::selectedText() const {
     const RowStore* s = store();
-    const QModelIndexList selected = selectionModel() ? selectionModel()->selectedIndexes()
-                                                      : QModelIndexList();
+    const QModelIndexList selected =
+        selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
     if (!s || selected.isEmpty()) return {};
     int top = s->rowCount(), bottom = -1, left = s->columnCount(), right = -1;
     for (const QModelIndex& i : selected) {
@@ -426,8 +425,8 @@ QString TableGrid::pasteText(const QString& text) {
     const auto t = [this](TextId entry) { return textHook ? textHook(entry) : QString(); };
     QString report;
     if (result.rowsRefused > 0)
-        report += t(TextId::PasteRowsRefused) + QString::number(result.rowsRefused) +
-                  QLatin1Char('\n');
+        report +=
+            t(TextId::PasteRowsRefused) + QString::number(result.rowsRefused) + QLatin1Char('\n');
     if (!result.refused.empty()) {
         report += t(TextId::PasteCellsUnchanged);
         for (const PastedCellRefusal& r : result.refused) {
@@ -461,10 +460,10 @@ void TableGrid::clearSelectedCells() {
 void TableGrid::setEditable(bool editable) {
     editable_ = editable;
     model_.setReadOnly(!editable);
-    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                   QAbstractItemView::AnyKeyPressed |
-                                   QAbstractItemView::SelectedClicked
-                             : QAbstractItemView::NoEditTriggers);
+    setEditTriggers(editable
+                        ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                        : QAbstractItemView::NoEditTriggers);
 }
 
 void TableGrid::buildFindBar() {
@@ -498,9 +497,8 @@ void TableGrid::buildFindBar() {
         findBar_->hide();
         setFocus();
     });
-    connect(findEdit_, &QLineEdit::returnPressed, this, [this] {
-        findNext(!(QApplication::keyboardModifiers() & Qt::ShiftModifier));
-    });
+    connect(findEdit_, &QLineEdit::returnPressed, this,
+            [this] { findNext(!(QApplication::keyboardModifiers() & Qt::ShiftModifier)); });
     connect(findEdit_, &QLineEdit::textChanged, this, [this] { findEdit_->setStyleSheet({}); });
 }
 
@@ -518,7 +516,8 @@ void TableGrid::showFindBar() {
 bool TableGrid::findNext(bool forward) {
     const RowStore* s = store();
     if (!s || !findEdit_) return false;
-    const auto found = findCell(*s, fromQ(findEdit_->text()), currentRow(), currentColumn(), forward);
+    const auto found =
+        findCell(*s, fromQ(findEdit_->text()), currentRow(), currentColumn(), forward);
     // Not found: the text turns red, without a message box to close.
     findEdit_->setStyleSheet(found || findEdit_->text().isEmpty()
                                  ? QString()
@@ -527,7 +526,8 @@ bool TableGrid::findNext(bool forward) {
     clearSelection();
     setCurrentCell(found->first, found->second);
     // In the middle of the view, clear of the bar at its top.
-    scrollTo(model_.index(found->first - 1, found->second - 1), QAbstractItemView::PositionAtCenter);
+    scrollTo(model_.index(found->first - 1, found->second - 1),
+             QAbstractItemView::PositionAtCenter);
     return true;
 }
 

@@ -141,7 +141,7 @@ private:
     CellDelegate delegate_;
     QUndoStack undoStack_;
     bool editable_ = true;
-    QFrame* findBar_ = nullptr;  // built on the first Ctrl+F
+    QFrame* findBar_ = nullptr; // built on the first Ctrl+F
     QLineEdit* findEdit_ = nullptr;
     QWidget* corner_ = nullptr; // shows the title of the number column
 };

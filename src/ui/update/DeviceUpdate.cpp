@@ -23,8 +23,8 @@ public:
 
 } // namespace
 
-void installDeviceUpdate(MainWindow& main, Prompter& prompter,
-                         std::unique_ptr<IPinger> pinger, std::unique_ptr<WaitClock> clock) {
+void installDeviceUpdate(MainWindow& main, Prompter& prompter, std::unique_ptr<IPinger> pinger,
+                         std::unique_ptr<WaitClock> clock) {
     if (!pinger) pinger = makeSystemPinger();
     if (!clock) clock = std::make_unique<EventLoopClock>();
     // A later installation (tests) serves a dialog that is not built yet.

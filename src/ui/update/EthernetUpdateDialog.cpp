@@ -79,12 +79,18 @@ EthernetUpdateDialog::EthernetUpdateDialog(AppState& state, Prompter& prompter, 
     cancelButton = makeButton(bottom, 110, 6);
     nextButton = makeButton(bottom, 230, 6);
 
-    nameControls({{addressLabel, "addressLabel"}, {pingLabel, "pingLabel"},
-                  {pingResult, "pingResult"}, {pingButton, "pingButton"},
-                  {cancelButton, "cancelButton"}, {nextButton, "nextButton"},
-                  {optionsLabel, "optionsLabel"}, {firmwareBox, "firmwareBox"},
-                  {readFirmwareBox, "readFirmwareBox"}, {configurationBox, "configurationBox"},
-                  {readConfigurationBox, "readConfigurationBox"}, {updateButton, "updateButton"}});
+    nameControls({{addressLabel, "addressLabel"},
+                  {pingLabel, "pingLabel"},
+                  {pingResult, "pingResult"},
+                  {pingButton, "pingButton"},
+                  {cancelButton, "cancelButton"},
+                  {nextButton, "nextButton"},
+                  {optionsLabel, "optionsLabel"},
+                  {firmwareBox, "firmwareBox"},
+                  {readFirmwareBox, "readFirmwareBox"},
+                  {configurationBox, "configurationBox"},
+                  {readConfigurationBox, "readConfigurationBox"},
+                  {updateButton, "updateButton"}});
     for (int i = 0; i < 4; ++i)
         addressEdits[i]->setObjectName(QStringLiteral("addressEdit%1").arg(i));
     connect(pingButton, &QPushButton::clicked, this, &EthernetUpdateDialog::ping);
@@ -140,8 +146,8 @@ void EthernetUpdateDialog::showPage(int page) {
 bool EthernetUpdateDialog::onOptionsPage() const { return !optionsPage_->isHidden(); }
 
 QString EthernetUpdateDialog::typedAddress() const {
-    return addressEdits[0]->text() + '.' + addressEdits[1]->text() + '.' +
-           addressEdits[2]->text() + '.' + addressEdits[3]->text();
+    return addressEdits[0]->text() + '.' + addressEdits[1]->text() + '.' + addressEdits[2]->text() +
+           '.' + addressEdits[3]->text();
 }
 
 void EthernetUpdateDialog::showPingResult(TextId entry, bool good) {
@@ -198,8 +204,8 @@ void EthernetUpdateDialog::executeUpdate() {
         prompter_.error(this, toQ(state_.text(TextId::UpdateRequestNotWritten) + written.message));
         return;
     }
-    const RunResult run = waitForUpdater(this, state_, updaterProgram(state_.programFolder()),
-                                         updaterTimeLimit_);
+    const RunResult run =
+        waitForUpdater(this, state_, updaterProgram(state_.programFolder()), updaterTimeLimit_);
     if (run.outcome == RunOutcome::Missing)
         prompter_.error(this, toQ(state_.text(TextId::UpdaterMissing) + run.message));
     else if (run.outcome == RunOutcome::NotStartable)

@@ -12,8 +12,7 @@
 namespace lintara {
 
 UpdaterWaitWindow::UpdaterWaitWindow(const AppState& state, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      state_(state) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state) {
     setObjectName(QStringLiteral("UpdaterWaitWindow"));
     applyWindowStyle(this);
     setWindowModality(Qt::ApplicationModal);
@@ -35,9 +34,9 @@ void UpdaterWaitWindow::showWaited(std::chrono::milliseconds waited) {
     const long long seconds = waited.count() / 1000;
     if (seconds == shownSeconds_) return;
     shownSeconds_ = seconds;
-    elapsed_->setText(toQ(state_.text(TextId::ElapsedTime)) +
-                      QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10,
-                                                                        QLatin1Char('0')));
+    elapsed_->setText(
+        toQ(state_.text(TextId::ElapsedTime)) +
+        QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0')));
 }
 
 void UpdaterWaitWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
@@ -46,15 +45,18 @@ RunResult waitForUpdater(QWidget* parent, const AppState& state,
                          const std::filesystem::path& program, std::chrono::milliseconds limit) {
     UpdaterWaitWindow window(state, parent);
     bool shown = false;
-    const RunResult result = runProgramAndWait(program, limit, [&](std::chrono::milliseconds waited) {
-        if (!shown) { // only once the program runs
-            window.show();
-            shown = true;
-        }
-        window.showWaited(waited);
-        // Paint, but leave the user's input queued ...
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }, state.appDir); // the request file and whatever the updater writes are in the data folder
+    const RunResult result = runProgramAndWait(
+        program, limit,
+        [&](std::chrono::milliseconds waited) {
+            if (!shown) { // only once the program runs
+                window.show();
+                shown = true;
+            }
+            window.showWaited(waited);
+            // Paint, but leave the user's input queued ...
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        },
+        state.appDir); // the request file and whatever the updater writes are in the data folder
     // ... and drop it while this window still blocks the others.
     if (shown) QCoreApplication::processEvents();
     return result;

@@ -69,14 +69,18 @@ void paintGlyph(QPainter& p, Glyph glyph, const QRect& box, bool enabled) {
     }
     case Glyph::Close:
         p.setPen(QPen(QColor(190, 40, 40), w * 0.14, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(r.topLeft() + QPointF(w * 0.15, h * 0.15), r.bottomRight() - QPointF(w * 0.15, h * 0.15));
-        p.drawLine(r.topRight() + QPointF(-w * 0.15, h * 0.15), r.bottomLeft() + QPointF(w * 0.15, -h * 0.15));
+        p.drawLine(r.topLeft() + QPointF(w * 0.15, h * 0.15),
+                   r.bottomRight() - QPointF(w * 0.15, h * 0.15));
+        p.drawLine(r.topRight() + QPointF(-w * 0.15, h * 0.15),
+                   r.bottomLeft() + QPointF(w * 0.15, -h * 0.15));
         break;
     case Glyph::NewFolder:
         folder(p, r.adjusted(0, h * 0.1, -w * 0.1, 0));
         p.setPen(QPen(QColor(30, 150, 60), w * 0.13, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(r.right() - w * 0.2, r.top()), QPointF(r.right() - w * 0.2, r.top() + h * 0.4));
-        p.drawLine(QPointF(r.right() - w * 0.4, r.top() + h * 0.2), QPointF(r.right(), r.top() + h * 0.2));
+        p.drawLine(QPointF(r.right() - w * 0.2, r.top()),
+                   QPointF(r.right() - w * 0.2, r.top() + h * 0.4));
+        p.drawLine(QPointF(r.right() - w * 0.4, r.top() + h * 0.2),
+                   QPointF(r.right(), r.top() + h * 0.2));
         break;
     case Glyph::OpenFolder:
         folder(p, r.adjusted(0, h * 0.1, 0, 0));
@@ -100,8 +104,9 @@ void paintGlyph(QPainter& p, Glyph glyph, const QRect& box, bool enabled) {
         p.drawRect(r);
         p.fillRect(QRectF(r.left(), r.top(), w, h * 0.22), glyph == Glyph::Table ? kBlue : kOrange);
         p.setPen(QPen(kInk, 0.8));
-        for (int i = 1; i < 4; ++i) p.drawLine(QPointF(r.left(), r.top() + h * (0.22 + 0.195 * i)),
-                                               QPointF(r.right(), r.top() + h * (0.22 + 0.195 * i)));
+        for (int i = 1; i < 4; ++i)
+            p.drawLine(QPointF(r.left(), r.top() + h * (0.22 + 0.195 * i)),
+                       QPointF(r.right(), r.top() + h * (0.22 + 0.195 * i)));
         p.drawLine(QPointF(r.left() + w * 0.35, r.top()), QPointF(r.left() + w * 0.35, r.bottom()));
         break;
     }
@@ -164,7 +169,8 @@ void paintGlyph(QPainter& p, Glyph glyph, const QRect& box, bool enabled) {
         p.drawEllipse(r.center(), w * 0.16, h * 0.16);
         break;
     }
-    case Glyph::None: break;
+    case Glyph::None:
+        break;
     }
     p.restore();
 }

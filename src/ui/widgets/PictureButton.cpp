@@ -55,10 +55,10 @@ void PictureButton::paintEvent(QPaintEvent*) {
     int alignment = Qt::AlignCenter;
     if (glyph_ != Glyph::None) {
         const int glyphSize = captioned ? 24 : std::min(32, std::min(width(), height()));
-        const QRect glyphRect =
-            captioned ? QRect(6, (height() - glyphSize) / 2, glyphSize, glyphSize)
-                      : QRect((width() - glyphSize) / 2, (height() - glyphSize) / 2, glyphSize,
-                              glyphSize);
+        const QRect glyphRect = captioned
+                                    ? QRect(6, (height() - glyphSize) / 2, glyphSize, glyphSize)
+                                    : QRect((width() - glyphSize) / 2, (height() - glyphSize) / 2,
+                                            glyphSize, glyphSize);
         paintGlyph(painter, glyph_, glyphRect, isEnabled());
         textRect = QRect(glyphRect.right() + 8, 0, width() - glyphRect.right() - 12, height());
         alignment = Qt::AlignLeft | Qt::AlignVCenter;

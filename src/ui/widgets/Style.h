@@ -26,7 +26,9 @@ inline const QColor kHotYellow(255, 255, 128);
 inline constexpr int kHeaderHeight = 69;
 inline constexpr int kBottomPanelHeight = 40;
 
-inline QString toQ(const std::string& utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+inline QString toQ(const std::string& utf8) {
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
 inline std::string fromQ(const QString& text) { return text.toUtf8().toStdString(); }
 QString toQ(const std::filesystem::path& path);
 
