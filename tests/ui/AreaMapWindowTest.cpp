@@ -57,8 +57,8 @@ protected:
     }
     // The colour drawn at the middle of a byte's cell, or of one of its bits.
     static QColor colourAt(AreaMapWindow& w, Direction d, int byte, int bit = -1) {
-        const QImage image = w.view->grab().toImage();
-        const AreaMapGeometry& g = w.view->geometry();
+        const QImage image = child<AreaMapView>(w, "areaMapView")->grab().toImage();
+        const AreaMapGeometry& g = child<AreaMapView>(w, "areaMapView")->geometry();
         const QRectF r = bit < 0 ? g.byteRect(d, byte) : g.bitRect(d, byte * 8 + bit);
         const qreal ratio = image.devicePixelRatio();
         return image.pixelColor((r.center() * ratio).toPoint());
@@ -94,7 +94,7 @@ TEST_F(AreaMapWindowTest, ShowsTheUseOfEachCellAndFollowsUnsavedEdits) {
 
 TEST_F(AreaMapWindowTest, FindingsComeErrorsFirstAndADoubleClickSelectsTheRow) {
     AreaMapWindow& w = openMap();
-    QListWidget* list = w.findingsList;
+    QListWidget* list = child<QListWidget>(w, "findingsList");
     ASSERT_EQ(list->count(), 2);
     EXPECT_TRUE(list->item(0)->text().startsWith("Note"));
     EXPECT_TRUE(list->item(1)->text().contains("\"lonely\" 100.0-101.7"));
@@ -108,8 +108,10 @@ TEST_F(AreaMapWindowTest, FindingsComeErrorsFirstAndADoubleClickSelectsTheRow) {
     EXPECT_EQ(child<TableGrid>(dialog(), "readGrid")->currentRow(), 2);
 
     // A double click on a cell goes to the open table's row there.
-    const QRectF cell = w.view->geometry().byteRect(Direction::SnmpToBacnet, 1);
-    QTest::mouseDClick(w.view, Qt::LeftButton, {}, cell.center().toPoint());
+    const QRectF cell =
+        child<AreaMapView>(w, "areaMapView")->geometry().byteRect(Direction::SnmpToBacnet, 1);
+    QTest::mouseDClick(child<AreaMapView>(w, "areaMapView"), Qt::LeftButton, {},
+                       cell.center().toPoint());
     EXPECT_EQ(child<QTabWidget>(dialog(), "tabs")->currentIndex(), 1);
     EXPECT_EQ(child<TableGrid>(dialog(), "writeGrid")->currentRow(), 1);
 }
@@ -118,10 +120,10 @@ TEST_F(AreaMapWindowTest, SavesThePictureAsPng) {
     AreaMapWindow& w = openMap();
     const fs::path file = dir() / "map.png";
     prompter.fileNames.push_back(QString::fromStdString(file.string()));
-    w.savePngButton->click();
+    child<QPushButton>(w, "savePngButton")->click();
     const QImage saved(QString::fromStdString(file.string()));
     ASSERT_FALSE(saved.isNull());
-    EXPECT_GE(saved.width(), w.view->width());
+    EXPECT_GE(saved.width(), child<AreaMapView>(w, "areaMapView")->width());
     if (const char* out = std::getenv("LINTARA_GRAB_MAP")) w.grab().save(QString::fromUtf8(out));
     EXPECT_TRUE(child<QPushButton>(main().bacnetTableDialog(), "mapButton") != nullptr);
     EXPECT_EQ(child<QPushButton>(main().bacnetTableDialog(), "mapButton")->text(), "Map");
@@ -137,7 +139,7 @@ TEST_F(AreaMapWindowTest, ALanguageChangeRelabelsTheOpenMapAndTheMapButtons) {
     prompter.answers = {Answer::Yes};
     QTest::mouseClick(child<QLabel>(options, "languageName", 0), Qt::LeftButton);
     EXPECT_EQ(w.windowTitle(), "Bereichskarte");
-    EXPECT_EQ(w.closeButton->text(), "Schliessen");
+    EXPECT_EQ(child<QPushButton>(w, "closeButton")->text(), "Schliessen");
     EXPECT_EQ(child<QPushButton>(dialog(), "mapButton")->text(), "Karte");
     EXPECT_EQ(child<QPushButton>(main().bacnetTableDialog(), "mapButton")->text(), "Karte");
     options.reject();

@@ -166,13 +166,13 @@ TEST_F(PointListDialog, ExportWorkbookFromTheMainWindow) {
                "<BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write/></BACnet_to_Modbus>");
     const fs::path out = dir() / "points.xlsx";
     prompter.fileNames = {QString::fromStdString(out.string())};
-    main().exportWorkbookButton->click();
+    child<QAbstractButton>(main(), "exportWorkbookButton")->click();
     EXPECT_TRUE(prompter.errors().empty());
     EXPECT_EQ(readBytes(out).substr(0, 2), "PK");
     EXPECT_FALSE(fs::exists(dir() / "points.xlsx.tmp"));
 
     activateConfiguration(state(), "");
-    main().exportWorkbookButton->click();
+    child<QAbstractButton>(main(), "exportWorkbookButton")->click();
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_EQ(prompter.errors()[0], state().text(TextId::ProjectNotValid));
 }

@@ -12,6 +12,7 @@
 #include "ui/shell/NewConfigurationDialog.h"
 #include "ui/shell/OpenConfigurationDialog.h"
 #include "ui/shell/OptionsDialog.h"
+#include "ui/shell/UpdateCheck.h"
 #include "ui/parameters/CommunicationDialog.h"
 #include "ui/tables/SnmpTableDialog.h"
 
@@ -52,8 +53,8 @@ protected:
     std::string text(TextId entry) { return main().state().text(entry); }
     void click(Step step) { QTest::mouseClick(main().button(step), Qt::LeftButton); }
     std::string box() {
-        return str(main().configurationCaption->text()) + "|" +
-               str(main().configurationName->text());
+        return str(child<QLabel>(main(), "configurationCaption")->text()) + "|" +
+               str(child<QLabel>(main(), "configurationName")->text());
     }
     void writeSettingsWith(const std::string& projectName) {
         Settings s;
@@ -77,7 +78,7 @@ TEST_F(ShellWindows, FirstStartCreatesFoldersShowsNoConfigurationAndWritesDefaul
         EXPECT_TRUE(fs::is_directory(dir() / folder)) << folder;
     EXPECT_EQ(box(), text(TextId::NoConfigurationOpened) + "|" + text(TextId::UseStep1ToOpen));
     EXPECT_EQ(text(TextId::NoConfigurationOpened), "None Configuration Opened ");
-    EXPECT_FALSE(main().updateTimer->isActive());
+    EXPECT_FALSE(main().updateCheck().timer()->isActive());
     EXPECT_EQ(str(main().windowTitle()), "Marvolt - Lintara LT30276 - BACnet / SNMP ");
     EXPECT_FALSE(fs::exists(dir() / "Lintara.xml")) << "nothing is written at start";
 
@@ -94,7 +95,7 @@ TEST_F(ShellWindows, FirstStartCreatesFoldersShowsNoConfigurationAndWritesDefaul
 TEST_F(ShellWindows, MainWindowLayoutOfThisProduct) {
     start();
     EXPECT_EQ(main().size(), QSize(694, 528));
-    EXPECT_EQ(main().bottomRule->geometry(), QRect(10, 427, 674, 1));
+    EXPECT_EQ(child<QFrame>(main(), "bottomRule")->geometry(), QRect(10, 427, 674, 1));
     const std::pair<Step, QRect> buttons[] = {
         {Step::New, {80, 112, 170, 36}},
         {Step::Open, {258, 112, 170, 36}},
@@ -113,13 +114,33 @@ TEST_F(ShellWindows, MainWindowLayoutOfThisProduct) {
         EXPECT_TRUE(main().button(step)->isVisible());
     }
     for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(main().stepLabels[i]->isVisible(), i < 7) << "step label " << i + 1;
-        EXPECT_EQ(main().stepLabels[i]->pos(), QPoint(16, 128 + 44 * i));
+        EXPECT_EQ(child<QLabel>(main(), "stepLabel", i + 1)->isVisible(), i < 7)
+            << "step label " << i + 1;
+        EXPECT_EQ(child<QLabel>(main(), "stepLabel", i + 1)->pos(), QPoint(16, 128 + 44 * i));
     }
-    EXPECT_EQ(main().webAddress->pos(), QPoint(565, 392));
+    EXPECT_EQ(child<QLabel>(main(), "webAddress")->pos(), QPoint(565, 392));
     EXPECT_EQ(str(main().button(Step::MibFile)->text()), "SNMP MIB");
     EXPECT_EQ(str(main().button(Step::BacnetTable)->text()), "Set BACnet Access");
-    EXPECT_LE(main().webAddress->geometry().right(), 694) << "web address fits the window";
+    EXPECT_LE(child<QLabel>(main(), "webAddress")->geometry().right(), 694)
+        << "web address fits the window";
+}
+
+// Tab moves through the steps from top to bottom, then through the header buttons.
+TEST_F(ShellWindows, TabFollowsTheStepsThenTheHeaderButtons) {
+    start();
+    const Step order[] = {Step::New,       Step::Open,    Step::Communication, Step::BacnetTable,
+                          Step::SnmpTable, Step::EdeFile, Step::MibFile,       Step::UpdateDevice,
+                          Step::Info,      Step::Options, Step::Close};
+    std::vector<QWidget*> chain;
+    QWidget* w = main().button(Step::New);
+    do {
+        for (const Step step : order)
+            if (w == main().button(step)) chain.push_back(w);
+        w = w->nextInFocusChain();
+    } while (w != main().button(Step::New));
+    ASSERT_EQ(chain.size(), std::size(order));
+    for (std::size_t i = 0; i < chain.size(); ++i)
+        EXPECT_EQ(chain[i], main().button(order[i])) << "place " << i;
 }
 
 TEST_F(ShellWindows, EveryConfigurationStepIsRefusedWithoutAConfiguration) {
@@ -335,7 +356,7 @@ TEST_F(ShellWindows, TranslatedTextsAreShownAsPlainTextNotMarkup) {
     s.languageName = "Markup";
     ASSERT_TRUE(writeSettings(dir() / "Lintara.xml", s).ok);
     start();
-    QLabel* name = main().configurationName;
+    QLabel* name = child<QLabel>(main(), "configurationName");
     ASSERT_EQ(str(name->text()), "<b>None</b>");
     EXPECT_EQ(name->textFormat(), Qt::PlainText);
     EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text()))
@@ -399,7 +420,7 @@ TEST_F(ShellWindows, OptionsOkStoresTheChoicesWritesTheSettingsAndArmsTheTimer) 
     EXPECT_TRUE(written.updateCheckEnabled);
     EXPECT_TRUE(written.enterMovesToNextField);
     EXPECT_FALSE(written.doubleClickSizesColumn);
-    EXPECT_TRUE(main().updateTimer->isActive());
+    EXPECT_TRUE(main().updateCheck().timer()->isActive());
 }
 
 TEST_F(ShellWindows, UncheckingInternetGreysTheUpdateSwitchWhichKeepsItsMark) {
@@ -418,7 +439,7 @@ TEST_F(ShellWindows, UncheckingInternetGreysTheUpdateSwitchWhichKeepsItsMark) {
     click(Step::Options);
     EXPECT_FALSE(main().state().settings.internetEnabled);
     EXPECT_TRUE(main().state().settings.updateCheckEnabled);
-    EXPECT_FALSE(main().updateTimer->isActive());
+    EXPECT_FALSE(main().updateCheck().timer()->isActive());
 }
 
 TEST_F(ShellWindows, OptionsCancelForgetsTheSwitches) {
@@ -452,7 +473,7 @@ TEST_F(ShellWindows, UnreadableLanguageFileDoesNotStopTheStart) {
 
 TEST_F(ShellWindows, WebAddressAndAboutOpenTheHomePage) {
     start();
-    QTest::mouseClick(main().webAddress, Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>(main(), "webAddress"), Qt::LeftButton);
     main().aboutDialog().show();
     EXPECT_EQ(str(child<QLabel>(main().aboutDialog(), "versionLabel")->text()), "1.303");
     EXPECT_EQ(str(child<QLabel>(main().aboutDialog(), "documentCodeLabel")->text()), "DC30276");

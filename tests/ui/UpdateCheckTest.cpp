@@ -183,7 +183,7 @@ TEST_F(UpdateCheckWindows, QuestionReachesTheServerAsHttp10AndANewerVersionShows
     };
     EXPECT_EQ(seen.headers, expected); // no cookies, credentials or proxy headers
 
-    QLabel* link = main().updateNotice;
+    QLabel* link = child<QLabel>(main(), "updateNotice");
     ASSERT_TRUE(link->isVisible());
     EXPECT_EQ(str(link->text()),
               "<a href=\"" + kDownloadPage + "\">" + text(TextId::NewVersionAvailable) + "</a>");
@@ -195,10 +195,10 @@ TEST_F(UpdateCheckWindows, ALaterCheckThatFindsNothingHidesTheLinkAgain) {
     start(true, true);
     server.answer = httpAnswer(200, "VER. 1.304");
     runTimedCheck();
-    ASSERT_TRUE(main().updateNotice->isVisible());
+    ASSERT_TRUE(child<QLabel>(main(), "updateNotice")->isVisible());
     server.answer = httpAnswer(200, "VER. 1.303");
     runTimedCheck();
-    EXPECT_FALSE(main().updateNotice->isVisible());
+    EXPECT_FALSE(child<QLabel>(main(), "updateNotice")->isVisible());
 }
 
 struct FailingServer {
@@ -215,10 +215,10 @@ TEST_P(FailedQuestion, GivesNoLinkAndTheNextCheckInTwoHours) {
     start(true, true);
     server.answer = GetParam().answer;
     if (GetParam().refuse) server.close();
-    check().setRequestTimeout(300); // the silent server
-    main().updateNotice->show();    // as after an earlier answer
+    check().setRequestTimeout(300);                // the silent server
+    child<QLabel>(main(), "updateNotice")->show(); // as after an earlier answer
     runTimedCheck();
-    EXPECT_FALSE(main().updateNotice->isVisible());
+    EXPECT_FALSE(child<QLabel>(main(), "updateNotice")->isVisible());
     EXPECT_TRUE(timer().isActive());
     EXPECT_EQ(timer().interval(), UpdateCheck::kRepeatIntervalMs);
     EXPECT_TRUE(prompter.messages.empty());
@@ -248,7 +248,7 @@ TEST_F(UpdateCheckWindows, AnAnswerWithoutLengthEndsWithTheConnection) {
     start(true, true);
     server.answer = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nVER. 1.400\r\n";
     runTimedCheck();
-    EXPECT_TRUE(main().updateNotice->isVisible());
+    EXPECT_TRUE(child<QLabel>(main(), "updateNotice")->isVisible());
 }
 
 TEST_F(UpdateCheckWindows, OneQuestionAtATimeWhoeverAsks) {
@@ -265,7 +265,7 @@ TEST_F(UpdateCheckWindows, OneQuestionAtATimeWhoeverAsks) {
     ASSERT_TRUE(waitUntil([this] { return !check().asking(); }));
     EXPECT_EQ(server.connections, 1);
     EXPECT_EQ(answers, (std::vector<bool>{true, true}));
-    EXPECT_TRUE(main().updateNotice->isVisible());
+    EXPECT_TRUE(child<QLabel>(main(), "updateNotice")->isVisible());
 }
 
 TEST_F(UpdateCheckWindows, TimerRunsOnlyWithBothSwitchesFirstAfterAMinuteThenEveryTwoHours) {
@@ -349,7 +349,8 @@ TEST_F(UpdateCheckWindows, ManualCheckInOptionsSaysWhatItFoundWithoutStoringTheS
         false);
     EXPECT_FALSE(main().state().settings.internetEnabled);
     EXPECT_FALSE(timer().isActive());
-    EXPECT_FALSE(main().updateNotice->isVisible()); // the manual check leaves the main window alone
+    EXPECT_FALSE(child<QLabel>(main(), "updateNotice")
+                     ->isVisible()); // the manual check leaves the main window alone
 }
 
 TEST_F(UpdateCheckWindows, AnAnswerArrivingAfterTheOptionsClosedIsNotShownInTheNextShowing) {

@@ -36,6 +36,96 @@ namespace {
 constexpr int kClientWidth = 694;
 constexpr int kStepLeft = 80;
 
+// Every button of the window, in tab order. A product step (productCaption set: its name in the
+// product table) is shown in the row the product lists for it; the others always show. A size
+// marks the small header buttons, whose text is a tooltip.
+struct StepButton {
+    Step step;
+    const char* objectName;
+    Glyph glyph;
+    bool yellowHot;
+    TextId text;
+    const char* productCaption = "";
+    int left = kStepLeft;
+    int top = 0;
+    int size = 0;
+};
+constexpr StepButton kStepButtons[] = {
+    {.step = Step::New,
+     .objectName = "newButton",
+     .glyph = Glyph::NewFolder,
+     .yellowHot = false,
+     .text = TextId::NewConfiguration,
+     .top = 112},
+    {.step = Step::Open,
+     .objectName = "openButton",
+     .glyph = Glyph::OpenFolder,
+     .yellowHot = false,
+     .text = TextId::OpenConfiguration,
+     .left = 258,
+     .top = 112},
+    {.step = Step::Communication,
+     .objectName = "communicationButton",
+     .glyph = Glyph::Network,
+     .yellowHot = true,
+     .text = TextId::SetCommunication,
+     .top = 156},
+    {.step = Step::BacnetTable,
+     .objectName = "bacnetTableButton",
+     .glyph = Glyph::Table,
+     .yellowHot = true,
+     .text = TextId::SetBacnetAccess,
+     .productCaption = "Set BACnet Access"},
+    {.step = Step::SnmpTable,
+     .objectName = "snmpTableButton",
+     .glyph = Glyph::List,
+     .yellowHot = true,
+     .text = TextId::SetSnmpAccess,
+     .productCaption = "Set SNMP Access"},
+    {.step = Step::EdeFile,
+     .objectName = "edeFileButton",
+     .glyph = Glyph::Document,
+     .yellowHot = true,
+     .text = TextId::BacnetEdeFile,
+     .productCaption = "BACnet EDE File"},
+    {.step = Step::MibFile,
+     .objectName = "mibFileButton",
+     .glyph = Glyph::Tree,
+     .yellowHot = true,
+     .text = TextId::SnmpMib,
+     .productCaption = "SNMP MIB"},
+    {.step = Step::UpdateDevice,
+     .objectName = "updateDeviceButton",
+     .glyph = Glyph::Update,
+     .yellowHot = false,
+     .text = TextId::UpdateDevice,
+     .top = 332},
+    {.step = Step::Info,
+     .objectName = "infoButton",
+     .glyph = Glyph::Info,
+     .yellowHot = true,
+     .text = TextId::Information,
+     .left = 516,
+     .top = 8,
+     .size = 50},
+    {.step = Step::Options,
+     .objectName = "optionsButton",
+     .glyph = Glyph::Options,
+     .yellowHot = true,
+     .text = TextId::Options,
+     .left = 574,
+     .top = 8,
+     .size = 50},
+    {.step = Step::Close,
+     .objectName = "closeButton",
+     .glyph = Glyph::Close,
+     .yellowHot = true,
+     .text = TextId::CloseConfigurator,
+     .left = 632,
+     .top = 8,
+     .size = 50},
+};
+
 QLabel* greyLabel(QWidget* parent, int left, int top, bool bold) {
     QLabel* label = makeLabel(parent, left, top);
     QPalette palette = label->palette();
@@ -77,39 +167,21 @@ MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter, 
     updateNotice->setGeometry(208, 19, 294, 17);
     updateNotice->hide();
 
-    struct ButtonSpec {
-        Step step;
-        Glyph glyph;
-        bool yellowHot;
-        int left, top, size;
-    };
-    const ButtonSpec specs[] = {
-        {Step::Info, Glyph::Info, true, 516, 8, 50},
-        {Step::Options, Glyph::Options, true, 574, 8, 50},
-        {Step::Close, Glyph::Close, true, 632, 8, 50},
-        {Step::New, Glyph::NewFolder, false, kStepLeft, 112, 0},
-        {Step::Open, Glyph::OpenFolder, false, 258, 112, 0},
-        {Step::Communication, Glyph::Network, true, kStepLeft, 156, 0},
-        {Step::BacnetTable, Glyph::Table, true, kStepLeft, 0, 0},
-        {Step::SnmpTable, Glyph::List, true, kStepLeft, 0, 0},
-        {Step::EdeFile, Glyph::Document, true, kStepLeft, 0, 0},
-        {Step::MibFile, Glyph::Tree, true, kStepLeft, 0, 0},
-        {Step::UpdateDevice, Glyph::Update, false, kStepLeft, 332, 0},
-    };
-    for (const ButtonSpec& s : specs) {
+    for (const StepButton& s : kStepButtons) {
         auto* b = new PictureButton(this, s.glyph, s.yellowHot ? kHotYellow : kSkyBlue);
+        b->setObjectName(QLatin1String(s.objectName));
         if (s.size > 0)
             b->setGeometry(s.left, s.top, s.size, s.size);
         else
             b->setGeometry(s.left, s.top, 170, 36);
-        b->hide();
+        b->setVisible(*s.productCaption == '\0');
         const Step step = s.step;
         connect(b, &QAbstractButton::clicked, this, [this, step] { onStep(step); });
         buttons_[s.step] = b;
     }
-    for (Step s : {Step::Info, Step::Options, Step::Close, Step::New, Step::Open,
-                   Step::Communication, Step::UpdateDevice})
-        buttons_[s]->show();
+    // Tab order follows the table: the steps from top to bottom, then the header buttons.
+    for (std::size_t i = 1; i < std::size(kStepButtons); ++i)
+        setTabOrder(buttons_[kStepButtons[i - 1].step], buttons_[kStepButtons[i].step]);
     exportWorkbookButton = new PictureButton(this, Glyph::Table, kHotYellow);
     exportWorkbookButton->resize(170, 36);
     connect(exportWorkbookButton, &QAbstractButton::clicked, this, [this] {
@@ -122,6 +194,7 @@ MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter, 
 
     for (int i = 0; i < 9; ++i) {
         stepLabels[i] = greyLabel(this, 16, 128 + 44 * i, true);
+        stepLabels[i]->setObjectName(QStringLiteral("stepLabel%1").arg(i + 1));
         stepLabels[i]->hide();
     }
     webAddress = greyLabel(this, 565, 392, true);
@@ -130,6 +203,12 @@ MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter, 
     webAddress->hide();
     bottomRule = new QFrame(this);
     bottomRule->setStyleSheet(QStringLiteral("background: rgb(160, 160, 160);"));
+    nameControls({{exportWorkbookButton, "exportWorkbookButton"},
+                  {configurationCaption, "configurationCaption"},
+                  {configurationName, "configurationName"},
+                  {updateNotice, "updateNotice"},
+                  {webAddress, "webAddress"},
+                  {bottomRule, "bottomRule"}});
 
     layoutProductType();
     stepActions_[Step::UpdateDevice] = [this] { onUpdateDevice(); };
@@ -141,7 +220,6 @@ MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter, 
 
     // Armed by the settings.
     updateCheck_ = new UpdateCheck(state_, *updateNotice, urls_, this);
-    updateTimer = updateCheck_->timer();
 
     const Outcome language = startUp(state_, appDir);
     applyTimerRule();
@@ -153,15 +231,6 @@ MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter, 
     showConfigurationBox();
     retranslate();
 
-    // Tab order follows the steps from top to bottom.
-    QWidget* previous = nullptr;
-    for (Step s : {Step::New, Step::Open, Step::Communication, Step::BacnetTable, Step::SnmpTable,
-                   Step::EdeFile, Step::MibFile, Step::UpdateDevice, Step::Info, Step::Options,
-                   Step::Close}) {
-        if (previous) setTabOrder(previous, buttons_[s]);
-        previous = buttons_[s];
-    }
-
     if (!language.ok)
         prompter_.error(nullptr, toQ(language.message) +
                                      QStringLiteral("\nThe built-in English texts are used."));
@@ -170,21 +239,15 @@ MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter, 
 void MainWindow::layoutProductType() {
     // The product's own steps in the rows its table entry lists, 44 pixels apart from top 200, a
     // second one in a row at left 258; "Update Device" in the next row.
-    static constexpr std::pair<std::string_view, Step> kStepOfCaption[] = {
-        {"Set BACnet Access", Step::BacnetTable},
-        {"Set SNMP Access", Step::SnmpTable},
-        {"BACnet EDE File", Step::EdeFile},
-        {"SNMP MIB", Step::MibFile},
-    };
     const std::vector<std::vector<std::string_view>> rows = stepButtonRows(*state_.product);
     int top = 200;
     for (const std::vector<std::string_view>& row : rows) {
         int left = kStepLeft;
         for (const std::string_view caption : row) {
-            for (const auto& [name, step] : kStepOfCaption) {
-                if (name != caption) continue;
-                buttons_[step]->move(left, top);
-                buttons_[step]->show();
+            for (const StepButton& s : kStepButtons) {
+                if (std::string_view(s.productCaption) != caption) continue;
+                buttons_[s.step]->move(left, top);
+                buttons_[s.step]->show();
             }
             left = 258;
         }
@@ -292,20 +355,13 @@ void MainWindow::retranslate() {
                             TextId::Step7, TextId::Step8, TextId::Step9};
     for (std::size_t i = 0; i < std::size(steps); ++i)
         setLabelText(stepLabels[i], toQ(state_.text(steps[i])));
-    buttons_[Step::Info]->setToolTip(toQ(state_.text(TextId::Information)));
-    buttons_[Step::Options]->setToolTip(toQ(state_.text(TextId::Options)));
-    buttons_[Step::Close]->setToolTip(toQ(state_.text(TextId::CloseConfigurator)));
-    const std::pair<Step, TextId> captions[] = {
-        {Step::New, TextId::NewConfiguration},
-        {Step::Open, TextId::OpenConfiguration},
-        {Step::UpdateDevice, TextId::UpdateDevice},
-        {Step::Communication, TextId::SetCommunication},
-        {Step::BacnetTable, TextId::SetBacnetAccess},
-        {Step::EdeFile, TextId::BacnetEdeFile},
-        {Step::SnmpTable, TextId::SetSnmpAccess},
-        {Step::MibFile, TextId::SnmpMib},
-    };
-    for (const auto& [step, entry] : captions) buttons_[step]->setText(toQ(state_.text(entry)));
+    for (const StepButton& s : kStepButtons) {
+        // The small header buttons show their text as a tooltip.
+        if (s.size > 0)
+            buttons_[s.step]->setToolTip(toQ(state_.text(s.text)));
+        else
+            buttons_[s.step]->setText(toQ(state_.text(s.text)));
+    }
     exportWorkbookButton->setText(toQ(state_.text(TextId::ExportWorkbookButton)));
 }
 
@@ -368,7 +424,7 @@ void MainWindow::applyTimerRule() { updateCheck_->applySettings(); }
 void MainWindow::closeEvent(QCloseEvent* event) {
     // A settings file that cannot be written is reported, but never keeps the program open.
     saveSettings();
-    updateTimer->stop();
+    updateCheck_->timer()->stop();
     event->accept();
 }
 

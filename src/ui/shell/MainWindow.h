@@ -89,15 +89,6 @@ public:
     std::function<void(BacnetMode mode)> showUpdateDialog;
 
     PictureButton* button(Step step) const { return buttons_.at(step); }
-    // "Export workbook…": the four point tables as one spreadsheet workbook.
-    PictureButton* exportWorkbookButton = nullptr;
-    QLabel* configurationCaption = nullptr;
-    QLabel* configurationName = nullptr;
-    QLabel* webAddress = nullptr;
-    QLabel* updateNotice = nullptr;
-    QFrame* bottomRule = nullptr;
-    std::array<QLabel*, 9> stepLabels{};
-    QTimer* updateTimer = nullptr;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -114,6 +105,14 @@ private:
     IUrlOpener& urls_;
     HeaderLabels header_;
     QLabel* beginLabel = nullptr;
+    // "Export workbook…": the four point tables as one spreadsheet workbook.
+    PictureButton* exportWorkbookButton = nullptr;
+    QLabel* configurationCaption = nullptr;
+    QLabel* configurationName = nullptr;
+    QLabel* webAddress = nullptr;
+    QLabel* updateNotice = nullptr;
+    QFrame* bottomRule = nullptr;
+    std::array<QLabel*, 9> stepLabels{};
     std::map<Step, PictureButton*> buttons_;
     std::map<Step, std::function<void()>> stepActions_;
     NewConfigurationDialog* newConfiguration_ = nullptr;

@@ -128,6 +128,10 @@ AreaMapWindow::AreaMapWindow(AppState& state, Prompter& prompter, QWidget* paren
     buttons->addWidget(savePngButton);
     buttons->addWidget(closeButton);
     layout->addLayout(buttons);
+    nameControls({{view, "areaMapView"},
+                  {status_, "statusLabel"},
+                  {savePngButton, "savePngButton"},
+                  {closeButton, "closeButton"}});
 
     // Room for the whole map and a few findings; smaller screens scroll the map.
     const QSize mapSize = view->size();

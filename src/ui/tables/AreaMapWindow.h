@@ -67,11 +67,6 @@ public:
     void retranslate();
     const area::AreaModel& model() const { return model_; }
 
-    AreaMapView* view = nullptr;
-    QListWidget* findingsList = nullptr;
-    QPushButton* savePngButton = nullptr;
-    QPushButton* closeButton = nullptr;
-
 signals:
     // The user asked to go to a row of a table.
     void rowRequested(area::Table table, int row);
@@ -91,6 +86,10 @@ private:
     LiveGrids live_;
     area::LoadedTables fromFiles_;
     area::AreaModel model_;
+    AreaMapView* view = nullptr;
+    QListWidget* findingsList = nullptr;
+    QPushButton* savePngButton = nullptr;
+    QPushButton* closeButton = nullptr;
     QLabel* status_ = nullptr;
 };
 
