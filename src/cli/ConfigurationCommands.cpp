@@ -126,18 +126,6 @@ std::string jsonString(std::string_view text) {
     return out + "\"";
 }
 
-const char* levelWord(area::Level level) {
-    switch (level) {
-    case area::Level::Error:
-        return "error";
-    case area::Level::Warning:
-        return "warning";
-    case area::Level::Note:
-        return "note";
-    }
-    return "";
-}
-
 Outcome checkConfigurationFolder(const std::string& path) {
     std::error_code ec;
     if (!fs::is_directory(pathFromUtf8(path), ec))
@@ -174,15 +162,12 @@ int checkCommand(std::span<char* const> arguments) {
             out += std::string(i ? "," : "") + "\n  {\"file\": " + jsonString(f.file) +
                    ", \"table\": " + (f.table.empty() ? "null" : jsonString(f.table)) +
                    ", \"row\": " + (f.row > 0 ? std::to_string(f.row) : "null") +
-                   ", \"level\": " + jsonString(levelWord(f.level)) +
+                   ", \"level\": " + jsonString(area::levelWord(f.level)) +
                    ", \"message\": " + jsonString(f.message) + "}";
         }
         out += check.faults.empty() ? "]\n" : "\n]\n";
     } else {
-        for (const area::ConfigurationFault& f : check.faults)
-            out += f.file + ":" + (f.table.empty() ? "-" : f.table) + ":" +
-                   (f.row > 0 ? std::to_string(f.row) : "-") + ": " + levelWord(f.level) + ": " +
-                   f.message + "\n";
+        for (const area::ConfigurationFault& f : check.faults) out += area::faultLine(f) + "\n";
     }
     std::fputs(out.c_str(), stdout);
     return check.errorCount() > 0 ? kFault : kSuccess;

@@ -1,10 +1,12 @@
 // lintara-cli: what the windows do, from a shell. Each command is one entry of kCommands.
 #include "cli/ConfigurationCommands.h"
 #include "cli/PointListCommands.h"
+#include "core/area/ConfigurationCheck.h"
 #include "core/common/Text.h"
 #include "core/exports/EdeFile.h"
 #include "core/exports/MibFile.h"
 #include "core/image/Image.h"
+#include "core/language/TextCatalogue.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -26,10 +28,22 @@ int reportFailure(const std::string& message) {
     return kFailure;
 }
 
+// The configuration check before an output is written: its errors are reported and nothing is
+// written, so no output holds what the check refused.
+Outcome checkBefore(const std::filesystem::path& confDir, area::Output output) {
+    TextCatalogue texts;
+    texts.loadEnglishDefaults();
+    return area::checkBeforeWriting(confDir, output, texts);
+}
+
 // build CONFDIR: compiles the configuration folder into CONFDIR/bin/bank1.bin, as "Update
 // Device" does.
 int build(std::span<char* const> arguments, bool /*force*/) {
     const std::filesystem::path confDir(arguments[0]);
+    std::error_code ec;
+    if (std::filesystem::is_directory(confDir, ec))
+        if (const Outcome checked = checkBefore(confDir, area::Output::Image); !checked.ok)
+            return reportFailure(checked.message);
     const Outcome result = compileConfiguration(confDir);
     return result.ok ? kSuccess : reportFailure(result.message);
 }
@@ -58,6 +72,8 @@ int ede(std::span<char* const> arguments, bool force) {
     const std::filesystem::path out = pathFromUtf8(exports::edeFileName(arguments[1]));
     if (const std::string refusal = exportRefusal(confDir, out, force); !refusal.empty())
         return reportFailure(refusal);
+    if (const Outcome checked = checkBefore(confDir, area::Output::EdeFile); !checked.ok)
+        return reportFailure(checked.message);
     const ImageSources files = ImageSources::inFolder(confDir);
     const Outcome result = exports::writeEdeFile(out, configurationNameOf(confDir),
                                                  files.communicationFile, files.bacnetTableFile);
@@ -70,6 +86,8 @@ int mib(std::span<char* const> arguments, bool force) {
     const std::filesystem::path out = pathFromUtf8(arguments[1]);
     if (const std::string refusal = exportRefusal(confDir, out, force); !refusal.empty())
         return reportFailure(refusal);
+    if (const Outcome checked = checkBefore(confDir, area::Output::MibFile); !checked.ok)
+        return reportFailure(checked.message);
     const Outcome result =
         exports::writeMibFile(out, ImageSources::inFolder(confDir).snmpTableFile);
     return result.ok ? kSuccess : reportFailure(result.message);

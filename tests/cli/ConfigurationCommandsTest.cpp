@@ -137,6 +137,62 @@ TEST_F(ConfigurationCommandsTest, MapDrawsThePictureOnlyInBuildsWithTheWindows) 
 #endif
 }
 
+// The check is the gate of every output: an error in a file an output reads keeps that output
+// from being written (the older file stays); an error elsewhere does not.
+TEST_F(ConfigurationCommandsTest, OutputsAreWrittenOnlyFromFilesThatPassTheCheck) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* faultLine; // as `check` prints it
+        bool buildRefused, edeRefused, mibRefused;
+    };
+    const Case cases[] = {
+        {"ParGen.xml", "<BACnet_PORT>47809<", "<BACnet_PORT>70000<",
+         "ParGen.xml:-:-: error: ", true, true, false},
+        {"SNMP_BACnet_SetAccess.xml", "Eng_Unit=\"62\" Position=\"0\"",
+         "Eng_Unit=\"99999\" Position=\"0\"",
+         "SNMP_BACnet_SetAccess.xml:BACnet_in_Read:1: error: ", true, true, false},
+        {"SNMP_Trap.xml", "Description=\"pumprun\"", "Description=\"PumpRun\"",
+         "SNMP_Trap.xml:SNMP_Trap_Write:2: error: ", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        fs::remove_all(dir() / "clean");
+        const fs::path conf = copyOf("clean");
+        std::string text = readBytes(conf / c.file);
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(c.from).size(), c.to);
+        writeBytes(conf / c.file, text);
+
+        const fs::path image = conf / "bin" / "bank1.bin";
+        const fs::path ede = dir() / "out.csv";
+        const fs::path mib = dir() / "out.mib";
+        for (const fs::path& older : {image, ede, mib}) writeBytes(older, "older");
+        const std::pair<std::vector<std::string>, bool> commands[] = {
+            {{"build", conf.string()}, c.buildRefused},
+            {{"ede", "--force", conf.string(), ede.string()}, c.edeRefused},
+            {{"mib", "--force", conf.string(), mib.string()}, c.mibRefused},
+        };
+        for (std::size_t k = 0; k < std::size(commands); ++k) {
+            const auto& [arguments, refused] = commands[k];
+            SCOPED_TRACE(arguments[0]);
+            const CliOutcome r = run(arguments);
+            const fs::path output = k == 0 ? image : k == 1 ? ede : mib;
+            if (refused) {
+                EXPECT_EQ(r.exitCode, 1);
+                EXPECT_THAT(r.err, HasSubstr("has errors, so nothing was written"));
+                EXPECT_THAT(r.err, HasSubstr(c.faultLine));
+                EXPECT_EQ(readBytes(output), "older");
+            } else {
+                EXPECT_EQ(r.exitCode, 0) << r.err;
+                EXPECT_NE(readBytes(output), "older");
+            }
+        }
+    }
+}
+
 TEST_F(ConfigurationCommandsTest, InspectShowsTheImageAndFlagsACorruptedOne) {
     const fs::path conf = copyOf("clean");
     ASSERT_TRUE(compileConfiguration(conf).ok);

@@ -99,6 +99,25 @@ TEST_F(ExportSteps, MibWritesTheNameAsGivenAndNoKeepsTheOldFile) {
     EXPECT_EQ(readBytes(file), written);
 }
 
+// An export reads only some files: their check errors stop it before the save dialog opens,
+// an error in a file it does not read does not.
+TEST_F(ExportSteps, AnExportIsRefusedWhenTheFilesItReadsFailTheCheck) {
+    writeBytes(state().bacnetTableFile,
+               "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" "
+               "Eng_Unit=\"99999\" Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"\" "
+               "Mnemonic=\"T\"/></BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
+    click(Step::EdeFile);
+    ASSERT_EQ(kinds(), (std::vector<Kind>{Kind::Error}));
+    EXPECT_THAT(prompter.errors()[0], HasSubstr("has errors, so nothing was written"));
+    EXPECT_THAT(prompter.errors()[0],
+                HasSubstr("SNMP_BACnet_SetAccess.xml:BACnet_in_Read:1: error: "));
+
+    prompter.fileNames.push_back(QString::fromStdString((conf() / "gateway.mib").string()));
+    click(Step::MibFile);
+    EXPECT_EQ(prompter.errors().size(), 1u);
+    EXPECT_TRUE(fs::exists(conf() / "gateway.mib"));
+}
+
 TEST_F(ExportSteps, FailuresAreShownWithTheFileAndTheReason) {
     // A folder that does not exist, and a table the module cannot be made from.
     prompter.fileNames.push_back(QString::fromStdString((conf() / "gone" / "objects").string()));

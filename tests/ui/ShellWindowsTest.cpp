@@ -577,6 +577,20 @@ TEST_F(ConfigurationSteps, UpdateDeviceWritesTheImageOrSaysWhyNot) {
     EXPECT_NE(prompter.errors()[0].find("Position"), std::string::npos) << prompter.errors()[0];
     EXPECT_EQ(handedOver.size(), 1u) << "no update with a stale image";
     EXPECT_EQ(readBytes(image), before);
+
+    // A unit the image's field cannot hold: the builder would wrap it, the check refuses it
+    // first and shows where.
+    writeBytes(state().bacnetTableFile,
+               "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" "
+               "Eng_Unit=\"99999\" Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"\" "
+               "Mnemonic=\"T\"/></BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
+    QTest::mouseClick(main().button(Step::UpdateDevice), Qt::LeftButton);
+    ASSERT_EQ(prompter.errors().size(), 2u);
+    EXPECT_NE(prompter.errors()[1].find("SNMP_BACnet_SetAccess.xml:BACnet_in_Read:1: error: "),
+              std::string::npos)
+        << prompter.errors()[1];
+    EXPECT_EQ(handedOver.size(), 1u);
+    EXPECT_EQ(readBytes(image), before);
 }
 
 } // namespace

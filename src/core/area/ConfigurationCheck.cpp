@@ -106,6 +106,43 @@ int ConfigurationCheck::errorCount() const {
                                           [](const auto& f) { return f.level == Level::Error; }));
 }
 
+const char* levelWord(Level level) {
+    switch (level) {
+    case Level::Error:
+        return "error";
+    case Level::Warning:
+        return "warning";
+    case Level::Note:
+        return "note";
+    }
+    return "";
+}
+
+std::string faultLine(const ConfigurationFault& fault) {
+    return fault.file + ":" + (fault.table.empty() ? "-" : fault.table) + ":" +
+           (fault.row > 0 ? std::to_string(fault.row) : "-") + ": " + levelWord(fault.level) +
+           ": " + fault.message;
+}
+
+Outcome checkBeforeWriting(const fs::path& confDir, Output output, const TextCatalogue& texts) {
+    const auto reads = [output](const std::string& file) {
+        switch (output) {
+        case Output::Image:
+            return true;
+        case Output::EdeFile:
+            return file == kCommunicationFileName || file == kBacnetTableFileName;
+        case Output::MibFile:
+            return file == kSnmpTableFileName;
+        }
+        return true;
+    };
+    std::string lines;
+    for (const ConfigurationFault& f : checkConfiguration(confDir, texts).faults)
+        if (f.level == Level::Error && reads(f.file)) lines += "\n" + faultLine(f);
+    if (lines.empty()) return Outcome::done();
+    return Outcome::failure(texts[TextId::OutputRefusedByCheck] + lines);
+}
+
 std::string findingMessage(const AreaModel& model, const Finding& finding,
                            const TextCatalogue& texts) {
     const AreaPoint& p = model.points()[static_cast<std::size_t>(finding.point)];

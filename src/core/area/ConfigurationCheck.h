@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/area/ExchangeArea.h"
+#include "core/common/Outcome.h"
 #include "core/language/TextCatalogue.h"
 
 #include <filesystem>
@@ -27,6 +28,23 @@ struct ConfigurationCheck {
 // Loads the three files of `confDir` and checks them.
 ConfigurationCheck checkConfiguration(const std::filesystem::path& confDir,
                                       const TextCatalogue& texts);
+
+// "error", "warning", "note": the level as the command line and the gate's messages name it.
+const char* levelWord(Level level);
+
+// One fault as a line: `file:table:row: level: message`, "-" where there is no table or row.
+std::string faultLine(const ConfigurationFault& fault);
+
+// What an output of a configuration reads, and so which files' errors keep it from being
+// written: the image reads all three files, the EDE file ParGen.xml and the BACnet table, the
+// MIB module the SNMP table.
+enum class Output { Image, EdeFile, MibFile };
+
+// The check as the gate of an output: done when the files `output` reads hold no error;
+// otherwise a failure whose message is the catalogue's refusal followed by one line per error.
+// Nothing an output holds can then differ from what was checked.
+Outcome checkBeforeWriting(const std::filesystem::path& confDir, Output output,
+                           const TextCatalogue& texts);
 
 // The area findings as faults, each naming its point's file, section and row.
 std::vector<ConfigurationFault> areaFaults(const AreaModel& model, const TextCatalogue& texts);

@@ -428,6 +428,8 @@ constexpr DefaultText kTexts[] = {
     // SNMP Set Access dialog: a description that the MIB module already uses as a name
     {2087, "!! [SNMP Read] Description must not be a name the MIB file defines itself: "},
     {2088, "!! [SNMP Write] Description must not be a name the MIB file defines itself: "},
+    // Writing an output: the configuration check's errors keep it from being written
+    {2300, "The configuration has errors, so nothing was written. Mend them and try again:"},
 };
 
 constexpr bool entriesAscendingAndInRange() {

@@ -457,6 +457,9 @@ enum class TextId : int {
     // SNMP Set Access dialog: a description that the MIB module already uses as a name
     SnmpReadDescriptionMibName = 2087,
     SnmpWriteDescriptionMibName = 2088,
+
+    // Writing an output: the configuration check's errors keep it from being written
+    OutputRefusedByCheck = 2300,
 };
 
 // The entry's number, for where one is stored or compared with a file's.

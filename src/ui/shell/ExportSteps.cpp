@@ -1,5 +1,6 @@
 #include "ui/shell/ExportSteps.h"
 
+#include "core/area/ConfigurationCheck.h"
 #include "core/common/Text.h"
 #include "core/exports/EdeFile.h"
 #include "core/exports/MibFile.h"
@@ -19,9 +20,19 @@ bool fileExists(const std::filesystem::path& file) {
     return std::filesystem::exists(file, ec);
 }
 
+// An output is written only from a configuration that passes the check; otherwise its errors
+// are shown and the older file stays.
+bool passesCheck(QWidget* parent, const AppState& state, area::Output output, Prompter& prompter) {
+    const Outcome checked =
+        area::checkBeforeWriting(state.activeConfigurationDir, output, state.catalogue);
+    if (!checked.ok) prompter.error(parent, toQ(checked.message));
+    return checked.ok;
+}
+
 } // namespace
 
 void exportEdeFile(QWidget* parent, const AppState& state, Prompter& prompter) {
+    if (!passesCheck(parent, state, area::Output::EdeFile, prompter)) return;
     const QString chosen = prompter.saveFileName(parent, toQ(state.activeConfigurationDir),
                                                  QStringLiteral("CSV (MS-DOS) (*.csv)"), QString());
     if (chosen.isEmpty()) return;
@@ -36,6 +47,7 @@ void exportEdeFile(QWidget* parent, const AppState& state, Prompter& prompter) {
 }
 
 void exportMibFile(QWidget* parent, const AppState& state, Prompter& prompter) {
+    if (!passesCheck(parent, state, area::Output::MibFile, prompter)) return;
     const QString chosen = prompter.saveFileName(
         parent, toQ(state.activeConfigurationDir),
         QStringLiteral("Management Information Base (*.mib)"), QStringLiteral("mib"));

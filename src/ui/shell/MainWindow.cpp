@@ -1,5 +1,6 @@
 #include "ui/shell/MainWindow.h"
 
+#include "core/area/ConfigurationCheck.h"
 #include "core/image/Image.h"
 #include "platform/UrlOpener.h"
 #include "ui/widgets/PictureButton.h"
@@ -400,8 +401,11 @@ void MainWindow::onOpenConfiguration() {
 void MainWindow::onUpdateDevice() {
     const ImageSources sources{state_.communicationFile, state_.bacnetTableFile,
                                state_.snmpTableFile};
-    // A failed build or write is said plainly, and no update starts with a stale image.
-    const Outcome result = compileConfiguration(sources, state_.activeConfigurationDir);
+    // The check comes first: a configuration with errors is not compiled, and the findings are
+    // shown. A failed build or write is said plainly, and no update starts with a stale image.
+    Outcome result = area::checkBeforeWriting(state_.activeConfigurationDir, area::Output::Image,
+                                              state_.catalogue);
+    if (result.ok) result = compileConfiguration(sources, state_.activeConfigurationDir);
     if (!result.ok) {
         prompter_.error(this, toQ(result.message));
         return;
