@@ -73,5 +73,40 @@ TEST_F(ConfigurationCheckTest, FindsEveryRowFaultThenTheTableFaults) {
     EXPECT_EQ(check.faults[3].message, texts[TextId::TooManyRequests] + "1000");
 }
 
+// Rows after an empty one reach the image, so they are checked as well; an object name the
+// device would hold twice is a warning at the later row, naming the earlier one.
+TEST_F(ConfigurationCheckTest, ChecksRowsAfterAnEmptyOneAndWarnsOfNamesHeldTwice) {
+    TextCatalogue texts;
+    texts.loadEnglishDefaults();
+    const auto row = [](const char* type, const char* unit, const char* position,
+                        const char* name) {
+        return std::string("<row Data_Type=\"") + type + "\" Eng_Unit=\"" + unit +
+               "\" Position=\"" + position + "\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"" +
+               name + "\"/>";
+    };
+    writeBytes(dir() / "SNMP_BACnet_SetAccess.xml",
+               "<BACnet_to_Modbus><BACnet_in_Read>" + row("Analog Input", "62", "0", "flow") +
+                   row("", "", "", "") + row("Analog Input", "99999", "4", "late") +
+                   "</BACnet_in_Read><BACnet_in_Write>" + row("Analog Out", "62", "0", "set") +
+                   row("Analog Out", "62", "4", "flow") + row("Analog Out", "62", "8", "set") +
+                   "</BACnet_in_Write></BACnet_to_Modbus>");
+
+    const ConfigurationCheck check = checkConfiguration(dir(), texts);
+    std::vector<std::tuple<std::string, int, Level, std::string>> bacnet;
+    for (const ConfigurationFault& f : check.faults)
+        if (f.file == "SNMP_BACnet_SetAccess.xml" && f.level != Level::Note)
+            bacnet.emplace_back(f.table, f.row, f.level, f.message);
+    const std::vector<std::tuple<std::string, int, Level, std::string>> expected = {
+        {"BACnet_in_Read", 2, Level::Error, texts[TextId::BacnetReadRowsAfterEmpty]},
+        {"BACnet_in_Read", 3, Level::Error, texts[TextId::BacnetReadEngUnitRange]},
+        {"BACnet_in_Write", 2, Level::Warning,
+         "\"flow\": " + texts[TextId::BacnetNameNotUnique] + "BACnet_in_Read row 1"},
+        {"BACnet_in_Write", 3, Level::Warning,
+         "\"set\": " + texts[TextId::BacnetNameNotUnique] + "BACnet_in_Write row 1"},
+    };
+    EXPECT_EQ(bacnet, expected);
+    EXPECT_EQ(check.errorCount(), 2);
+}
+
 } // namespace
 } // namespace lintara::area

@@ -457,6 +457,19 @@ enum class TextId : int {
     // SNMP Set Access dialog: a description that the MIB module already uses as a name
     SnmpReadDescriptionMibName = 2087,
     SnmpWriteDescriptionMibName = 2088,
+
+    // BACnet Set Access dialog: values the configuration image could not hold as they are
+    BacnetReadDataTypeUnknown = 2100,
+    BacnetWriteDataTypeUnknown = 2101,
+    BacnetReadLengthRange = 2102,
+    BacnetWriteLengthOfType = 2103,
+    BacnetReadMnemonicTooLong = 2104,
+    BacnetWriteMnemonicTooLong = 2105,
+    BacnetReadRowsAfterEmpty = 2106,
+    BacnetWriteRowsAfterEmpty = 2107,
+
+    // configuration check: warnings on the BACnet objects
+    BacnetNameNotUnique = 2108,
 };
 
 // The entry's number, for where one is stored or compared with a file's.
