@@ -432,7 +432,7 @@ constexpr DefaultText kTexts[] = {
     {2100, "!! [BACnet in Read] Data Type must be one of the types this table lists"},
     {2101, "!! [BACnet in Write] Data Type must be one of the types this table lists"},
     {2102, "!! [BACnet in Read] Length must be empty or between 0 and 255"},
-    {2103, "!! [BACnet in Write] Length must be the one of its Data Type: "},
+    {2103, "!! [BACnet in Write] Length must be the length of its Data Type: "},
     {2104, "!! [BACnet in Read] Mnemonic is too long for the device; characters at most: "},
     {2105, "!! [BACnet in Write] Mnemonic is too long for the device; characters at most: "},
     {2106, "!! [BACnet in Read] Data Type is empty, but rows after it are filled: fill in the row "

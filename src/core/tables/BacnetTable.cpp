@@ -121,7 +121,8 @@ std::optional<TableFault> checkRow(const RowStore& grid, int r, const GridRules&
     const std::string& mnemonic = grid.cell(r, bacnet::Mnemonic);
     if (mnemonic.find_first_of(";\r\n") != std::string::npos) return fault(rules.mnemonicEntry);
 
-    // The image leaves out a row of no type, and the exports would list it all the same.
+    // Only the types the grid offers: the image leaves out a row of no known type while the
+    // exports list it, and a type of the other direction is not what the row serves.
     if (type == nullptr) return fault(rules.dataTypeEntry);
     // An unused Start Bit still reaches the image.
     if (!binary && !trimView(bitText).empty() && !within(bit, 0, 7))
