@@ -108,5 +108,34 @@ TEST_F(ConfigurationCheckTest, ChecksRowsAfterAnEmptyOneAndWarnsOfNamesHeldTwice
     EXPECT_EQ(check.errorCount(), 2);
 }
 
+// The names the image holds are 16 characters long, 32 with long descriptions.
+TEST_F(ConfigurationCheckTest, NameLengthFollowsTheStoredDescriptionLimit) {
+    TextCatalogue texts;
+    texts.loadEnglishDefaults();
+    const std::string twenty = "ABCDEFGHIJKLMNOPQRST";
+    const struct {
+        const char* limit;
+        std::string name;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"0", twenty, {texts[TextId::BacnetReadMnemonicTooLong] + "16"}},
+        {"1", twenty, {}},
+        {"1", twenty + twenty, {texts[TextId::BacnetReadMnemonicTooLong] + "32"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " with limit " + c.limit);
+        writeBytes(dir() / "ParGen.xml", std::string("<Par_Gen><BACnet_Desc_Chars_Limit>") +
+                                             c.limit + "</BACnet_Desc_Chars_Limit></Par_Gen>");
+        writeBytes(dir() / "SNMP_BACnet_SetAccess.xml",
+                   "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" "
+                   "Eng_Unit=\"62\" Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"" +
+                       c.name + "\"/></BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
+        std::vector<std::string> messages;
+        for (const ConfigurationFault& f : checkConfiguration(dir(), texts).faults)
+            if (f.level == Level::Error) messages.push_back(f.message);
+        EXPECT_EQ(messages, c.messages);
+    }
+}
+
 } // namespace
 } // namespace lintara::area
