@@ -84,6 +84,7 @@ void openRepeatedly(benchmark::State& st, Dialog& dialog) {
     }
 }
 
+// Names within the 16 characters the image holds, so that the table passes its check.
 void fillBACnet(RowStore& read, RowStore& write, int readRows, int writeRows) {
     read.clearData();
     write.clearData();
@@ -93,7 +94,7 @@ void fillBACnet(RowStore& read, RowStore& write, int readRows, int writeRows) {
         read.setCell(r, bacnet::Position, std::to_string((r - 1) % 256 * 4));
         read.setCell(r, bacnet::Length, "4");
         read.setCell(r, bacnet::Swap, "N");
-        read.setCell(r, bacnet::Mnemonic, "Room temperature " + std::to_string(r));
+        read.setCell(r, bacnet::Mnemonic, "Room temp. " + std::to_string(r));
     }
     for (int r = 1; r <= writeRows; ++r) {
         write.setCell(r, bacnet::DataType, "Binary Out");
@@ -102,7 +103,7 @@ void fillBACnet(RowStore& read, RowStore& write, int readRows, int writeRows) {
         write.setCell(r, bacnet::StartBit, std::to_string((r - 1) % 8));
         write.setCell(r, bacnet::Length, "1");
         write.setCell(r, bacnet::Swap, "N");
-        write.setCell(r, bacnet::Mnemonic, "Pump command " + std::to_string(r));
+        write.setCell(r, bacnet::Mnemonic, "Pump cmd " + std::to_string(r));
     }
 }
 

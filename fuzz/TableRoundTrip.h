@@ -6,6 +6,7 @@
 #include "FuzzSupport.h"
 
 #include "core/tables/BacnetTable.h"
+#include "core/tables/TableFile.h"
 
 #include <optional>
 #include <string>
@@ -18,13 +19,19 @@ inline bool sameFault(const std::optional<TableFault>& a, const std::optional<Ta
 }
 
 // `load(file, read, write)` gives a load result with `load`, `malformed` and the dropped counts;
-// `check(read, write)` the check's verdict; `xml(read, write)` the file.
+// `check(read, write)` the check's verdict; `xml(read, write)` the file. With `gapKeyColumn`, the
+// check refuses filled rows after an empty key cell, which saving leaves out: such a table gets
+// a fault and its verdict may change on the way.
 template <typename Load, typename Check, typename Xml>
 void checkTableRoundTrip(const char* fileName, std::string_view input, RowStore& read,
-                         RowStore& write, Load load, Check check, Xml xml) {
+                         RowStore& write, Load load, Check check, Xml xml,
+                         std::optional<int> gapKeyColumn = std::nullopt) {
     const auto first = load(inputFile(fileName, input), read, write);
     if (first.load.status != XmlLoadStatus::Loaded || !first.malformed.empty()) return;
     const std::optional<TableFault> verdict = check(read, write);
+    const bool gap = gapKeyColumn && (tablefile::findRowGap(read, *gapKeyColumn) ||
+                                      tablefile::findRowGap(write, *gapKeyColumn));
+    if (gap) require(verdict.has_value(), "filled rows after an empty one are refused");
     const std::string written = xml(read, write);
 
     const auto second = load(inputFile(fileName, written), read, write);
@@ -33,7 +40,7 @@ void checkTableRoundTrip(const char* fileName, std::string_view input, RowStore&
     require(second.droppedRead == 0 && second.droppedWrite == 0, "a written table fits its grids");
     require(xml(read, write) == written,
             "a table: read -> write -> read -> write gives the same file", written);
-    require(sameFault(check(read, write), verdict),
+    require(gap || sameFault(check(read, write), verdict),
             "a table gets the same verdict from its check after a round trip", written);
 }
 

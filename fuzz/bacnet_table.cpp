@@ -20,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         [capacity](const RowStore& r, const RowStore& w) {
             return checkBacnetTables(r, w, capacity);
         },
-        bacnetTableXml);
+        bacnetTableXml, bacnet::DataType);
     return 0;
 }

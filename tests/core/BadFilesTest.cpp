@@ -195,7 +195,7 @@ TEST_F(BadFilesTest, NumbersAtTheEdgeOfTheRangeCannotOverflowAnEndCheck) {
     struct Case {
         const char* position;
         const char* length;
-        bool accepted;
+        bool endFits; // the row's end lies within the area
     };
     const std::vector<Case> cases = {
         {"5", "1019", true},
@@ -213,8 +213,10 @@ TEST_F(BadFilesTest, NumbersAtTheEdgeOfTheRangeCannotOverflowAnEndCheck) {
         write.cell(1, bacnet::EngUnit) = "95";
         write.cell(1, bacnet::Position) = c.position;
         write.cell(1, bacnet::Length) = c.length;
+        // Lengths other than the type's are refused all the same, after the end check.
         const std::optional<TableFault> fault = checkBacnetTables(read, write, 2000);
-        EXPECT_EQ(!fault.has_value(), c.accepted);
+        ASSERT_TRUE(fault);
+        EXPECT_EQ(fault->entry != TextId::BacnetWriteTooManyBytes, c.endFits);
     }
 
     // A String point's byte count becomes bits in a 16-bit field; a huge count wraps like the

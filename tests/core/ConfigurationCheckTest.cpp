@@ -73,5 +73,69 @@ TEST_F(ConfigurationCheckTest, FindsEveryRowFaultThenTheTableFaults) {
     EXPECT_EQ(check.faults[3].message, texts[TextId::TooManyRequests] + "1000");
 }
 
+// Rows after an empty one reach the image, so they are checked as well; an object name the
+// device would hold twice is a warning at the later row, naming the earlier one.
+TEST_F(ConfigurationCheckTest, ChecksRowsAfterAnEmptyOneAndWarnsOfNamesHeldTwice) {
+    TextCatalogue texts;
+    texts.loadEnglishDefaults();
+    const auto row = [](const char* type, const char* unit, const char* position,
+                        const char* name) {
+        return std::string("<row Data_Type=\"") + type + "\" Eng_Unit=\"" + unit +
+               "\" Position=\"" + position + "\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"" +
+               name + "\"/>";
+    };
+    writeBytes(dir() / "SNMP_BACnet_SetAccess.xml",
+               "<BACnet_to_Modbus><BACnet_in_Read>" + row("Analog Input", "62", "0", "flow") +
+                   row("", "", "", "") + row("Analog Input", "99999", "4", "late") +
+                   "</BACnet_in_Read><BACnet_in_Write>" + row("Analog Out", "62", "0", "set") +
+                   row("Analog Out", "62", "4", "flow") + row("Analog Out", "62", "8", "set") +
+                   "</BACnet_in_Write></BACnet_to_Modbus>");
+
+    const ConfigurationCheck check = checkConfiguration(dir(), texts);
+    std::vector<std::tuple<std::string, int, Level, std::string>> bacnet;
+    for (const ConfigurationFault& f : check.faults)
+        if (f.file == "SNMP_BACnet_SetAccess.xml" && f.level != Level::Note)
+            bacnet.emplace_back(f.table, f.row, f.level, f.message);
+    const std::vector<std::tuple<std::string, int, Level, std::string>> expected = {
+        {"BACnet_in_Read", 2, Level::Error, texts[TextId::BacnetReadRowsAfterEmpty]},
+        {"BACnet_in_Read", 3, Level::Error, texts[TextId::BacnetReadEngUnitRange]},
+        {"BACnet_in_Write", 2, Level::Warning,
+         "\"flow\": " + texts[TextId::BacnetNameNotUnique] + "BACnet_in_Read row 1"},
+        {"BACnet_in_Write", 3, Level::Warning,
+         "\"set\": " + texts[TextId::BacnetNameNotUnique] + "BACnet_in_Write row 1"},
+    };
+    EXPECT_EQ(bacnet, expected);
+    EXPECT_EQ(check.errorCount(), 2);
+}
+
+// The names the image holds are 16 characters long, 32 with long descriptions.
+TEST_F(ConfigurationCheckTest, NameLengthFollowsTheStoredDescriptionLimit) {
+    TextCatalogue texts;
+    texts.loadEnglishDefaults();
+    const std::string twenty = "ABCDEFGHIJKLMNOPQRST";
+    const struct {
+        const char* limit;
+        std::string name;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"0", twenty, {texts[TextId::BacnetReadMnemonicTooLong] + "16"}},
+        {"1", twenty, {}},
+        {"1", twenty + twenty, {texts[TextId::BacnetReadMnemonicTooLong] + "32"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " with limit " + c.limit);
+        writeBytes(dir() / "ParGen.xml", std::string("<Par_Gen><BACnet_Desc_Chars_Limit>") +
+                                             c.limit + "</BACnet_Desc_Chars_Limit></Par_Gen>");
+        writeBytes(dir() / "SNMP_BACnet_SetAccess.xml",
+                   "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" "
+                   "Eng_Unit=\"62\" Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"" +
+                       c.name + "\"/></BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
+        std::vector<std::string> messages;
+        for (const ConfigurationFault& f : checkConfiguration(dir(), texts).faults)
+            if (f.level == Level::Error) messages.push_back(f.message);
+        EXPECT_EQ(messages, c.messages);
+    }
+}
+
 } // namespace
 } // namespace lintara::area

@@ -136,8 +136,8 @@ TEST_F(ImageTest, AFailedBuildSaysWhyAndLeavesTheOlderImageAsItWas) {
              t.writeBacnet({{}, {.position = "abc"}}, {});
          },
          {"SNMP_BACnet_SetAccess.xml", "row 2 of the table BACnet in Read", "Position", "\"abc\""}},
-        {"Position with a blank",
-         [](ImageTest& t) { t.writeBacnet({{.position = " 5"}}, {}); },
+        {"Position with a blank inside",
+         [](ImageTest& t) { t.writeBacnet({{.position = "1 5"}}, {}); },
          {"row 1 of the table BACnet in Read", "Position"}},
         {"empty Position",
          [](ImageTest& t) {

@@ -1,6 +1,11 @@
 // The object records and the name pool at the start of the image.
 #include "ImageFixture.h"
 
+#include "core/tables/BacnetTable.h"
+#include "core/tables/CellReading.h"
+
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -137,15 +142,21 @@ TEST_F(ObjectTableTest, EachTypeIsCountedAtItsOwnPlaceInTheParameterBlock) {
     }
 }
 
-TEST_F(ObjectTableTest, DataTypeMatchesInAnyLetterCaseButNothingElse) {
+TEST_F(ObjectTableTest, DataTypeMatchesAsAListItem) {
+    // In any letter case and with blanks around it, as every reader of the table takes it.
     const struct {
         const char* type;
         bool served;
     } cases[] = {
-        {"Analog Input", true},   {"ANALOG INPUT", true},
-        {"aNaLoG iNpUt", true},   {"Analog  Input", false},
-        {" Analog Input", false}, {"Analog Input ", false},
-        {"AnalogInput", false},   {"", false},
+        {"Analog Input", true},
+        {"ANALOG INPUT", true},
+        {"aNaLoG iNpUt", true},
+        {"Analog  Input", false},
+        {" Analog Input", true},
+        {"Analog Input ", true},
+        {"AnalogInput", false},
+        {"", false},
+        {" ", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.type + "\"");
@@ -166,7 +177,8 @@ TEST_F(ObjectTableTest, NumbersAreStoredInTheirWidth) {
         {{.engUnit = "65541", .position = "4294967297", .bit = "258", .length = "260"}, 1, 5, 4, 2},
         {{.engUnit = "+7", .position = "-1", .bit = "-1", .length = "-1"}, 0xFFFFFFFF, 7, 255, 255},
         {{.bit = "x", .length = ""}, 0, 62, 0, 0},
-        {{.bit = " 3"}, 0, 62, 4, 0},
+        {{.bit = " 3"}, 0, 62, 4, 3},
+        {{.engUnit = " 95 ", .position = "05", .bit = "", .length = " 2 "}, 5, 95, 2, 0},
     };
     std::vector<std::string> rows;
     for (const auto& c : cases) rows.push_back(xml(c.row));
@@ -183,7 +195,7 @@ TEST_F(ObjectTableTest, NumbersAreStoredInTheirWidth) {
         EXPECT_EQ(r.length, cases[slot].length);
         EXPECT_EQ(r.bit, cases[slot].bit);
     }
-    EXPECT_EQ(record(std::size(cases)), (Record{2, 1, 0, 0, 0x5F7F0, 6, 0, 0}));
+    EXPECT_EQ(record(std::size(cases)), (Record{2, 1, 0, 0, 0x5F7F0, 7, 0, 0}));
 }
 
 TEST_F(ObjectTableTest, RowsOfNoKnownTypeAreNotConverted) {
@@ -276,6 +288,82 @@ TEST_F(ObjectTableTest, TheFullTableFitsAndLeavesTheParameterBlockAlone) {
         EXPECT_EQ(record(last).row, c.count);
         EXPECT_EQ(u32(kBlock + 268), c.count);
         EXPECT_EQ(u32(kBlock), 125000u);
+    }
+}
+
+std::string sixteenTimes(const std::string& text) {
+    std::string out;
+    for (int i = 0; i < 16; ++i) out += text;
+    return out;
+}
+
+// The check is the gate: a row it passes reaches the image with every number and the whole
+// name as the check read them; whatever the image would wrap, cut, drop or default is refused.
+TEST_F(ObjectTableTest, WhatPassesTheCheckIsWhatTheImageHolds) {
+    const struct {
+        const char* name;
+        bool writeGrid;
+        BacnetRow row;
+        bool accepted;
+        std::string stored = ""; // the name's bytes in the pool, when not the name itself
+    } cases[] = {
+        {"an editor's row", false, {}, true},
+        {"binary start bit 9", false, {.type = "Binary Input", .bit = "9", .length = ""}, false},
+        {"binary start bit 300", true, {.type = "Binary Out", .bit = "300", .length = "1"}, false},
+        {"binary start bit -1", false, {.type = "Binary Value", .bit = "-1", .length = ""}, false},
+        {"binary start bit with blanks", false, {.type = "Binary Input", .bit = " 5 "}, true},
+        {"start bit 9 on a byte object", false, {.bit = "9"}, false},
+        {"write length 300", true, {.type = "Analog Out", .length = "300"}, false},
+        {"read length 300", false, {.type = "Integer Value", .length = "300"}, false},
+        {"write type in the read grid", false, {.type = "Analog Out"}, false},
+        {"unknown type", true, {.type = "Thermostat"}, false},
+        {"type with blanks and in capitals", false, {.type = " ANALOG INPUT "}, true},
+        {"eng. unit 99 999", false, {.engUnit = "99999"}, false},
+        {"eng. unit 65 535", true, {.type = "Analog Out", .engUnit = "65535"}, true},
+        {"position with blanks", false, {.position = " 5 "}, true},
+        {"position with a leading zero", true, {.type = "Analog Out", .position = "05"}, true},
+        {"length with blanks", false, {.length = " 4 "}, true},
+        {"name of 16 characters", false, {.mnemonic = "ABCDEFGHIJKLMNOP"}, true},
+        {"name of 17 characters",
+         true,
+         {.type = "Analog Out", .mnemonic = "ABCDEFGHIJKLMNOPQ"},
+         false},
+        {"name of 16 units in 32 bytes",
+         false,
+         {.mnemonic = sixteenTimes("\xC3\xA9")},
+         true,
+         std::string(16, '\xE9')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RowStore read = makeBacnetGrid(false, 2000), write = makeBacnetGrid(true, 2000);
+        RowStore& grid = c.writeGrid ? write : read;
+        grid.setCell(1, bacnet::DataType, c.row.type);
+        grid.setCell(1, bacnet::EngUnit, c.row.engUnit);
+        grid.setCell(1, bacnet::Position, c.row.position);
+        grid.setCell(1, bacnet::StartBit, c.row.bit);
+        grid.setCell(1, bacnet::Length, c.row.length);
+        grid.setCell(1, bacnet::Mnemonic, c.row.mnemonic);
+        const std::optional<TableFault> fault = checkBacnetTables(read, write, 2000);
+        EXPECT_EQ(!fault, c.accepted);
+        if (fault) continue;
+
+        clearConfiguration();
+        if (c.writeGrid) {
+            writeBacnet(std::vector<std::string>{}, {xml(c.row)});
+        } else {
+            writeBacnet({xml(c.row)}, std::vector<std::string>{});
+        }
+        build();
+        const auto number = [](const std::string& text) {
+            return static_cast<std::uint32_t>(cell::integer(text).value_or(0));
+        };
+        const std::string stored = c.stored.empty() ? c.row.mnemonic : c.stored;
+        EXPECT_EQ(record(0),
+                  (Record{number(c.row.position), number(c.row.engUnit), number(c.row.length),
+                          c.writeGrid ? 1u : 0u, stored.empty() ? 0x5F7F0u : 0x5F7F1u, 1,
+                          number(c.row.bit), 0}));
+        EXPECT_EQ(bytes(kPool, stored.size() + 2), '\0' + stored + '\0');
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/parameters/CommunicationSettings.h"
 #include "core/projects/ConfigurationFiles.h"
-#include "core/tables/BacnetObjectTypes.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/SnmpTable.h"
 
@@ -18,16 +17,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // ---- The editors' own checks --------------------------------------------------------------
-// The editors' check routines stop at their first fault. Every fault is found here by running
-// them again and again: a row found faulty is replaced by a harmless one (a BACnet row) or
-// disabled (an SNMP row), and a parameter is checked alone among defaults. Only this block
+// The BACnet table's check finds every fault itself. The other check routines stop at their
+// first fault; every fault is found here by running them again and again: a row found faulty
+// is disabled (an SNMP row), and a parameter is checked alone among defaults. Only this block
 // knows the routines' names.
 
 using TableCheck = std::function<std::optional<TableFault>(const RowStore&, const RowStore&)>;
 
-std::optional<TableFault> checkBacnet(const RowStore& read, const RowStore& write, int capacity) {
-    return checkBacnetTables(read, write, capacity);
-}
 std::optional<TableFault> checkSnmp(const RowStore& read, const RowStore& write) {
     return checkSnmpTables(read, write);
 }
@@ -48,22 +44,6 @@ std::vector<TableFault> rowFaults(RowStore& grid, const RowStore& other, bool gr
         neutralise(grid, f->row);
     }
     return faults;
-}
-
-// A type both grids offer that takes bytes and any Length, so a row of it passes in either.
-constexpr std::string_view kHarmlessType = [] {
-    for (const bacnet::ObjectType& t : bacnet::kBacnetObjectTypes)
-        if (t.inRead && t.inWrite && !t.binary && !t.readLength.entry) return t.name;
-    throw "no type passes with any Length";
-}();
-
-void neutraliseBacnetRow(RowStore& grid, int r) {
-    grid.setCell(r, bacnet::DataType, std::string(kHarmlessType));
-    grid.setCell(r, bacnet::EngUnit, "0");
-    grid.setCell(r, bacnet::Position, "0");
-    grid.setCell(r, bacnet::StartBit, "");
-    grid.setCell(r, bacnet::Length, "1");
-    grid.setCell(r, bacnet::Mnemonic, "");
 }
 
 void disableSnmpRow(RowStore& grid, int r) { grid.setCell(r, snmp::R_Enable, "N"); }
@@ -193,25 +173,26 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
         out.push_back({kSnmpTableFileName, "", 0, Level::Error,
                        texts[TextId::RowsDroppedByOk] + std::to_string(tables.droppedSnmpRows)});
 
-    // The BACnet table, each half on its own so that a fault names its grid.
+    // The BACnet table: every faulty row naming its grid, then the whole table; then the names
+    // the device would hold twice.
     {
         const LongDescriptionsRead limit = readLongDescriptions(confDir / kCommunicationFileName);
         const int capacity = bacnet::capacity(limit.longDescriptions);
-        const int unlimited = bacnet::capacity(false) * 2;
-        RowStore read = tables.bacnetRead, write = tables.bacnetWrite;
-        const RowStore none = makeBacnetGrid(true, 1);
-        const TableCheck rows = [&](const RowStore& r, const RowStore& w) {
-            return checkBacnet(r, w, unlimited);
+        const auto section = [](bool writeGrid) {
+            return writeGrid ? bacnet::kWriteSection : bacnet::kReadSection;
         };
-        for (const TableFault& f : rowFaults(read, none, true, rows, neutraliseBacnetRow))
-            out.push_back({kBacnetTableFileName, bacnet::kReadSection, f.row, Level::Error,
-                           tableFaultMessage(f, texts)});
-        for (const TableFault& f : rowFaults(write, read, false, rows, neutraliseBacnetRow))
-            out.push_back({kBacnetTableFileName, bacnet::kWriteSection, f.row, Level::Error,
-                           tableFaultMessage(f, texts)});
-        if (const std::optional<TableFault> f = checkBacnet(read, write, capacity))
-            out.push_back(
-                {kBacnetTableFileName, "", 0, Level::Error, tableFaultMessage(*f, texts)});
+        for (const BacnetTableFault& f :
+             findBacnetTableFaults(tables.bacnetRead, tables.bacnetWrite, capacity))
+            out.push_back({kBacnetTableFileName, f.fault.row > 0 ? section(f.writeGrid) : "",
+                           f.fault.row, Level::Error, tableFaultMessage(f.fault, texts)});
+        for (const BacnetNameClash& c :
+             findBacnetNameClashes(tables.bacnetRead, tables.bacnetWrite, capacity)) {
+            const RowStore& grid = c.writeGrid ? tables.bacnetWrite : tables.bacnetRead;
+            out.push_back({kBacnetTableFileName, section(c.writeGrid), c.row, Level::Warning,
+                           "\"" + grid.cell(c.row, bacnet::Mnemonic) +
+                               "\": " + texts[TextId::BacnetNameNotUnique] +
+                               section(c.otherWriteGrid) + " row " + std::to_string(c.otherRow)});
+        }
     }
 
     // The SNMP table likewise; equal descriptions are a fault of the whole table.

@@ -6,6 +6,7 @@
 #include "core/image/ImageLayout.h"
 #include "core/tables/BacnetColumns.h"
 #include "core/tables/BacnetObjectTypes.h"
+#include "core/tables/CellReading.h"
 
 #include <algorithm>
 #include <array>
@@ -22,8 +23,8 @@ namespace {
 // with their upper-case names.
 constexpr const auto& ObjectTypeOrder = bacnet::kImageNames;
 
-constexpr std::size_t kMnemonicChars = 16;
-constexpr std::size_t kMnemonicCharsLong = 32;
+constexpr std::size_t kMnemonicChars = bacnet::kNameChars;
+constexpr std::size_t kMnemonicCharsLong = bacnet::kNameCharsLong;
 
 // The names lie right behind the record slots that reach the image, so nothing overlaps.
 constexpr std::size_t kPoolOffset = ObjectTable::kMaxRecords * ObjectTable::kRecordSize;
@@ -38,9 +39,10 @@ static_assert(1 + ObjectTable::kMaxRecords * (kMnemonicChars + 1) <= ObjectTable
 static_assert(1 + ObjectTable::kMaxRecordsLong * (kMnemonicCharsLong + 1) <=
               ObjectTable::kPoolSize);
 
-// Index into ObjectTypeOrder of a Data_Type, in any letter case; -1 for no type. Looked up by
-// the first letter, as it runs once for every row.
-int objectTypeIndex(std::string_view text) {
+// Index into ObjectTypeOrder of a Data_Type read as a list item (blanks around it and letter
+// case do not count); -1 for no type. Looked up by the first letter, as it runs for every row.
+int objectTypeIndex(std::string_view cellText) {
+    const std::string_view text = trimView(cellText);
     static constexpr auto kByLetter = [] {
         std::array<std::array<std::int8_t, 6>, 26> table{};
         for (auto& list : table) list.fill(-1);
@@ -57,8 +59,7 @@ int objectTypeIndex(std::string_view text) {
     if (first < 'A' || first > 'Z') return -1;
     for (const std::int8_t t : kByLetter[static_cast<std::size_t>(first - 'A')]) {
         if (t < 0) break;
-        if (equalsIgnoreCaseAscii(text, ObjectTypeOrder[static_cast<std::size_t>(t)].view()))
-            return t;
+        if (cell::isItem(text, ObjectTypeOrder[static_cast<std::size_t>(t)].view())) return t;
     }
     return -1;
 }
@@ -127,8 +128,9 @@ RowAttributes attributesOf(pugi::xml_node row) {
     return a;
 }
 
+// A number as every reader of the table reads it; nothing for a missing attribute.
 std::optional<std::int64_t> integerOf(const char* text) {
-    return text == nullptr ? std::nullopt : parseInteger(text);
+    return text == nullptr ? std::nullopt : cell::integer(text);
 }
 
 } // namespace
@@ -178,8 +180,8 @@ Outcome ObjectTable::readBacnetObjects(const std::filesystem::path& file, bool l
                 return Outcome::failure(rowFault(file, direction, c, "Position", a.position));
             // The editor leaves Length empty on binary rows, where the converter does not use it.
             std::int64_t length = 0;
-            if (a.length != nullptr && a.length[0] != '\0') {
-                const std::optional<std::int64_t> n = parseInteger(a.length);
+            if (a.length != nullptr && !trimView(a.length).empty()) {
+                const std::optional<std::int64_t> n = cell::integer(a.length);
                 if (!n) return Outcome::failure(rowFault(file, direction, c, "Length", a.length));
                 length = *n;
             }

@@ -38,6 +38,7 @@ public:
     void reset();
 
     // Reads the BACnet rows of SNMP_BACnet_SetAccess.xml. A missing file leaves the table empty.
+    // Cells are read as the check reads them: numbers and the Data_Type with blanks around them.
     // Fails on a row of a known type whose Eng_Unit or Position is missing or not an integer or
     // whose Length is not an integer (empty counts as 0), on more objects than the image holds,
     // and on a file that cannot be read or lacks one of its two tables.

@@ -428,6 +428,19 @@ constexpr DefaultText kTexts[] = {
     // SNMP Set Access dialog: a description that the MIB module already uses as a name
     {2087, "!! [SNMP Read] Description must not be a name the MIB file defines itself: "},
     {2088, "!! [SNMP Write] Description must not be a name the MIB file defines itself: "},
+    // BACnet Set Access dialog: values the configuration image could not hold as they are
+    {2100, "!! [BACnet in Read] Data Type must be one of the types this table lists"},
+    {2101, "!! [BACnet in Write] Data Type must be one of the types this table lists"},
+    {2102, "!! [BACnet in Read] Length must be empty or between 0 and 255"},
+    {2103, "!! [BACnet in Write] Length must be the length of its Data Type: "},
+    {2104, "!! [BACnet in Read] Mnemonic is too long for the device; characters at most: "},
+    {2105, "!! [BACnet in Write] Mnemonic is too long for the device; characters at most: "},
+    {2106, "!! [BACnet in Read] Data Type is empty, but rows after it are filled: fill in the row "
+           "or delete it"},
+    {2107, "!! [BACnet in Write] Data Type is empty, but rows after it are filled: fill in the "
+           "row or delete it"},
+    // configuration check: warnings on the BACnet objects
+    {2108, "the object name is not unique within the device; it is also the name of "},
     // Writing an output: the configuration check's errors keep it from being written
     {2300, "The configuration has errors, so nothing was written. Mend them and try again:"},
 };

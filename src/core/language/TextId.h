@@ -458,6 +458,19 @@ enum class TextId : int {
     SnmpReadDescriptionMibName = 2087,
     SnmpWriteDescriptionMibName = 2088,
 
+    // BACnet Set Access dialog: values the configuration image could not hold as they are
+    BacnetReadDataTypeUnknown = 2100,
+    BacnetWriteDataTypeUnknown = 2101,
+    BacnetReadLengthRange = 2102,
+    BacnetWriteLengthOfType = 2103,
+    BacnetReadMnemonicTooLong = 2104,
+    BacnetWriteMnemonicTooLong = 2105,
+    BacnetReadRowsAfterEmpty = 2106,
+    BacnetWriteRowsAfterEmpty = 2107,
+
+    // configuration check: warnings on the BACnet objects
+    BacnetNameNotUnique = 2108,
+
     // Writing an output: the configuration check's errors keep it from being written
     OutputRefusedByCheck = 2300,
 };

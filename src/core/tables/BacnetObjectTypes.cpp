@@ -1,12 +1,13 @@
 #include "core/tables/BacnetObjectTypes.h"
 
 #include "core/common/Text.h"
+#include "core/tables/CellReading.h"
 
 namespace lintara::bacnet {
 
 const ObjectType* gridObjectType(std::string_view dataType, bool writeGrid) {
     for (const ObjectType& t : kBacnetObjectTypes)
-        if ((writeGrid ? t.inWrite : t.inRead) && t.name == dataType) return &t;
+        if ((writeGrid ? t.inWrite : t.inRead) && cell::isItem(dataType, t.name)) return &t;
     return nullptr;
 }
 

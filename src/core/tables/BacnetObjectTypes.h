@@ -174,6 +174,10 @@ inline constexpr std::array<ObjectType, 19> kBacnetObjectTypes = {{
 
 inline constexpr std::size_t kObjectTypeCount = kBacnetObjectTypes.size();
 
+// Characters of an object's name that the image holds: 16, or 32 with long descriptions.
+inline constexpr std::size_t kNameChars = 16;
+inline constexpr std::size_t kNameCharsLong = 32;
+
 // The types in image order: kBacnetObjectTypes[kImageOrder[slot]] fills record group `slot`.
 inline constexpr std::array<std::size_t, kObjectTypeCount> kImageOrder = [] {
     std::array<std::size_t, kObjectTypeCount> order{};
@@ -215,7 +219,8 @@ inline constexpr std::array<UpperName, kObjectTypeCount> kImageNames = [] {
     return names;
 }();
 
-// The type whose grid name is exactly `dataType` and which the grid lists; nullptr for none.
+// The type the grid lists whose name the cell `dataType` holds as a list item (blanks around it
+// and letter case do not count, as for the image); nullptr for none.
 const ObjectType* gridObjectType(std::string_view dataType, bool writeGrid);
 // The type whose name equals `dataType` in any letter case of ASCII letters; nullptr for none.
 const ObjectType* objectTypeIgnoringCase(std::string_view dataType);

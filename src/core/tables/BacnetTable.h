@@ -8,6 +8,7 @@
 #include "core/tables/TableFile.h"
 #include "core/tables/TableLoadReport.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -40,9 +41,39 @@ std::optional<std::string> writeGridLength(std::string_view dataType);
 
 inline constexpr TextId kRowFaultPrefixEntry = TextId::BacnetErrorRow;
 
-// Checks the rows up to the first empty Data Type of each grid, read grid first.
+// A fault of the BACnet table: a row of one grid, or the whole table (fault.row 0).
+struct BacnetTableFault {
+    bool writeGrid = false;
+    TableFault fault;
+};
+
+// Every fault in one pass: the first fault of each faulty row, the read grid's rows first, then
+// the write grid's, then the faults of the whole table. Each row whose Data Type is filled is
+// checked, also after an empty Data Type: the editor would not save such rows, but the image and
+// the exports read whatever the file holds, so the empty row is a fault of its own. `capacity`
+// is the number of objects both grids may hold together; a capacity of the long descriptions'
+// or less allows their longer names.
+std::vector<BacnetTableFault> findBacnetTableFaults(const RowStore& read, const RowStore& write,
+                                                    int capacity);
+
+// The first of those faults, which the editor shows.
 std::optional<TableFault> checkBacnetTables(const RowStore& read, const RowStore& write,
                                             int capacity);
+
+// The characters of a Mnemonic the image holds with the given capacity's names.
+std::size_t bacnetNameChars(int capacity);
+
+// Two objects whose names the image holds alike, which BACnet does not allow within a device:
+// `row` of `writeGrid`, whose name an earlier row, `otherRow` of `otherWriteGrid`, already has.
+// Empty names are left out.
+struct BacnetNameClash {
+    bool writeGrid = false;
+    int row = 0;
+    bool otherWriteGrid = false;
+    int otherRow = 0;
+};
+std::vector<BacnetNameClash> findBacnetNameClashes(const RowStore& read, const RowStore& write,
+                                                   int capacity);
 
 // The file: root BACnet_to_Modbus, BACnet_in_Read then BACnet_in_Write, one row element per
 // table row up to the first empty Data Type, the version comment after the root.
