@@ -308,8 +308,12 @@ int inspectCommand(std::span<char* const> arguments) {
         for (std::size_t i = 0; i < r.verifications.size(); ++i) {
             const image::ImageVerification& v = r.verifications[i];
             out += std::string(i ? "," : "") + "\n    {\"what\": " + jsonString(v.what) +
-                   ", \"ok\": " + (v.ok ? "true" : "false") +
-                   ", \"detail\": " + jsonString(v.detail) + "}";
+                   ", \"ok\": " + (v.ok ? "true" : "false");
+            if (!v.table.empty())
+                out += ", \"table\": " + jsonString(v.table) +
+                       ", \"record\": " + std::to_string(v.record) +
+                       ", \"field\": " + jsonString(v.field);
+            out += ", \"detail\": " + jsonString(v.detail) + "}";
         }
         out += std::string("\n  ],\n  \"ok\": ") + (r.ok() ? "true" : "false") + "\n}\n";
     } else {
