@@ -251,8 +251,8 @@ TEST_F(ImageInspectionTest, FieldsBeyondWhatTheBuilderWritesAreNamed) {
         const ImageInspection r = image::inspectImage(bytes);
         EXPECT_EQ(failing(r), c.flagged);
         EXPECT_EQ(r.ok(), c.flagged.empty());
-        if (!c.flagged.empty()) {
-            EXPECT_THAT(verification(r, c.flagged[0])->detail, ::testing::HasSubstr(c.detail));
+        if (const auto* first = c.flagged.empty() ? nullptr : verification(r, c.flagged[0])) {
+            EXPECT_THAT(first->detail, ::testing::HasSubstr(c.detail));
         }
         ASSERT_EQ(r.objects.size(), 4u);
         ASSERT_EQ(r.snmpRead.size(), 1u);
