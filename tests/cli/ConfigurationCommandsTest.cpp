@@ -156,7 +156,8 @@ TEST_F(ConfigurationCommandsTest, InspectShowsTheImageAndFlagsACorruptedOne) {
           "  \"setpoint\" community \"public\" position 8 bit 0 bits 32 conversion 4 flags 9 time "
           "0 "
           "ip 192.168.1.20\n",
-          "SNMP write points (2)\n", "  checksum: ok", "  snmpWriteTableAddress: ok"})
+          "Objects (4)\n", "SNMP write points (2)\n", "  checksum: ok",
+          "  snmpWriteTableAddress: ok"})
         EXPECT_THAT(r.out, HasSubstr(line));
 
     const CliOutcome json = run({"inspect", "--json", image.string()});
@@ -164,6 +165,7 @@ TEST_F(ConfigurationCommandsTest, InspectShowsTheImageAndFlagsACorruptedOne) {
     EXPECT_THAT(json.out, HasSubstr("\"udpPort\": 47809"));
     EXPECT_THAT(json.out, HasSubstr("\"ipAddress\": \"10.1.2.3\""));
     EXPECT_THAT(json.out, HasSubstr("\"name\": \"pumpRun\""));
+    EXPECT_THAT(json.out, HasSubstr("\"longNames\": false,"));
     EXPECT_THAT(json.out, testing::EndsWith("\"ok\": true\n}\n"));
 
     // The first object's position one past the area, under a checksum that fits.
