@@ -180,7 +180,7 @@ TEST_F(ConfigurationCommandsTest, InspectShowsTheImageAndFlagsACorruptedOne) {
     EXPECT_EQ(farOut.exitCode, 1);
     EXPECT_THAT(farOut.out, HasSubstr("  #1 ANALOG INPUT \"flowTemp\" position 1024 bit 0"));
     EXPECT_THAT(farOut.out, HasSubstr("  checksum: ok"));
-    EXPECT_THAT(farOut.out, HasSubstr("  objectRecords: WRONG (1 faults in 4 records)\n"
+    EXPECT_THAT(farOut.out, HasSubstr("  objectRecords: WRONG (1 fault in 4 records)\n"
                                       "  object 1 position: WRONG (ANALOG INPUT row 1: 1024, past "
                                       "the exchange area's 1024 bytes)\n"));
     const CliOutcome farOutJson = run({"inspect", "--json", image.string()});

@@ -199,7 +199,8 @@ public:
         r.verifications.push_back(overall(
             summary_, faults_.empty(),
             faults_.empty() ? std::to_string(records) + " records within what the builder writes"
-                            : std::to_string(faults_.size()) + " faults in " +
+                            : std::to_string(faults_.size()) +
+                                  (faults_.size() == 1 ? " fault in " : " faults in ") +
                                   std::to_string(records) + " records"));
         for (ImageVerification& f : faults_) r.verifications.push_back(std::move(f));
     }
