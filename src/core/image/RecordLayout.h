@@ -15,12 +15,13 @@ struct Field {
     constexpr std::size_t end() const { return offset + width; }
 };
 
-// Stores the low bytes of `value` in the field of the record at `record`.
+// Stores the low bytes of `value` in an integer field (at most 4 bytes) of the record at `record`.
 inline void put(std::uint8_t* record, Field field, std::uint64_t value) {
     for (std::size_t i = 0; i < field.width; ++i)
         record[field.offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
+// The value of an integer field (at most 4 bytes).
 inline std::uint32_t get(const std::uint8_t* record, Field field) {
     std::uint32_t value = 0;
     for (std::size_t i = field.width; i-- > 0;) value = value << 8 | record[field.offset + i];
