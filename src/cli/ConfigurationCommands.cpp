@@ -260,7 +260,8 @@ int inspectCommand(std::span<char* const> arguments) {
         out += "},\n  \"objectCounts\": {";
         for (std::size_t i = 0; i < r.objectCounts.size(); ++i)
             out += std::string(i ? ", " : "") + fieldJson(r.objectCounts[i]);
-        out += "},\n  \"objects\": [";
+        out += std::string("},\n  \"longNames\": ") + (r.longNames ? "true" : "false") +
+               ",\n  \"objects\": [";
         for (std::size_t i = 0; i < r.objects.size(); ++i) {
             const image::InspectedObject& o = r.objects[i];
             out += std::string(i ? "," : "") + "\n    {\"type\": " + jsonString(o.type) +
@@ -293,8 +294,12 @@ int inspectCommand(std::span<char* const> arguments) {
         for (std::size_t i = 0; i < r.verifications.size(); ++i) {
             const image::ImageVerification& v = r.verifications[i];
             out += std::string(i ? "," : "") + "\n    {\"what\": " + jsonString(v.what) +
-                   ", \"ok\": " + (v.ok ? "true" : "false") +
-                   ", \"detail\": " + jsonString(v.detail) + "}";
+                   ", \"ok\": " + (v.ok ? "true" : "false");
+            if (!v.table.empty())
+                out += ", \"table\": " + jsonString(v.table) +
+                       ", \"record\": " + std::to_string(v.record) +
+                       ", \"field\": " + jsonString(v.field);
+            out += ", \"detail\": " + jsonString(v.detail) + "}";
         }
         out += std::string("\n  ],\n  \"ok\": ") + (r.ok() ? "true" : "false") + "\n}\n";
     } else {
@@ -304,7 +309,8 @@ int inspectCommand(std::span<char* const> arguments) {
         out += "Object counts\n";
         for (const image::InspectedField& f : r.objectCounts)
             if (f.number != 0) out += "  " + f.name + " = " + fieldText(f) + "\n";
-        out += "Objects (" + std::to_string(r.objects.size()) + ")\n";
+        out += "Objects (" + std::to_string(r.objects.size()) +
+               (r.longNames ? ", names of up to 32 characters)\n" : ")\n");
         for (const image::InspectedObject& o : r.objects)
             out += "  #" + std::to_string(o.rowNumber) + " " + o.type + " \"" + o.name +
                    "\" position " + std::to_string(o.position) + " bit " + std::to_string(o.bit) +

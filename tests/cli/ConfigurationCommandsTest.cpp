@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -210,7 +212,8 @@ TEST_F(ConfigurationCommandsTest, InspectShowsTheImageAndFlagsACorruptedOne) {
           "  \"setpoint\" community \"public\" position 8 bit 0 bits 32 conversion 4 flags 9 time "
           "0 "
           "ip 192.168.1.20\n",
-          "SNMP write points (2)\n", "  checksum: ok", "  snmpWriteTableAddress: ok"})
+          "Objects (4)\n", "SNMP write points (2)\n", "  checksum: ok",
+          "  snmpWriteTableAddress: ok"})
         EXPECT_THAT(r.out, HasSubstr(line));
 
     const CliOutcome json = run({"inspect", "--json", image.string()});
@@ -218,10 +221,33 @@ TEST_F(ConfigurationCommandsTest, InspectShowsTheImageAndFlagsACorruptedOne) {
     EXPECT_THAT(json.out, HasSubstr("\"udpPort\": 47809"));
     EXPECT_THAT(json.out, HasSubstr("\"ipAddress\": \"10.1.2.3\""));
     EXPECT_THAT(json.out, HasSubstr("\"name\": \"pumpRun\""));
+    EXPECT_THAT(json.out, HasSubstr("\"longNames\": false,"));
     EXPECT_THAT(json.out, testing::EndsWith("\"ok\": true\n}\n"));
 
+    // The first object's position one past the area, under a checksum that fits.
+    const std::string built = readBytes(image);
+    std::string moved = built;
+    moved[1] = 0x04;
+    std::uint32_t sum = 0;
+    for (std::size_t i = 67584; i < 67584 + 2044; ++i) sum += static_cast<unsigned char>(moved[i]);
+    for (std::size_t k = 0; k < 4; ++k) moved[67584 + 2044 + k] = static_cast<char>(sum >> (8 * k));
+    writeBytes(image, moved);
+    const CliOutcome farOut = run({"inspect", image.string()});
+    EXPECT_EQ(farOut.exitCode, 1);
+    EXPECT_THAT(farOut.out, HasSubstr("  #1 ANALOG INPUT \"flowTemp\" position 1024 bit 0"));
+    EXPECT_THAT(farOut.out, HasSubstr("  checksum: ok"));
+    EXPECT_THAT(farOut.out, HasSubstr("  objectRecords: WRONG (1 fault in 4 records)\n"
+                                      "  object 1 position: WRONG (ANALOG INPUT row 1: 1024, past "
+                                      "the exchange area's 1024 bytes)\n"));
+    const CliOutcome farOutJson = run({"inspect", "--json", image.string()});
+    EXPECT_EQ(farOutJson.exitCode, 1);
+    EXPECT_THAT(farOutJson.out,
+                HasSubstr("{\"what\": \"object 1 position\", \"ok\": false, \"table\": "
+                          "\"objects\", \"record\": 1, \"field\": \"position\", \"detail\": "));
+    EXPECT_THAT(farOutJson.out, testing::EndsWith("\"ok\": false\n}\n"));
+
     // One flipped byte of the stored checksum.
-    std::string bytes = readBytes(image);
+    std::string bytes = built;
     bytes[67584 + 2044] = static_cast<char>(bytes[67584 + 2044] ^ 0x01);
     writeBytes(image, bytes);
     const CliOutcome flipped = run({"inspect", image.string()});

@@ -2,6 +2,7 @@
 
 #include "core/common/Outcome.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -9,7 +10,8 @@
 #include <vector>
 
 // Reading a compiled bank1.bin back into named fields, and verifying what can be verified: the
-// parameter block's checksum, the section addresses it names, counts and name addresses.
+// parameter block's checksum, the section addresses it names, the counts, and that every record
+// holds only what the builder can write.
 namespace lintara::image {
 
 // One decoded value: a number or a text, shown as `text` either way.
@@ -40,11 +42,15 @@ struct InspectedSnmpPoint {
     std::string ipAddress; // dotted
 };
 
-// One verification: what was checked and whether it holds.
+// One verification: what was checked and whether it holds. A fault of one record also names
+// its table ("objects", "snmpRead", "snmpWrite"), its 1-based place there and the field.
 struct ImageVerification {
     std::string what;
     bool ok = true;
     std::string detail;
+    std::string table;
+    std::size_t record = 0;
+    std::string field;
 };
 
 struct ImageInspection {
@@ -53,6 +59,7 @@ struct ImageInspection {
     std::vector<InspectedField> objectCounts;
     std::vector<InspectedObject> objects;
     std::vector<InspectedSnmpPoint> snmpRead, snmpWrite;
+    bool longNames = false; // the object table's layout for 32-character names
     std::vector<ImageVerification> verifications;
 
     // No read fault and every verification holds.

@@ -23,15 +23,12 @@ namespace {
 // with their upper-case names.
 constexpr const auto& ObjectTypeOrder = bacnet::kImageNames;
 
-constexpr std::size_t kMnemonicChars = bacnet::kNameChars;
-constexpr std::size_t kMnemonicCharsLong = bacnet::kNameCharsLong;
+constexpr std::size_t kMnemonicChars = record::object::kNameChars;
+constexpr std::size_t kMnemonicCharsLong = record::object::kNameCharsLong;
 
 // The names lie right behind the record slots that reach the image, so nothing overlaps.
-constexpr std::size_t kPoolOffset = ObjectTable::kMaxRecords * ObjectTable::kRecordSize;
-constexpr std::size_t kPoolOffsetLong = ObjectTable::kMaxRecordsLong * ObjectTable::kRecordSize;
-static_assert(deviceAddress(kPoolOffset) == 0x5F7F0);
-static_assert(deviceAddress(kPoolOffsetLong) == 0x5B7F0);
-static_assert(kPoolOffset + ObjectTable::kPoolSize <= kObjectTableSize);
+constexpr std::size_t kPoolOffset = record::object::poolOffset(false);
+constexpr std::size_t kPoolOffsetLong = record::object::poolOffset(true);
 
 // With the record limits enforced the pool cannot overflow: every name takes at most its limit
 // and a terminator, behind the empty text at pool byte 0.
@@ -239,16 +236,17 @@ Outcome ObjectTable::readBacnetObjects(const std::filesystem::path& file, bool l
 std::size_t ObjectTable::serialise(std::uint8_t* image, std::size_t position) const {
     std::uint8_t* out = image + position;
     const std::size_t slots = longMode_ ? kMaxRecordsLong : kMaxRecords;
+    namespace field = record::object;
     for (std::size_t i = 0; i < slots; ++i, out += kRecordSize) {
         const ObjectRecord& r = records_[i];
-        putU32(out + 0, r.position);
-        putU16(out + 4, r.engUnit);
-        putU8(out + 6, r.length);
-        putU8(out + 7, r.direction);
-        putU32(out + 8, r.mnemonicAddress);
-        putU16(out + 12, r.rowNumber);
-        putU8(out + 14, r.bit);
-        putU8(out + 15, 0);
+        record::put(out, field::kPosition, r.position);
+        record::put(out, field::kEngUnit, r.engUnit);
+        record::put(out, field::kLength, r.length);
+        record::put(out, field::kDirection, r.direction);
+        record::put(out, field::kNameAddress, r.mnemonicAddress);
+        record::put(out, field::kRowNumber, r.rowNumber);
+        record::put(out, field::kBit, r.bit);
+        record::put(out, field::kReserved, 0);
     }
     std::memcpy(out, pool_.data(), kPoolSize);
     out += kPoolSize;

@@ -2,6 +2,7 @@
 
 #include "core/common/Outcome.h"
 #include "core/image/ParameterBlock.h"
+#include "core/image/RecordLayout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,10 +28,10 @@ struct ObjectRecord {
 class ObjectTable {
 public:
     static constexpr std::size_t kSlots = 2048;
-    static constexpr std::size_t kPoolSize = 0x8800; // 34 816
-    static constexpr std::size_t kRecordSize = 16;
-    static constexpr std::size_t kMaxRecords = 2047;     // slots the image holds
-    static constexpr std::size_t kMaxRecordsLong = 1023; // with 32-character names
+    static constexpr std::size_t kPoolSize = record::object::kPoolSize;
+    static constexpr std::size_t kRecordSize = record::object::kRecordSize;
+    static constexpr std::size_t kMaxRecords = record::object::kSlots; // slots the image holds
+    static constexpr std::size_t kMaxRecordsLong = record::object::kSlotsLong; // 32-char names
 
     ObjectTable();
 

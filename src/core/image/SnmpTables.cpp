@@ -18,12 +18,10 @@ namespace lintara::image {
 
 namespace {
 
-static_assert(SnmpTables::kSlots * SnmpTables::kRecordSize == kSnmpTableSize);
-
-constexpr std::uint8_t kOnChange = 0x01;
-constexpr std::uint8_t kOnCommand = 0x02;
-constexpr std::uint8_t kOnTimer = 0x04;
-constexpr std::uint8_t kInteger = 0x08;
+constexpr std::uint8_t kOnChange = record::snmp::kOnChange;
+constexpr std::uint8_t kOnCommand = record::snmp::kOnCommand;
+constexpr std::uint8_t kOnTimer = record::snmp::kOnTimer;
+constexpr std::uint8_t kInteger = record::snmp::kInteger;
 
 // The attributes of one row, found in a single walk; empty (without data) where missing.
 struct RowAttributes {
@@ -122,15 +120,16 @@ std::string tooMany(const std::filesystem::path& file, const char* table) {
 }
 
 void putRecord(std::uint8_t* out, const SnmpRecord& r) {
-    putU16(out + 0, r.position);
-    putU16(out + 2, r.bit);
-    putU16(out + 4, r.size);
-    putU8(out + 6, r.conversion);
-    putU8(out + 7, r.flags);
-    putU32(out + 8, r.time);
-    std::memcpy(out + 12, r.community.data(), 16);
-    std::memcpy(out + 28, r.description.data(), 16);
-    putU32(out + 44, r.ipAddress);
+    namespace field = record::snmp;
+    record::put(out, field::kPosition, r.position);
+    record::put(out, field::kBit, r.bit);
+    record::put(out, field::kSizeInBits, r.size);
+    record::put(out, field::kConversion, r.conversion);
+    record::put(out, field::kFlags, r.flags);
+    record::put(out, field::kTime, r.time);
+    std::memcpy(out + field::kCommunity.offset, r.community.data(), r.community.size());
+    std::memcpy(out + field::kDescription.offset, r.description.data(), r.description.size());
+    record::put(out, field::kIpAddress, r.ipAddress);
 }
 
 } // namespace

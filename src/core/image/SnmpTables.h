@@ -2,6 +2,7 @@
 
 #include "core/common/Outcome.h"
 #include "core/image/ParameterBlock.h"
+#include "core/image/RecordLayout.h"
 
 #include <array>
 #include <cstddef>
@@ -20,8 +21,8 @@ struct SnmpRecord {
     std::uint8_t conversion = 0; // 0 none, 1 float, 2 ×10, 3 ×100, 4 /10, 5 /100
     std::uint8_t flags = 0;      // 0x01 on change, 0x02 on command, 0x04 on timer, 0x08 integer
     std::uint32_t time = 0;      // ms between traps; read points only
-    std::array<std::uint8_t, 16> community{};
-    std::array<std::uint8_t, 16> description{};
+    std::array<std::uint8_t, record::snmp::kCommunity.width> community{};
+    std::array<std::uint8_t, record::snmp::kDescription.width> description{};
     std::uint32_t ipAddress = 0; // trap receiver, first octet in the high byte; read points only
 };
 
@@ -29,8 +30,8 @@ struct SnmpRecord {
 // order, 256 slots for each direction.
 class SnmpTables {
 public:
-    static constexpr std::size_t kSlots = 256;
-    static constexpr std::size_t kRecordSize = 48;
+    static constexpr std::size_t kSlots = record::snmp::kSlots;
+    static constexpr std::size_t kRecordSize = record::snmp::kRecordSize;
 
     SnmpTables();
 
