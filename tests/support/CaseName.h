@@ -13,7 +13,8 @@ inline std::string caseName(std::size_t index, std::string_view text) {
     std::string name = std::to_string(index);
     bool gap = true;
     for (const char c : text) {
-        const bool kept = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        const bool kept =
+            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
         if (kept) {
             if (gap) name += '_';
             name += c;
