@@ -98,6 +98,26 @@ TEST_F(PointListCliTest, BadUsageAndUnreadableInput) {
     EXPECT_THAT(r.err, HasSubstr("folder.csv"));
 }
 
+TEST_F(PointListCliTest, AWorkbookThatCannotBeFinishedFailsAndLeavesOutAsItWas) {
+    writeBytes(bacnetFile(), kBacnetXml);
+    const fs::path book = dir() / "points.xlsx";
+    // A folder where the workbook's temporary file would be made: only closing it fails.
+    const fs::path inTheWay = dir() / "points.xlsx.tmp";
+    fs::create_directories(inTheWay);
+    for (const bool oldBook : {false, true}) {
+        SCOPED_TRACE(oldBook ? "over an old workbook" : "no workbook before");
+        if (oldBook) writeBytes(book, "old");
+        const CliOutcome r = run({"workbook", conf().string(), book.string()});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_THAT(r.err, HasSubstr(book.string()));
+        EXPECT_TRUE(fs::is_directory(inTheWay)) << "a folder that is not the tool's own stays";
+        if (oldBook)
+            EXPECT_EQ(readBytes(book), "old");
+        else
+            EXPECT_FALSE(fs::exists(book));
+    }
+}
+
 TEST_F(PointListCliTest, WorkbookReadBackWithOpenpyxlMatchesTheTables) {
     writeBytes(bacnetFile(), kBacnetXml);
     writeBytes(snmpFile(), "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Community_Name=\"Public\" "

@@ -4,6 +4,8 @@
 #include "SettingsCompare.h"
 #include "support/TempDir.h"
 
+#include "support/CaseName.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -144,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         LostConfigurationCase{"SubFolder", "sub/dir", folder("sub/dir")},
         LostConfigurationCase{"DeviceName", "CON", folder("CON")},
         LostConfigurationCase{"TrailingDot", "Plant.", folder("Plant.")},
-        LostConfigurationCase{"TrailingBlank", "Plant ", folder("Plant ")}));
+        LostConfigurationCase{"TrailingBlank", "Plant ", folder("Plant ")}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(StartUpTest, TheRememberedLanguageIsApplied) {
     writeBytes(appDir() / "LANGUAGE" / "Deutsch.lng", "STR9 = Keine Konfiguration ge\xF6"

@@ -611,7 +611,7 @@ TEST(BACnetGridTest, HasTheColumnsOfItsDirection) {
 
         const std::vector<std::string>& types = grid.column(bacnet::DataType).items;
         EXPECT_EQ(types, bacnet::gridTypeNames(writeGrid));
-        EXPECT_EQ(types.size(), writeGrid ? 10u : 13u);
+        ASSERT_EQ(types.size(), writeGrid ? 10u : 13u);
         EXPECT_EQ(types.front(), writeGrid ? "Analog Out" : "Analog Input");
         EXPECT_EQ(types.back(), writeGrid ? "Access Door" : "Accumulator");
 

@@ -5,6 +5,8 @@
 
 #include "support/TempDir.h"
 
+#include "support/CaseName.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -308,7 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"DeclaredEntityNotExpanded",
                  "<!DOCTYPE Par_Gen [<!ENTITY who \"Someone Else\">]>" +
                      parGen(el("SNMP_Contact", "&who;")),
-                 defaultsWith([](CommunicationSettings& r) { r.snmpContact = "&who;"; })}));
+                 defaultsWith([](CommunicationSettings& r) { r.snmpContact = "&who;"; })}),
+    test::kOwnName);
 
 class ReadMalformedParGenTest : public test::TempDirTest {};
 
@@ -647,7 +650,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"MstpFirstOfTwoOctets", mstpMode([](CommunicationSettings& r) {
                       r.subnetMask[0] = "256";
                       r.ipAddress[1] = "256";
-                  }), TextId::IpAddress2Range}));
+                  }), TextId::IpAddress2Range}),
+    test::kOwnName);
 #undef SET
 // clang-format on
 

@@ -2,6 +2,8 @@
 
 #include "support/TempDir.h"
 
+#include "support/CaseName.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -64,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"Geb\xC3\xA4ude S\xC3\xBC"
                                "d",
                                true},
-                      NameCase{"\xE5\x90\x8D\xE5\x89\x8D", true}, NameCase{"x", true}));
+                      NameCase{"\xE5\x90\x8D\xE5\x89\x8D", true}, NameCase{"x", true}),
+    [](const auto& info) { return test::caseName(info.index, info.param.name); });
 
 // ---- creating --------------------------------------------------------------------------------
 

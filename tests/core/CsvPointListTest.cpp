@@ -89,10 +89,14 @@ TEST_P(RoundTrip, ReproducesTheFileByteForByte) {
     EXPECT_EQ(copy.xml(), original.xml());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothFilesBothHeaders, RoundTrip,
-                         ::testing::Combine(::testing::Bool(),
-                                            ::testing::Values(HeaderNames::Titles,
-                                                              HeaderNames::Attributes)));
+INSTANTIATE_TEST_SUITE_P(
+    BothFilesBothHeaders, RoundTrip,
+    ::testing::Combine(::testing::Bool(),
+                       ::testing::Values(HeaderNames::Titles, HeaderNames::Attributes)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) ? "Bacnet" : "Snmp") +
+               (std::get<1>(info.param) == HeaderNames::Titles ? "Titles" : "AttributeNames");
+    });
 
 TEST(CsvExport, WritesCommaSeparatedCrLfLinesQuotedWhereNeeded) {
     const Tables t = bacnetTables();

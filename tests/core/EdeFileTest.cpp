@@ -86,7 +86,11 @@ protected:
     // The object lines only.
     std::vector<std::string> objectLines() {
         std::vector<std::string> lines = exportLines();
-        EXPECT_GE(lines.size(), kHeading.size());
+        // Too few lines end the comparison here: erasing the heading would run past the end.
+        if (lines.size() < kHeading.size()) {
+            ADD_FAILURE() << lines.size() << " lines, fewer than the heading's";
+            return {};
+        }
         lines.erase(lines.begin(), lines.begin() + static_cast<long>(kHeading.size()));
         return lines;
     }
@@ -218,6 +222,8 @@ TEST_F(EdeFileTest, FaultyInputIsReportedAndLeavesTheOldFile) {
         {"a line break in a mnemonic",
          table({}, {row("Analog Out", "ok"), row("Analog Out", "a&#10;b")}),
          "row 2 of BACnet_in_Write"},
+        {"a carriage return in a mnemonic", table({row("Analog Input", "a&#13;b")}, {}),
+         "row 1 of BACnet_in_Read"},
         // The loader refuses the whole file, naming the line, before any row is looked at.
         {"not UTF-8", table({row("Analog Input", "caf\xE9")}, {}), "line 1 is not valid UTF-8"},
     };

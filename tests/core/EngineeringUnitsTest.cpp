@@ -1,5 +1,7 @@
 #include "core/tables/EngineeringUnits.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -118,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // an integer, but not one an int can hold
                       CellCase{"2147483648", -1}, CellCase{"-2147483649", -1},
                       CellCase{"4294967358", -1} /* 62 + 2^32 */,
-                      CellCase{"99999999999999999999", -1}));
+                      CellCase{"99999999999999999999", -1}),
+    [](const auto& info) { return test::caseName(info.index, info.param.text); });
 
 } // namespace
 } // namespace lintara

@@ -205,6 +205,48 @@ TEST(ExchangeAreaTest, RowsThatCannotBePlacedTakeNothing) {
     EXPECT_THAT(g.model().points(), ::testing::IsEmpty());
 }
 
+TEST(ExchangeAreaTest, EachGridPlacesARowAtTheLastByteAndBitButNotOnePast) {
+    struct Case {
+        const char* what;
+        Tables tables;
+        std::vector<std::string> bits; // the placed points' bits
+    };
+    const auto br = [](BacnetRow r) { return Tables{{std::move(r)}, {}, {}, {}}; };
+    const auto bw = [](BacnetRow r) { return Tables{{}, {std::move(r)}, {}, {}}; };
+    const auto sr = [](SnmpRow r) { return Tables{{}, {}, {std::move(r)}, {}}; };
+    const auto sw = [](SnmpRow r) { return Tables{{}, {}, {}, {std::move(r)}}; };
+    const std::vector<Case> cases = {
+        {"BACnet Read Position 1023",
+         br({"Analog Input", "1023", "", "1", "a"}),
+         {"1023.0-1023.7"}},
+        {"BACnet Read Position 1024", br({"Analog Input", "1024", "", "1", "a"}), {}},
+        {"BACnet Read Start Bit 7", br({"Binary Input", "1023", "7", "", "b"}), {"1023.7"}},
+        {"BACnet Read Start Bit 8", br({"Binary Input", "1022", "8", "", "b"}), {}},
+        {"BACnet Read binary at Position 1024", br({"Binary Input", "1024", "0", "", "b"}), {}},
+        {"BACnet Write Start Bit 7", bw({"Binary Out", "1023", "7", "", "b"}), {"1023.7"}},
+        {"BACnet Write Start Bit 8", bw({"Binary Out", "1022", "8", "", "b"}), {}},
+        {"BACnet Write Position 1024", bw({"Binary Out", "1024", "0", "", "b"}), {}},
+        {"SNMP Read Bit 7", sr({"Y", "Int", "1023", "7", "1", "i"}), {"1023.7"}},
+        {"SNMP Read Bit 8", sr({"Y", "Int", "1022", "8", "1", "i"}), {}},
+        {"SNMP Read Position 1024", sr({"Y", "Int", "1024", "0", "1", "i"}), {}},
+        {"SNMP Write Bit 7", sw({"Y", "Int", "1023", "7", "1", "i"}), {"1023.7"}},
+        {"SNMP Write Bit 8", sw({"Y", "Int", "1022", "8", "1", "i"}), {}},
+        {"SNMP Write Position 1024", sw({"Y", "Int", "1024", "0", "1", "i"}), {}},
+        // Enable is a check box: "Y" or "y" alone, as every other reader takes it.
+        {"SNMP Read enabled by y", sr({"y", "Int", "0", "0", "8", "i"}), {"0.0-0.7"}},
+        {"SNMP Write enabled by y", sw({"y", "Int", "0", "0", "8", "i"}), {"0.0-0.7"}},
+        {"SNMP Read Enable yes", sr({"yes", "Int", "0", "0", "8", "i"}), {}},
+        {"SNMP Write Enable with a blank", sw({" Y", "Int", "0", "0", "8", "i"}), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> bits;
+        const AreaModel m = Grids(c.tables).model();
+        for (const AreaPoint& p : m.points()) bits.push_back(bitRangeText(p));
+        EXPECT_EQ(bits, c.bits);
+    }
+}
+
 TEST(ExchangeAreaTest, AHugeSizeIsAnErrorWithoutOverflow) {
     const Grids g(Tables{{}, {}, {}, {{"Y", "String", "0", "0", "9223372036854775807", "h"}}});
     const AreaModel m = g.model();

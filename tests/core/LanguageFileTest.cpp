@@ -3,6 +3,8 @@
 #include "CatalogueMatchers.h"
 #include "support/TempDir.h"
 
+#include "support/CaseName.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -142,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"HeadingsAndCommentsIgnored",
                      "[Deutsch]\r\n# comment\r\n\r\n   \r\nSTR9 = a\r\n",
                      {{9, "a"}}},
-        EncodingCase{"Empty", "", {}}, EncodingCase{"BomOnly", "\xEF\xBB\xBF", {}}));
+        EncodingCase{"Empty", "", {}}, EncodingCase{"BomOnly", "\xEF\xBB\xBF", {}}),
+    test::kOwnName);
 
 // ---- loading by name -------------------------------------------------------------------------
 

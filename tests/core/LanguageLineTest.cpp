@@ -2,6 +2,8 @@
 
 #include "CatalogueMatchers.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -87,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{withPilcrows("STR12 = ||"), {{12, ""}}},
         LineCase{withPilcrows("STR12 = x|y"), {{12, "x"}}},
         LineCase{withPilcrows("STR12 = | x /#/ comment|"), {{12, " x"}}},
-        LineCase{withPilcrows("STR12 = a | b"), {{12, "a "}}}));
+        LineCase{withPilcrows("STR12 = a | b"), {{12, "a "}}}),
+    [](const auto& info) { return test::caseName(info.index, info.param.line); });
 
 TEST(LanguageLineTest, ALaterLineForTheSameEntryWins) {
     TextCatalogue catalogue = startingCatalogue();

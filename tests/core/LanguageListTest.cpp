@@ -65,7 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{6, 1, 1, false, false, names(1, 6)}, PageCase{7, 1, 2, false, true, names(1, 6)},
         PageCase{7, 2, 2, true, false, names(7, 7)}, PageCase{12, 2, 2, true, false, names(7, 12)},
         PageCase{13, 1, 3, false, true, names(1, 6)}, PageCase{13, 2, 3, true, true, names(7, 12)},
-        PageCase{13, 3, 3, true, false, names(13, 13)}));
+        PageCase{13, 3, 3, true, false, names(13, 13)}),
+    [](const auto& info) {
+        return "Files" + std::to_string(info.param.files) + "Page" +
+               std::to_string(info.param.page);
+    });
 
 TEST(LanguageNameTest, DropsTheLastFourCharacters) {
     EXPECT_EQ(languageNameOf("Deutsch.lng"), "Deutsch");

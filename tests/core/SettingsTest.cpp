@@ -3,6 +3,8 @@
 #include "SettingsCompare.h"
 #include "support/TempDir.h"
 
+#include "support/CaseName.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -169,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
         // a file that is no XML counts as missing
         ReadCase{"Unparsable", "<Conf_Settings><lastproj><projectname>Plant A", defaults()},
         ReadCase{"NotXmlAtAll", "projectname=Plant A", defaults()},
-        ReadCase{"OnlyBlanks", "   \r\n", defaults()}));
+        ReadCase{"OnlyBlanks", "   \r\n", defaults()}),
+    test::kOwnName);
 
 TEST(ReadSettingsFolderTest, AFolderNamedLikeTheFileCountsAsMissing) {
     test::TempDir temp;

@@ -1,5 +1,7 @@
 #include "core/common/Text.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -50,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"1.0", std::nullopt}, IntegerCase{"1e3", std::nullopt},
                       IntegerCase{"0x10", std::nullopt}, IntegerCase{"$10", std::nullopt},
                       IntegerCase{"12a", std::nullopt},
-                      IntegerCase{"\xD9\xA1", std::nullopt} /* Arabic-Indic digit one */));
+                      IntegerCase{"\xD9\xA1", std::nullopt} /* Arabic-Indic digit one */),
+    [](const auto& info) { return test::caseName(info.index, info.param.text); });
 
 // ---- trimming
 // ------------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 #include "core/product/ProductTypes.h"
 #include "core/update/VersionCheck.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +16,8 @@ struct AnswerCase {
     int number; // what the trimmed answer converts to
     bool newer; // against this product's own version 1.303
 };
+
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.answer); }
 
 class ServerAnswer : public ::testing::TestWithParam<AnswerCase> {};
 
@@ -50,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                    -1, false}, // overlong "3": not UTF-8
         AnswerCase{"VER. 1.3\xFF"
                    "99",
-                   -1, false})); // stray byte: not UTF-8
+                   -1, false}), // stray byte: not UTF-8
+    [](const auto& info) { return test::caseName(info.index, info.param.answer); });
 
 TEST(OwnVersion, IsReadLikeAnAnswer) {
     EXPECT_EQ(versionNumber("1.303"), 1303);

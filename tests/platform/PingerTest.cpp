@@ -120,7 +120,8 @@ TEST_P(LoopbackEcho, GetsAReplyWithData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWay, LoopbackEcho,
-                         ::testing::Values("datagram", "raw", "program", "system"));
+                         ::testing::Values("datagram", "raw", "program", "system"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
 } // namespace lintara::test

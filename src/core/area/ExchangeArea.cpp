@@ -4,6 +4,7 @@
 #include "core/projects/ConfigurationFiles.h"
 #include "core/tables/BacnetObjectTypes.h"
 #include "core/tables/BacnetTable.h"
+#include "core/tables/CellReading.h"
 #include "core/tables/SnmpTable.h"
 #include "core/tables/TableFile.h"
 
@@ -18,15 +19,11 @@ namespace {
 
 constexpr std::size_t index(Direction d) { return static_cast<std::size_t>(d); }
 
-std::optional<std::int64_t> integerIn(const std::string& text) {
-    return parseInteger(trimView(text));
-}
-
 // The bits of a BACnet object: one bit for the binary types, else Length bytes; the write
 // grid's Length follows from its type.
 std::optional<AreaPoint> bacnetPoint(const RowStore& grid, int r, bool writeGrid) {
     const std::string& type = grid.cell(r, bacnet::DataType);
-    const std::optional<std::int64_t> position = integerIn(grid.cell(r, bacnet::Position));
+    const std::optional<std::int64_t> position = cell::integer(grid.cell(r, bacnet::Position));
     if (!position || *position < 0 || *position >= kAreaBytes) return std::nullopt;
     AreaPoint p;
     p.table = writeGrid ? Table::BacnetWrite : Table::BacnetRead;
@@ -34,7 +31,7 @@ std::optional<AreaPoint> bacnetPoint(const RowStore& grid, int r, bool writeGrid
     p.name = grid.cell(r, bacnet::Mnemonic);
     const bacnet::ObjectType* objectType = bacnet::gridObjectType(type, writeGrid);
     if (objectType != nullptr && objectType->binary) {
-        const std::int64_t bit = integerIn(grid.cell(r, bacnet::StartBit)).value_or(0);
+        const std::int64_t bit = cell::integer(grid.cell(r, bacnet::StartBit)).value_or(0);
         if (bit < 0 || bit > 7) return std::nullopt;
         p.firstBit = p.lastBit = *position * 8 + bit;
         return p;
@@ -42,9 +39,9 @@ std::optional<AreaPoint> bacnetPoint(const RowStore& grid, int r, bool writeGrid
     std::optional<std::int64_t> length;
     if (writeGrid) {
         if (const std::optional<std::string> byType = writeGridLength(type))
-            length = integerIn(*byType);
+            length = cell::integer(*byType);
     }
-    if (!length) length = integerIn(grid.cell(r, bacnet::Length));
+    if (!length) length = cell::integer(grid.cell(r, bacnet::Length));
     // A length beyond the area ends far past it; capping keeps the arithmetic in range.
     if (!length || *length <= 0) return std::nullopt;
     const std::int64_t bytes = std::min<std::int64_t>(*length, kAreaBytes + 1);
@@ -60,9 +57,9 @@ std::optional<AreaPoint> snmpPoint(const RowStore& grid, int r, bool writeGrid) 
     const int bitColumn = writeGrid ? int{snmp::W_Bit} : int{snmp::R_Bit};
     const int sizeColumn = writeGrid ? int{snmp::W_NumBits} : int{snmp::R_NumBits};
     const int nameColumn = writeGrid ? int{snmp::W_Description} : int{snmp::R_Description};
-    const std::optional<std::int64_t> position = integerIn(grid.cell(r, positionColumn));
-    const std::optional<std::int64_t> bit = integerIn(grid.cell(r, bitColumn));
-    const std::optional<std::int64_t> size = integerIn(grid.cell(r, sizeColumn));
+    const std::optional<std::int64_t> position = cell::integer(grid.cell(r, positionColumn));
+    const std::optional<std::int64_t> bit = cell::integer(grid.cell(r, bitColumn));
+    const std::optional<std::int64_t> size = cell::integer(grid.cell(r, sizeColumn));
     if (!position || *position < 0 || *position >= kAreaBytes) return std::nullopt;
     if (!bit || *bit < 0 || *bit > 7 || !size || *size <= 0) return std::nullopt;
     const bool integerPoint = snmp::isIntegerType(grid.cell(r, typeColumn));
@@ -167,7 +164,7 @@ AreaModel AreaModel::build(const TableGrids& grids) {
         const int enable = writeGrid ? int{snmp::W_Enable} : int{snmp::R_Enable};
         const int rows = tablefile::usedRows(grid, key);
         for (int r = 1; r <= rows; ++r) {
-            if (toUpperAscii(grid.cell(r, enable)) != "Y") continue;
+            if (!cell::ticked(grid.cell(r, enable))) continue;
             if (std::optional<AreaPoint> p = snmpPoint(grid, r, writeGrid))
                 m.points_.push_back(std::move(*p));
         }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -16,6 +17,20 @@
 namespace lintara {
 
 namespace {
+
+int systemSync(int descriptor) {
+#ifndef _WIN32
+    return ::fsync(descriptor);
+#else
+    (void)descriptor;
+    return 0;
+#endif
+}
+
+SyncCall& syncCall() {
+    static SyncCall call = systemSync;
+    return call;
+}
 
 std::string describe(const std::filesystem::path& file, const std::string& reason) {
     return "The file \"" + utf8FromPath(file) + "\" could not be written: " + reason;
@@ -67,13 +82,36 @@ int syncFolderOf(const std::filesystem::path& file) {
     const int fd = ::open(utf8FromPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
     int error = 0;
-    if (::fsync(fd) != 0 && errno != EINVAL) error = errno; // some file systems cannot sync folders
+    if (syncCall()(fd) != 0 && errno != EINVAL)
+        error = errno; // some file systems cannot sync folders
     ::close(fd);
     return error;
+}
+
+// The last steps of a replacement: the synced temporary file renamed over `file`, then the
+// folder synced. `error` is a failure of the steps before; on any failure the temporary goes.
+Outcome putInPlace(const std::filesystem::path& temporary, const std::filesystem::path& file,
+                   int error) {
+    if (error == 0 && ::rename(utf8FromPath(temporary).c_str(), utf8FromPath(file).c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return Outcome::failure(describe(file, systemReason(error)));
+    }
+    if (const int folderError = syncFolderOf(file); folderError != 0)
+        return Outcome::failure(describe(file, systemReason(folderError)));
+    return {};
 }
 #endif
 
 } // namespace
+
+SyncCall replaceSyncCall(SyncCall call) {
+    SyncCall previous = std::move(syncCall());
+    syncCall() = call ? std::move(call) : SyncCall(systemSync);
+    return previous;
+}
 
 Outcome writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                             FileAccess access) {
@@ -90,17 +128,9 @@ Outcome writeFileAtomically(const std::filesystem::path& file, std::string_view 
         mode = (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH) & ~mask;
     }
     int error = 0;
-    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0) error = errno;
+    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || syncCall()(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(pattern.c_str(), utf8FromPath(file).c_str()) != 0) error = errno;
-    if (error != 0) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return Outcome::failure(describe(file, systemReason(error)));
-    }
-    if (const int folderError = syncFolderOf(file); folderError != 0)
-        return Outcome::failure(describe(file, systemReason(folderError)));
-    return {};
+    return putInPlace(temporary, file, error);
 #else
     (void)access;
     std::filesystem::path temporary = file;
@@ -117,6 +147,35 @@ Outcome writeFileAtomically(const std::filesystem::path& file, std::string_view 
             return Outcome::failure(describe(file, "write error"));
         }
     }
+    std::error_code ec;
+    std::filesystem::rename(temporary, file, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return Outcome::failure(describe(file, ec.message()));
+    }
+    return {};
+#endif
+}
+
+Outcome replaceWithFinishedFile(const std::filesystem::path& temporary,
+                                const std::filesystem::path& file) {
+#ifndef _WIN32
+    // Opened without following a link or waiting on a FIFO: only a file of our own is synced.
+    const int fd =
+        ::open(utf8FromPath(temporary).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Outcome::failure(describe(file, systemReason(errno)));
+    struct stat st {};
+    int error = ::fstat(fd, &st) != 0 ? errno : 0;
+    if (error == 0 && !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Outcome::failure(
+            describe(file, "\"" + utf8FromPath(temporary) + "\" is not a regular file"));
+    }
+    if (error == 0 && syncCall()(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return putInPlace(temporary, file, error);
+#else
     std::error_code ec;
     std::filesystem::rename(temporary, file, ec);
     if (ec) {

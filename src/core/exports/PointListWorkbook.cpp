@@ -1,5 +1,6 @@
 #include "core/exports/PointListWorkbook.h"
 
+#include "core/common/AtomicFile.h"
 #include "core/common/Text.h"
 #include "core/tables/CellInput.h"
 #include "core/tables/TableFile.h"
@@ -80,8 +81,10 @@ Outcome writePointListWorkbook(const std::filesystem::path& file, const Configur
     const std::string temporaryName = utf8FromPath(temporary);
     lxw_workbook* workbook = workbook_new(temporaryName.c_str());
     const auto failure = [&](const std::string& reason) {
+        // Only a file the workbook wrote goes; a folder in the way of the name stays.
         std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(temporary, ignored)))
+            std::filesystem::remove(temporary, ignored);
         return Outcome::failure("The file \"" + utf8FromPath(file) +
                                 "\" could not be written: " + reason);
     };
@@ -93,13 +96,11 @@ Outcome writePointListWorkbook(const std::filesystem::path& file, const Configur
         error = writeSheet(workbook, bold, tables.grid(table), table, catalogue);
         if (error) break;
     }
+    // The file itself is only made on closing: its error counts as much as any other.
     const lxw_error closeError = workbook_close(workbook);
     if (error == LXW_NO_ERROR) error = closeError;
     if (error != LXW_NO_ERROR) return failure(lxw_strerror(error));
-    std::error_code renameError;
-    std::filesystem::rename(temporary, file, renameError);
-    if (renameError) return failure(renameError.message());
-    return {};
+    return replaceWithFinishedFile(temporary, file);
 }
 
 } // namespace lintara::pointlist
