@@ -187,7 +187,7 @@ TEST_F(CliTest, EdeLayoutTwoThreeWritesTheCoresSetAndKeepsAnExistingOneWithoutFo
     EXPECT_FALSE(fs::exists(out / "Plant.csv")) << "today's file is not written";
 
     // One file of the set is enough to refuse; nothing is touched.
-    fs::remove(written.objects);
+    for (const fs::path& f : written.all()) fs::remove(f);
     writeBytes(written.units, "old");
     const CliOutcome refused =
         run({"ede", "--layout", "2.3", conf().string(), (out / "Plant").string()});

@@ -197,6 +197,8 @@ struct RoundTripCase {
     std::vector<BacnetRow> read, write;
 };
 
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+
 class EdeRoundTrip : public EdeStandardFilesTest,
                      public ::testing::WithParamInterface<RoundTripCase> {};
 
