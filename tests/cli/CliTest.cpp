@@ -183,7 +183,8 @@ TEST_F(CliTest, EdeLayoutTwoThreeWritesTheCoresSetAndKeepsAnExistingOneWithoutFo
         EXPECT_EQ(withoutTimestamp(readBytes(written.all()[i])),
                   withoutTimestamp(readBytes(coreSet.all()[i])))
             << written.all()[i];
-    EXPECT_THAT(readBytes(written.objects), HasSubstr("\r\n47808_SP_0;47808;SP;1;0;SP;;;;Y;;;;;98;4.0,4\r\n"));
+    EXPECT_THAT(readBytes(written.objects),
+                HasSubstr("\r\n47808_SP_0;47808;SP;1;0;SP;;;;Y;;;;;98;4.0,4\r\n"));
     EXPECT_FALSE(fs::exists(out / "Plant.csv")) << "today's file is not written";
 
     // One file of the set is enough to refuse; nothing is touched.

@@ -242,9 +242,9 @@ TEST_P(EdeRoundTrip, ObjectsMatchTheImage) {
         EXPECT_EQ(found->at("unit-code"), analog ? std::to_string(o.engUnit) : "");
         if (analog) expectedUnits.insert(std::to_string(o.engUnit));
         EXPECT_EQ(found->at("state-text-reference"), type >= 3 && type <= 5 ? "1" : "");
-        EXPECT_EQ(found->at("vendor-specific-address"),
-                  std::to_string(o.position) + "." + std::to_string(o.bit) + "," +
-                      std::to_string(o.length));
+        EXPECT_EQ(found->at("vendor-specific-address"), std::to_string(o.position) + "." +
+                                                            std::to_string(o.bit) + "," +
+                                                            std::to_string(o.length));
         expectedTypes.insert(std::to_string(type));
     }
 
@@ -271,8 +271,7 @@ BacnetRow row(std::string type, std::string mnemonic, std::string position = "0"
     return r;
 }
 
-BacnetRow binaryRow(std::string type, std::string mnemonic, std::string position,
-                    std::string bit) {
+BacnetRow binaryRow(std::string type, std::string mnemonic, std::string position, std::string bit) {
     BacnetRow r = row(std::move(type), std::move(mnemonic), std::move(position), "95");
     r.bit = std::move(bit);
     r.length = "";
@@ -282,15 +281,16 @@ BacnetRow binaryRow(std::string type, std::string mnemonic, std::string position
 INSTANTIATE_TEST_SUITE_P(
     Configurations, EdeRoundTrip,
     ::testing::Values(
-        RoundTripCase{"MixedTypesReadAndWrite",
-                      {{"BACnet_DEV_IDE", "4711"}},
-                      {row("Multi State Value", "mode", "40"), binaryRow("Binary Input", "run", "3", "5"),
-                       row("Analog Input", "flow temperature", "0"), row("Analog Value", "spare", "12", "98"),
-                       row("Large Analog Value", "energy", "20", "19"),
-                       row("Multi State Value", "mode 2", "44")},
-                      {binaryRow("Binary Value", "enable", "7", "0"), row("Analog Out", "setpoint", "8", "62"),
-                       row("Analog Value", "limit", "16", "64"), row("Multi State Value", "mode 3", "48"),
-                       binaryRow("Binary Out", "pump", "7", "1")}},
+        RoundTripCase{
+            "MixedTypesReadAndWrite",
+            {{"BACnet_DEV_IDE", "4711"}},
+            {row("Multi State Value", "mode", "40"), binaryRow("Binary Input", "run", "3", "5"),
+             row("Analog Input", "flow temperature", "0"), row("Analog Value", "spare", "12", "98"),
+             row("Large Analog Value", "energy", "20", "19"),
+             row("Multi State Value", "mode 2", "44")},
+            {binaryRow("Binary Value", "enable", "7", "0"),
+             row("Analog Out", "setpoint", "8", "62"), row("Analog Value", "limit", "16", "64"),
+             row("Multi State Value", "mode 3", "48"), binaryRow("Binary Out", "pump", "7", "1")}},
         RoundTripCase{"MstpModeLongNames",
                       {{"BACnet_Type", "1"},
                        {"BACnet_DEV_IDE", "1"},
@@ -308,9 +308,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
 
 TEST_F(EdeStandardFilesTest, TextsAreWindows1252AndTextsThatBreakALineAreRefused) {
-    writeBacnet({BacnetRow{.mnemonic = "Temp \xC2\xB0" "C"}}, {});
+    writeBacnet({BacnetRow{.mnemonic = "Temp \xC2\xB0"
+                                       "C"}},
+                {});
     ASSERT_TRUE(write().ok);
-    EXPECT_THAT(readBytes(set().objects), HasSubstr(";Temp \xB0" "C;0;0;Temp \xB0" "C;"));
+    EXPECT_THAT(readBytes(set().objects), HasSubstr(";Temp \xB0"
+                                                    "C;0;0;Temp \xB0"
+                                                    "C;"));
 
     struct Refusal {
         const char* what;
@@ -350,7 +354,7 @@ TEST_F(EdeStandardFilesTest, ConfigurationNameThatBreaksALineIsRefused) {
 
 TEST_F(EdeStandardFilesTest, FileNamesFromTheChosenName) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Plant", "Plant"},       {"Plant.csv", "Plant"},   {"Plant.CSV", "Plant"},
+        {"Plant", "Plant"},         {"Plant.csv", "Plant"}, {"Plant.CSV", "Plant"},
         {"Plant_EDE.csv", "Plant"}, {"Plant_ede", "Plant"}, {"Plant.txt", "Plant.txt"},
         {"_EDE.csv", "_EDE"},
     };

@@ -72,9 +72,9 @@ DeviceSettings readDeviceSettings(const std::filesystem::path& communicationFile
     const char* instanceElement =
         pargen::name(mode == 1 ? pargen::MstpDeviceInstance : pargen::DeviceInstance);
     s.deviceInstance = elementText(root, {instanceElement}).value_or(std::string());
-    s.deviceName = elementText(root, {pargen::name(mode == 1 ? pargen::MstpDeviceName
-                                                             : pargen::DeviceName)})
-                       .value_or(std::string());
+    s.deviceName =
+        elementText(root, {pargen::name(mode == 1 ? pargen::MstpDeviceName : pargen::DeviceName)})
+            .value_or(std::string());
     const std::optional<std::string> limit =
         elementText(root, {pargen::name(pargen::LongDescriptions)});
     s.longNames = limit && pargen::isOn(*limit);

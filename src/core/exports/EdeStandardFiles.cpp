@@ -36,26 +36,16 @@ struct TypeName {
     std::string_view name;
 };
 constexpr TypeName kTypeNames[] = {
-    {0, "Analog Input"},
-    {1, "Analog Output"},
-    {2, "Analog Value"},
-    {3, "Binary Input"},
-    {4, "Binary Output"},
-    {5, "Binary Value"},
-    {kDeviceType, "Device"},
-    {13, "Multi-state Input"},
-    {14, "Multi-state Output"},
-    {19, "Multi-state Value"},
-    {21, "Life Safety Point"},
-    {22, "Life Safety Zone"},
-    {23, "Accumulator"},
-    {30, "Access Door"},
-    {40, "CharacterString Value"},
-    {44, "DateTime Value"},
-    {45, "Integer Value"},
-    {46, "Large Analog Value"},
-    {47, "OctetString Value"},
-    {48, "Positive Integer Value"},
+    {0, "Analog Input"},           {1, "Analog Output"},
+    {2, "Analog Value"},           {3, "Binary Input"},
+    {4, "Binary Output"},          {5, "Binary Value"},
+    {kDeviceType, "Device"},       {13, "Multi-state Input"},
+    {14, "Multi-state Output"},    {19, "Multi-state Value"},
+    {21, "Life Safety Point"},     {22, "Life Safety Zone"},
+    {23, "Accumulator"},           {30, "Access Door"},
+    {40, "CharacterString Value"}, {44, "DateTime Value"},
+    {45, "Integer Value"},         {46, "Large Analog Value"},
+    {47, "OctetString Value"},     {48, "Positive Integer Value"},
 };
 
 std::string_view typeName(int number) {
@@ -96,8 +86,8 @@ std::string headingLine(std::string_view key, std::string_view value) {
 
 std::string timestamp(const std::tm& t) {
     char text[64];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d %02d/%02d/%04d", t.tm_hour, t.tm_min,
-                  t.tm_sec, t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d %02d/%02d/%04d", t.tm_hour, t.tm_min, t.tm_sec,
+                  t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
     return text;
 }
 
@@ -183,9 +173,9 @@ EdeSetLines edeStandardLines(std::string_view configurationName,
         return out;
     }
     if (breaksLine(configurationName)) {
-        out.outcome = Outcome::failure("The EDE file cannot be made: the configuration's name \"" +
-                                       std::string(configurationName) +
-                                       "\" holds a \";\" or a line break.");
+        out.outcome =
+            Outcome::failure("The EDE file cannot be made: the configuration's name \"" +
+                             std::string(configurationName) + "\" holds a \";\" or a line break.");
         return out;
     }
 
@@ -209,9 +199,9 @@ EdeSetLines edeStandardLines(std::string_view configurationName,
         "hi-limit;low-limit;state-text-reference;unit-code;vendor-specific-address");
 
     // The Device object first, under the instance that every object names.
-    lines.push_back(joined({list.deviceInstance + "_Device", list.deviceInstance,
-                            list.deviceName, std::to_string(kDeviceType), list.deviceInstance,
-                            list.deviceName, "", "", "", "", "", "", "", "", "", ""}));
+    lines.push_back(joined({list.deviceInstance + "_Device", list.deviceInstance, list.deviceName,
+                            std::to_string(kDeviceType), list.deviceInstance, list.deviceName, "",
+                            "", "", "", "", "", "", "", "", ""}));
 
     std::set<int> types{kDeviceType};
     std::set<std::int64_t> units;
@@ -219,8 +209,7 @@ EdeSetLines edeStandardLines(std::string_view configurationName,
     int row[2] = {0, 0};
     for (const EdeObject& o : list.objects) {
         const int rowNumber = ++row[o.write ? 1 : 0];
-        const auto position =
-            inRange(cell::integer(o.position), 0, bacnet::kAreaSize - 1);
+        const auto position = inRange(cell::integer(o.position), 0, bacnet::kAreaSize - 1);
         if (!position) {
             out.outcome = Outcome::failure(rowFault(bacnetTableFile, o, rowNumber, "a Position"));
             return out;
@@ -228,9 +217,8 @@ EdeSetLines edeStandardLines(std::string_view configurationName,
         // Read as the image reads them: a Start Bit that is no number is bit 0, an empty
         // Length is 0.
         const auto bit = inRange(cell::integer(o.startBit).value_or(0), 0, 7);
-        const auto length = trimView(o.length).empty()
-                                ? std::optional<std::int64_t>(0)
-                                : inRange(cell::integer(o.length), 0, 255);
+        const auto length = trimView(o.length).empty() ? std::optional<std::int64_t>(0)
+                                                       : inRange(cell::integer(o.length), 0, 255);
         if (!bit || !length) {
             out.outcome = Outcome::failure(
                 rowFault(bacnetTableFile, o, rowNumber, !bit ? "a Start Bit" : "a Length"));
@@ -279,8 +267,8 @@ Outcome writeEdeFileSet(const EdeFileSet& files, std::string_view configurationN
         edeStandardLines(configurationName, communicationFile, bacnetTableFile, localTime);
     if (!set.outcome.ok) return set.outcome;
     const std::array<std::filesystem::path, 4> targets = files.all();
-    const std::array<const std::vector<std::string>*, 4> contents = {
-        &set.objects, &set.stateTexts, &set.units, &set.objectTypes};
+    const std::array<const std::vector<std::string>*, 4> contents = {&set.objects, &set.stateTexts,
+                                                                     &set.units, &set.objectTypes};
 
     for (const std::filesystem::path& target : targets) {
         std::error_code ec;

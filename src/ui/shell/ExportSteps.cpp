@@ -26,10 +26,9 @@ void exportEdeFile(QWidget* parent, const AppState& state, Prompter& prompter) {
     const QString todays = QStringLiteral("CSV (MS-DOS) (*.csv)");
     const QString standardSet = QStringLiteral("EDE 2.3 file set (*.csv)");
     QString chosenType;
-    const QString chosen =
-        prompter.saveFileNameOfType(parent, toQ(state.activeConfigurationDir),
-                                    todays + QStringLiteral(";;") + standardSet, QString(),
-                                    chosenType);
+    const QString chosen = prompter.saveFileNameOfType(parent, toQ(state.activeConfigurationDir),
+                                                       todays + QStringLiteral(";;") + standardSet,
+                                                       QString(), chosenType);
     if (chosen.isEmpty()) return;
     if (chosenType == standardSet) {
         const exports::EdeFileSet set = exports::edeFileSet(pathFromUtf8(fromQ(chosen)));

@@ -53,9 +53,8 @@ QString QtPrompter::saveFileName(QWidget* parent, const QString& folder, const Q
     return saveFileNameOfType(parent, folder, filter, defaultSuffix, chosenType);
 }
 
-QString QtPrompter::saveFileNameOfType(QWidget* parent, const QString& folder,
-                                       const QString& types, const QString& defaultSuffix,
-                                       QString& chosenType) {
+QString QtPrompter::saveFileNameOfType(QWidget* parent, const QString& folder, const QString& types,
+                                       const QString& defaultSuffix, QString& chosenType) {
     QFileDialog dialog(parent, QString(), folder, types);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The caller asks its own overwrite question.

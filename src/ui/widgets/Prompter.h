@@ -23,9 +23,8 @@ public:
                                  const QString& defaultSuffix) = 0;
     // The same with several file types (";;" between them); `chosenType` gets the one the user
     // picked.
-    virtual QString saveFileNameOfType(QWidget* parent, const QString& folder,
-                                       const QString& types, const QString& defaultSuffix,
-                                       QString& chosenType);
+    virtual QString saveFileNameOfType(QWidget* parent, const QString& folder, const QString& types,
+                                       const QString& defaultSuffix, QString& chosenType);
     // An existing file to read, or empty when the user cancels.
     virtual QString openFileName(QWidget* parent, const QString& folder, const QString& filter) = 0;
 };
