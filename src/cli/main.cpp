@@ -4,6 +4,7 @@
 #include "core/area/ConfigurationCheck.h"
 #include "core/common/Text.h"
 #include "core/exports/EdeFile.h"
+#include "core/exports/EdeStandardFiles.h"
 #include "core/exports/MibFile.h"
 #include "core/image/Image.h"
 #include "core/language/TextCatalogue.h"
@@ -66,15 +67,40 @@ std::string exportRefusal(const std::filesystem::path& confDir, const std::files
     return {};
 }
 
-// ede CONFDIR OUT: the EDE file of the configuration, as "BACnet EDE File" writes it.
+int badUsage(const std::string& why);
+
+// ede CONFDIR OUT [--layout 2.3]: the EDE file of the configuration, as "BACnet EDE File" writes
+// it; layout 2.3 writes the standard file set beside OUT instead.
 int ede(std::span<char* const> arguments, bool force) {
-    const std::filesystem::path confDir = pathFromUtf8(arguments[0]);
-    const std::filesystem::path out = pathFromUtf8(exports::edeFileName(arguments[1]));
+    std::vector<char*> paths;
+    std::string_view layout = "2";
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (std::string_view(arguments[i]) == "--layout" && i + 1 < arguments.size())
+            layout = arguments[++i];
+        else
+            paths.push_back(arguments[i]);
+    }
+    if (paths.size() != 2) return badUsage("ede takes CONFDIR and OUT");
+    if (layout != "2" && layout != "2.3")
+        return badUsage("ede knows the layouts 2 and 2.3, not \"" + std::string(layout) + "\"");
+    const std::filesystem::path confDir = pathFromUtf8(paths[0]);
+    const ImageSources files = ImageSources::inFolder(confDir);
+    if (layout == "2.3") {
+        const exports::EdeFileSet set = exports::edeFileSet(pathFromUtf8(paths[1]));
+        for (const std::filesystem::path& out : set.all())
+            if (const std::string refusal = exportRefusal(confDir, out, force); !refusal.empty())
+                return reportFailure(refusal);
+        if (const Outcome checked = checkBefore(confDir, area::Output::EdeFile); !checked.ok)
+            return reportFailure(checked.message);
+        const Outcome result = exports::writeEdeFileSet(
+            set, configurationNameOf(confDir), files.communicationFile, files.bacnetTableFile);
+        return result.ok ? kSuccess : reportFailure(result.message);
+    }
+    const std::filesystem::path out = pathFromUtf8(exports::edeFileName(paths[1]));
     if (const std::string refusal = exportRefusal(confDir, out, force); !refusal.empty())
         return reportFailure(refusal);
     if (const Outcome checked = checkBefore(confDir, area::Output::EdeFile); !checked.ok)
         return reportFailure(checked.message);
-    const ImageSources files = ImageSources::inFolder(confDir);
     const Outcome result = exports::writeEdeFile(out, configurationNameOf(confDir),
                                                  files.communicationFile, files.bacnetTableFile);
     return result.ok ? kSuccess : reportFailure(result.message);
@@ -108,9 +134,11 @@ struct Command {
 constexpr Command kCommands[] = {
     {"build", "CONFDIR", "compile the configuration folder CONFDIR into CONFDIR/bin/bank1.bin", 1,
      false, build},
-    {"ede", "CONFDIR OUT [--force]",
-     "write the BACnet EDE file of CONFDIR to OUT (\".csv\" is added unless OUT ends in it)", 2,
-     true, ede},
+    {"ede", "CONFDIR OUT [--force] [--layout 2.3]",
+     "write the BACnet EDE file of CONFDIR to OUT (\".csv\" is added unless OUT ends in it); "
+     "--layout 2.3: the standard file set OUT_EDE.csv, OUT_StateTexts.csv, OUT_Units.csv and "
+     "OUT_ObjTypes.csv",
+     2, true, ede, 2},
     {"mib", "CONFDIR OUT [--force]", "write the SNMP MIB module of CONFDIR to OUT", 2, true, mib},
     {"check", "CONFDIR [--language NAME] [--json]",
      "every editor check and the exchange-area findings, one fault a line", kOwnArguments, false,

@@ -2,6 +2,7 @@
 #include "support/CliRun.h"
 
 #include "core/exports/EdeFile.h"
+#include "core/exports/EdeStandardFiles.h"
 #include "core/exports/MibFile.h"
 #include "core/image/Image.h"
 
@@ -158,6 +159,57 @@ TEST_F(CliTest, AnExistingFileIsReplacedOnlyWithForce) {
     }
 }
 
+TEST_F(CliTest, EdeLayoutTwoThreeWritesTheCoresSetAndKeepsAnExistingOneWithoutForce) {
+    writeBytes(conf() / "ParGen.xml", "<Par_Gen><BACnet_DEV_IDE>47808</BACnet_DEV_IDE></Par_Gen>");
+    writeBytes(conf() / "SNMP_BACnet_SetAccess.xml",
+               "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Binary Input\" Eng_Unit=\"95\" "
+               "Position=\"2\" Bit=\"6\" Length=\"\" Mnemonic=\"run\"/></BACnet_in_Read>"
+               "<BACnet_in_Write><row Data_Type=\"Analog Out\" Eng_Unit=\"98\" Position=\"4\" "
+               "Bit=\"\" Length=\"4\" Mnemonic=\"SP\"/></BACnet_in_Write></BACnet_to_Modbus>");
+    const fs::path out = dir() / "out";
+    fs::create_directories(out);
+    const CliOutcome r =
+        run({"ede", conf().string(), (out / "Plant.csv").string(), "--layout", "2.3"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.err, IsEmpty());
+    const fs::path core = dir() / "core";
+    fs::create_directories(core);
+    const exports::EdeFileSet coreSet = exports::edeFileSet(core / "Plant");
+    ASSERT_TRUE(exports::writeEdeFileSet(coreSet, "Plant", conf() / "ParGen.xml",
+                                         conf() / "SNMP_BACnet_SetAccess.xml")
+                    .ok);
+    const exports::EdeFileSet written = exports::edeFileSet(out / "Plant");
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(withoutTimestamp(readBytes(written.all()[i])),
+                  withoutTimestamp(readBytes(coreSet.all()[i])))
+            << written.all()[i];
+    EXPECT_THAT(readBytes(written.objects),
+                HasSubstr("\r\n47808_SP_0;47808;SP;1;0;SP;;;;Y;;;;;98;4.0,4\r\n"));
+    EXPECT_FALSE(fs::exists(out / "Plant.csv")) << "today's file is not written";
+
+    // One file of the set is enough to refuse; nothing is touched.
+    for (const fs::path& f : written.all()) fs::remove(f);
+    writeBytes(written.units, "old");
+    const CliOutcome refused =
+        run({"ede", "--layout", "2.3", conf().string(), (out / "Plant").string()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_THAT(refused.err, HasSubstr("Plant_Units.csv"));
+    EXPECT_THAT(refused.err, HasSubstr("--force"));
+    EXPECT_EQ(readBytes(written.units), "old");
+    EXPECT_FALSE(fs::exists(written.objects));
+
+    const CliOutcome forced =
+        run({"ede", "--layout", "2.3", conf().string(), (out / "Plant").string(), "--force"});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_THAT(readBytes(written.units), testing::StartsWith("#Unit-Code;Unit-Text\r\n"));
+
+    // Layout 2 is today's file.
+    const CliOutcome today =
+        run({"ede", conf().string(), (out / "today").string(), "--layout", "2"});
+    EXPECT_EQ(today.exitCode, 0) << today.err;
+    EXPECT_THAT(readBytes(out / "today.csv"), testing::StartsWith("PROJECT_NAME; Marvolt-"));
+}
+
 TEST_F(CliTest, ExportFailuresNameTheFileAndTheReason) {
     writeBytes(conf() / "SNMP_Trap.xml",
                "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Description=\"countin\" Type=\"Int\"/>"
@@ -184,6 +236,10 @@ TEST_F(CliTest, ExportFailuresNameTheFileAndTheReason) {
 TEST_F(CliTest, ExportBadUsageExitsWithTwo) {
     const std::vector<std::vector<std::string>> cases = {{"ede"},
                                                          {"ede", "a"},
+                                                         {"ede", "a", "b", "--layout", "3"},
+                                                         {"ede", "a", "--layout", "2.3"},
+                                                         {"ede", "a", "b", "--layout"},
+                                                         {"ede", "a", "b", "c", "--layout", "2.3"},
                                                          {"mib", "a", "b", "c"},
                                                          {"mib", "--force", "a"},
                                                          {"build", "a", "--force"}};

@@ -23,6 +23,8 @@ public:
     std::vector<Message> messages;
     std::deque<Answer> answers;    // for questions; an unscripted question is answered Cancel/No
     std::deque<QString> fileNames; // for file dialogs; none left means the user cancels
+    std::deque<int> fileTypes;     // the type picked in a save dialog; none left: the first
+    QString offeredTypes;          // the types the last save dialog offered
 
     void error(QWidget*, const QString& text) override { record(Kind::Error, text); }
     Answer askYesNo(QWidget*, const QString& text) override {
@@ -33,12 +35,25 @@ public:
         record(Kind::YesNoCancel, text);
         return next(Answer::Cancel);
     }
-    QString saveFileName(QWidget*, const QString& folder, const QString&, const QString&) override {
+    QString saveFileName(QWidget*, const QString& folder, const QString& types,
+                         const QString&) override {
         record(Kind::SaveFile, folder);
+        offeredTypes = types;
         if (fileNames.empty()) return {};
         QString name = fileNames.front();
         fileNames.pop_front();
         return name;
+    }
+
+    QString saveFileNameOfType(QWidget* parent, const QString& folder, const QString& types,
+                               const QString& suffix, QString& chosenType) override {
+        int picked = 0;
+        if (!fileTypes.empty()) {
+            picked = fileTypes.front();
+            fileTypes.pop_front();
+        }
+        chosenType = types.section(QStringLiteral(";;"), picked, picked);
+        return saveFileName(parent, folder, types, suffix);
     }
 
     QString openFileName(QWidget*, const QString& folder, const QString&) override {

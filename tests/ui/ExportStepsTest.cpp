@@ -73,6 +73,39 @@ TEST_F(ExportSteps, EdeOverwriteOnlyOnYes) {
     }
 }
 
+TEST_F(ExportSteps, EdeSecondFileTypeWritesTheStandardSet) {
+    writeBytes(state().bacnetTableFile,
+               "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
+               "Position=\"0\" Bit=\"\" Length=\"4\" Mnemonic=\"T1\"/></BACnet_in_Read>"
+               "<BACnet_in_Write/></BACnet_to_Modbus>");
+    const char* const names[] = {"Plant_EDE.csv", "Plant_StateTexts.csv", "Plant_Units.csv",
+                                 "Plant_ObjTypes.csv"};
+    prompter.fileNames.push_back(QString::fromStdString((conf() / "Plant_EDE.csv").string()));
+    prompter.fileTypes.push_back(1);
+    click(Step::EdeFile);
+    EXPECT_EQ(prompter.offeredTypes,
+              QStringLiteral("CSV (MS-DOS) (*.csv);;EDE 2.3 file set (*.csv)"));
+    EXPECT_EQ(kinds(), std::vector<Kind>{Kind::SaveFile});
+    EXPECT_THAT(readBytes(conf() / names[0]),
+                HasSubstr("\r\n_T1_0;;T1;0;0;T1;;;;N;;;;;62;0.0,4\r\n"));
+    EXPECT_EQ(readBytes(conf() / names[2]), "#Unit-Code;Unit-Text\r\n62;degrees-Celsius\r\n");
+    EXPECT_FALSE(fs::exists(conf() / "Plant_EDE.csv.csv"));
+
+    // Any file of the set brings the question; only Yes replaces, and then all four.
+    for (const Answer answer : {Answer::No, Answer::Cancel, Answer::Yes}) {
+        for (const char* name : names) fs::remove(conf() / name);
+        writeBytes(conf() / names[3], "old");
+        prompter.messages.clear();
+        prompter.fileNames.push_back(QString::fromStdString((conf() / "Plant").string()));
+        prompter.fileTypes.push_back(1);
+        prompter.answers.push_back(answer);
+        click(Step::EdeFile);
+        ASSERT_EQ(kinds(), (std::vector<Kind>{Kind::SaveFile, Kind::YesNoCancel}));
+        EXPECT_EQ(readBytes(conf() / names[3]) == "old", answer != Answer::Yes);
+        EXPECT_EQ(fs::exists(conf() / names[0]), answer == Answer::Yes);
+    }
+}
+
 TEST_F(ExportSteps, MibWritesTheNameAsGivenAndNoKeepsTheOldFile) {
     writeBytes(state().snmpTableFile,
                "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Description=\"temp\" Type=\"Int\"/>"

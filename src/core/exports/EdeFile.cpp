@@ -47,6 +47,7 @@ bool breaksLine(std::string_view text) {
 struct DeviceSettings {
     Outcome outcome;
     std::string deviceInstance;
+    std::string deviceName;
     bool longNames = false;
 };
 
@@ -71,6 +72,9 @@ DeviceSettings readDeviceSettings(const std::filesystem::path& communicationFile
     const char* instanceElement =
         pargen::name(mode == 1 ? pargen::MstpDeviceInstance : pargen::DeviceInstance);
     s.deviceInstance = elementText(root, {instanceElement}).value_or(std::string());
+    s.deviceName =
+        elementText(root, {pargen::name(mode == 1 ? pargen::MstpDeviceName : pargen::DeviceName)})
+            .value_or(std::string());
     const std::optional<std::string> limit =
         elementText(root, {pargen::name(pargen::LongDescriptions)});
     s.longNames = limit && pargen::isOn(*limit);
@@ -113,6 +117,8 @@ EdeObjects readEdeObjects(const std::filesystem::path& communicationFile,
         out.outcome = device.outcome;
         return out;
     }
+    out.deviceInstance = device.deviceInstance;
+    out.deviceName = device.deviceName;
     pugi::xml_document doc;
     std::array<pugi::xml_node, 2> sections;
     out.outcome =
@@ -151,6 +157,10 @@ EdeObjects readEdeObjects(const std::filesystem::path& communicationFile,
             o.deviceInstance = device.deviceInstance;
             o.description = o.objectName;
             o.unitCode = std::string(unit);
+            o.write = s == 1;
+            o.position = cell(bacnet::Position);
+            o.startBit = cell(bacnet::StartBit);
+            o.length = cell(bacnet::Length);
             out.objects.push_back(std::move(o));
         }
     }

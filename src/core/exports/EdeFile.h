@@ -21,11 +21,16 @@ struct EdeObject {
     int objectInstance = 0;
     std::string description;
     std::string unitCode;
+    // Not in this file's columns; the standard layout shows them.
+    bool write = false;                     // a row of BACnet_in_Write
+    std::string position, startBit, length; // the row's exchange-area cells as stored
 };
 
 struct EdeObjects {
     Outcome outcome;                // a fault of ParGen.xml or the table file
     std::vector<EdeObject> objects; // read rows, then write rows, in file order
+    std::string deviceInstance;     // of the selected mode, as stored
+    std::string deviceName;         // of the selected mode, as stored
 };
 
 // The BACnet object type number of a Data_Type (ASHRAE 135 numbering); any other text counts as

@@ -3,6 +3,7 @@
 #include "core/area/ConfigurationCheck.h"
 #include "core/common/Text.h"
 #include "core/exports/EdeFile.h"
+#include "core/exports/EdeStandardFiles.h"
 #include "core/exports/MibFile.h"
 #include "core/shell/AppState.h"
 #include "ui/widgets/Prompter.h"
@@ -33,9 +34,25 @@ bool passesCheck(QWidget* parent, const AppState& state, area::Output output, Pr
 
 void exportEdeFile(QWidget* parent, const AppState& state, Prompter& prompter) {
     if (!passesCheck(parent, state, area::Output::EdeFile, prompter)) return;
-    const QString chosen = prompter.saveFileName(parent, toQ(state.activeConfigurationDir),
-                                                 QStringLiteral("CSV (MS-DOS) (*.csv)"), QString());
+    const QString todays = QStringLiteral("CSV (MS-DOS) (*.csv)");
+    const QString standardSet = QStringLiteral("EDE 2.3 file set (*.csv)");
+    QString chosenType;
+    const QString chosen = prompter.saveFileNameOfType(parent, toQ(state.activeConfigurationDir),
+                                                       todays + QStringLiteral(";;") + standardSet,
+                                                       QString(), chosenType);
     if (chosen.isEmpty()) return;
+    if (chosenType == standardSet) {
+        const exports::EdeFileSet set = exports::edeFileSet(pathFromUtf8(fromQ(chosen)));
+        if (exports::anyExists(set) &&
+            prompter.askYesNoCancel(parent, toQ(state.text(TextId::FileExistsOverwriteFile))) !=
+                Answer::Yes)
+            return;
+        const Outcome result =
+            exports::writeEdeFileSet(set, state.settings.activeConfigurationName,
+                                     state.communicationFile, state.bacnetTableFile);
+        if (!result.ok) prompter.error(parent, toQ(result.message));
+        return;
+    }
     const std::filesystem::path file = pathFromUtf8(exports::edeFileName(fromQ(chosen)));
     if (fileExists(file) &&
         prompter.askYesNoCancel(parent, toQ(state.text(TextId::FileExistsOverwriteFile))) !=

@@ -41,14 +41,27 @@ Answer QtPrompter::askYesNoCancel(QWidget* parent, const QString& text) {
     return ask(parent, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
 }
 
+QString Prompter::saveFileNameOfType(QWidget* parent, const QString& folder, const QString& types,
+                                     const QString& defaultSuffix, QString& chosenType) {
+    chosenType = types.section(QStringLiteral(";;"), 0, 0);
+    return saveFileName(parent, folder, types, defaultSuffix);
+}
+
 QString QtPrompter::saveFileName(QWidget* parent, const QString& folder, const QString& filter,
                                  const QString& defaultSuffix) {
-    QFileDialog dialog(parent, QString(), folder, filter);
+    QString chosenType;
+    return saveFileNameOfType(parent, folder, filter, defaultSuffix, chosenType);
+}
+
+QString QtPrompter::saveFileNameOfType(QWidget* parent, const QString& folder, const QString& types,
+                                       const QString& defaultSuffix, QString& chosenType) {
+    QFileDialog dialog(parent, QString(), folder, types);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The caller asks its own overwrite question.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!defaultSuffix.isEmpty()) dialog.setDefaultSuffix(defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    chosenType = dialog.selectedNameFilter();
     return dialog.selectedFiles().constFirst();
 }
 

@@ -21,6 +21,10 @@ public:
     // A file name to save to, or empty when the user cancels.
     virtual QString saveFileName(QWidget* parent, const QString& folder, const QString& filter,
                                  const QString& defaultSuffix) = 0;
+    // The same with several file types (";;" between them); `chosenType` gets the one the user
+    // picked.
+    virtual QString saveFileNameOfType(QWidget* parent, const QString& folder, const QString& types,
+                                       const QString& defaultSuffix, QString& chosenType);
     // An existing file to read, or empty when the user cancels.
     virtual QString openFileName(QWidget* parent, const QString& folder, const QString& filter) = 0;
 };
@@ -32,6 +36,8 @@ public:
     Answer askYesNoCancel(QWidget* parent, const QString& text) override;
     QString saveFileName(QWidget* parent, const QString& folder, const QString& filter,
                          const QString& defaultSuffix) override;
+    QString saveFileNameOfType(QWidget* parent, const QString& folder, const QString& types,
+                               const QString& defaultSuffix, QString& chosenType) override;
     QString openFileName(QWidget* parent, const QString& folder, const QString& filter) override;
 };
 
