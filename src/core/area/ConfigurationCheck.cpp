@@ -19,17 +19,13 @@ namespace fs = std::filesystem;
 
 // ---- The editors' own checks --------------------------------------------------------------
 // The editors' check routines stop at their first fault. Every fault is found here by running
-// them again and again: a row found faulty is replaced by a harmless one (a BACnet row) or
-// disabled (an SNMP row), and a parameter is checked alone among defaults. Only this block
-// knows the routines' names.
+// them again and again: a BACnet row found faulty is replaced by a harmless one, and a parameter
+// is checked alone among defaults. Only this block knows the routines' names.
 
 using TableCheck = std::function<std::optional<TableFault>(const RowStore&, const RowStore&)>;
 
 std::optional<TableFault> checkBacnet(const RowStore& read, const RowStore& write, int capacity) {
     return checkBacnetTables(read, write, capacity);
-}
-std::optional<TableFault> checkSnmp(const RowStore& read, const RowStore& write) {
-    return checkSnmpTables(read, write);
 }
 std::optional<TextId> checkParameters(const CommunicationSettings& record) {
     return findCommunicationFault(record);
@@ -65,9 +61,6 @@ void neutraliseBacnetRow(RowStore& grid, int r) {
     grid.setCell(r, bacnet::Length, "1");
     grid.setCell(r, bacnet::Mnemonic, "");
 }
-
-void disableSnmpRow(RowStore& grid, int r) { grid.setCell(r, snmp::R_Enable, "N"); }
-static_assert(int{snmp::R_Enable} == int{snmp::W_Enable});
 
 // Each checked parameter alone among the defaults, in the order the editor checks them.
 std::vector<TextId> parameterFaults(const CommunicationSettings& stored) {
@@ -177,19 +170,13 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
                 {kBacnetTableFileName, "", 0, Level::Error, tableFaultMessage(*f, texts)});
     }
 
-    // The SNMP table likewise; equal descriptions are a fault of the whole table.
-    {
-        RowStore read = tables.snmpRead, write = tables.snmpWrite;
-        const RowStore none = makeSnmpGrid(true); // no Community Name: no rows
-        const TableCheck rows = checkSnmp;
-        for (const TableFault& f : rowFaults(read, none, true, rows, disableSnmpRow))
-            out.push_back({kSnmpTableFileName, snmp::kReadSection, f.row, Level::Error,
-                           tableFaultMessage(f, texts)});
-        for (const TableFault& f : rowFaults(write, read, false, rows, disableSnmpRow))
-            out.push_back({kSnmpTableFileName, snmp::kWriteSection, f.row, Level::Error,
-                           tableFaultMessage(f, texts)});
-        if (const std::optional<TableFault> f = checkSnmp(read, write))
-            out.push_back({kSnmpTableFileName, "", 0, Level::Error, tableFaultMessage(*f, texts)});
+    // The SNMP table: every fault in one pass, equal descriptions a fault of the whole table.
+    for (const SnmpTableFault& f : findSnmpTableFaults(tables.snmpRead, tables.snmpWrite)) {
+        const char* section = f.grid == SnmpGrid::Read    ? snmp::kReadSection
+                              : f.grid == SnmpGrid::Write ? snmp::kWriteSection
+                                                          : "";
+        out.push_back({kSnmpTableFileName, section, f.fault.row, Level::Error,
+                       tableFaultMessage(f.fault, texts)});
     }
 
     const AreaModel model = AreaModel::build(tables.grids());

@@ -4,6 +4,7 @@
 #include "core/projects/ConfigurationFiles.h"
 #include "core/tables/BacnetObjectTypes.h"
 #include "core/tables/BacnetTable.h"
+#include "core/tables/CellReading.h"
 #include "core/tables/SnmpTable.h"
 #include "core/tables/TableFile.h"
 
@@ -167,7 +168,7 @@ AreaModel AreaModel::build(const TableGrids& grids) {
         const int enable = writeGrid ? int{snmp::W_Enable} : int{snmp::R_Enable};
         const int rows = tablefile::usedRows(grid, key);
         for (int r = 1; r <= rows; ++r) {
-            if (toUpperAscii(grid.cell(r, enable)) != "Y") continue;
+            if (!cell::ticked(grid.cell(r, enable))) continue;
             if (std::optional<AreaPoint> p = snmpPoint(grid, r, writeGrid))
                 m.points_.push_back(std::move(*p));
         }

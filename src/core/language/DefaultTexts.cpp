@@ -428,6 +428,24 @@ constexpr DefaultText kTexts[] = {
     // SNMP Set Access dialog: a description that the MIB module already uses as a name
     {2087, "!! [SNMP Read] Description must not be a name the MIB file defines itself: "},
     {2088, "!! [SNMP Write] Description must not be a name the MIB file defines itself: "},
+    // SNMP Set Access dialog: values the image or the MIB file would cut, wrap or read otherwise
+    {2140, "!! [SNMP Read] Community Name must have at most 15 characters"},
+    {2141, "!! [SNMP Write] Community Name must have at most 15 characters"},
+    {2142, "!! [SNMP Read] Description must have at most 15 characters"},
+    {2143, "!! [SNMP Write] Description must have at most 15 characters"},
+    {2144, "!! [SNMP Read] Type must be Int or String"},
+    {2145, "!! [SNMP Write] Type must be Int or String"},
+    {2146, "!! [SNMP Read] Conversion must be one of its list: None, Float, Float * 10, "
+           "Float * 100, Float / 10, Float / 100"},
+    {2147, "!! [SNMP Write] Conversion must be one of its list: None, Float, Float * 10, "
+           "Float * 100, Float / 10, Float / 100"},
+    {2148, "!! [SNMP Read] Start Bit must be between 0 and 7"},
+    {2149, "!! [SNMP Write] Start Bit must be between 0 and 7"},
+    {2150, "!! [SNMP Read] Time must be empty or between 0 and 1000000000 ms"},
+    {2151, "!! [SNMP Read] Community Name is empty, which ends the table; filled rows after it "
+           "are neither checked nor saved: "},
+    {2152, "!! [SNMP Write] Community Name is empty, which ends the table; filled rows after it "
+           "are neither checked nor saved: "},
 };
 
 constexpr bool entriesAscendingAndInRange() {
