@@ -137,5 +137,67 @@ TEST_F(ConfigurationCheckTest, NameLengthFollowsTheStoredDescriptionLimit) {
     }
 }
 
+// `count` valid one-bit points, each in its own bit, described "<prefix><n>".
+std::string snmpRows(int count, const char* prefix, bool readRows) {
+    std::string xml;
+    for (int i = 0; i < count; ++i)
+        xml += std::string("<row Enable=\"Y\" Community_Name=\"public\" Type=\"Int\" ") +
+               (readRows ? "On_Timer=\"N\" IP_Address=\"127.0.0.1\" " : "") + "Position=\"" +
+               std::to_string(i / 8) + "\" Bit=\"" + std::to_string(i % 8) +
+               "\" NumBits=\"1\" Description=\"" + prefix + std::to_string(i) +
+               "\" Conversion=\"None\"/>";
+    return xml;
+}
+
+// What the image would hold otherwise than the file says is an error of the SNMP table, and
+// so is a row the tables cannot take.
+TEST_F(ConfigurationCheckTest, RefusesSnmpRowsTheOutputsWouldChangeOrLose) {
+    TextCatalogue texts;
+    texts.loadEnglishDefaults();
+    using Error = std::tuple<std::string, int, std::string>; // table, row, message
+    struct Case {
+        const char* name;
+        std::string read, write;
+        std::vector<Error> errors;
+    };
+    const std::string dropped = texts[TextId::RowsDroppedByOk] + "1";
+    const std::string one = "<row Enable=\"Y\" Community_Name=\"public\" Type=\"Int\" "
+                            "On_Timer=\"N\" Position=\"600\" Bit=\"0\" NumBits=\"8\" "
+                            "IP_Address=\"127.0.0.1\" ";
+    const std::vector<Case> cases = {
+        {"256 read rows", snmpRows(256, "r", true), "", {}},
+        {"257 read rows", snmpRows(257, "r", true), "", {{"", 0, dropped}}},
+        {"256 write rows", "", snmpRows(256, "w", false), {}},
+        {"257 write rows", "", snmpRows(257, "w", false), {{"", 0, dropped}}},
+        {"a conversion not in the list",
+         one + "Description=\"a\" Conversion=\"foo\"/>",
+         "",
+         {{"SNMP_Trap_Read", 1, texts[TextId::SnmpReadConversionUnknown]}}},
+        {"a description the image would cut",
+         one + "Description=\"temperature12345\"/>",
+         "",
+         {{"SNMP_Trap_Read", 1, texts[TextId::SnmpReadDescriptionTooLong]}}},
+        {"rows after an empty community name",
+         snmpRows(2, "r", true) + "<row Community_Name=\" \"/>" + snmpRows(1, "x", true),
+         "",
+         {{"SNMP_Trap_Read", 3, texts[TextId::SnmpReadRowsAfterEmpty] + "1"}}},
+        {"a faulty row not enabled by yes",
+         std::string("<row Enable=\"yes\" Community_Name=\"public\" Type=\"Integer\"/>"),
+         "",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(dir() / "SNMP_Trap.xml", "<SNMP_Trap><SNMP_Trap_Read>" + c.read +
+                                                "</SNMP_Trap_Read><SNMP_Trap_Write>" + c.write +
+                                                "</SNMP_Trap_Write></SNMP_Trap>");
+        std::vector<Error> errors;
+        for (const ConfigurationFault& f : checkConfiguration(dir(), texts).faults)
+            if (f.file == "SNMP_Trap.xml" && f.level == Level::Error)
+                errors.emplace_back(f.table, f.row, f.message);
+        EXPECT_EQ(errors, c.errors);
+    }
+}
+
 } // namespace
 } // namespace lintara::area

@@ -74,7 +74,8 @@ TEST_F(SnmpTablesTest, StringPointsCountBytesAndTheFlagsFollowTheCheckBoxes) {
          32,
          0x0F},
         {{.type = "int", .onCommand = "Y", .numBits = "1"}, 1, 0x0A},
-        {{.type = "Int ", .onTimer = "Y", .numBits = "2"}, 16, 0x04},
+        {{.type = " Int ", .onTimer = "Y", .numBits = "2"}, 2, 0x0C},
+        {{.type = "Integer", .numBits = "2"}, 16, 0x00},
         {{.type = "", .onChange = "yes", .numBits = "16"}, 128, 0x00},
         {{.type = "Int", .numBits = ""}, 1, 0x08},
         {{.type = "String", .numBits = "many"}, 8, 0x00},
@@ -113,6 +114,29 @@ TEST_F(SnmpTablesTest, MissingNumbersTakeTheirDefaults) {
     EXPECT_EQ(slot(kSnmpRead, 3).time, 1u) << "low 32 bits";
     EXPECT_EQ(slot(kSnmpRead, 3).position, 1u) << "low 16 bits";
     EXPECT_EQ(slot(kSnmpRead, 3).bit, 2u);
+}
+
+// Numbers are read as the check reads them: blanks around them and leading zeros change nothing.
+TEST_F(SnmpTablesTest, NumbersAreReadAsTheCheckReadsThem) {
+    writeSnmp(
+        {xmlRead(
+             {.onTimer = "Y", .time = " 250 ", .position = " 5 ", .bit = " 3 ", .numBits = " 12 "}),
+         xmlRead({.type = "String", .position = "0010", .bit = "00", .numBits = "02"})},
+        {xmlWrite({.position = "\t7 ", .bit = "+2", .numBits = " 4"})});
+    build();
+    const Slot s = slot(kSnmpRead, 0);
+    EXPECT_EQ(s.time, 250u);
+    EXPECT_EQ(s.position, 5u);
+    EXPECT_EQ(s.bit, 3u);
+    EXPECT_EQ(s.size, 12u);
+    const Slot padded = slot(kSnmpRead, 1);
+    EXPECT_EQ(padded.position, 10u);
+    EXPECT_EQ(padded.bit, 0u);
+    EXPECT_EQ(padded.size, 16u);
+    const Slot w = slot(kSnmpWrite, 0);
+    EXPECT_EQ(w.position, 7u);
+    EXPECT_EQ(w.bit, 2u);
+    EXPECT_EQ(w.size, 4u);
 }
 
 TEST_F(SnmpTablesTest, ConversionCodes) {

@@ -81,13 +81,16 @@ TEST_F(MibFileTest, MissingTableFileGivesTheFixedLinesOnly) {
 
 TEST_F(MibFileTest, EnabledRowsAreNumberedAmongTheEnabledRows) {
     writeBytes(access(), table({readRow("Y", "a", "INT"), readRow("N", "b", "INT"),
-                                readRow("yes", "c", "INT"), readRow("y", "d", "Int")},
+                                readRow("yes", "c", "INT"), readRow("y", "d", "Int"),
+                                readRow("Y", "e", " int "), readRow("Y", "f", "Integer")},
                                {}));
     const MibPoints points = readMibPoints(access());
     ASSERT_TRUE(points.outcome.ok) << points.outcome.message;
-    ASSERT_EQ(points.read.size(), 2u);
+    ASSERT_EQ(points.read.size(), 4u);
     EXPECT_EQ(points.read[0].description, "a");
     EXPECT_EQ(points.read[1].description, "d");
+    EXPECT_TRUE(points.read[2].integer) << "the type is read trimmed, as the image reads it";
+    EXPECT_FALSE(points.read[3].integer);
     const std::vector<std::string> lines = mibLines(points.read, points.write);
     EXPECT_THAT(lines, ::testing::Contains(
                            "d OBJECT-TYPE SYNTAX INTEGER MAX-ACCESS read-only STATUS current "
@@ -125,6 +128,9 @@ TEST_F(MibFileTest, DescriptionsThatWouldBreakTheModuleAreRefused) {
          "which an earlier enabled row has too"},
         {table({readRow("Y", "te&quot;mp", "Int")}, {}), "which is no name"},
         {table({readRow("Y", "Temp", "Int")}, {}), "which is no name"},
+        {table({}, {writeRow("Y", "temperature12345", "Int")}),
+         "row 1 of SNMP_Trap_Write has the description \"temperature12345\", longer than the 15 "
+         "characters"},
         {"<SNMP_Trap><SNMP_Trap_Read/></SNMP_Trap>", "it has no element SNMP_Trap_Write"},
         {"<SNMP_Trap><SNMP_Trap_Read>", "SNMP_Trap.xml"},
     };

@@ -71,11 +71,13 @@ TEST(BacnetObjectTypesTest, NamesAreDistinctAndTheImageSlotsAndCountersTooInside
 }
 
 // The checks, the exchange area, the image and the MIB all take a point's kind from here.
+// Blanks around it are ignored, as for every list item.
 TEST(SnmpColumnsTest, OnlyIntInAnyCaseIsAnIntegerType) {
     const std::pair<const char*, bool> cases[] = {
-        {"Int", true},     {"INT", true},      {"int", true},           {"iNt", true},
-        {"String", false}, {"Integer", false}, {"In", false},           {"", false},
-        {" Int", false},   {"Int ", false},    {"\x49\x0E\x54", false}, {"\xC9nt", false}};
+        {"Int", true},           {"INT", true},      {"int", true},    {"iNt", true},
+        {"String", false},       {"Integer", false}, {"In", false},    {"", false},
+        {" Int", true},          {"Int ", true},     {" iNT\t", true}, {"I nt", false},
+        {"\x49\x0E\x54", false}, {"\xC9nt", false}};
     for (const auto& [type, integer] : cases) EXPECT_EQ(snmp::isIntegerType(type), integer) << type;
 }
 

@@ -76,22 +76,59 @@ TEST(SnmpCheckTest, FindsTheFirstFaultInTableOrder) {
          {},
          {1, TextId::SnmpReadBitsRange}},
         {"int with 0 bits", {{{R_NumBits, "0"}}}, {}, {1, TextId::SnmpReadBitsRange}},
-        {"int bits not an integer", {{{R_NumBits, " 8"}}}, {}, {1, TextId::SnmpReadBitsRange}},
+        {"int bits with blanks around", {{{R_NumBits, " 8 "}}}, {}, pass},
+        {"int bits not an integer", {{{R_NumBits, "8x"}}}, {}, {1, TextId::SnmpReadBitsRange}},
+        {"int bits past the 16-bit field",
+         {{{R_NumBits, "65537"}}},
+         {},
+         {1, TextId::SnmpReadBitsRange}},
         {"int bits empty", {{{R_NumBits, ""}}}, {}, {1, TextId::SnmpReadBitsRange}},
         {"type compared in upper case",
          {{{R_Type, "int"}, {R_Bit, "7"}, {R_NumBits, "32"}}},
          {},
          pass},
-        {"a type other than int is a string",
+        {"type with blanks around is int",
+         {{{R_Type, " Int "}, {R_Bit, "3"}, {R_NumBits, "32"}}},
+         {},
+         pass},
+        {"string type in any case with blanks around",
+         {{{R_Type, " sTRING "}, {R_NumBits, "17"}}},
+         {},
+         {1, TextId::SnmpReadBytesRange}},
+        {"a type neither int nor string",
          {{{R_Type, "Integer"}, {R_Bit, "3"}, {R_NumBits, "4"}}},
          {},
-         {1, TextId::SnmpReadStringStartBit}},
+         {1, TextId::SnmpReadTypeUnknown}},
+        {"write type not in the list", {}, {{{W_Type, "Str"}}}, {1, TextId::SnmpWriteTypeUnknown}},
         {"string from bit 1",
          {{{R_Type, "String"}, {R_Bit, "1"}}},
          {},
          {1, TextId::SnmpReadStringStartBit}},
         {"string from bit 0 with 16 bytes", {{{R_Type, "String"}, {R_NumBits, "16"}}}, {}, pass},
         {"string start bit trimmed", {{{R_Type, "String"}, {R_Bit, " 0 "}}}, {}, pass},
+        {"string start bit 00", {{{R_Type, "String"}, {R_Bit, "00"}}}, {}, pass},
+        {"string start bit not a number",
+         {{{R_Type, "String"}, {R_Bit, "x"}}},
+         {},
+         {1, TextId::SnmpReadStringStartBit}},
+        {"int start bit 7 with blanks", {{{R_Bit, " 7 "}, {R_NumBits, "1"}}}, {}, pass},
+        {"int start bit 8",
+         {{{R_Bit, "8"}, {R_NumBits, "1"}}},
+         {},
+         {1, TextId::SnmpReadStartBitRange}},
+        {"int start bit negative",
+         {{{R_Position, "1"}, {R_Bit, "-1"}, {R_NumBits, "1"}}},
+         {},
+         {1, TextId::SnmpReadStartBitRange}},
+        {"int start bit past the 16-bit field",
+         {{{R_Bit, "65536"}}},
+         {},
+         {1, TextId::SnmpReadStartBitRange}},
+        {"int start bit not a number",
+         {{{R_Bit, "three"}}},
+         {},
+         {1, TextId::SnmpReadStartBitRange}},
+        {"write int start bit 9", {}, {{{W_Bit, "9"}}}, {1, TextId::SnmpWriteStartBitRange}},
         {"string with 17 bytes",
          {{{R_Type, "String"}, {R_NumBits, "17"}}},
          {},
@@ -136,6 +173,15 @@ TEST(SnmpCheckTest, FindsTheFirstFaultInTableOrder) {
          {{{R_Position, "1024"}, {R_NumBits, "1"}}},
          {},
          {1, TextId::SnmpReadPositionRange}},
+        {"position with blanks around",
+         {{{R_Position, " 1016 "}, {R_Type, "String"}, {R_NumBits, "8"}}},
+         {},
+         pass},
+        {"position 0 written 000", {{{R_Position, "000"}}}, {}, pass},
+        {"position past the 16-bit field",
+         {{{R_Position, "65536"}}},
+         {},
+         {1, TextId::SnmpReadPositionRange}},
         {"position not an integer",
          {{{R_Position, "ten"}}},
          {},
@@ -155,7 +201,25 @@ TEST(SnmpCheckTest, FindsTheFirstFaultInTableOrder) {
 
         // The timer.
         {"no timer, no time", {{{R_OnTimer, "N"}, {R_Time, ""}}}, {}, pass},
-        {"no timer, bad time", {{{R_OnTimer, "N"}, {R_Time, "abc"}}}, {}, pass},
+        {"no timer, time 0", {{{R_OnTimer, "N"}, {R_Time, "0"}}}, {}, pass},
+        {"no timer, time with blanks", {{{R_OnTimer, "N"}, {R_Time, " 5000 "}}}, {}, pass},
+        {"no timer, bad time",
+         {{{R_OnTimer, "N"}, {R_Time, "abc"}}},
+         {},
+         {1, TextId::SnmpReadTimeUnusedRange}},
+        {"no timer, negative time",
+         {{{R_OnTimer, "N"}, {R_Time, "-1"}}},
+         {},
+         {1, TextId::SnmpReadTimeUnusedRange}},
+        {"no timer, time past the 32-bit field",
+         {{{R_OnTimer, "yes"}, {R_Time, "4294967297"}}},
+         {},
+         {1, TextId::SnmpReadTimeUnusedRange}},
+        {"timer with time past the 32-bit field",
+         {{{R_OnTimer, "Y"}, {R_Time, "4294967297"}}},
+         {},
+         {1, TextId::SnmpReadTimeRange}},
+        {"timer with time in blanks", {{{R_OnTimer, "Y"}, {R_Time, " 1 "}}}, {}, pass},
         {"timer with time 0",
          {{{R_OnTimer, "Y"}, {R_Time, "0"}}},
          {},
@@ -189,6 +253,23 @@ TEST(SnmpCheckTest, FindsTheFirstFaultInTableOrder) {
          {},
          {1, TextId::SnmpReadCommunityInvalid}},
         {"community of 15 letters", {{{R_CommunityName, "PublicCommunity"}}}, {}, pass},
+        {"community of 16 letters",
+         {{{R_CommunityName, "PublicCommunityX"}}},
+         {},
+         {1, TextId::SnmpReadCommunityTooLong}},
+        {"write community of 300 letters",
+         {},
+         {{{W_CommunityName, std::string(300, 'p')}}},
+         {1, TextId::SnmpWriteCommunityTooLong}},
+        {"description of 15 letters", {{{R_Description, "temperature1234"}}}, {}, pass},
+        {"description of 16 letters",
+         {{{R_Description, "temperature12345"}}},
+         {},
+         {1, TextId::SnmpReadDescriptionTooLong}},
+        {"write description of 20 letters",
+         {},
+         {{{W_Description, "setpointsetpoint1234"}}},
+         {1, TextId::SnmpWriteDescriptionTooLong}},
         {"write community with a blank",
          {},
          {{{W_CommunityName, "my public"}}},
@@ -282,6 +363,18 @@ TEST(SnmpCheckTest, FindsTheFirstFaultInTableOrder) {
         {"read start bit blank", {{{R_Bit, " "}}}, {}, {1, TextId::SnmpReadStartBitMissing}},
         {"write position empty", {}, {{{W_Position, ""}}}, {1, TextId::SnmpWritePositionMissing}},
         {"write start bit empty", {}, {{{W_Bit, " "}}}, {1, TextId::SnmpWriteStartBitMissing}},
+        {"conversion in any case with blanks around",
+         {{{R_Conversion, " float / 10 "}}},
+         {{{W_Conversion, "FLOAT * 100"}}},
+         pass},
+        {"conversion not in the list",
+         {{{R_Conversion, "foo"}}},
+         {},
+         {1, TextId::SnmpReadConversionUnknown}},
+        {"write conversion without its blanks",
+         {},
+         {{{W_Conversion, "Float/10"}}},
+         {1, TextId::SnmpWriteConversionUnknown}},
         {"read conversion empty",
          {{{R_Conversion, ""}}},
          {},
@@ -298,6 +391,18 @@ TEST(SnmpCheckTest, FindsTheFirstFaultInTableOrder) {
         {"IP address 10.0.0.1", {{{R_IPAddress, "10.0.0.1"}}}, {}, pass},
 
         // The order of the checks within a row.
+        {"community length before type",
+         {{{R_CommunityName, "abcdefghijklmnop"}, {R_Type, ""}}},
+         {},
+         {1, TextId::SnmpReadCommunityTooLong}},
+        {"type list before time",
+         {{{R_Type, "Float"}, {R_OnTimer, "Y"}}},
+         {},
+         {1, TextId::SnmpReadTypeUnknown}},
+        {"description length before IP address",
+         {{{R_Description, "abcdefghijklmnop"}, {R_IPAddress, ""}}},
+         {},
+         {1, TextId::SnmpReadDescriptionTooLong}},
         {"community before type",
          {{{R_CommunityName, "a b"}, {R_Type, ""}}},
          {},
@@ -343,6 +448,15 @@ TEST(SnmpCheckTest, FindsTheFirstFaultInTableOrder) {
         {"rows after an empty community name",
          {{}, {{R_CommunityName, " "}}, {{R_Type, ""}}, {{R_Description, "rd1"}}},
          {{{W_CommunityName, ""}}, {{W_Type, ""}}},
+         {2, TextId::SnmpReadRowsAfterEmpty, "2"}},
+        {"write rows after an empty community name",
+         {},
+         {{}, {}, {{W_CommunityName, ""}, {W_Type, ""}}, {{W_Enable, "N"}}},
+         {3, TextId::SnmpWriteRowsAfterEmpty, "1"}},
+        {"an empty community name ending the table", {{}, {{R_CommunityName, ""}}}, {}, pass},
+        {"enable yes is not set",
+         {{{R_Enable, "yes"}, {R_Type, ""}}},
+         {{{W_Enable, "Y "}, {W_Conversion, "foo"}}},
          pass},
         {"fault on read row 5",
          {{}, {}, {}, {}, {{R_Conversion, ""}}},
@@ -374,6 +488,51 @@ TEST(SnmpCheckTest, FindsTheFirstFaultInTableOrder) {
                       std::make_tuple(c.expected.row, *c.expected.entry, c.expected.suffix));
         }
     }
+}
+
+// One fault per faulty row, each grid's rows after its first empty Community Name, then the
+// faults of the whole table; the editor shows the first of them.
+TEST(SnmpCheckTest, FindsEveryFaultInOnePass) {
+    RowStore read = makeSnmpGrid(false);
+    RowStore write = makeSnmpGrid(true);
+    fill(read, {{{R_Description, "same"}},
+                {{R_Type, ""}, {R_Conversion, "foo"}},
+                {{R_Conversion, "foo"}, {R_Description, "other"}},
+                {{R_Description, "countin"}},
+                {{R_CommunityName, ""}},
+                {},
+                {{R_Type, ""}}});
+    fill(write, {{{W_Description, "same"}},
+                 {{W_NumBits, "33"}},
+                 {{W_Enable, "N"}, {W_Type, ""}},
+                 {{W_Description, "other"}}});
+    using Found = std::tuple<SnmpGrid, int, TextId, std::string>;
+    const auto faultsOf = [](const RowStore& r, const RowStore& w) {
+        std::vector<Found> found;
+        for (const SnmpTableFault& f : findSnmpTableFaults(r, w))
+            found.emplace_back(f.grid, f.fault.row, f.fault.entry, f.fault.suffix);
+        return found;
+    };
+    // Read row 3's description is not counted: its row has a fault of its own.
+    const std::vector<Found> expected = {
+        {SnmpGrid::Read, 2, TextId::SnmpReadTypeMissing, ""},
+        {SnmpGrid::Read, 3, TextId::SnmpReadConversionUnknown, ""},
+        {SnmpGrid::Read, 4, TextId::SnmpReadDescriptionMibName, "countin"},
+        {SnmpGrid::Read, 5, TextId::SnmpReadRowsAfterEmpty, "2"},
+        {SnmpGrid::Write, 2, TextId::SnmpWriteBitsRange, ""},
+        {SnmpGrid::Both, 0, TextId::DescriptionsNotDistinct, ""},
+    };
+    EXPECT_EQ(faultsOf(read, write), expected);
+    const std::optional<TableFault> first = checkSnmpTables(read, write);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(std::tie(first->row, first->entry), std::make_tuple(2, TextId::SnmpReadTypeMissing));
+
+    // Disabled rows and distinct descriptions leave the rows after the table's end.
+    write.setCell(1, W_Description, "third");
+    write.setCell(2, W_NumBits, "32");
+    for (int r = 2; r <= 7; ++r) read.setCell(r, R_Enable, "N");
+    EXPECT_EQ(faultsOf(read, write),
+              (std::vector<Found>{{SnmpGrid::Read, 5, TextId::SnmpReadRowsAfterEmpty, "2"}}));
 }
 
 TEST(SnmpCheckTest, NamesAndDescriptionsTakeOnlyLettersAndDigits) {

@@ -102,6 +102,8 @@ TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
         1350, 1351, 1352, 1353, 1354, 1355, // device update
         1370,                               // update check
         2087, 2088,                         // SNMP descriptions the MIB module uses
+        2140, 2141, 2142, 2143, 2144, 2145, // SNMP values the image or the MIB would change
+        2146, 2147, 2148, 2149, 2150, 2151, 2152,
     }; // 1492-1517 (the exchange area) and 1520-1583 (point lists, pasting in the grids) are left
        // out of their blocks below
     const std::vector<std::pair<int, int>> blocks = {

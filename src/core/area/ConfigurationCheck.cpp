@@ -17,37 +17,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // ---- The editors' own checks --------------------------------------------------------------
-// The BACnet table's check finds every fault itself. The other check routines stop at their
-// first fault; every fault is found here by running them again and again: a row found faulty
-// is disabled (an SNMP row), and a parameter is checked alone among defaults. Only this block
-// knows the routines' names.
+// Both tables' checks find every fault themselves. The parameters' check stops at its first
+// fault; every fault is found here by checking each parameter alone among defaults. Only this
+// block knows the routines' names.
 
-using TableCheck = std::function<std::optional<TableFault>(const RowStore&, const RowStore&)>;
-
-std::optional<TableFault> checkSnmp(const RowStore& read, const RowStore& write) {
-    return checkSnmpTables(read, write);
-}
 std::optional<TextId> checkParameters(const CommunicationSettings& record) {
     return findCommunicationFault(record);
 }
-
-// The faulty rows of `grid` (checked as one half of the tables, the other half `other`), in
-// order; `neutralise` makes a row pass. Stops at a fault of the whole table (row 0).
-std::vector<TableFault> rowFaults(RowStore& grid, const RowStore& other, bool gridIsRead,
-                                  const TableCheck& check,
-                                  const std::function<void(RowStore&, int)>& neutralise) {
-    std::vector<TableFault> faults;
-    for (;;) {
-        const std::optional<TableFault> f = gridIsRead ? check(grid, other) : check(other, grid);
-        if (!f || f->row <= 0 || f->row > grid.lastDataRow()) break;
-        faults.push_back(*f);
-        neutralise(grid, f->row);
-    }
-    return faults;
-}
-
-void disableSnmpRow(RowStore& grid, int r) { grid.setCell(r, snmp::R_Enable, "N"); }
-static_assert(int{snmp::R_Enable} == int{snmp::W_Enable});
 
 // Each checked parameter alone among the defaults, in the order the editor checks them.
 std::vector<TextId> parameterFaults(const CommunicationSettings& stored) {
@@ -195,19 +171,13 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
         }
     }
 
-    // The SNMP table likewise; equal descriptions are a fault of the whole table.
-    {
-        RowStore read = tables.snmpRead, write = tables.snmpWrite;
-        const RowStore none = makeSnmpGrid(true); // no Community Name: no rows
-        const TableCheck rows = checkSnmp;
-        for (const TableFault& f : rowFaults(read, none, true, rows, disableSnmpRow))
-            out.push_back({kSnmpTableFileName, snmp::kReadSection, f.row, Level::Error,
-                           tableFaultMessage(f, texts)});
-        for (const TableFault& f : rowFaults(write, read, false, rows, disableSnmpRow))
-            out.push_back({kSnmpTableFileName, snmp::kWriteSection, f.row, Level::Error,
-                           tableFaultMessage(f, texts)});
-        if (const std::optional<TableFault> f = checkSnmp(read, write))
-            out.push_back({kSnmpTableFileName, "", 0, Level::Error, tableFaultMessage(*f, texts)});
+    // The SNMP table: every fault in one pass, equal descriptions a fault of the whole table.
+    for (const SnmpTableFault& f : findSnmpTableFaults(tables.snmpRead, tables.snmpWrite)) {
+        const char* section = f.grid == SnmpGrid::Read    ? snmp::kReadSection
+                              : f.grid == SnmpGrid::Write ? snmp::kWriteSection
+                                                          : "";
+        out.push_back({kSnmpTableFileName, section, f.fault.row, Level::Error,
+                       tableFaultMessage(f.fault, texts)});
     }
 
     const AreaModel model = AreaModel::build(tables.grids());

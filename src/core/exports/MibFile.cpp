@@ -3,6 +3,7 @@
 #include "core/common/Text.h"
 #include "core/common/Xml.h"
 #include "core/product/ProductTypes.h"
+#include "core/tables/CellReading.h"
 #include "core/tables/SnmpTable.h"
 
 #include <array>
@@ -11,8 +12,6 @@
 namespace lintara::exports {
 
 namespace {
-
-bool isYes(std::string_view text) { return toUpperAscii(text) == "Y"; }
 
 // The object line of one point: item `n` of its buffer.
 std::string objectLine(const MibPoint& p, std::size_t n, std::string_view defaultName,
@@ -49,7 +48,8 @@ MibPoints readMibPoints(const std::filesystem::path& snmpTableFile) {
         for (pugi::xml_node node : sections[s].children()) {
             if (node.type() != pugi::node_element) continue;
             ++row;
-            if (!isYes(node.attribute(snmp::attributeName(snmp::R_Enable)).value())) continue;
+            if (!cell::ticked(node.attribute(snmp::attributeName(snmp::R_Enable)).value()))
+                continue;
             const auto fail = [&](const std::string& why) {
                 out.outcome =
                     Outcome::failure(inputFault(snmpTableFile) + "row " + std::to_string(row) +
@@ -71,6 +71,10 @@ MibPoints readMibPoints(const std::filesystem::path& snmpTableFile) {
                     return fail(
                         "has the description \"" + std::string(p.description) +
                         "\", which is no name: letters and digits only, the first a small letter.");
+                // The image keeps the first 16 bytes, the device would answer to those.
+                if (p.description.size() > std::size_t{snmp::kNameLength})
+                    return fail("has the description \"" + p.description + "\", longer than the " +
+                                std::to_string(snmp::kNameLength) + " characters a name may have.");
                 if (isMibModuleName(p.description))
                     return fail("has the description \"" + p.description +
                                 "\", a name the MIB module defines itself.");

@@ -28,7 +28,8 @@ inline constexpr std::size_t kMibMaxPoints = 256; // per direction, as the image
 
 // The enabled rows of SNMP_Trap.xml in file order. A missing file is no fault and gives no
 // points. A description that would break the module (not a letter-and-digit name starting with a
-// small letter, a name the module defines itself, one already used) fails with a message.
+// small letter, longer than the image keeps, a name the module defines itself, one already used)
+// fails with a message.
 MibPoints readMibPoints(const std::filesystem::path& snmpTableFile);
 
 std::vector<std::string> mibLines(const std::vector<MibPoint>& read,

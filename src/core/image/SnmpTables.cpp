@@ -5,6 +5,7 @@
 #include "core/common/Xml.h"
 #include "core/image/ImageBytes.h"
 #include "core/image/ImageLayout.h"
+#include "core/tables/CellReading.h"
 #include "core/tables/SnmpColumns.h"
 #include "core/tables/RowOperations.h"
 
@@ -84,21 +85,16 @@ RowAttributes attributesOf(pugi::xml_node row) {
     return a;
 }
 
-// "Y" in any letter case.
-bool isYes(std::string_view text) { return text.size() == 1 && (text[0] == 'Y' || text[0] == 'y'); }
-
-// The place of the text in the Conversion list, in any letter case; 0, "None", for any other.
+// The place of the text in the Conversion list; 0, "None", for any other.
 std::uint8_t conversionCode(std::string_view text) {
-    const std::string_view word = trimView(text);
     for (std::size_t k = 1; k < snmp::kConversions.size(); ++k)
-        if (equalsIgnoreCaseAscii(word, snmp::kConversions[k])) return static_cast<std::uint8_t>(k);
+        if (cell::isItem(text, snmp::kConversions[k])) return static_cast<std::uint8_t>(k);
     return 0;
 }
 
 std::int64_t integerOr(std::string_view text, std::int64_t fallback) {
-    return parseInteger(text).value_or(fallback);
+    return cell::integer(text).value_or(fallback);
 }
-
 // What read and write points share.
 void fillCommon(SnmpRecord& r, const RowAttributes& a) {
     putText(r.community.data(), r.community.size(), a.community);
@@ -161,13 +157,13 @@ Outcome SnmpTables::readSnmpObjects(const std::filesystem::path& file, Parameter
     for (pugi::xml_node node = readSection.first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element) continue;
         const RowAttributes a = attributesOf(node);
-        if (!isYes(a.enable)) continue;
+        if (!cell::ticked(a.enable)) continue;
         if (readCount_ == kSlots) return Outcome::failure(tooMany(file, "SNMP Read"));
         SnmpRecord& r = read_[readCount_++];
         fillCommon(r, a);
-        if (isYes(a.onChange)) r.flags |= kOnChange;
-        if (isYes(a.onCommand)) r.flags |= kOnCommand;
-        if (isYes(a.onTimer)) r.flags |= kOnTimer;
+        if (cell::ticked(a.onChange)) r.flags |= kOnChange;
+        if (cell::ticked(a.onCommand)) r.flags |= kOnCommand;
+        if (cell::ticked(a.onTimer)) r.flags |= kOnTimer;
         r.time = static_cast<std::uint32_t>(integerOr(a.time, 0));
         // A faulty address is taken as far as it goes; the table's check reports it.
         const Ipv4Address ip = parseIpv4(a.ipAddress);
@@ -177,7 +173,7 @@ Outcome SnmpTables::readSnmpObjects(const std::filesystem::path& file, Parameter
     for (pugi::xml_node node = writeSection.first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element) continue;
         const RowAttributes a = attributesOf(node);
-        if (!isYes(a.enable)) continue;
+        if (!cell::ticked(a.enable)) continue;
         if (writeCount_ == kSlots) return Outcome::failure(tooMany(file, "SNMP Write"));
         fillCommon(write_[writeCount_++], a);
     }

@@ -443,6 +443,24 @@ constexpr DefaultText kTexts[] = {
     {2108, "the object name is not unique within the device; it is also the name of "},
     // Writing an output: the configuration check's errors keep it from being written
     {2300, "The configuration has errors, so nothing was written. Mend them and try again:"},
+    // SNMP Set Access dialog: values the image or the MIB file would cut, wrap or read otherwise
+    {2140, "!! [SNMP Read] Community Name must have at most 15 characters"},
+    {2141, "!! [SNMP Write] Community Name must have at most 15 characters"},
+    {2142, "!! [SNMP Read] Description must have at most 15 characters"},
+    {2143, "!! [SNMP Write] Description must have at most 15 characters"},
+    {2144, "!! [SNMP Read] Type must be Int or String"},
+    {2145, "!! [SNMP Write] Type must be Int or String"},
+    {2146, "!! [SNMP Read] Conversion must be one of its list: None, Float, Float * 10, "
+           "Float * 100, Float / 10, Float / 100"},
+    {2147, "!! [SNMP Write] Conversion must be one of its list: None, Float, Float * 10, "
+           "Float * 100, Float / 10, Float / 100"},
+    {2148, "!! [SNMP Read] Start Bit must be between 0 and 7"},
+    {2149, "!! [SNMP Write] Start Bit must be between 0 and 7"},
+    {2150, "!! [SNMP Read] Time must be empty or between 0 and 1000000000 ms"},
+    {2151, "!! [SNMP Read] Community Name is empty, which ends the table; filled rows after it "
+           "are neither checked nor saved: "},
+    {2152, "!! [SNMP Write] Community Name is empty, which ends the table; filled rows after it "
+           "are neither checked nor saved: "},
 };
 
 constexpr bool entriesAscendingAndInRange() {

@@ -473,6 +473,21 @@ enum class TextId : int {
 
     // Writing an output: the configuration check's errors keep it from being written
     OutputRefusedByCheck = 2300,
+
+    // SNMP Set Access dialog: values the image or the MIB file would cut, wrap or read otherwise
+    SnmpReadCommunityTooLong = 2140,
+    SnmpWriteCommunityTooLong = 2141,
+    SnmpReadDescriptionTooLong = 2142,
+    SnmpWriteDescriptionTooLong = 2143,
+    SnmpReadTypeUnknown = 2144,
+    SnmpWriteTypeUnknown = 2145,
+    SnmpReadConversionUnknown = 2146,
+    SnmpWriteConversionUnknown = 2147,
+    SnmpReadStartBitRange = 2148,
+    SnmpWriteStartBitRange = 2149,
+    SnmpReadTimeUnusedRange = 2150,
+    SnmpReadRowsAfterEmpty = 2151,
+    SnmpWriteRowsAfterEmpty = 2152,
 };
 
 // The entry's number, for where one is stored or compared with a file's.

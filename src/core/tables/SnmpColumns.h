@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tables/BacnetColumns.h"
+#include "core/tables/CellReading.h"
 #include "core/tables/ColumnDescriptor.h"
 
 #include <array>
@@ -50,11 +51,12 @@ inline constexpr int kNameLength = 15; // community names and descriptions
 inline constexpr std::array<const char*, 6> kConversions = {
     "None", "Float", "Float * 10", "Float * 100", "Float / 10", "Float / 100"};
 
-// A point's Type: "Int" (in any case) counts bits, anything else ("String") counts bytes.
-constexpr bool isIntegerType(std::string_view type) {
-    return type.size() == 3 && (type[0] | 0x20) == 'i' && (type[1] | 0x20) == 'n' &&
-           (type[2] | 0x20) == 't';
-}
+inline constexpr const char* kIntType = "Int";
+inline constexpr const char* kStringType = "String";
+
+// A point's Type: "Int" (blanks around it ignored, in any case) counts bits, anything else
+// ("String") counts bytes.
+inline bool isIntegerType(std::string_view type) { return cell::isItem(type, kIntType); }
 
 // List items: "Public" and "Private", "Int" and "String", the conversions.
 std::vector<std::string> communityItems();

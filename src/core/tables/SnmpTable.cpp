@@ -3,10 +3,12 @@
 
 #include "core/common/AtomicFile.h"
 #include "core/common/Text.h"
+#include "core/tables/CellReading.h"
 #include "core/tables/MibNames.h"
 #include "core/tables/RowOperations.h"
 #include "core/tables/TableFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -35,8 +37,6 @@ void resetGrid(RowStore& grid) {
     for (int r = 1; r <= grid.lastDataRow(); ++r) grid.setCell(r, kEnable, "Y");
 }
 
-bool isSet(std::string_view flag) { return toUpperAscii(flag) == "Y"; }
-
 // Where a grid keeps the checked values, and the entries of its faults. The read grid alone has
 // On Timer, Time and IP Address; the write grid leaves their columns kNone and their entries out.
 constexpr int kNone = -1;
@@ -46,6 +46,9 @@ struct GridRules {
     TextId communityEntry, typeEntry, timeEntry{}, positionEntry, bitEntry, stringBitEntry,
         intBitsEntry, stringBytesEntry, descriptionEntry, ipEntry{}, conversionEntry;
     TextId positionRangeEntry, areaEndEntry; // the point must lie inside the exchange area
+    // What the image and the MIB would cut, wrap or read otherwise.
+    TextId communityLengthEntry, typeItemEntry, bitRangeEntry, descriptionLengthEntry,
+        conversionItemEntry, unusedTimeEntry{}, rowsAfterEndEntry;
 };
 constexpr GridRules kReadRules = {
     .communityName = snmp::R_CommunityName,
@@ -71,6 +74,13 @@ constexpr GridRules kReadRules = {
     .conversionEntry = TextId::SnmpReadConversionMissing,
     .positionRangeEntry = TextId::SnmpReadPositionRange,
     .areaEndEntry = TextId::SnmpReadPastAreaEnd,
+    .communityLengthEntry = TextId::SnmpReadCommunityTooLong,
+    .typeItemEntry = TextId::SnmpReadTypeUnknown,
+    .bitRangeEntry = TextId::SnmpReadStartBitRange,
+    .descriptionLengthEntry = TextId::SnmpReadDescriptionTooLong,
+    .conversionItemEntry = TextId::SnmpReadConversionUnknown,
+    .unusedTimeEntry = TextId::SnmpReadTimeUnusedRange,
+    .rowsAfterEndEntry = TextId::SnmpReadRowsAfterEmpty,
 };
 constexpr GridRules kWriteRules = {
     .communityName = snmp::W_CommunityName,
@@ -91,40 +101,63 @@ constexpr GridRules kWriteRules = {
     .conversionEntry = TextId::SnmpWriteConversionMissing,
     .positionRangeEntry = TextId::SnmpWritePositionRange,
     .areaEndEntry = TextId::SnmpWritePastAreaEnd,
+    .communityLengthEntry = TextId::SnmpWriteCommunityTooLong,
+    .typeItemEntry = TextId::SnmpWriteTypeUnknown,
+    .bitRangeEntry = TextId::SnmpWriteStartBitRange,
+    .descriptionLengthEntry = TextId::SnmpWriteDescriptionTooLong,
+    .conversionItemEntry = TextId::SnmpWriteConversionUnknown,
+    .rowsAfterEndEntry = TextId::SnmpWriteRowsAfterEmpty,
 };
 
-bool inRange(const std::string& text, std::int64_t low, std::int64_t high) {
-    const std::int64_t n = parseInteger(text).value_or(-1);
+bool inRange(std::string_view text, std::int64_t low, std::int64_t high) {
+    const std::int64_t n = cell::integer(text).value_or(-1);
     return n >= low && n <= high;
 }
 
-// Checks an enabled row; its description is gathered for the uniqueness rule.
-std::optional<TextId> checkRow(const RowStore& grid, int r, const GridRules& g,
-                               std::vector<std::string>& descriptions) {
-    const auto cell = [&](int column) -> const std::string& { return grid.cell(r, column); };
-    if (!isValidCommunityName(cell(g.communityName))) return g.communityEntry;
-    if (trimView(cell(g.type)).empty()) return g.typeEntry;
-    const bool integerPoint = snmp::isIntegerType(cell(g.type));
-    if (g.onTimer != kNone && isSet(cell(g.onTimer)) && !inRange(cell(g.time), 1, kMaxTime))
-        return g.timeEntry;
-    if (trimView(cell(g.position)).empty()) return g.positionEntry;
-    const std::string_view bit = trimView(cell(g.bit));
-    if (bit.empty()) return g.bitEntry;
-    if (!integerPoint && bit != "0") return g.stringBitEntry;
+bool isConversion(std::string_view text) {
+    for (const char* item : snmp::kConversions)
+        if (cell::isItem(text, item)) return true;
+    return false;
+}
+
+// The first fault of an enabled row. The image keeps names in 16 bytes with room for their end
+// and its numbers in 16- and 32-bit fields: whatever would not fit is refused here.
+std::optional<TextId> checkRow(const RowStore& grid, int r, const GridRules& g) {
+    const auto at = [&](int column) -> const std::string& { return grid.cell(r, column); };
+    if (!isValidCommunityName(at(g.communityName))) return g.communityEntry;
+    if (at(g.communityName).size() > std::size_t{snmp::kNameLength}) return g.communityLengthEntry;
+    if (trimView(at(g.type)).empty()) return g.typeEntry;
+    if (!cell::isItem(at(g.type), snmp::kIntType) && !cell::isItem(at(g.type), snmp::kStringType))
+        return g.typeItemEntry;
+    const bool integerPoint = snmp::isIntegerType(at(g.type));
+    if (g.onTimer != kNone) {
+        if (cell::ticked(at(g.onTimer))) {
+            if (!inRange(at(g.time), 1, kMaxTime)) return g.timeEntry;
+        } else if (!trimView(at(g.time)).empty() && !inRange(at(g.time), 0, kMaxTime)) {
+            return g.unusedTimeEntry; // still stored in the image
+        }
+    }
+    if (trimView(at(g.position)).empty()) return g.positionEntry;
+    const std::string_view bitText = trimView(at(g.bit));
+    if (bitText.empty()) return g.bitEntry;
+    const std::int64_t bit = cell::integer(bitText).value_or(-1);
+    if (!integerPoint && bit != 0) return g.stringBitEntry;
+    if (bit < 0 || bit > 7) return g.bitRangeEntry;
     // Bits of an integer point, bytes of a string.
-    if (!inRange(cell(g.numBits), 1, integerPoint ? 32 : 16))
+    if (!inRange(at(g.numBits), 1, integerPoint ? 32 : 16))
         return integerPoint ? g.intBitsEntry : g.stringBytesEntry;
     // The image would make the converter read or write past the end of its area.
-    const std::int64_t position = parseInteger(trimView(cell(g.position))).value_or(-1);
+    const std::int64_t position = cell::integer(at(g.position)).value_or(-1);
     if (position < 0 || position >= bacnet::kAreaSize) return g.positionRangeEntry;
-    const std::int64_t firstBit = position * 8 + parseInteger(bit).value_or(0);
-    const std::int64_t size = parseInteger(cell(g.numBits)).value_or(0); // in range, checked above
+    const std::int64_t firstBit = position * 8 + bit;
+    const std::int64_t size = cell::integer(at(g.numBits)).value_or(0); // checked above
     if (firstBit + (integerPoint ? size : size * 8) > std::int64_t{bacnet::kAreaSize} * 8)
         return g.areaEndEntry;
-    if (!isValidPointDescription(cell(g.description))) return g.descriptionEntry;
-    descriptions.push_back(cell(g.description));
-    if (g.ipAddress != kNone && !parseIpv4(cell(g.ipAddress)).valid) return g.ipEntry;
-    if (trimView(cell(g.conversion)).empty()) return g.conversionEntry;
+    if (!isValidPointDescription(at(g.description))) return g.descriptionEntry;
+    if (at(g.description).size() > std::size_t{snmp::kNameLength}) return g.descriptionLengthEntry;
+    if (g.ipAddress != kNone && !parseIpv4(at(g.ipAddress)).valid) return g.ipEntry;
+    if (trimView(at(g.conversion)).empty()) return g.conversionEntry;
+    if (!isConversion(at(g.conversion))) return g.conversionItemEntry;
     return std::nullopt;
 }
 
@@ -167,7 +200,8 @@ void deleteSnmpRow(RowStore& grid, int r) {
 void numberEnabledRows(RowStore& grid) {
     int n = 1;
     for (int r = 1; r <= grid.lastDataRow(); ++r)
-        grid.setCell(r, 0, isSet(grid.cell(r, kEnable)) ? std::to_string(n++) : std::string());
+        grid.setCell(r, 0,
+                     cell::ticked(grid.cell(r, kEnable)) ? std::to_string(n++) : std::string());
 }
 
 bool isValidCommunityName(std::string_view text) {
@@ -184,28 +218,48 @@ bool isValidPointDescription(std::string_view text) {
     return text.front() >= 'a' && text.front() <= 'z' && isValidCommunityName(text);
 }
 
-std::optional<TableFault> checkSnmpTables(const RowStore& read, const RowStore& write) {
-    std::vector<std::string> descriptions;
-    for (const auto& [grid, rules] :
-         {std::pair{&read, &kReadRules}, std::pair{&write, &kWriteRules}}) {
+std::vector<SnmpTableFault> findSnmpTableFaults(const RowStore& read, const RowStore& write) {
+    std::vector<SnmpTableFault> faults;
+    std::vector<std::string_view> descriptions;
+    for (const SnmpGrid where : {SnmpGrid::Read, SnmpGrid::Write}) {
+        const RowStore* grid = where == SnmpGrid::Read ? &read : &write;
+        const GridRules* rules = where == SnmpGrid::Read ? &kReadRules : &kWriteRules;
+        const auto add = [&](int row, TextId entry, std::string suffix) {
+            faults.push_back({where, {row, entry, std::move(suffix), kSnmpRowFaultPrefixEntry}});
+        };
         const int rows = tablefile::usedRows(*grid, rules->communityName);
         for (int r = 1; r <= rows; ++r) {
-            if (!isSet(grid->cell(r, kEnable))) continue;
-            if (const std::optional<TextId> entry = checkRow(*grid, r, *rules, descriptions))
-                return TableFault{r, *entry, {}, kSnmpRowFaultPrefixEntry};
+            if (!cell::ticked(grid->cell(r, kEnable))) continue;
+            if (const std::optional<TextId> entry = checkRow(*grid, r, *rules)) {
+                add(r, *entry, {});
+                continue;
+            }
             // The MIB names the point's object by its description.
             const std::string& description = grid->cell(r, rules->description);
-            if (isMibModuleName(description))
-                return TableFault{r, grid == &read ? kReadModuleNameEntry : kWriteModuleNameEntry,
-                                  description, kSnmpRowFaultPrefixEntry};
+            if (isMibModuleName(description)) {
+                add(r, where == SnmpGrid::Read ? kReadModuleNameEntry : kWriteModuleNameEntry,
+                    description);
+                continue;
+            }
+            descriptions.push_back(description);
         }
+        // Saving would lose the rows after the end, which the image and the MIB would take.
+        if (const std::optional<tablefile::RowGap> gap =
+                tablefile::findRowGap(*grid, rules->communityName))
+            add(gap->emptyRow, rules->rowsAfterEndEntry, std::to_string(gap->filledRows));
     }
     // The MIB names its objects by description, so two equal ones cannot both be exported.
-    for (std::size_t i = 0; i < descriptions.size(); ++i)
-        for (std::size_t j = i + 1; j < descriptions.size(); ++j)
-            if (descriptions[i] == descriptions[j])
-                return TableFault{0, TextId::DescriptionsNotDistinct, {}, kSnmpRowFaultPrefixEntry};
-    return std::nullopt;
+    std::sort(descriptions.begin(), descriptions.end());
+    if (std::adjacent_find(descriptions.begin(), descriptions.end()) != descriptions.end())
+        faults.push_back(
+            {SnmpGrid::Both, {0, TextId::DescriptionsNotDistinct, {}, kSnmpRowFaultPrefixEntry}});
+    return faults;
+}
+
+std::optional<TableFault> checkSnmpTables(const RowStore& read, const RowStore& write) {
+    std::vector<SnmpTableFault> faults = findSnmpTableFaults(read, write);
+    if (faults.empty()) return std::nullopt;
+    return std::move(faults.front().fault);
 }
 
 std::string snmpTableXml(const RowStore& read, const RowStore& write) {

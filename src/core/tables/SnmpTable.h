@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lintara {
 
@@ -42,8 +43,19 @@ bool isValidPointDescription(std::string_view text);
 
 inline constexpr TextId kSnmpRowFaultPrefixEntry = TextId::SnmpErrorRow;
 
-// Checks the enabled rows up to the first empty Community Name of each grid, read grid first,
-// then that all their descriptions differ.
+// Where a fault of the SNMP table lies: in one grid, or in the whole table (row 0).
+enum class SnmpGrid { Read, Write, Both };
+struct SnmpTableFault {
+    SnmpGrid grid;
+    TableFault fault;
+};
+
+// Every fault of the tables in one pass: the enabled rows up to the first empty Community Name of
+// each grid, read grid first, the first fault of each row; after a grid's rows, filled rows
+// after its first empty Community Name; last, equal descriptions among the rows without fault.
+std::vector<SnmpTableFault> findSnmpTableFaults(const RowStore& read, const RowStore& write);
+
+// The first of those faults, as the editor shows it.
 std::optional<TableFault> checkSnmpTables(const RowStore& read, const RowStore& write);
 
 // The file: root SNMP_Trap, SNMP_Trap_Read then SNMP_Trap_Write, one row element per table row
