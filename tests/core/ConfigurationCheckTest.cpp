@@ -201,3 +201,51 @@ TEST_F(ConfigurationCheckTest, RefusesSnmpRowsTheOutputsWouldChangeOrLose) {
 
 } // namespace
 } // namespace lintara::area
+
+namespace lintara::area {
+namespace {
+
+// Rows a file holds after its table's last filled key are read by the image (an enabled SNMP
+// row becomes a point without a community, an empty BACnet row moves the numbers of the rows
+// after it), so the check refuses them; a disabled SNMP row is left alone.
+TEST_F(ConfigurationCheckTest, RowsAfterTheLastFilledKeyThatTheImageReadsAreRefused) {
+    TextCatalogue texts;
+    texts.loadEnglishDefaults();
+    struct Case {
+        const char* name;
+        std::string bacnet, snmp;
+        std::vector<std::pair<std::string, int>> errors; // section, row
+    };
+    const std::string valid = bacnetRow("Analog Input", "62", "0", "", "4");
+    const std::string keyless = "<row Enable=\"Y\" Type=\"Int\" Position=\"0\" Bit=\"0\" "
+                                "NumBits=\"8\" Description=\"temp\" Conversion=\"None\"/>";
+    const Case cases[] = {
+        {"an empty BACnet row at the end of the read half",
+         "<BACnet_in_Read>" + valid + "<row Data_Type=\"\"/></BACnet_in_Read><BACnet_in_Write>" +
+             bacnetRow("Analog Out", "62", "8", "", "4") + "</BACnet_in_Write>",
+         "<SNMP_Trap_Read/><SNMP_Trap_Write/>",
+         {{"BACnet_in_Read", 2}}},
+        {"an enabled SNMP row without a community",
+         "<BACnet_in_Read/><BACnet_in_Write/>",
+         "<SNMP_Trap_Read/><SNMP_Trap_Write>" + snmpWriteRow("Y", "0", "temp") + keyless +
+             "</SNMP_Trap_Write>",
+         {{"SNMP_Trap_Write", 2}}},
+        {"a disabled one", "<BACnet_in_Read/><BACnet_in_Write/>",
+         "<SNMP_Trap_Read/><SNMP_Trap_Write>" + snmpWriteRow("N", "0", "temp") +
+             "<row Enable=\"N\" Description=\"off\"/></SNMP_Trap_Write>",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(dir() / "SNMP_BACnet_SetAccess.xml",
+                   "<BACnet_to_Modbus>" + c.bacnet + "</BACnet_to_Modbus>");
+        writeBytes(dir() / "SNMP_Trap.xml", "<SNMP_Trap>" + c.snmp + "</SNMP_Trap>");
+        std::vector<std::pair<std::string, int>> errors;
+        for (const ConfigurationFault& f : checkConfiguration(dir(), texts).faults)
+            if (f.level == Level::Error) errors.emplace_back(f.table, f.row);
+        EXPECT_EQ(errors, c.errors);
+    }
+}
+
+} // namespace
+} // namespace lintara::area

@@ -3,7 +3,9 @@
 #include "core/parameters/CommunicationSettings.h"
 #include "core/projects/ConfigurationFiles.h"
 #include "core/tables/BacnetTable.h"
+#include "core/tables/CellReading.h"
 #include "core/tables/SnmpTable.h"
+#include "core/tables/TableFile.h"
 
 #include <algorithm>
 #include <functional>
@@ -179,6 +181,32 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
         out.push_back({kSnmpTableFileName, section, f.fault.row, Level::Error,
                        tableFaultMessage(f.fault, texts)});
     }
+
+    // Rows a file holds after its tables' last filled key. The editors never write them, but
+    // the image reads them: an enabled SNMP row becomes a point without a community, an empty
+    // BACnet row moves the image's numbers of the rows after it.
+    struct Trailing {
+        const RowStore& grid;
+        int keyColumn, rowsInFile;
+        const char *file, *section;
+        TextId entry;
+        bool enabledOnly;
+    };
+    const Trailing trailing[] = {
+        {tables.bacnetRead, bacnet::DataType, tables.bacnetLoad.rowsInFileRead,
+         kBacnetTableFileName, bacnet::kReadSection, TextId::BacnetReadRowWithoutType, false},
+        {tables.bacnetWrite, bacnet::DataType, tables.bacnetLoad.rowsInFileWrite,
+         kBacnetTableFileName, bacnet::kWriteSection, TextId::BacnetWriteRowWithoutType, false},
+        {tables.snmpRead, snmp::R_CommunityName, tables.snmpLoad.rowsInFileRead,
+         kSnmpTableFileName, snmp::kReadSection, TextId::SnmpReadRowWithoutCommunity, true},
+        {tables.snmpWrite, snmp::W_CommunityName, tables.snmpLoad.rowsInFileWrite,
+         kSnmpTableFileName, snmp::kWriteSection, TextId::SnmpWriteRowWithoutCommunity, true},
+    };
+    static_assert(int{snmp::R_Enable} == int{snmp::W_Enable});
+    for (const Trailing& t : trailing)
+        for (const int r : tablefile::trailingKeylessRows(t.grid, t.keyColumn, t.rowsInFile))
+            if (!t.enabledOnly || cell::ticked(t.grid.cell(r, snmp::R_Enable)))
+                out.push_back({t.file, t.section, r, Level::Error, texts[t.entry]});
 
     const AreaModel model = AreaModel::build(tables.grids());
     for (ConfigurationFault& f : areaFaults(model, texts)) out.push_back(std::move(f));

@@ -383,6 +383,8 @@ LoadedTables loadTables(const std::filesystem::path& confDir) {
     if (!s.load.message.empty()) t.faults.push_back(s.load.message);
     if (!s.malformed.empty()) t.faults.push_back(s.malformed);
     t.droppedSnmpRows = s.droppedRead + s.droppedWrite;
+    t.bacnetLoad = b;
+    t.snmpLoad = s;
     return t;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/language/TextId.h"
 #include "core/tables/RowStore.h"
+#include "core/tables/TableLoadReport.h"
 
 #include <array>
 #include <cstdint>
@@ -124,6 +125,7 @@ struct LoadedTables {
     std::vector<std::string> faults; // files that could not be read or are malformed
     int droppedBacnetRows = 0;       // rows beyond the largest capacity
     int droppedSnmpRows = 0;
+    TableLoadReport bacnetLoad, snmpLoad; // what loading each file found, row counts included
 };
 LoadedTables loadTables(const std::filesystem::path& confDir);
 

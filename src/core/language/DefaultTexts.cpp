@@ -441,8 +441,6 @@ constexpr DefaultText kTexts[] = {
            "row or delete it"},
     // configuration check: warnings on the BACnet objects
     {2108, "the object name is not unique within the device; it is also the name of "},
-    // Writing an output: the configuration check's errors keep it from being written
-    {2300, "The configuration has errors, so nothing was written. Mend them and try again:"},
     // SNMP Set Access dialog: values the image or the MIB file would cut, wrap or read otherwise
     {2140, "!! [SNMP Read] Community Name must have at most 15 characters"},
     {2141, "!! [SNMP Write] Community Name must have at most 15 characters"},
@@ -461,6 +459,15 @@ constexpr DefaultText kTexts[] = {
            "are neither checked nor saved: "},
     {2152, "!! [SNMP Write] Community Name is empty, which ends the table; filled rows after it "
            "are neither checked nor saved: "},
+    // Writing an output: the configuration check's errors keep it from being written
+    {2300, "The configuration has errors, so nothing was written. Mend them and try again:"},
+    // configuration check: rows a file holds after the table's last filled key
+    {2301, "!! [BACnet in Read] The row has no Data Type: give it one or delete the row"},
+    {2302, "!! [BACnet in Write] The row has no Data Type: give it one or delete the row"},
+    {2303, "!! [SNMP Read] The row is enabled but has no Community Name: give it one or delete "
+           "the row"},
+    {2304, "!! [SNMP Write] The row is enabled but has no Community Name: give it one or delete "
+           "the row"},
 };
 
 constexpr bool entriesAscendingAndInRange() {

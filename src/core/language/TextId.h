@@ -471,9 +471,6 @@ enum class TextId : int {
     // configuration check: warnings on the BACnet objects
     BacnetNameNotUnique = 2108,
 
-    // Writing an output: the configuration check's errors keep it from being written
-    OutputRefusedByCheck = 2300,
-
     // SNMP Set Access dialog: values the image or the MIB file would cut, wrap or read otherwise
     SnmpReadCommunityTooLong = 2140,
     SnmpWriteCommunityTooLong = 2141,
@@ -488,6 +485,15 @@ enum class TextId : int {
     SnmpReadTimeUnusedRange = 2150,
     SnmpReadRowsAfterEmpty = 2151,
     SnmpWriteRowsAfterEmpty = 2152,
+
+    // Writing an output: the configuration check's errors keep it from being written
+    OutputRefusedByCheck = 2300,
+
+    // configuration check: rows a file holds after the table's last filled key
+    BacnetReadRowWithoutType = 2301,
+    BacnetWriteRowWithoutType = 2302,
+    SnmpReadRowWithoutCommunity = 2303,
+    SnmpWriteRowWithoutCommunity = 2304,
 };
 
 // The entry's number, for where one is stored or compared with a file's.

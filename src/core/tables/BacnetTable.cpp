@@ -170,6 +170,8 @@ TableLoadReport loadBacnetTable(const std::filesystem::path& file, RowStore& rea
                                         {kWriteSection, write, kAttributes, result.droppedWrite}});
     result.load = std::move(loaded.load);
     result.malformed = std::move(loaded.malformed);
+    if (!loaded.rowsInFile.empty()) result.rowsInFileRead = loaded.rowsInFile.front();
+    if (loaded.rowsInFile.size() > 1) result.rowsInFileWrite = loaded.rowsInFile[1];
     return result;
 }
 

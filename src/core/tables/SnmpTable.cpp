@@ -178,6 +178,8 @@ TableLoadReport loadSnmpTable(const std::filesystem::path& file, RowStore& read,
                {kWriteSection, write, kWriteAttributes, result.droppedWrite}});
     result.load = std::move(loaded.load);
     result.malformed = std::move(loaded.malformed);
+    if (!loaded.rowsInFile.empty()) result.rowsInFileRead = loaded.rowsInFile.front();
+    if (loaded.rowsInFile.size() > 1) result.rowsInFileWrite = loaded.rowsInFile[1];
     numberEnabledRows(read);
     numberEnabledRows(write);
     return result;

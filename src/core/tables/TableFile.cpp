@@ -13,7 +13,7 @@ namespace {
 
 // Returns false with `malformed` set at the first row that lacks a required attribute.
 bool loadSection(const std::filesystem::path& file, pugi::xml_node section,
-                 const SectionTarget& target, std::string& malformed) {
+                 const SectionTarget& target, std::string& malformed, int& rowsInFile) {
     const std::size_t count = target.attributes.size();
     std::vector<const char*> values(count);
     int index = 0;
@@ -41,6 +41,7 @@ bool loadSection(const std::filesystem::path& file, pugi::xml_node section,
                                                    target.attributes[i].name + "\"");
             return false;
         }
+        rowsInFile = index;
         if (index > target.grid.lastDataRow()) {
             ++target.dropped;
             continue;
@@ -105,9 +106,21 @@ TableLoad loadTableFile(const std::filesystem::path& file,
                 malformedMessage(file, std::string("it has no element \"") + target.name + "\"");
             return result;
         }
-        if (!loadSection(file, section, target, result.malformed)) return result;
+        result.rowsInFile.push_back(0);
+        if (!loadSection(file, section, target, result.malformed, result.rowsInFile.back()))
+            return result;
     }
     return result;
+}
+
+std::vector<int> trailingKeylessRows(const RowStore& grid, int keyColumn, int rowsInFile) {
+    const int last = std::min(rowsInFile, grid.lastDataRow());
+    int lastFilled = 0;
+    for (int r = 1; r <= last; ++r)
+        if (!trimView(grid.cell(r, keyColumn)).empty()) lastFilled = r;
+    std::vector<int> rows;
+    for (int r = lastFilled + 1; r <= last; ++r) rows.push_back(r);
+    return rows;
 }
 
 std::string tableXml(const char* rootName, std::initializer_list<SectionSource> sections) {

@@ -37,6 +37,10 @@ struct RowGap {
 };
 std::optional<RowGap> findRowGap(const RowStore& grid, int keyColumn);
 
+// The rows of the first `rowsInFile` data rows that lie after the last one with a filled key:
+// rows a file holds that the editors would not write (the grid's own empty rows lie beyond).
+std::vector<int> trailingKeylessRows(const RowStore& grid, int keyColumn, int rowsInFile);
+
 // The first data cell, row by row, holding a control character, which XML 1.0 files cannot
 // carry: {row, column}.
 std::optional<std::pair<int, int>> findControlCharacter(const RowStore& grid);
@@ -53,6 +57,7 @@ struct SectionTarget {
 struct TableLoad {
     XmlLoad load;          // anything but Loaded: nothing was read
     std::string malformed; // the first missing section or required attribute
+    std::vector<int> rowsInFile; // row elements of each section read, in the sections' order
 };
 // Loads the file and fills the grids from their sections in turn, the i-th child element of a
 // section giving data row i + 1. Loading stops at the first fault; what was read before stays.

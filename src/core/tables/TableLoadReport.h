@@ -12,6 +12,8 @@ struct TableLoadReport {
     std::string malformed; // a missing section or required attribute; names the file and row
     int droppedRead = 0;   // rows in the file beyond the grid's capacity
     int droppedWrite = 0;
+    int rowsInFileRead = 0; // row elements of each section, also those beyond the capacity
+    int rowsInFileWrite = 0;
 };
 
 } // namespace lintara
