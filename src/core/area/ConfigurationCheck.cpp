@@ -20,8 +20,7 @@ namespace fs = std::filesystem;
 // ---- The editors' own checks --------------------------------------------------------------
 // The editors' check routines stop at their first fault. Every fault is found here by running
 // them again and again: a row found faulty is replaced by a harmless one (a BACnet row) or
-// disabled (an SNMP row), and a parameter is checked alone among defaults. Only this block
-// knows the routines' names.
+// disabled (an SNMP row). Only this block knows the routines' names.
 
 using TableCheck = std::function<std::optional<TableFault>(const RowStore&, const RowStore&)>;
 
@@ -30,9 +29,6 @@ std::optional<TableFault> checkBacnet(const RowStore& read, const RowStore& writ
 }
 std::optional<TableFault> checkSnmp(const RowStore& read, const RowStore& write) {
     return checkSnmpTables(read, write);
-}
-std::optional<TextId> checkParameters(const CommunicationSettings& record) {
-    return findCommunicationFault(record);
 }
 
 // The faulty rows of `grid` (checked as one half of the tables, the other half `other`), in
@@ -68,25 +64,6 @@ void neutraliseBacnetRow(RowStore& grid, int r) {
 
 void disableSnmpRow(RowStore& grid, int r) { grid.setCell(r, snmp::R_Enable, "N"); }
 static_assert(int{snmp::R_Enable} == int{snmp::W_Enable});
-
-// Each checked parameter alone among the defaults, in the order the editor checks them.
-std::vector<TextId> parameterFaults(const CommunicationSettings& stored) {
-    std::vector<TextId> entries;
-    for (const pargen::Id id : checkedElements(stored)) {
-        CommunicationSettings alone;
-        alone.bacnetMode = stored.bacnetMode;
-        if (id >= pargen::Gateway1 && id <= pargen::Gateway4)
-            alone.gatewayEnabled = stored.gatewayEnabled;
-        *checkedText(alone, id) = *checkedText(stored, id);
-        if (const std::optional<TextId> e = checkParameters(alone);
-            e && std::find(entries.begin(), entries.end(), *e) == entries.end())
-            entries.push_back(*e);
-    }
-    // Whatever the field-by-field walk missed still shows as the editor's first fault.
-    if (entries.empty())
-        if (const std::optional<TextId> e = checkParameters(stored)) entries.push_back(*e);
-    return entries;
-}
 
 // ---- Assembling the report ------------------------------------------------------------------
 
@@ -139,8 +116,9 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
     if (!settings.load.message.empty()) {
         out.push_back({kCommunicationFileName, "", 0, Level::Error, settings.load.message});
     } else {
-        for (const TextId entry : parameterFaults(settings.record))
-            out.push_back({kCommunicationFileName, "", 0, Level::Error, texts[entry]});
+        for (const ParGenFault& f : findParGenFaults(settings))
+            out.push_back({kCommunicationFileName, "", 0, f.warning ? Level::Warning : Level::Error,
+                           texts[f.entry] + f.detail});
     }
 
     LoadedTables tables = loadTables(confDir);

@@ -428,6 +428,12 @@ constexpr DefaultText kTexts[] = {
     // SNMP Set Access dialog: a description that the MIB module already uses as a name
     {2087, "!! [SNMP Read] Description must not be a name the MIB file defines itself: "},
     {2088, "!! [SNMP Write] Description must not be a name the MIB file defines itself: "},
+    {2180, "The root element is not Par_Gen but: "},
+    {2181, "The stored value is not one of its element's values: "},
+    {2182, "The text is longer than the device holds (characters too many): "},
+    {2183, "The element is missing; the device would take another default than the editor "
+           "shows: "},
+    {2184, "MS/TP Max Master is below the station's own MAC address: "},
 };
 
 constexpr bool entriesAscendingAndInRange() {

@@ -457,6 +457,13 @@ enum class TextId : int {
     // SNMP Set Access dialog: a description that the MIB module already uses as a name
     SnmpReadDescriptionMibName = 2087,
     SnmpWriteDescriptionMibName = 2088,
+
+    // Configuration check: stored communication parameters
+    ParGenRootName = 2180,
+    ParGenValueNotInList = 2181,
+    ParGenTextTooLong = 2182,
+    ParGenElementMissing = 2183,
+    MaxMasterBelowMacAddress = 2184,
 };
 
 // The entry's number, for where one is stored or compared with a file's.
