@@ -137,17 +137,6 @@ pugi::xml_document buildDocument(const CommunicationSettings& record) {
 // Ports that the converter keeps for itself.
 constexpr std::int64_t kReservedPorts[] = {10000, 10001};
 
-// The element's text must be an integer within the element's range.
-bool passes(const CommunicationSettings& r, pargen::Id id) {
-    const pargen::Element& e = pargen::element(id);
-    const std::optional<std::int64_t> n = parseInteger(*checkedText(r, id));
-    if (!n || *n < e.low || *n > e.high) return false;
-    if (id == pargen::UdpPort)
-        for (const std::int64_t reserved : kReservedPorts)
-            if (*n == reserved) return false;
-    return true;
-}
-
 // The address, mask and gateway octets, in the same order and with the same messages in both
 // modes: the device stores them as single bytes whatever the mode.
 void addOctets(const CommunicationSettings& r, std::vector<pargen::Id>& ids) {
@@ -342,6 +331,10 @@ std::vector<ParGenFault> findParGenFaults(const CommunicationSettingsLoad& loade
     return faults;
 }
 
+namespace {
+
+// The elements that validation checks for the record's mode, in its order (the gateway octets
+// only while the gateway is enabled).
 std::vector<pargen::Id> checkedElements(const CommunicationSettings& r) {
     std::vector<pargen::Id> ids;
     if (isMstp(r)) {
@@ -355,8 +348,6 @@ std::vector<pargen::Id> checkedElements(const CommunicationSettings& r) {
     }
     return ids;
 }
-
-namespace {
 
 template <typename Record>
 auto textOf(Record& r, pargen::Id id) -> decltype(&r.udpPort) {
@@ -386,12 +377,23 @@ auto textOf(Record& r, pargen::Id id) -> decltype(&r.udpPort) {
     }
 }
 
-} // namespace
-
 const std::string* checkedText(const CommunicationSettings& r, pargen::Id id) {
     return textOf(r, id);
 }
-std::string* checkedText(CommunicationSettings& r, pargen::Id id) { return textOf(r, id); }
+
+
+// The element's text must be an integer within the element's range.
+bool passes(const CommunicationSettings& r, pargen::Id id) {
+    const pargen::Element& e = pargen::element(id);
+    const std::optional<std::int64_t> n = parseInteger(*checkedText(r, id));
+    if (!n || *n < e.low || *n > e.high) return false;
+    if (id == pargen::UdpPort)
+        for (const std::int64_t reserved : kReservedPorts)
+            if (*n == reserved) return false;
+    return true;
+}
+
+} // namespace
 
 std::vector<TextId> findCommunicationFaults(const CommunicationSettings& r) {
     std::vector<TextId> entries;

@@ -113,12 +113,6 @@ BacnetMode readBacnetMode(const std::filesystem::path& file);
 // failing check, and the first of them (the editor's message on OK).
 std::vector<TextId> findCommunicationFaults(const CommunicationSettings& record);
 std::optional<TextId> findCommunicationFault(const CommunicationSettings& record);
-// The elements that validation checks for the record's mode, in its order (the gateway octets
-// only while the gateway is enabled), and the record's text of one; nullptr for an element the
-// validation does not check.
-std::vector<pargen::Id> checkedElements(const CommunicationSettings& record);
-const std::string* checkedText(const CommunicationSettings& record, pargen::Id element);
-std::string* checkedText(CommunicationSettings& record, pargen::Id element);
 
 // The UTF-16 units the configuration image holds of each text; the image cuts a longer one.
 inline constexpr std::size_t kDeviceNameUnits = 16;
