@@ -776,12 +776,16 @@ INSTANTIATE_TEST_SUITE_P(
                           el("SNMP_VER3_AUTHORITY_MODE", "sha") +
                           el("SNMP_VER3_PRIVACY_MODE", "Aes")),
                    {}},
+        StoredCase{"ElementsHoldingElements",
+                   parGen("<BACnet_PORT><v>1</v></BACnet_PORT>" + el("BACnet_IP1", "10") +
+                          "<SNMP_Contact>a<!--c-->b</SNMP_Contact>"),
+                   {{TextId::ParGenElementNotText, "BACnet_PORT"},
+                    {TextId::ParGenElementNotText, "SNMP_Contact"}}},
         // texts the image would cut
         StoredCase{"DeviceNameOf300Characters",
                    parGen(el("BACnet_NAME_STA", k300)),
                    {{TextId::ParGenTextTooLong, "BACnet_NAME_STA (284)"}}},
-        StoredCase{"OtherModesDeviceNameIsNotWritten",
-                   parGen(el("BACnet_Ser_NAME_STA", k300)), {}},
+        StoredCase{"OtherModesDeviceNameIsNotWritten", parGen(el("BACnet_Ser_NAME_STA", k300)), {}},
         StoredCase{"SnmpTexts",
                    parGen(el("SNMP_Name_of_Station", "sixteen chars 16") +
                           el("SNMP_Location", "seventeen chars17") + el("SNMP_VERSION3", "1") +
@@ -810,9 +814,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {{TextId::MaxMasterBelowMacAddress,
                      "BACnet_Ser_Max_Master = \"9\", BACnet_Ser_ID = \"10\"", true}}},
         StoredCase{"MaxMasterAtTheMacAddress",
-                   mstpFile(el("BACnet_Ser_ID", "10") + el("BACnet_Ser_Max_Master", "10")), {}},
+                   mstpFile(el("BACnet_Ser_ID", "10") + el("BACnet_Ser_Max_Master", "10")),
+                   {}},
         StoredCase{"MaxMasterBelowTheMacAddressInIpMode",
-                   parGen(el("BACnet_Ser_ID", "10") + el("BACnet_Ser_Max_Master", "9")), {}}));
+                   parGen(el("BACnet_Ser_ID", "10") + el("BACnet_Ser_Max_Master", "9")),
+                   {}}));
 
 } // namespace
 } // namespace lintara

@@ -104,7 +104,8 @@ TEST_F(ParameterBlockTest, NumbersBeyondTheirFieldAreRefused) {
         {"octet -1", {{"BACnet_IP4", "-1"}}, "BACnet_IP4"},
         {"mask octet 256", {{"BACnet_SM4", "256"}}, "BACnet_SM4"},
         {"gateway octet 256", {{"BACnet_EN_GAT", "1"}, {"BACnet_GAT4", "256"}}, "BACnet_GAT4"},
-        {"gateway off ignores its octets", {{"BACnet_EN_GAT", "0"}, {"BACnet_GAT4", "999"}},
+        {"gateway off ignores its octets",
+         {{"BACnet_EN_GAT", "0"}, {"BACnet_GAT4", "999"}},
          nullptr},
         {"port 65535", {{"BACnet_PORT", "65535"}}, nullptr},
         {"port 70000", {{"BACnet_PORT", "70000"}}, "BACnet_PORT"},
@@ -114,7 +115,8 @@ TEST_F(ParameterBlockTest, NumbersBeyondTheirFieldAreRefused) {
         {"MS/TP device instance beyond 32 bits",
          {{"BACnet_Type", "1"}, {"BACnet_Ser_DEV_IDE", "99999999999"}},
          "BACnet_Ser_DEV_IDE"},
-        {"parity beyond 16 bits", {{"BACnet_Type", "1"}, {"BACnet_Ser_Parity", "65537"}},
+        {"parity beyond 16 bits",
+         {{"BACnet_Type", "1"}, {"BACnet_Ser_Parity", "65537"}},
          "BACnet_Ser_Parity"},
     };
     for (const auto& c : cases) {

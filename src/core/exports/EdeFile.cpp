@@ -65,8 +65,7 @@ DeviceSettings readDeviceSettings(const std::filesystem::path& communicationFile
         return s;
     }
     const char* instanceElement = pargen::name(deviceInstanceElement(loaded.record));
-    s.deviceInstance =
-        loaded.stored[deviceInstanceElement(loaded.record)].value_or(std::string());
+    s.deviceInstance = loaded.stored[deviceInstanceElement(loaded.record)].value_or(std::string());
     s.longNames = longDescriptions(loaded.record);
     if (!isValidUtf8(s.deviceInstance) || breaksLine(s.deviceInstance))
         s.outcome =

@@ -434,6 +434,7 @@ constexpr DefaultText kTexts[] = {
     {2183, "The element is missing; the device would take another default than the editor "
            "shows: "},
     {2184, "MS/TP Max Master is below the station's own MAC address: "},
+    {2185, "The element holds more than a text; the device would take its default: "},
 };
 
 constexpr bool entriesAscendingAndInRange() {

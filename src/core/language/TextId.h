@@ -464,6 +464,7 @@ enum class TextId : int {
     ParGenTextTooLong = 2182,
     ParGenElementMissing = 2183,
     MaxMasterBelowMacAddress = 2184,
+    ParGenElementNotText = 2185,
 };
 
 // The entry's number, for where one is stored or compared with a file's.

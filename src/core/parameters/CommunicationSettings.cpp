@@ -156,8 +156,10 @@ CommunicationSettingsLoad fromDocument(XmlLoad load, const pugi::xml_document& d
     if (result.load.status != XmlLoadStatus::Loaded) return result;
     const pugi::xml_node root = documentRoot(doc);
     result.stored.root = root.name();
-    for (std::size_t i = 0; i < pargen::ElementCount; ++i)
+    for (std::size_t i = 0; i < pargen::ElementCount; ++i) {
         result.stored.texts[i] = elementText(root, {pargen::kElements[i].name});
+        result.stored.notText[i] = !result.stored.texts[i] && root.child(pargen::kElements[i].name);
+    }
     Reader reader(result.stored);
     visitFields(result.record, reader);
     return result;
@@ -301,6 +303,10 @@ std::vector<ParGenFault> findParGenFaults(const CommunicationSettingsLoad& loade
 
     for (const TextId entry : findCommunicationFaults(r)) faults.push_back({entry, {}});
 
+    for (std::size_t i = 0; i < pargen::ElementCount; ++i)
+        if (stored.notText[i])
+            faults.push_back({TextId::ParGenElementNotText, pargen::kElements[i].name});
+
     for (std::size_t i = 0; i < pargen::ElementCount; ++i) {
         const auto id = static_cast<pargen::Id>(i);
         if (stored[id] && outsideItsList(id, *stored[id]))
@@ -308,9 +314,8 @@ std::vector<ParGenFault> findParGenFaults(const CommunicationSettingsLoad& loade
     }
 
     for (const TooLongText& t : findTooLongTexts(r))
-        faults.push_back({TextId::ParGenTextTooLong,
-                          std::string(pargen::name(elementOf(t.field))) + " (" +
-                              std::to_string(t.excess) + ")"});
+        faults.push_back({TextId::ParGenTextTooLong, std::string(pargen::name(elementOf(t.field))) +
+                                                         " (" + std::to_string(t.excess) + ")"});
 
     // The editor would show one value and the image hold another.
     if (bacnetMode(r) == BacnetMode::Mstp)
@@ -380,7 +385,6 @@ auto textOf(Record& r, pargen::Id id) -> decltype(&r.udpPort) {
 const std::string* checkedText(const CommunicationSettings& r, pargen::Id id) {
     return textOf(r, id);
 }
-
 
 // The element's text must be an integer within the element's range.
 bool passes(const CommunicationSettings& r, pargen::Id id) {

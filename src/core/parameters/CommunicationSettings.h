@@ -71,6 +71,8 @@ struct CommunicationSettings {
 struct StoredParGen {
     std::string root; // empty when no file was read
     std::array<std::optional<std::string>, pargen::ElementCount> texts{};
+    // Elements that are there but hold more than text, so that every reader takes the default.
+    std::array<bool, pargen::ElementCount> notText{};
 
     const std::optional<std::string>& operator[](pargen::Id id) const {
         return texts[static_cast<std::size_t>(id)];
@@ -79,7 +81,7 @@ struct StoredParGen {
 
 struct CommunicationSettingsLoad {
     CommunicationSettings record; // defaults for whatever could not be read
-    XmlLoad load; // Missing is not a fault; Malformed and Unreadable carry a message
+    XmlLoad load;        // Missing is not a fault; Malformed and Unreadable carry a message
     StoredParGen stored; // the texts the record was read from
 };
 
@@ -142,9 +144,10 @@ struct ParGenFault {
     bool warning = false;
 };
 // Every value the outputs would wrap, cut or replace by a default, and what the editor refuses on
-// OK, in one pass: the root's name, the editor's checks in its order, the stored texts of flags,
-// lists and choices, the texts the image cannot hold, MS/TP elements whose image default differs
-// from the editor's; then the warnings. Nothing for a file that could not be read.
+// OK, in one pass: the root's name, the editor's checks in its order, elements holding more than
+// text, the stored texts of flags, lists and choices, the texts the image cannot hold, MS/TP
+// elements whose image default differs from the editor's; then the warnings. Nothing for a file
+// that could not be read.
 std::vector<ParGenFault> findParGenFaults(const CommunicationSettingsLoad& loaded);
 
 // The list items, kept with the file's elements.
