@@ -12,11 +12,11 @@
 
 namespace lintara {
 
-// How the converter speaks BACnet: the stored BACnet_Type (other stored values pass through).
+// How the converter speaks BACnet: BACnet_Type 1 is MS/TP, anything else BACnet/IP.
 enum class BacnetMode : int { Ip = 0, Mstp = 1 };
 
 // The converter's communication parameters as stored in ParGen.xml. Text fields hold exactly
-// what was typed; they are checked only by findCommunicationFault.
+// what was typed; they are checked only by findCommunicationFaults and findParGenFaults.
 struct CommunicationSettings {
     // Ethernet and BACnet/IP, kept in both modes.
     std::array<std::string, 4> ipAddress{
