@@ -95,15 +95,20 @@ TEST_F(CliTest, BadUsageShowsTheUsageAndExitsWithTwo) {
 
 // ---- exports -----------------------------------------------------------------------------------
 
+// Tables that pass the check: the exports are written only from such.
 const char* const kBacnetTable =
     "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
-    "Mnemonic=\"Room temperature 1\"/></BACnet_in_Read><BACnet_in_Write><row "
-    "Data_Type=\"Analog Out\" Eng_Unit=\"98\" "
-    "Mnemonic=\"SP\"/></BACnet_in_Write></BACnet_to_Modbus>";
+    "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"Room temp 1\"/>"
+    "</BACnet_in_Read><BACnet_in_Write><row Data_Type=\"Analog Out\" Eng_Unit=\"98\" "
+    "Position=\"4\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"SP\"/></BACnet_in_Write>"
+    "</BACnet_to_Modbus>";
 const char* const kSnmpTable =
-    "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Description=\"temp\" Type=\"Int\"/>"
-    "</SNMP_Trap_Read><SNMP_Trap_Write><row Enable=\"Y\" Description=\"\" Type=\"String\"/>"
-    "</SNMP_Trap_Write></SNMP_Trap>";
+    "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Community_Name=\"public\" Type=\"Int\" "
+    "On_Change=\"N\" On_Command=\"N\" On_Timer=\"N\" Time=\"\" Position=\"4\" Bit=\"0\" "
+    "NumBits=\"32\" Description=\"temp\" IP_Address=\"127.0.0.1\" Conversion=\"None\" "
+    "Mnemonic=\"\"/></SNMP_Trap_Read><SNMP_Trap_Write><row Enable=\"Y\" "
+    "Community_Name=\"public\" Type=\"String\" Position=\"8\" Bit=\"0\" NumBits=\"4\" "
+    "Description=\"text\" Conversion=\"None\" Mnemonic=\"\"/></SNMP_Trap_Write></SNMP_Trap>";
 
 // The EDE file without its time stamp line, which differs from one second to the next.
 std::string withoutTimestamp(const std::string& ede) {

@@ -655,5 +655,174 @@ INSTANTIATE_TEST_SUITE_P(
 #undef SET
 // clang-format on
 
+TEST(FindCommunicationFaultsTest, ListsEveryFailingFieldInTheEditorsOrder) {
+    const CommunicationSettings ip = defaultsWith([](CommunicationSettings& r) {
+        r.gatewayEnabled = true;
+        r.gateway[3] = "256";
+        r.deviceInstance = "x";
+        r.ipAddress[0] = "300";
+    });
+    EXPECT_EQ(findCommunicationFaults(ip),
+              (std::vector<TextId>{TextId::IpAddress1Range, TextId::Gateway4Range,
+                                   TextId::DeviceIdentifierRange}));
+    EXPECT_EQ(findCommunicationFault(ip), TextId::IpAddress1Range);
+
+    const CommunicationSettings mstp = defaultsWith([](CommunicationSettings& r) {
+        r.bacnetMode = 1;
+        r.mstpNetworkNumber = "0";
+        r.mstpMacAddress = "128";
+        r.subnetMask[1] = "";
+    });
+    EXPECT_EQ(findCommunicationFaults(mstp),
+              (std::vector<TextId>{TextId::MacAddressRange, TextId::NetworkRange,
+                                   TextId::SubnetMask2Range}));
+    EXPECT_TRUE(findCommunicationFaults(CommunicationSettings{}).empty());
+}
+
+TEST(StoredParGenTest, KeepsEveryTextAsStoredAndTheRootsName) {
+    test::TempDir temp;
+    const fs::path file = temp.path() / "ParGen.xml";
+    writeBytes(file, "<Other>" + el("BACnet_Type", " 01 ") + el("SNMP_Contact", "") +
+                         "<BACnet_PORT><v>1</v></BACnet_PORT></Other>");
+    const CommunicationSettingsLoad loaded = readCommunicationSettings(file);
+    EXPECT_EQ(loaded.stored.root, "Other");
+    EXPECT_EQ(loaded.stored[pargen::BacnetType], " 01 ");
+    EXPECT_EQ(loaded.stored[pargen::SnmpContact], "");
+    EXPECT_EQ(loaded.stored[pargen::UdpPort], std::nullopt);
+    EXPECT_EQ(loaded.stored[pargen::DeviceName], std::nullopt);
+}
+
+// ---- the stored file's faults ------------------------------------------------------------------
+
+struct StoredCase {
+    const char* name;
+    std::string file;
+    std::vector<ParGenFault> expected;
+};
+
+void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.name; }
+
+class FindParGenFaultsTest : public ::testing::TestWithParam<StoredCase> {
+protected:
+    test::TempDir temp_;
+};
+
+TEST_P(FindParGenFaultsTest, FindsEveryValueTheOutputsWouldNotTakeAsStored) {
+    const fs::path file = temp_.path() / "ParGen.xml";
+    writeBytes(file, GetParam().file);
+    const std::vector<ParGenFault> faults = findParGenFaults(readCommunicationSettings(file));
+    ASSERT_EQ(faults.size(), GetParam().expected.size());
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(faults[i].entry, GetParam().expected[i].entry);
+        EXPECT_EQ(faults[i].detail, GetParam().expected[i].detail);
+        EXPECT_EQ(faults[i].warning, GetParam().expected[i].warning);
+    }
+}
+
+CommunicationSettings mstpRecord() {
+    return defaultsWith([](CommunicationSettings& r) { r.bacnetMode = 1; });
+}
+
+// An MS/TP file that holds every element the image reads in that mode.
+std::string mstpFile(const std::string& more) {
+    return parGen(el("BACnet_Type", "1") + el("BACnet_Ser_Baudrate", "3") +
+                  el("BACnet_Ser_DEV_IDE", "1") + more);
+}
+
+const std::string k300(300, 'n');
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FindParGenFaultsTest,
+    ::testing::Values(
+        StoredCase{"EditorsIpDefaults", communicationSettingsXml(CommunicationSettings{}), {}},
+        StoredCase{"EditorsMstpDefaults", communicationSettingsXml(mstpRecord()), {}},
+        StoredCase{"EditorsFileWithEveryValueSet", communicationSettingsXml(shuffledValues()), {}},
+        StoredCase{"EmptyRoot", "<Par_Gen/>", {}},
+        StoredCase{"RootOfAnotherName",
+                   "<Other>" + el("BACnet_IP1", "10") + "</Other>",
+                   {{TextId::ParGenRootName, "Other"}}},
+        // lists: the BACnet type of this product, the two MS/TP list indexes
+        StoredCase{"TypeOutsideTheList",
+                   parGen(el("BACnet_Type", "7")),
+                   {{TextId::ParGenValueNotInList, "BACnet_Type = \"7\""}}},
+        StoredCase{"TypeWithBlanks",
+                   parGen(el("BACnet_Type", " 1")),
+                   {{TextId::ParGenValueNotInList, "BACnet_Type = \" 1\""}}},
+        StoredCase{"TypeWithALeadingZero",
+                   parGen(el("BACnet_Type", "01") + el("BACnet_Ser_Baudrate", "3") +
+                          el("BACnet_Ser_DEV_IDE", "1")),
+                   {}},
+        StoredCase{"TypeAsAWord",
+                   parGen(el("BACnet_Type", "MS/TP")),
+                   {{TextId::ParGenValueNotInList, "BACnet_Type = \"MS/TP\""}}},
+        StoredCase{"BaudRateIndexPastTheList",
+                   parGen(el("BACnet_Ser_Baudrate", "9")),
+                   {{TextId::ParGenValueNotInList, "BACnet_Ser_Baudrate = \"9\""}}},
+        StoredCase{"ParityIndexNegative",
+                   parGen(el("BACnet_Ser_Parity", "-1")),
+                   {{TextId::ParGenValueNotInList, "BACnet_Ser_Parity = \"-1\""}}},
+        StoredCase{"FlagsOtherThanZeroOrOne",
+                   parGen(el("BACnet_EN_GAT", "yes") + el("SNMP_VERSION3", " 1") +
+                          el("BACnet_EN_BBMD", "0") + el("SNMP_VERSION1", "1")),
+                   {{TextId::ParGenValueNotInList, "BACnet_EN_GAT = \"yes\""},
+                    {TextId::ParGenValueNotInList, "SNMP_VERSION3 = \" 1\""}}},
+        // the SNMPv3 modes, read trimmed and in any case
+        StoredCase{"UnknownSnmpModes",
+                   parGen(el("SNMP_VER3_SECURITY_LEVEL", "Auth-Priv") +
+                          el("SNMP_VER3_AUTHORITY_MODE", "SHA-256") +
+                          el("SNMP_VER3_PRIVACY_MODE", "")),
+                   {{TextId::ParGenValueNotInList, "SNMP_VER3_SECURITY_LEVEL = \"Auth-Priv\""},
+                    {TextId::ParGenValueNotInList, "SNMP_VER3_AUTHORITY_MODE = \"SHA-256\""},
+                    {TextId::ParGenValueNotInList, "SNMP_VER3_PRIVACY_MODE = \"\""}}},
+        StoredCase{"SnmpModesInAnyCaseWithBlanks",
+                   parGen(el("SNMP_VER3_SECURITY_LEVEL", " auth priv ") +
+                          el("SNMP_VER3_AUTHORITY_MODE", "sha") +
+                          el("SNMP_VER3_PRIVACY_MODE", "Aes")),
+                   {}},
+        StoredCase{"ElementsHoldingElements",
+                   parGen("<BACnet_PORT><v>1</v></BACnet_PORT>" + el("BACnet_IP1", "10") +
+                          "<SNMP_Contact>a<!--c-->b</SNMP_Contact>"),
+                   {{TextId::ParGenElementNotText, "BACnet_PORT"},
+                    {TextId::ParGenElementNotText, "SNMP_Contact"}}},
+        // texts the image would cut
+        StoredCase{"DeviceNameOf300Characters",
+                   parGen(el("BACnet_NAME_STA", k300)),
+                   {{TextId::ParGenTextTooLong, "BACnet_NAME_STA (284)"}}},
+        StoredCase{"OtherModesDeviceNameIsNotWritten", parGen(el("BACnet_Ser_NAME_STA", k300)), {}},
+        StoredCase{"SnmpTexts",
+                   parGen(el("SNMP_Name_of_Station", "sixteen chars 16") +
+                          el("SNMP_Location", "seventeen chars17") + el("SNMP_VERSION3", "1") +
+                          el("SNMP_VER3_USER", std::string(21, 'u'))),
+                   {{TextId::ParGenTextTooLong, "SNMP_Name_of_Station (1)"},
+                    {TextId::ParGenTextTooLong, "SNMP_Location (1)"},
+                    {TextId::ParGenTextTooLong, "SNMP_VER3_USER (1)"}}},
+        // the editor and the image would take different defaults
+        StoredCase{"MstpWithoutBaudRateOrInstance",
+                   parGen(el("BACnet_Type", "1")),
+                   {{TextId::ParGenElementMissing, "BACnet_Ser_Baudrate"},
+                    {TextId::ParGenElementMissing, "BACnet_Ser_DEV_IDE"}}},
+        // every fault in one pass, the editor's first
+        StoredCase{"EveryFaultInOnePass",
+                   parGen(el("BACnet_IP1", "300") + el("BACnet_EN_GAT", "1") +
+                          el("BACnet_GAT4", "256") + el("BACnet_PORT", "70000") +
+                          el("BACnet_DEV_IDE", "99999999999") + el("BACnet_Ser_Baudrate", "6")),
+                   {{TextId::IpAddress1Range, ""},
+                    {TextId::Gateway4Range, ""},
+                    {TextId::PortRange, ""},
+                    {TextId::DeviceIdentifierRange, ""},
+                    {TextId::ParGenValueNotInList, "BACnet_Ser_Baudrate = \"6\""}}},
+        // a warning
+        StoredCase{"MaxMasterBelowTheMacAddress",
+                   mstpFile(el("BACnet_Ser_ID", "10") + el("BACnet_Ser_Max_Master", "9")),
+                   {{TextId::MaxMasterBelowMacAddress,
+                     "BACnet_Ser_Max_Master = \"9\", BACnet_Ser_ID = \"10\"", true}}},
+        StoredCase{"MaxMasterAtTheMacAddress",
+                   mstpFile(el("BACnet_Ser_ID", "10") + el("BACnet_Ser_Max_Master", "10")),
+                   {}},
+        StoredCase{"MaxMasterBelowTheMacAddressInIpMode",
+                   parGen(el("BACnet_Ser_ID", "10") + el("BACnet_Ser_Max_Master", "9")),
+                   {}}));
+
 } // namespace
 } // namespace lintara

@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <tuple>
 #include <vector>
 
@@ -244,6 +246,59 @@ TEST_F(ConfigurationCheckTest, RowsAfterTheLastFilledKeyThatTheImageReadsAreRefu
         for (const ConfigurationFault& f : checkConfiguration(dir(), texts).faults)
             if (f.level == Level::Error) errors.emplace_back(f.table, f.row);
         EXPECT_EQ(errors, c.errors);
+    }
+}
+
+using ParGenLine = std::pair<Level, std::string>;
+
+std::vector<ParGenLine> parGenLinesOf(const ConfigurationCheck& check) {
+    std::vector<ParGenLine> out;
+    for (const ConfigurationFault& f : check.faults)
+        if (f.file == "ParGen.xml") out.emplace_back(f.level, f.message);
+    return out;
+}
+
+// Every parameter fault at once, each with its own message, whatever else is wrong beside it.
+TEST_F(ConfigurationCheckTest, ListsEveryParameterFaultAndTheWarnings) {
+    TextCatalogue texts;
+    texts.loadEnglishDefaults();
+    const struct {
+        const char* name;
+        std::string file;
+        std::vector<ParGenLine> expected;
+    } cases[] = {
+        {"gateway octet beside an address octet",
+         "<Par_Gen><BACnet_IP2>256</BACnet_IP2><BACnet_EN_GAT>1</BACnet_EN_GAT>"
+         "<BACnet_GAT4>300</BACnet_GAT4></Par_Gen>",
+         {{Level::Error, texts[TextId::IpAddress2Range]},
+          {Level::Error, texts[TextId::Gateway4Range]}}},
+        {"gateway octet beside a type outside the list",
+         "<Par_Gen><BACnet_Type>7</BACnet_Type><BACnet_EN_GAT>1</BACnet_EN_GAT>"
+         "<BACnet_GAT4>-1</BACnet_GAT4></Par_Gen>",
+         {{Level::Error, texts[TextId::Gateway4Range]},
+          {Level::Error, texts[TextId::ParGenValueNotInList] + "BACnet_Type = \"7\""}}},
+        {"another root",
+         "<Other><BACnet_IP1>10</BACnet_IP1></Other>",
+         {{Level::Error, texts[TextId::ParGenRootName] + "Other"}}},
+        {"Max Master below the MAC address",
+         "<Par_Gen><BACnet_Type>1</BACnet_Type><BACnet_Ser_Baudrate>3</BACnet_Ser_Baudrate>"
+         "<BACnet_Ser_DEV_IDE>1</BACnet_Ser_DEV_IDE><BACnet_Ser_ID>20</BACnet_Ser_ID>"
+         "<BACnet_Ser_Max_Master>12</BACnet_Ser_Max_Master></Par_Gen>",
+         {{Level::Warning, texts[TextId::MaxMasterBelowMacAddress] +
+                               "BACnet_Ser_Max_Master = \"12\", BACnet_Ser_ID = \"20\""}}},
+        {"device name the image would cut",
+         "<Par_Gen><BACnet_NAME_STA>" + std::string(17, 'd') + "</BACnet_NAME_STA></Par_Gen>",
+         {{Level::Error, texts[TextId::ParGenTextTooLong] + "BACnet_NAME_STA (1)"}}},
+        {"no faults", "<Par_Gen><BACnet_IP1>10</BACnet_IP1></Par_Gen>", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(dir() / "ParGen.xml", c.file);
+        const ConfigurationCheck check = checkConfiguration(dir(), texts);
+        EXPECT_EQ(parGenLinesOf(check), c.expected);
+        EXPECT_EQ(check.errorCount(), static_cast<int>(std::count_if(
+                                          c.expected.begin(), c.expected.end(),
+                                          [](const auto& l) { return l.first == Level::Error; })));
     }
 }
 

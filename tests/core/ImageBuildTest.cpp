@@ -268,7 +268,9 @@ TEST_F(ImageTest, BACnetTypeForTheUpdateDialog) {
         int type;
     } cases[] = {
         {"<Par_Gen><BACnet_Type>1</BACnet_Type></Par_Gen>", 1},
-        {"<Par_Gen><BACnet_Type>2</BACnet_Type></Par_Gen>", 2},
+        {"<Par_Gen><BACnet_Type>01</BACnet_Type></Par_Gen>", 1},
+        // Outside the editor's list: BACnet/IP, as the editor, the image and the EDE take it.
+        {"<Par_Gen><BACnet_Type>2</BACnet_Type></Par_Gen>", 0},
         {"<Par_Gen><BACnet_Type>0</BACnet_Type></Par_Gen>", 0},
         {"<Par_Gen><BACnet_PORT>1</BACnet_PORT></Par_Gen>", 0},
         {"<Par_Gen><BACnet_Type>MS/TP</BACnet_Type></Par_Gen>", 0},

@@ -1,11 +1,19 @@
 // The parameter block: communication settings read from ParGen.xml.
 #include "ImageFixture.h"
 
+#include "core/exports/EdeFile.h"
+#include "core/parameters/CommunicationSettings.h"
+#include "core/tables/BacnetTable.h"
+
+#include <gmock/gmock.h>
+
 #include <string>
 #include <vector>
 
 namespace lintara::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 class ParameterBlockTest : public ImageTest {
 protected:
@@ -70,18 +78,60 @@ TEST_F(ParameterBlockTest, GatewayOnlyWhenEnabledWithExactlyOne) {
     EXPECT_EQ(octets(48), "192.168.0.1") << "enabled without octets";
 }
 
-TEST_F(ParameterBlockTest, AddressOctetsKeepTheirLowByteOrTakeTheirDefault) {
-    writeCommunicationSettings({{"BACnet_IP1", "300"},
+TEST_F(ParameterBlockTest, AddressOctetsThatAreNoIntegersTakeTheirDefault) {
+    writeCommunicationSettings({{"BACnet_IP1", "255"},
                                 {"BACnet_IP2", "abc"},
                                 {"BACnet_IP3", ""},
-                                {"BACnet_IP4", "-1"},
+                                {"BACnet_IP4", "0"},
                                 {"BACnet_SM1", "255"},
                                 {"BACnet_SM2", " 255"},
                                 {"BACnet_SM3", "0"},
-                                {"BACnet_SM4", "256"}});
+                                {"BACnet_SM4", "7"}});
     build();
-    EXPECT_EQ(octets(40), "44.168.0.255");
-    EXPECT_EQ(octets(44), "255.255.0.0");
+    EXPECT_EQ(octets(40), "255.168.0.0");
+    EXPECT_EQ(octets(44), "255.255.0.7");
+}
+
+// A number its field cannot hold fails the build, naming the element, instead of being wrapped.
+TEST_F(ParameterBlockTest, NumbersBeyondTheirFieldAreRefused) {
+    const Elements mstp = {{"BACnet_Type", "1"}};
+    const struct {
+        const char* name;
+        Elements elements;
+        const char* refused; // nullptr: builds
+    } cases[] = {
+        {"octet 300", {{"BACnet_IP1", "300"}}, "BACnet_IP1"},
+        {"octet -1", {{"BACnet_IP4", "-1"}}, "BACnet_IP4"},
+        {"mask octet 256", {{"BACnet_SM4", "256"}}, "BACnet_SM4"},
+        {"gateway octet 256", {{"BACnet_EN_GAT", "1"}, {"BACnet_GAT4", "256"}}, "BACnet_GAT4"},
+        {"gateway off ignores its octets",
+         {{"BACnet_EN_GAT", "0"}, {"BACnet_GAT4", "999"}},
+         nullptr},
+        {"port 65535", {{"BACnet_PORT", "65535"}}, nullptr},
+        {"port 70000", {{"BACnet_PORT", "70000"}}, "BACnet_PORT"},
+        {"device instance beyond 32 bits", {{"BACnet_DEV_IDE", "99999999999"}}, "BACnet_DEV_IDE"},
+        {"MS/TP ignores the port", {{"BACnet_Type", "1"}, {"BACnet_PORT", "70000"}}, nullptr},
+        {"MAC address 256", {{"BACnet_Type", "1"}, {"BACnet_Ser_ID", "256"}}, "BACnet_Ser_ID"},
+        {"MS/TP device instance beyond 32 bits",
+         {{"BACnet_Type", "1"}, {"BACnet_Ser_DEV_IDE", "99999999999"}},
+         "BACnet_Ser_DEV_IDE"},
+        {"parity beyond 16 bits",
+         {{"BACnet_Type", "1"}, {"BACnet_Ser_Parity", "65537"}},
+         "BACnet_Ser_Parity"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearConfiguration();
+        writeCommunicationSettings(c.elements);
+        const Outcome r = tryBuild();
+        if (c.refused == nullptr) {
+            EXPECT_TRUE(r.ok) << r.message;
+            continue;
+        }
+        EXPECT_FALSE(r.ok);
+        EXPECT_THAT(r.message, HasSubstr(std::string("the element ") + c.refused + " holds"));
+        EXPECT_THAT(r.message, HasSubstr("ParGen.xml"));
+    }
 }
 
 TEST_F(ParameterBlockTest, UdpPortOfBACnetIP) {
@@ -95,7 +145,6 @@ TEST_F(ParameterBlockTest, UdpPortOfBACnetIP) {
         {"no BACnet_PORT", true, {{"BACnet_Type", "0"}}, 47808},
         {"typed", true, {{"BACnet_PORT", "47809"}}, 47809},
         {"not a number", true, {{"BACnet_PORT", "bac0"}}, 47808},
-        {"beyond 16 bits", true, {{"BACnet_PORT", "70000"}}, 70000 - 65536},
         {"MS/TP mode", true, {{"BACnet_Type", "1"}, {"BACnet_PORT", "47809"}}, 10001},
     };
     for (const auto& c : cases) {
@@ -151,20 +200,27 @@ TEST_F(ParameterBlockTest, EachBACnetTypeFillsItsOwnFields) {
         {"MS/TP without baud index",
          {{"BACnet_Type", "1"}},
          {9600, 0, 9600, 0, 0, 0, 0, 10001, "devicename1"}},
-        {"second serial port",
+        {"MS/TP written with a leading zero",
+         {{"BACnet_Type", "01"}, {"BACnet_Ser_Baudrate", "5"}, {"BACnet_Ser_ID", "5"}},
+         {115200, 0, 9600, 0, 5, 0, 0, 10001, "devicename1"}},
+        // Outside the editor's list the type means what it means to the editor: BACnet/IP.
+        {"type 2 is BACnet/IP",
          {{"BACnet_Type", "2"},
           {"BACnet_Ser_Baudrate", "5"},
           {"BACnet_Ser_Parity", "1"},
           {"BACnet_Ser_ID", "5"},
           {"BACnet_Ser_DEV_IDE", "9"}},
-         {9600, 0, 115200, 2, 5, 9, 0, 10001, "devicename1"}},
-        {"unknown type reads neither",
+         {9600, 0, 9600, 0, 0, 0, 77, 1234, "ipname"}},
+        {"unknown type is BACnet/IP",
          {{"BACnet_Type", "7"},
           {"BACnet_Ser_Baudrate", "5"},
           {"BACnet_Ser_Parity", "1"},
           {"BACnet_Ser_ID", "5"},
           {"BACnet_Ser_NAME_STA", "x"}},
-         {9600, 0, 9600, 0, 0, 0, 0, 10001, ""}},
+         {9600, 0, 9600, 0, 0, 0, 77, 1234, "ipname"}},
+        {"type with blanks is BACnet/IP",
+         {{"BACnet_Type", " 1 "}, {"BACnet_Ser_ID", "5"}},
+         {9600, 0, 9600, 0, 0, 0, 77, 1234, "ipname"}},
         {"type a word is BACnet/IP",
          {{"BACnet_Type", "MS/TP"}},
          {9600, 0, 9600, 0, 0, 0, 77, 1234, "ipname"}},
@@ -193,6 +249,52 @@ TEST_F(ParameterBlockTest, EachBACnetTypeFillsItsOwnFields) {
         EXPECT_EQ(text(80, 16), field(e.name, 16));
         EXPECT_EQ(b16(16), 8u);
         EXPECT_EQ(b16(64), 8u);
+    }
+}
+
+// The editor's record, the update dialog, the image, the EDE file and the BACnet table take one
+// meaning from the same file, also from values the editor never writes.
+TEST_F(ParameterBlockTest, EveryReaderTakesTheSameModeAndDescriptionLimit) {
+    const struct {
+        const char* name;
+        const char* type;  // nullptr: no element
+        const char* limit; // nullptr: no element
+        bool mstp;
+        bool longNames;
+    } cases[] = {
+        {"MS/TP", "1", "1", true, true},
+        {"leading zero", "01", "0", true, false},
+        {"BACnet/IP", "0", "1", false, true},
+        {"blanks around", " 1 ", " 1", false, false},
+        {"outside the list", "2", "yes", false, false},
+        {"a word", "MSTP", "Y", false, false},
+        {"missing", nullptr, nullptr, false, false},
+    };
+    writeBacnet({{}}, {});
+    const std::filesystem::path file = conf() / "ParGen.xml";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Elements elements = {{"BACnet_DEV_IDE", "11"}, {"BACnet_Ser_DEV_IDE", "22"}};
+        if (c.type != nullptr) elements.emplace_back("BACnet_Type", c.type);
+        if (c.limit != nullptr) elements.emplace_back("BACnet_Desc_Chars_Limit", c.limit);
+        writeCommunicationSettings(elements);
+        build();
+
+        const CommunicationSettingsLoad loaded = readCommunicationSettings(file);
+        const BacnetMode expected = c.mstp ? BacnetMode::Mstp : BacnetMode::Ip;
+        EXPECT_EQ(bacnetMode(loaded.record), expected);
+        EXPECT_EQ(readBacnetMode(file), expected);
+        EXPECT_EQ(b32(412), c.mstp ? 22u : 0u);
+        EXPECT_EQ(b32(352), c.mstp ? 0u : 11u);
+        const exports::EdeObjects ede =
+            exports::readEdeObjects(file, conf() / "SNMP_BACnet_SetAccess.xml");
+        ASSERT_TRUE(ede.outcome.ok) << ede.outcome.message;
+        ASSERT_EQ(ede.objects.size(), 1u);
+        EXPECT_EQ(ede.objects[0].deviceInstance, c.mstp ? "22" : "11");
+
+        EXPECT_EQ(longDescriptions(loaded.record), c.longNames);
+        EXPECT_EQ(readLongDescriptions(file).longDescriptions, c.longNames);
+        EXPECT_EQ(builder.longNames(), c.longNames);
     }
 }
 

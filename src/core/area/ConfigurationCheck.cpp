@@ -19,32 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // ---- The editors' own checks --------------------------------------------------------------
-// Both tables' checks find every fault themselves. The parameters' check stops at its first
-// fault; every fault is found here by checking each parameter alone among defaults. Only this
-// block knows the routines' names.
-
-std::optional<TextId> checkParameters(const CommunicationSettings& record) {
-    return findCommunicationFault(record);
-}
-
-// Each checked parameter alone among the defaults, in the order the editor checks them.
-std::vector<TextId> parameterFaults(const CommunicationSettings& stored) {
-    std::vector<TextId> entries;
-    for (const pargen::Id id : checkedElements(stored)) {
-        CommunicationSettings alone;
-        alone.bacnetMode = stored.bacnetMode;
-        if (id >= pargen::Gateway1 && id <= pargen::Gateway4)
-            alone.gatewayEnabled = stored.gatewayEnabled;
-        *checkedText(alone, id) = *checkedText(stored, id);
-        if (const std::optional<TextId> e = checkParameters(alone);
-            e && std::find(entries.begin(), entries.end(), *e) == entries.end())
-            entries.push_back(*e);
-    }
-    // Whatever the field-by-field walk missed still shows as the editor's first fault.
-    if (entries.empty())
-        if (const std::optional<TextId> e = checkParameters(stored)) entries.push_back(*e);
-    return entries;
-}
+// The parameters' and both tables' checks find every fault in one pass each; the editors show
+// the first of them.
 
 // ---- Assembling the report ------------------------------------------------------------------
 
@@ -134,8 +110,9 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
     if (!settings.load.message.empty()) {
         out.push_back({kCommunicationFileName, "", 0, Level::Error, settings.load.message});
     } else {
-        for (const TextId entry : parameterFaults(settings.record))
-            out.push_back({kCommunicationFileName, "", 0, Level::Error, texts[entry]});
+        for (const ParGenFault& f : findParGenFaults(settings))
+            out.push_back({kCommunicationFileName, "", 0, f.warning ? Level::Warning : Level::Error,
+                           texts[f.entry] + f.detail});
     }
 
     LoadedTables tables = loadTables(confDir);

@@ -2,7 +2,7 @@
 
 #include "core/common/Text.h"
 #include "core/common/Xml.h"
-#include "core/parameters/ParGenSchema.h"
+#include "core/parameters/CommunicationSettings.h"
 #include "core/product/ProductTypes.h"
 #include "core/tables/BacnetColumns.h"
 #include "core/tables/BacnetObjectTypes.h"
@@ -59,25 +59,16 @@ DeviceSettings readDeviceSettings(const std::filesystem::path& communicationFile
         s.outcome = Outcome::failure(inputFault(communicationFile) + "it is not a regular file.");
         return s;
     }
-    pugi::xml_document doc;
-    const XmlLoad load = loadXmlFile(communicationFile, doc);
-    if (load.status == XmlLoadStatus::Missing) return s;
-    if (load.status != XmlLoadStatus::Loaded) {
-        s.outcome = Outcome::failure(load.message);
+    const CommunicationSettingsLoad loaded = readCommunicationSettings(communicationFile);
+    if (loaded.load.status == XmlLoadStatus::Missing) return s;
+    if (loaded.load.status != XmlLoadStatus::Loaded) {
+        s.outcome = Outcome::failure(loaded.load.message);
         return s;
     }
-    const pugi::xml_node root = documentRoot(doc);
-    const std::optional<std::string> type = elementText(root, {pargen::name(pargen::BacnetType)});
-    const std::optional<std::int64_t> mode = type ? parseInteger(*type) : std::nullopt;
-    const char* instanceElement =
-        pargen::name(mode == 1 ? pargen::MstpDeviceInstance : pargen::DeviceInstance);
-    s.deviceInstance = elementText(root, {instanceElement}).value_or(std::string());
-    s.deviceName =
-        elementText(root, {pargen::name(mode == 1 ? pargen::MstpDeviceName : pargen::DeviceName)})
-            .value_or(std::string());
-    const std::optional<std::string> limit =
-        elementText(root, {pargen::name(pargen::LongDescriptions)});
-    s.longNames = limit && pargen::isOn(*limit);
+    const char* instanceElement = pargen::name(deviceInstanceElement(loaded.record));
+    s.deviceInstance = loaded.stored[deviceInstanceElement(loaded.record)].value_or(std::string());
+    s.longNames = longDescriptions(loaded.record);
+    s.deviceName = loaded.stored[deviceNameElement(loaded.record)].value_or(std::string());
     if (!isValidUtf8(s.deviceInstance) || breaksLine(s.deviceInstance))
         s.outcome =
             Outcome::failure(inputFault(communicationFile) + "the element " + instanceElement +

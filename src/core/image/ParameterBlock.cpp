@@ -2,9 +2,7 @@
 
 #include "core/parameters/CommunicationSettings.h"
 #include "core/parameters/ParGenSchema.h"
-#include "core/parameters/SnmpChoices.h"
 #include "core/common/Text.h"
-#include "core/common/Xml.h"
 #include "core/image/ImageBytes.h"
 #include "core/image/ImageLayout.h"
 #include "core/image/ParameterFields.h"
@@ -24,28 +22,40 @@ constexpr std::size_t kRecordHead = 580;
 constexpr std::size_t kTailInBlock = 1912;
 static_assert(kTailInBlock + (ParameterBlock::kRecordSize - kRecordHead) == kChecksum);
 
-// ParGen.xml's values by element; a missing or unreadable value takes the image's default.
+// The stored texts the block takes; a missing value takes the image's default, a number that
+// is not an integer too. A number that its field cannot hold is refused rather than wrapped.
 class Elements {
 public:
-    explicit Elements(pugi::xml_node root) : root_(root) {}
+    Elements(const StoredParGen& stored, const std::filesystem::path& file)
+        : stored_(stored), file_(file) {}
 
     std::string text(pargen::Id id) const {
-        std::optional<std::string> t = elementText(root_, {pargen::name(id)});
-        return t ? std::move(*t) : std::string(pargen::imageDefault(id));
+        const std::optional<std::string>& t = stored_[id];
+        return t ? *t : std::string(pargen::imageDefault(id));
     }
     std::int64_t integer(pargen::Id id) const {
         const std::int64_t fallback = pargen::number(pargen::imageDefault(id));
-        const std::optional<std::string> t = elementText(root_, {pargen::name(id)});
+        const std::optional<std::string>& t = stored_[id];
         if (!t) return fallback;
         return parseInteger(*t).value_or(fallback);
     }
-    bool isOne(pargen::Id id) const {
-        const std::optional<std::string> t = elementText(root_, {pargen::name(id)});
-        return t && pargen::isOn(*t);
+    // The integer when `bytes` hold it unsigned; otherwise the first fault is kept.
+    std::uint64_t field(pargen::Id id, std::size_t bytes) {
+        const std::int64_t n = integer(id);
+        const std::int64_t largest = (std::int64_t{1} << (8 * bytes)) - 1;
+        if (n >= 0 && n <= largest) return static_cast<std::uint64_t>(n);
+        if (fault_.ok)
+            fault_ = Outcome::failure(fileFault(file_) + "the element " + pargen::name(id) +
+                                      " holds " + std::to_string(n) + ", which " +
+                                      std::to_string(bytes * 8) + " bits cannot hold.");
+        return 0;
     }
+    const Outcome& fault() const { return fault_; }
 
 private:
-    pugi::xml_node root_;
+    const StoredParGen& stored_;
+    const std::filesystem::path& file_;
+    Outcome fault_;
 };
 
 std::uint32_t baudRate(std::int64_t index) {
@@ -66,7 +76,7 @@ std::uint32_t baudRate(std::int64_t index) {
 }
 
 // The editor's "ODD" and "EVEN" both reach the device as 2.
-std::int64_t parityCode(std::int64_t index) { return index == 1 ? 2 : index; }
+std::uint64_t parityCode(std::uint64_t index) { return index == 1 ? 2 : index; }
 
 } // namespace
 
@@ -97,36 +107,33 @@ Outcome ParameterBlock::readParameters(const std::filesystem::path& parGenFile, 
     putU16(r + kReserved58, 0);
     putU32(r + kObjectTableAddress, kImageLoadAddress);
 
-    pugi::xml_document doc;
-    const XmlLoad load = loadXmlFile(parGenFile, doc, buffer);
-    if (load.status == XmlLoadStatus::Missing) return {};
-    if (load.status != XmlLoadStatus::Loaded) return Outcome::failure(load.message);
-    const Elements e(documentRoot(doc));
+    const CommunicationSettingsLoad loaded = readCommunicationSettings(parGenFile, buffer);
+    if (loaded.load.status == XmlLoadStatus::Missing) return {};
+    if (loaded.load.status != XmlLoadStatus::Loaded) return Outcome::failure(loaded.load.message);
+    const CommunicationSettings& settings = loaded.record;
+    Elements e(loaded.stored, parGenFile);
 
-    const std::int64_t type = e.integer(pargen::BacnetType);
-    longNames = e.isOne(pargen::LongDescriptions);
+    longNames = longDescriptions(settings);
 
     for (int i = 0; i < 4; ++i) {
-        putU8(r + kIpAddress + i, e.integer(pargen::octet(pargen::Ip1, i)));
-        putU8(r + kSubnetMask + i, e.integer(pargen::octet(pargen::Mask1, i)));
-        putU8(r + kGateway + i, e.integer(pargen::octet(pargen::Gateway1, i)));
+        putU8(r + kIpAddress + i, e.field(pargen::octet(pargen::Ip1, i), 1));
+        putU8(r + kSubnetMask + i, e.field(pargen::octet(pargen::Mask1, i), 1));
+        if (settings.gatewayEnabled)
+            putU8(r + kGateway + i, e.field(pargen::octet(pargen::Gateway1, i), 1));
     }
-    if (!e.isOne(pargen::GatewayEnabled)) std::memset(r + kGateway, 255, 4);
+    if (!settings.gatewayEnabled) std::memset(r + kGateway, 255, 4);
 
-    if (type == 0) {
-        putU16(r + kUdpPort, e.integer(pargen::UdpPort));
-        putText(r + kDeviceName, kDeviceNameUnits, e.text(pargen::DeviceName));
-        putU32(r + kIpDeviceInstance, e.integer(pargen::DeviceInstance));
-    } else if (type == 1 || type == 2) {
-        // Type 2 is a second serial port of sibling converters; this one keeps its fields.
-        const std::size_t baud = type == 1 ? kBaudRate : kSecondBaudRate;
-        const std::size_t parity = type == 1 ? kParity : kSecondParity;
-        putU32(r + baud, baudRate(e.integer(pargen::MstpBaudRate)));
-        putU16(r + parity, parityCode(e.integer(pargen::MstpParity)));
-        putU8(r + kStationAddress, e.integer(pargen::MstpMacAddress));
-        putU32(r + kMstpDeviceInstance, e.integer(pargen::MstpDeviceInstance));
-        putText(r + kDeviceName, kDeviceNameUnits, e.text(pargen::MstpDeviceName));
+    if (bacnetMode(settings) == BacnetMode::Ip) {
+        putU16(r + kUdpPort, e.field(pargen::UdpPort, 2));
+        putU32(r + kIpDeviceInstance, e.field(pargen::DeviceInstance, 4));
+    } else {
+        putU32(r + kBaudRate, baudRate(e.integer(pargen::MstpBaudRate)));
+        putU16(r + kParity, parityCode(e.field(pargen::MstpParity, 2)));
+        putU8(r + kStationAddress, e.field(pargen::MstpMacAddress, 1));
+        putU32(r + kMstpDeviceInstance, e.field(pargen::MstpDeviceInstance, 4));
     }
+    putText(r + kDeviceName, kDeviceNameUnits, e.text(deviceNameElement(settings)));
+    if (!e.fault().ok) return e.fault();
 
     putU32(r + kArea1024a, 1024);
     putU32(r + kArea1024b, 1024);
@@ -138,21 +145,20 @@ Outcome ParameterBlock::readParameters(const std::filesystem::path& parGenFile, 
     putText(r + kSnmpLocation, kSnmpLocationUnits, e.text(pargen::SnmpLocation));
 
     std::uint32_t flags = 0;
-    if (e.isOne(pargen::SnmpV1)) flags |= kSnmpV1;
-    if (e.isOne(pargen::SnmpV2c)) flags |= kSnmpV2c;
-    if (e.isOne(pargen::SnmpV3)) flags |= kSnmpV3;
+    if (settings.snmpV1) flags |= kSnmpV1;
+    if (settings.snmpV2c) flags |= kSnmpV2c;
+    if (settings.snmpV3) flags |= kSnmpV3;
     if (flags & kSnmpV3) {
         putText(r + kSnmpUser, kSnmpUserUnits, e.text(pargen::SnmpUser));
-        const int level = securityLevelIndex(e.text(pargen::SnmpSecurityLevel));
-        if (level >= 1) flags |= kAuthentication;
-        if (level == 2) flags |= kPrivacy;
+        if (settings.securityLevel >= 1) flags |= kAuthentication;
+        if (settings.securityLevel == 2) flags |= kPrivacy;
         if (flags & kAuthentication) {
             putText(r + kSnmpAuthPass, kPassphraseUnits, e.text(pargen::SnmpAuthPassphrase));
-            flags |= authModeIndex(e.text(pargen::SnmpAuthMode)) == 1 ? kAuthSha : kAuthMd5;
+            flags |= settings.authMode == 1 ? kAuthSha : kAuthMd5;
         }
         if (flags & kPrivacy) {
             putText(r + kSnmpPrivPass, kPassphraseUnits, e.text(pargen::SnmpPrivPassphrase));
-            flags |= privModeIndex(e.text(pargen::SnmpPrivMode)) == 1 ? kPrivAes : kPrivDes;
+            flags |= settings.privMode == 1 ? kPrivAes : kPrivDes;
         }
     }
     putU32(r + kSnmpFlags, flags);

@@ -468,6 +468,13 @@ constexpr DefaultText kTexts[] = {
            "the row"},
     {2304, "!! [SNMP Write] The row is enabled but has no Community Name: give it one or delete "
            "the row"},
+    {2180, "The root element is not Par_Gen but: "},
+    {2181, "The stored value is not one of its element's values: "},
+    {2182, "The text is longer than the device holds (characters too many): "},
+    {2183, "The element is missing; the device would take another default than the editor "
+           "shows: "},
+    {2184, "MS/TP Max Master is below the station's own MAC address: "},
+    {2185, "The element holds more than a text; the device would take its default: "},
 };
 
 constexpr bool entriesAscendingAndInRange() {

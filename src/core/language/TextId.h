@@ -486,6 +486,14 @@ enum class TextId : int {
     SnmpReadRowsAfterEmpty = 2151,
     SnmpWriteRowsAfterEmpty = 2152,
 
+    // Configuration check: stored communication parameters
+    ParGenRootName = 2180,
+    ParGenValueNotInList = 2181,
+    ParGenTextTooLong = 2182,
+    ParGenElementMissing = 2183,
+    MaxMasterBelowMacAddress = 2184,
+    ParGenElementNotText = 2185,
+
     // Writing an output: the configuration check's errors keep it from being written
     OutputRefusedByCheck = 2300,
 

@@ -63,27 +63,27 @@ void visitFields(Record& r, Visitor& v) {
     v.choice(pargen::SnmpPrivMode, r.privMode, privModeIndex);
 }
 
-// Fills a default record; whatever is missing or unreadable keeps its default.
+// Fills a default record from the stored texts; whatever is missing keeps its default.
 class Reader {
 public:
-    explicit Reader(pugi::xml_node root) : root_(root) {}
+    explicit Reader(const StoredParGen& stored) : stored_(stored) {}
 
     void text(pargen::Id id, std::string& value) {
-        if (auto t = elementText(root_, {pargen::name(id)})) value = std::move(*t);
+        if (const auto& t = stored_[id]) value = *t;
     }
     void flag(pargen::Id id, bool& value) {
-        if (auto t = elementText(root_, {pargen::name(id)})) value = pargen::isOn(*t);
+        if (const auto& t = stored_[id]) value = pargen::isOn(*t);
     }
     // A number outside the list keeps the default, so the lists can always show the record.
     void index(pargen::Id id, int& value) {
-        const auto t = elementText(root_, {pargen::name(id)});
+        const auto& t = stored_[id];
         if (!t) return;
         const std::optional<std::int64_t> n = parseInteger(*t);
         const pargen::Element& e = pargen::element(id);
         if (n && *n >= e.low && *n <= e.high) value = static_cast<int>(*n);
     }
     void choice(pargen::Id id, int& value, int (*toIndex)(std::string_view)) {
-        if (auto t = elementText(root_, {pargen::name(id)})) value = toIndex(*t);
+        if (const auto& t = stored_[id]) value = toIndex(*t);
     }
     // One stored flag feeds both modes' check boxes, wherever it stands.
     void descLimit(DescSlot slot, CommunicationSettings& r) {
@@ -94,7 +94,7 @@ public:
     }
 
 private:
-    pugi::xml_node root_;
+    const StoredParGen& stored_;
 };
 
 class Writer {
@@ -137,17 +137,6 @@ pugi::xml_document buildDocument(const CommunicationSettings& record) {
 // Ports that the converter keeps for itself.
 constexpr std::int64_t kReservedPorts[] = {10000, 10001};
 
-// The element's text must be an integer within the element's range.
-bool passes(const CommunicationSettings& r, pargen::Id id) {
-    const pargen::Element& e = pargen::element(id);
-    const std::optional<std::int64_t> n = parseInteger(*checkedText(r, id));
-    if (!n || *n < e.low || *n > e.high) return false;
-    if (id == pargen::UdpPort)
-        for (const std::int64_t reserved : kReservedPorts)
-            if (*n == reserved) return false;
-    return true;
-}
-
 // The address, mask and gateway octets, in the same order and with the same messages in both
 // modes: the device stores them as single bytes whatever the mode.
 void addOctets(const CommunicationSettings& r, std::vector<pargen::Id>& ids) {
@@ -159,14 +148,52 @@ void addOctets(const CommunicationSettings& r, std::vector<pargen::Id>& ids) {
 
 } // namespace
 
-CommunicationSettingsLoad readCommunicationSettings(const std::filesystem::path& file) {
+namespace {
+
+CommunicationSettingsLoad fromDocument(XmlLoad load, const pugi::xml_document& doc) {
     CommunicationSettingsLoad result;
-    pugi::xml_document doc;
-    result.load = loadXmlFile(file, doc);
+    result.load = std::move(load);
     if (result.load.status != XmlLoadStatus::Loaded) return result;
-    Reader reader(documentRoot(doc));
+    const pugi::xml_node root = documentRoot(doc);
+    result.stored.root = root.name();
+    for (std::size_t i = 0; i < pargen::ElementCount; ++i) {
+        result.stored.texts[i] = elementText(root, {pargen::kElements[i].name});
+        result.stored.notText[i] = !result.stored.texts[i] && root.child(pargen::kElements[i].name);
+    }
+    Reader reader(result.stored);
     visitFields(result.record, reader);
     return result;
+}
+
+} // namespace
+
+CommunicationSettingsLoad readCommunicationSettings(const std::filesystem::path& file,
+                                                    std::string& buffer) {
+    pugi::xml_document doc;
+    XmlLoad load = loadXmlFile(file, doc, buffer);
+    return fromDocument(std::move(load), doc);
+}
+
+CommunicationSettingsLoad readCommunicationSettings(const std::filesystem::path& file) {
+    pugi::xml_document doc;
+    XmlLoad load = loadXmlFile(file, doc);
+    return fromDocument(std::move(load), doc);
+}
+
+BacnetMode bacnetMode(const CommunicationSettings& r) {
+    return isMstp(r) ? BacnetMode::Mstp : BacnetMode::Ip;
+}
+
+bool longDescriptions(const CommunicationSettings& r) {
+    return isMstp(r) ? r.longDescriptionsMstp : r.longDescriptionsIp;
+}
+
+pargen::Id deviceInstanceElement(const CommunicationSettings& r) {
+    return isMstp(r) ? pargen::MstpDeviceInstance : pargen::DeviceInstance;
+}
+
+pargen::Id deviceNameElement(const CommunicationSettings& r) {
+    return isMstp(r) ? pargen::MstpDeviceName : pargen::DeviceName;
 }
 
 std::string communicationSettingsXml(const CommunicationSettings& record) {
@@ -178,7 +205,7 @@ Outcome writeCommunicationSettings(const std::filesystem::path& file,
     return writeFileAtomically(file, communicationSettingsXml(record), FileAccess::OwnerOnly);
 }
 
-std::optional<TooLongText> findTooLongText(const CommunicationSettings& r) {
+std::vector<TooLongText> findTooLongTexts(const CommunicationSettings& r) {
     using Field = std::string CommunicationSettings::*;
     std::vector<std::pair<Field, std::size_t>> texts;
     texts.emplace_back(isMstp(r) ? &CommunicationSettings::mstpDeviceName
@@ -194,15 +221,125 @@ std::optional<TooLongText> findTooLongText(const CommunicationSettings& r) {
         if (r.securityLevel == 2)
             texts.emplace_back(&CommunicationSettings::privPassphrase, kPassphraseUnits);
     }
+    std::vector<TooLongText> tooLong;
     for (const auto& [field, units] : texts) {
         const std::string& text = r.*field;
         std::size_t used = 0;
         for (std::size_t i = 0; i < text.size();) used += decodeUtf8(text, i) >= 0x10000 ? 2 : 1;
-        if (used > units) return TooLongText{field, used - units};
+        if (used > units) tooLong.push_back({field, used - units});
     }
-    return std::nullopt;
+    return tooLong;
 }
 
+std::optional<TooLongText> findTooLongText(const CommunicationSettings& r) {
+    const std::vector<TooLongText> tooLong = findTooLongTexts(r);
+    if (tooLong.empty()) return std::nullopt;
+    return tooLong.front();
+}
+
+pargen::Id elementOf(std::string CommunicationSettings::*field) {
+    using S = CommunicationSettings;
+    const std::pair<std::string S::*, pargen::Id> texts[] = {
+        {&S::udpPort, pargen::UdpPort},
+        {&S::deviceName, pargen::DeviceName},
+        {&S::deviceInstance, pargen::DeviceInstance},
+        {&S::mstpMacAddress, pargen::MstpMacAddress},
+        {&S::mstpDeviceName, pargen::MstpDeviceName},
+        {&S::mstpMaxMaster, pargen::MstpMaxMaster},
+        {&S::mstpMaxInfoFrames, pargen::MstpMaxInfoFrames},
+        {&S::mstpDeviceInstance, pargen::MstpDeviceInstance},
+        {&S::mstpNetworkNumber, pargen::MstpNetworkNumber},
+        {&S::snmpStationName, pargen::SnmpStationName},
+        {&S::snmpContact, pargen::SnmpContact},
+        {&S::snmpLocation, pargen::SnmpLocation},
+        {&S::snmpUser, pargen::SnmpUser},
+        {&S::authPassphrase, pargen::SnmpAuthPassphrase},
+        {&S::privPassphrase, pargen::SnmpPrivPassphrase}};
+    for (const auto& [f, id] : texts)
+        if (f == field) return id;
+    return pargen::ElementCount;
+}
+
+namespace {
+
+// "name = text", the way a fault shows a stored value.
+std::string shown(pargen::Id id, const std::string& text) {
+    return std::string(pargen::name(id)) + " = \"" + text + "\"";
+}
+
+// A stored flag, list index or choice that is not one of its values.
+bool outsideItsList(pargen::Id id, const std::string& text) {
+    const pargen::Element& e = pargen::element(id);
+    switch (e.kind) {
+    case pargen::Kind::Flag:
+        return text != "0" && text != "1";
+    case pargen::Kind::Index: {
+        const std::optional<std::int64_t> n = parseInteger(text);
+        return !n || *n < e.low || *n > e.high;
+    }
+    case pargen::Kind::Choice:
+        // Read trimmed and in any case, as the text-to-index routines do.
+        for (const char* item : pargen::items(id))
+            if (equalsIgnoreCaseAscii(trimView(text), item)) return false;
+        return true;
+    case pargen::Kind::Text:
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<ParGenFault> findParGenFaults(const CommunicationSettingsLoad& loaded) {
+    std::vector<ParGenFault> faults;
+    if (loaded.load.status != XmlLoadStatus::Loaded) return faults;
+    const CommunicationSettings& r = loaded.record;
+    const StoredParGen& stored = loaded.stored;
+
+    // Another root is read like Par_Gen, so a file of another kind would build an image of
+    // defaults.
+    if (stored.root != pargen::kRootElement)
+        faults.push_back({TextId::ParGenRootName, stored.root});
+
+    for (const TextId entry : findCommunicationFaults(r)) faults.push_back({entry, {}});
+
+    for (std::size_t i = 0; i < pargen::ElementCount; ++i)
+        if (stored.notText[i])
+            faults.push_back({TextId::ParGenElementNotText, pargen::kElements[i].name});
+
+    for (std::size_t i = 0; i < pargen::ElementCount; ++i) {
+        const auto id = static_cast<pargen::Id>(i);
+        if (stored[id] && outsideItsList(id, *stored[id]))
+            faults.push_back({TextId::ParGenValueNotInList, shown(id, *stored[id])});
+    }
+
+    for (const TooLongText& t : findTooLongTexts(r))
+        faults.push_back({TextId::ParGenTextTooLong, std::string(pargen::name(elementOf(t.field))) +
+                                                         " (" + std::to_string(t.excess) + ")"});
+
+    // The editor would show one value and the image hold another.
+    if (bacnetMode(r) == BacnetMode::Mstp)
+        for (const pargen::Id id : {pargen::MstpBaudRate, pargen::MstpDeviceInstance})
+            if (!stored[id]) faults.push_back({TextId::ParGenElementMissing, pargen::name(id)});
+
+    // A master that polls for masters only up to an address below its own leaves the token
+    // ring without a way back to it.
+    if (bacnetMode(r) == BacnetMode::Mstp) {
+        const std::optional<std::int64_t> mac = parseInteger(r.mstpMacAddress);
+        const std::optional<std::int64_t> maxMaster = parseInteger(r.mstpMaxMaster);
+        if (mac && maxMaster && *maxMaster < *mac)
+            faults.push_back({TextId::MaxMasterBelowMacAddress,
+                              shown(pargen::MstpMaxMaster, r.mstpMaxMaster) + ", " +
+                                  shown(pargen::MstpMacAddress, r.mstpMacAddress),
+                              true});
+    }
+    return faults;
+}
+
+namespace {
+
+// The elements that validation checks for the record's mode, in its order (the gateway octets
+// only while the gateway is enabled).
 std::vector<pargen::Id> checkedElements(const CommunicationSettings& r) {
     std::vector<pargen::Id> ids;
     if (isMstp(r)) {
@@ -216,8 +353,6 @@ std::vector<pargen::Id> checkedElements(const CommunicationSettings& r) {
     }
     return ids;
 }
-
-namespace {
 
 template <typename Record>
 auto textOf(Record& r, pargen::Id id) -> decltype(&r.udpPort) {
@@ -247,29 +382,38 @@ auto textOf(Record& r, pargen::Id id) -> decltype(&r.udpPort) {
     }
 }
 
-} // namespace
-
 const std::string* checkedText(const CommunicationSettings& r, pargen::Id id) {
     return textOf(r, id);
 }
-std::string* checkedText(CommunicationSettings& r, pargen::Id id) { return textOf(r, id); }
+
+// The element's text must be an integer within the element's range.
+bool passes(const CommunicationSettings& r, pargen::Id id) {
+    const pargen::Element& e = pargen::element(id);
+    const std::optional<std::int64_t> n = parseInteger(*checkedText(r, id));
+    if (!n || *n < e.low || *n > e.high) return false;
+    if (id == pargen::UdpPort)
+        for (const std::int64_t reserved : kReservedPorts)
+            if (*n == reserved) return false;
+    return true;
+}
+
+} // namespace
+
+std::vector<TextId> findCommunicationFaults(const CommunicationSettings& r) {
+    std::vector<TextId> entries;
+    for (const pargen::Id id : checkedElements(r))
+        if (!passes(r, id)) entries.push_back(pargen::element(id).entry);
+    return entries;
+}
 
 std::optional<TextId> findCommunicationFault(const CommunicationSettings& r) {
-    for (const pargen::Id id : checkedElements(r))
-        if (!passes(r, id)) return pargen::element(id).entry;
-    return std::nullopt;
+    const std::vector<TextId> entries = findCommunicationFaults(r);
+    if (entries.empty()) return std::nullopt;
+    return entries.front();
 }
 
 BacnetMode readBacnetMode(const std::filesystem::path& parGenFile) {
-    pugi::xml_document doc;
-    if (loadXmlFile(parGenFile, doc).status != XmlLoadStatus::Loaded) return BacnetMode::Ip;
-    const std::optional<std::string> text =
-        elementText(documentRoot(doc), {pargen::name(pargen::BacnetType)});
-    if (!text) return BacnetMode::Ip;
-    const std::optional<std::int64_t> n = parseInteger(*text);
-    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
-        return BacnetMode::Ip;
-    return static_cast<BacnetMode>(*n);
+    return bacnetMode(readCommunicationSettings(parGenFile).record);
 }
 
 } // namespace lintara

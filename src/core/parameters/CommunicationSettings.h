@@ -12,11 +12,11 @@
 
 namespace lintara {
 
-// How the converter speaks BACnet: the stored BACnet_Type (other stored values pass through).
+// How the converter speaks BACnet: BACnet_Type 1 is MS/TP, anything else BACnet/IP.
 enum class BacnetMode : int { Ip = 0, Mstp = 1 };
 
 // The converter's communication parameters as stored in ParGen.xml. Text fields hold exactly
-// what was typed; they are checked only by findCommunicationFault.
+// what was typed; they are checked only by findCommunicationFaults and findParGenFaults.
 struct CommunicationSettings {
     // Ethernet and BACnet/IP, kept in both modes.
     std::array<std::string, 4> ipAddress{
@@ -66,15 +66,41 @@ struct CommunicationSettings {
     bool operator==(const CommunicationSettings&) const = default;
 };
 
-struct CommunicationSettingsLoad {
-    CommunicationSettings record; // defaults for whatever could not be read
-    XmlLoad load; // Missing is not a fault; Malformed and Unreadable carry a message
+// What ParGen.xml holds, byte for byte: the root element's name and each element's text;
+// nothing for a missing element or one that holds more than text.
+struct StoredParGen {
+    std::string root; // empty when no file was read
+    std::array<std::optional<std::string>, pargen::ElementCount> texts{};
+    // Elements that are there but hold more than text, so that every reader takes the default.
+    std::array<bool, pargen::ElementCount> notText{};
+
+    const std::optional<std::string>& operator[](pargen::Id id) const {
+        return texts[static_cast<std::size_t>(id)];
+    }
 };
 
-// Reads ParGen.xml: the first element is the root, each element by name in its own guard, flags
-// only on exactly "1", list indexes as integers with their defaults, SNMPv3 choices through the
-// text-to-index routines.
+struct CommunicationSettingsLoad {
+    CommunicationSettings record; // defaults for whatever could not be read
+    XmlLoad load;        // Missing is not a fault; Malformed and Unreadable carry a message
+    StoredParGen stored; // the texts the record was read from
+};
+
+// Reads ParGen.xml, the one reading every reader shares: the first element is the root, each
+// element by name in its own guard, flags only on exactly "1", list indexes as integers with
+// their defaults, SNMPv3 choices through the text-to-index routines. `buffer` holds the file's
+// text while it is read.
 CommunicationSettingsLoad readCommunicationSettings(const std::filesystem::path& file);
+CommunicationSettingsLoad readCommunicationSettings(const std::filesystem::path& file,
+                                                    std::string& buffer);
+
+// What the record means, for every reader: BACnet MS/TP only for the index 1 (the record's
+// reading leaves anything else, a missing element included, at BACnet/IP); the description
+// limit of the selected mode (both boxes hold the one stored flag); the elements the selected
+// mode takes its device instance and device name from.
+BacnetMode bacnetMode(const CommunicationSettings& record);
+bool longDescriptions(const CommunicationSettings& record);
+pargen::Id deviceInstanceElement(const CommunicationSettings& record);
+pargen::Id deviceNameElement(const CommunicationSettings& record);
 
 // The whole file, elements in their fixed order, the version comment after the root.
 std::string communicationSettingsXml(const CommunicationSettings& record);
@@ -82,19 +108,13 @@ std::string communicationSettingsXml(const CommunicationSettings& record);
 Outcome writeCommunicationSettings(const std::filesystem::path& file,
                                    const CommunicationSettings& record);
 
-// The BACnet mode alone, for the update dialog: BacnetMode::Ip when the file, its element
-// BACnet_Type or an integer in it is missing.
+// The BACnet mode alone, for the update dialog: bacnetMode() of the file's record.
 BacnetMode readBacnetMode(const std::filesystem::path& file);
 
-// Validation of the selected mode's fields, in their fixed order: the catalogue entry of the
-// first failing check, or nothing when every check passes.
+// Validation of the selected mode's fields, in their fixed order: the catalogue entries of every
+// failing check, and the first of them (the editor's message on OK).
+std::vector<TextId> findCommunicationFaults(const CommunicationSettings& record);
 std::optional<TextId> findCommunicationFault(const CommunicationSettings& record);
-// The elements that validation checks for the record's mode, in its order (the gateway octets
-// only while the gateway is enabled), and the record's text of one; nullptr for an element the
-// validation does not check.
-std::vector<pargen::Id> checkedElements(const CommunicationSettings& record);
-const std::string* checkedText(const CommunicationSettings& record, pargen::Id element);
-std::string* checkedText(CommunicationSettings& record, pargen::Id element);
 
 // The UTF-16 units the configuration image holds of each text; the image cuts a longer one.
 inline constexpr std::size_t kDeviceNameUnits = 16;
@@ -109,9 +129,26 @@ struct TooLongText {
     std::string CommunicationSettings::*field;
     std::size_t excess;
 };
-// The first text, in the dialog's order, that the image would write and cannot hold; the
-// editor's typing limits do not apply to values read from the file.
+// The texts, in the dialog's order, that the image would write and cannot hold, and the first
+// of them; the editor's typing limits do not apply to values read from the file.
+std::vector<TooLongText> findTooLongTexts(const CommunicationSettings& record);
 std::optional<TooLongText> findTooLongText(const CommunicationSettings& record);
+// The element a text of the record is stored in.
+pargen::Id elementOf(std::string CommunicationSettings::*field);
+
+// A fault of a stored ParGen.xml: the catalogue entry and what follows it (the element and its
+// text, or the root's name).
+struct ParGenFault {
+    TextId entry{};
+    std::string detail;
+    bool warning = false;
+};
+// Every value the outputs would wrap, cut or replace by a default, and what the editor refuses on
+// OK, in one pass: the root's name, the editor's checks in its order, elements holding more than
+// text, the stored texts of flags, lists and choices, the texts the image cannot hold, MS/TP
+// elements whose image default differs from the editor's; then the warnings. Nothing for a file
+// that could not be read.
+std::vector<ParGenFault> findParGenFaults(const CommunicationSettingsLoad& loaded);
 
 // The list items, kept with the file's elements.
 using pargen::kAuthModes;

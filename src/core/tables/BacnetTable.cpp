@@ -5,6 +5,7 @@
 #include "core/common/Xml.h"
 #include "core/image/ImageBytes.h"
 #include "core/parameters/ParGenSchema.h"
+#include "core/parameters/CommunicationSettings.h"
 #include "core/tables/BacnetObjectTypes.h"
 #include "core/tables/CellReading.h"
 #include "core/tables/TableFile.h"
@@ -150,14 +151,8 @@ RowStore makeBacnetGrid(bool writeGrid, int capacity) {
 }
 
 LongDescriptionsRead readLongDescriptions(const std::filesystem::path& parGenFile) {
-    LongDescriptionsRead result;
-    pugi::xml_document doc;
-    result.load = loadXmlFile(parGenFile, doc);
-    if (result.load.status != XmlLoadStatus::Loaded) return result;
-    const std::optional<std::string> text =
-        elementText(documentRoot(doc), {pargen::name(pargen::LongDescriptions)});
-    result.longDescriptions = text && pargen::isOn(*text);
-    return result;
+    CommunicationSettingsLoad loaded = readCommunicationSettings(parGenFile);
+    return {longDescriptions(loaded.record), std::move(loaded.load)};
 }
 
 TableLoadReport loadBacnetTable(const std::filesystem::path& file, RowStore& read,
