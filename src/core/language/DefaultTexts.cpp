@@ -428,6 +428,10 @@ constexpr DefaultText kTexts[] = {
     // SNMP Set Access dialog: a description that the MIB module already uses as a name
     {2087, "!! [SNMP Read] Description must not be a name the MIB file defines itself: "},
     {2088, "!! [SNMP Write] Description must not be a name the MIB file defines itself: "},
+    // point lists: reading a CSV file
+    {2220, ": a check box holds Y (set) or N (not set), and any other text would read as not "
+           "set: "},
+    {2221, ": longer than the table files' readers take, the most bytes allowed are "},
 };
 
 constexpr bool entriesAscendingAndInRange() {

@@ -303,6 +303,8 @@ enum class TextId : int {
     CsvReadAsWindows1252 = 1541,
     ColumnSeparator = 1542,
     CsvValueUnderEmptyTitle = 1543,
+    CsvCheckBoxText = 2220,
+    CsvCellTooManyBytes = 2221,
 
     // point lists: import report
     RowsOverCapacity = 1545,
