@@ -189,6 +189,24 @@ TEST_F(PointListCliTest, ImportRefusesWhatItWouldLose) {
     }
 }
 
+TEST_F(PointListCliTest, AFileReadAsLatin1KeepsItsTextsWhenHalfOfItIsImported) {
+    writeBytes(bacnetFile(), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                             "<BACnet_to_Modbus><BACnet_in_Read>"
+                             "<row Data_Type=\"Analog Input\" Eng_Unit=\"1\" Position=\"0\" "
+                             "Bit=\"\" Length=\"4\" Mnemonic=\"Caf\xE9\"/>"
+                             "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
+    writeBytes(dir() / "w.csv", "Data Type,Eng. Unit,Position,Start Bit,Mnemonic\r\n"
+                                "Binary Out,1,0,0,caf\xC3\xA9\r\n");
+    const CliOutcome in =
+        run({"import", conf().string(), "--table", "bacnet-write", (dir() / "w.csv").string()});
+    ASSERT_EQ(in.exitCode, 0) << in.err;
+    const CliOutcome out = run({"export", conf().string(), "--table", "bacnet-read",
+                                (dir() / "r.csv").string(), "--attribute-names"});
+    ASSERT_EQ(out.exitCode, 0) << out.err;
+    EXPECT_THAT(readBytes(dir() / "r.csv"), HasSubstr(",Caf\xC3\xA9\r\n"));
+    EXPECT_THAT(readBytes(bacnetFile()), HasSubstr("Mnemonic=\"caf\xC3\xA9\""));
+}
+
 TEST_F(PointListCliTest, AppendingKeepsTheRowsBeforeAsTheyStand) {
     writeBytes(bacnetFile(),
                "<BACnet_to_Modbus><BACnet_in_Read>"

@@ -197,6 +197,10 @@ SectionRewrite rewriteSection(const std::filesystem::path& file, const SectionSo
         previous = row;
     }
     for (const pugi::xml_node& node : replaced) section.remove_child(node);
+    // The file is written as UTF-8, whatever it was read from.
+    for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling())
+        if (node.type() == pugi::node_declaration && node.attribute("encoding"))
+            node.attribute("encoding").set_value("UTF-8");
     result.xml = xmlToString(doc);
     return result;
 }
