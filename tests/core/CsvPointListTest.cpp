@@ -101,7 +101,12 @@ TEST_P(RoundTrip, ReproducesTheFileByteForByte) {
 INSTANTIATE_TEST_SUITE_P(BothFilesBothHeaders, RoundTrip,
                          ::testing::Combine(::testing::Bool(),
                                             ::testing::Values(HeaderNames::Titles,
-                                                              HeaderNames::Attributes)));
+                                                              HeaderNames::Attributes)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "Bacnet" : "Snmp") +
+                                    (std::get<1>(info.param) == HeaderNames::Titles ? "Titles"
+                                                                                    : "Attributes");
+                         });
 
 TEST(CsvExport, WritesCommaSeparatedCrLfLinesQuotedWhereNeeded) {
     const Tables t = bacnetTables();
