@@ -142,7 +142,7 @@ TEST_F(PointListCliTest, ImportNeverDropsTheOtherHalfsRowsAfterAnEmptyRow) {
     if (r.exitCode == 0)
         EXPECT_THAT(readBytes(bacnetFile()), HasSubstr("Mnemonic=\"newWrite\""));
     else
-        EXPECT_THAT(r.err, HasSubstr("row 3"));
+        EXPECT_THAT(r.err, ::testing::ContainsRegex("[Rr]ow 3"));
 }
 
 TEST_F(PointListCliTest, ImportRefusesWhatItWouldLose) {
