@@ -132,8 +132,8 @@ int importPointList(std::span<char* const> arguments) {
 
     RowStore& grid = tables.grid(a.table);
     if (a.flag)
-        if (const std::optional<std::string> overwrite = appendOverwrites(grid, a.table))
-            return fail(*overwrite + " Nothing imported.");
+        if (const std::optional<std::string> overwrite = appendOverwrites(grid, a.table, catalogue))
+            return fail(*overwrite + "; nothing imported");
     const Placement placement = placeRows(grid, a.table, read.rows, a.flag);
     if (placement.refused > 0)
         return fail(catalogue[TextId::RowsOverCapacity] + std::to_string(placement.refused) +

@@ -171,7 +171,7 @@ TEST_F(PointListCliTest, ImportRefusesWhatItWouldLose) {
     const Case cases[] = {
         {"ReplacingARowWithAnUnknownAttribute", "r.csv", false, "the attribute \"Colour\""},
         {"AppendingOverRowsAfterAnEmptyRow", "r.csv", true,
-         "Row 2 of the table is empty and 1 filled rows follow it"},
+         "Appending would overwrite the filled rows after the table's empty row 2"},
         {"AFileBeyondTheReadersLimit", "big.csv", false, "bytes, more than the 16777216"},
     };
     for (const Case& k : cases) {

@@ -103,6 +103,7 @@ TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
         1370,                               // update check
         2087, 2088,                         // SNMP descriptions the MIB module uses
         2220, 2221,                         // point-list fields a table cell cannot take
+        2222,                               // rows an appending import would overwrite
     }; // 1492-1517 (the exchange area) and 1520-1583 (point lists, pasting in the grids) are left
        // out of their blocks below
     const std::vector<std::pair<int, int>> blocks = {

@@ -4,6 +4,7 @@
 #include "core/common/ReadLimits.h"
 #include "core/common/Text.h"
 #include "core/image/Image.h"
+#include "core/language/TextId.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/SnmpTable.h"
 #include "core/tables/TableFile.h"
@@ -81,12 +82,11 @@ std::vector<RowFault> fileFaults(const ConfigurationTables& tables, PointTable t
     return snmpFaults(tables.snmpRead, tables.snmpWrite, catalogue);
 }
 
-std::optional<std::string> appendOverwrites(const RowStore& grid, PointTable table) {
+std::optional<std::string> appendOverwrites(const RowStore& grid, PointTable table,
+                                            const TextCatalogue& catalogue) {
     const std::optional<tablefile::RowGap> gap = tablefile::findRowGap(grid, keyColumn(table));
     if (!gap) return std::nullopt;
-    return "Row " + std::to_string(gap->emptyRow) + " of the table is empty and " +
-           std::to_string(gap->filledRows) +
-           " filled rows follow it; the appended rows would overwrite them.";
+    return catalogue[TextId::AppendOverwritesRows] + std::to_string(gap->emptyRow);
 }
 
 Outcome writeImportedRows(const std::filesystem::path& confDir, const ConfigurationTables& tables,

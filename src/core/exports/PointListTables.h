@@ -29,7 +29,8 @@ std::vector<RowFault> fileFaults(const ConfigurationTables& tables, PointTable t
                                  const TextCatalogue& catalogue);
 // Why rows appended to the grid would overwrite rows it holds: filled rows after its first
 // empty one, which the file keeps and the grid loaded.
-std::optional<std::string> appendOverwrites(const RowStore& grid, PointTable table);
+std::optional<std::string> appendOverwrites(const RowStore& grid, PointTable table,
+                                            const TextCatalogue& catalogue);
 // Writes the grid's rows from `firstRow` on into the table's section of its file, keeping the
 // rest of the file as it stands (the other grid's rows, also those after an empty row, comments,
 // other elements and attributes); refused when that would lose something the file holds, or

@@ -432,6 +432,8 @@ constexpr DefaultText kTexts[] = {
     {2220, ": a check box holds Y (set) or N (not set), and any other text would read as not "
            "set: "},
     {2221, ": longer than the table files' readers take, the most bytes allowed are "},
+    // point lists: import report
+    {2222, "Appending would overwrite the filled rows after the table's empty row "},
 };
 
 constexpr bool entriesAscendingAndInRange() {

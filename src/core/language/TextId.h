@@ -309,6 +309,7 @@ enum class TextId : int {
     // point lists: import report
     RowsOverCapacity = 1545,
     DescriptionUsedTwice = 1546,
+    AppendOverwritesRows = 2222,
 
     // grids: cells that refuse a text
     CellNotAnItem = 1560,
