@@ -25,8 +25,8 @@ struct FaultyConfiguration {
         dir = fs::temp_directory_path() / ("lintara-check-bench-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         const auto row = [](const char* type, int i) {
-            return std::string("<row Data_Type=\"") + type +
-                   "\" Eng_Unit=\"99999\" Position=\"" + std::to_string(i * 4 % 1020) +
+            return std::string("<row Data_Type=\"") + type + "\" Eng_Unit=\"99999\" Position=\"" +
+                   std::to_string(i * 4 % 1020) +
                    "\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"P" + std::to_string(i) + "\"/>";
         };
         std::string b = "<BACnet_to_Modbus><BACnet_in_Read>";

@@ -131,6 +131,9 @@ int importPointList(std::span<char* const> arguments) {
         std::fprintf(stderr, "%s\n", catalogue[TextId::CsvReadAsWindows1252].c_str());
 
     RowStore& grid = tables.grid(a.table);
+    if (a.flag)
+        if (const std::optional<std::string> overwrite = appendOverwrites(grid, a.table, catalogue))
+            return fail(*overwrite + "; nothing imported");
     const Placement placement = placeRows(grid, a.table, read.rows, a.flag);
     if (placement.refused > 0)
         return fail(catalogue[TextId::RowsOverCapacity] + std::to_string(placement.refused) +
@@ -142,8 +145,8 @@ int importPointList(std::span<char* const> arguments) {
                          tableName(f.table).data(), f.message.c_str());
         return fail("the tables do not pass the check; nothing written");
     }
-    const Outcome written = writeTableFile(a.confDir, tables, a.table);
-    return written.ok ? kSuccess : fail(written.message);
+    const Outcome written = writeImportedRows(a.confDir, tables, a.table, placement.firstRow);
+    return written.ok ? kSuccess : fail(written.message + " Nothing imported.");
 }
 
 int exportWorkbook(std::span<char* const> arguments) {

@@ -39,27 +39,189 @@ const char* const kBacnetXml =
     "</BACnet_to_Modbus>\n"
     "<!--SW_VERSION = 1.303-->\n";
 
-TEST_F(PointListCliTest, ExportThenImportLeavesTheFileByteForByte) {
-    writeBytes(bacnetFile(), kBacnetXml);
-    // The file as the tool writes it, so that the comparison is with its own output.
-    ASSERT_EQ(run({"export", conf().string(), "--table", "bacnet-read", (dir() / "r.csv").string()})
-                  .exitCode,
-              0);
-    ASSERT_EQ(run({"import", conf().string(), "--table", "bacnet-read", (dir() / "r.csv").string()})
-                  .exitCode,
-              0);
-    const std::string written = readBytes(bacnetFile());
-    for (const char* table : {"bacnet-read", "bacnet-write"}) {
-        const std::string csv = (dir() / (std::string(table) + ".csv")).string();
-        const CliOutcome out =
-            run({"export", conf().string(), "--table", table, csv, "--attribute-names"});
-        ASSERT_EQ(out.exitCode, 0) << out.err;
-        const CliOutcome in = run({"import", conf().string(), "--table", table, csv});
-        ASSERT_EQ(in.exitCode, 0) << in.err;
-        EXPECT_THAT(in.err, IsEmpty());
+// As a hand or another tool writes it: a declaration, a comment, an element and attributes the
+// tool does not know, and texts the check and the image read trimmed and in any case.
+const char* const kSnmpXml =
+    "<?xml version=\"1.0\"?>\n"
+    "<SNMP_Trap Site=\"north\">\n"
+    "  <!-- kept by hand -->\n"
+    "  <SNMP_Trap_Read>\n"
+    "    <row Enable=\"Y\" Community_Name=\"public\" Type=\" int \" On_Change=\"Y\" "
+    "On_Command=\"N\" On_Timer=\"N\" Time=\"\" Position=\"01\" Bit=\"0\" NumBits=\"8\" "
+    "Description=\"temp1\" IP_Address=\"10.0.0.1\" Conversion=\" float / 10 \" Mnemonic=\"\"/>\n"
+    "  </SNMP_Trap_Read>\n"
+    "  <SNMP_Trap_Write>\n"
+    "    <row Enable=\"y\" Community_Name=\"PRIVATE\" Type=\"Int\" Position=\"5\" Bit=\"0\" "
+    "NumBits=\"8\" Description=\"set1\" Conversion=\"FLOAT\" Mnemonic=\"m\"/>\n"
+    "  </SNMP_Trap_Write>\n"
+    "  <Extra note=\"kept\"/>\n"
+    "</SNMP_Trap>\n";
+
+TEST_F(PointListCliTest, ExportThenImportKeepsEachTableFilesMeaningAndItsOwnBytes) {
+    struct File {
+        std::string path;
+        const char* xml;
+        std::vector<std::string> tables;
+    };
+    const File files[] = {{bacnetFile(), kBacnetXml, {"bacnet-read", "bacnet-write"}},
+                          {snmpFile(), kSnmpXml, {"snmp-read", "snmp-write"}}};
+    const auto exportTable = [&](const std::string& table, const std::string& csv,
+                                 bool attributes) {
+        std::vector<std::string> arguments = {"export", conf().string(), "--table", table, csv};
+        if (attributes) arguments.push_back("--attribute-names");
+        const CliOutcome out = run(arguments);
+        EXPECT_EQ(out.exitCode, 0) << out.err;
+        return readBytes(csv);
+    };
+    for (const File& f : files) {
+        SCOPED_TRACE(f.path);
+        writeBytes(f.path, f.xml);
+        std::vector<std::string> before;
+        for (const std::string& table : f.tables) {
+            const std::string csv = (dir() / (table + ".csv")).string();
+            before.push_back(exportTable(table, csv, false));
+            const CliOutcome in = run({"import", conf().string(), "--table", table, csv});
+            ASSERT_EQ(in.exitCode, 0) << in.err;
+            EXPECT_THAT(in.err, IsEmpty());
+        }
+        // The cells are what they were, byte for byte.
+        for (std::size_t i = 0; i < f.tables.size(); ++i)
+            EXPECT_EQ(exportTable(f.tables[i], (dir() / "again.csv").string(), false), before[i]);
+        // The file as the tool writes it now stays as it is, byte for byte.
+        const std::string written = readBytes(f.path);
+        for (const std::string& table : f.tables) {
+            const std::string csv = (dir() / (table + ".csv")).string();
+            exportTable(table, csv, true);
+            const CliOutcome in = run({"import", conf().string(), "--table", table, csv});
+            ASSERT_EQ(in.exitCode, 0) << in.err;
+        }
+        EXPECT_EQ(readBytes(f.path), written);
     }
-    EXPECT_EQ(readBytes(bacnetFile()), written);
-    EXPECT_THAT(written, HasSubstr("Mnemonic=\"Pump é\""));
+    const std::string snmp = readBytes(snmpFile());
+    for (const char* kept :
+         {"Site=\"north\"", "<!-- kept by hand -->", "<Extra note=\"kept\"",
+          "Community_Name=\"public\"", "Community_Name=\"PRIVATE\"", "Type=\" int \"",
+          "Position=\"01\"", "Conversion=\" float / 10 \"", "Enable=\"y\""})
+        EXPECT_THAT(snmp, HasSubstr(kept));
+    EXPECT_THAT(readBytes(bacnetFile()), HasSubstr("Mnemonic=\"Pump é\""));
+}
+
+TEST_F(PointListCliTest, ImportRewritesItsOwnHalfAndKeepsTheRestOfTheFile) {
+    writeBytes(snmpFile(), kSnmpXml);
+    writeBytes(dir() / "w.csv",
+               "Community Name,Type,Position,Start Bit,Num Bits/Bytes,Description\r\n"
+               "Public,Int,7,0,8,neww\r\n");
+    const CliOutcome r =
+        run({"import", conf().string(), "--table", "snmp-write", (dir() / "w.csv").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string after = readBytes(snmpFile());
+    EXPECT_THAT(after, HasSubstr("Description=\"neww\""));
+    EXPECT_EQ(after.find("set1"), std::string::npos);
+    for (const char* kept : {"Site=\"north\"", "<!-- kept by hand -->", "<Extra note=\"kept\"",
+                             "Type=\" int \" On_Change=\"Y\" On_Command=\"N\" On_Timer=\"N\" "
+                             "Time=\"\" Position=\"01\""})
+        EXPECT_THAT(after, HasSubstr(kept));
+}
+
+TEST_F(PointListCliTest, ImportNeverDropsTheOtherHalfsRowsAfterAnEmptyRow) {
+    writeBytes(bacnetFile(),
+               "<BACnet_to_Modbus><BACnet_in_Read>"
+               "<row Data_Type=\"Analog Input\" Eng_Unit=\"1\" Position=\"0\" Bit=\"\" "
+               "Length=\"4\" Mnemonic=\"a\"/>"
+               "<row Data_Type=\"\" Eng_Unit=\"1\" Position=\"0\" Bit=\"\" Length=\"4\" "
+               "Mnemonic=\"\"/>"
+               "<row Data_Type=\"Analog Input\" Eng_Unit=\"1\" Position=\"8\" Bit=\"\" "
+               "Length=\"4\" Mnemonic=\"afterTheGap\"/>"
+               "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
+    writeBytes(dir() / "w.csv", "Data Type,Eng. Unit,Position,Start Bit,Mnemonic\r\n"
+                                "Binary Out,1,0,0,newWrite\r\n");
+    const CliOutcome r =
+        run({"import", conf().string(), "--table", "bacnet-write", (dir() / "w.csv").string()});
+    // Written with the row kept, or refused with the check's word on it.
+    EXPECT_THAT(readBytes(bacnetFile()), HasSubstr("Mnemonic=\"afterTheGap\""));
+    if (r.exitCode == 0)
+        EXPECT_THAT(readBytes(bacnetFile()), HasSubstr("Mnemonic=\"newWrite\""));
+    else
+        EXPECT_THAT(r.err, ::testing::ContainsRegex("[Rr]ow 3"));
+}
+
+TEST_F(PointListCliTest, ImportRefusesWhatItWouldLose) {
+    const std::string own =
+        "<BACnet_to_Modbus><BACnet_in_Read>"
+        "<row Data_Type=\"Analog Input\" Eng_Unit=\"1\" Position=\"0\" Bit=\"\" Length=\"4\" "
+        "Mnemonic=\"first\" Colour=\"red\"/>"
+        "<row Data_Type=\" \" Eng_Unit=\"1\" Position=\"0\" Bit=\"\" Length=\"4\" Mnemonic=\"\"/>"
+        "<row Data_Type=\"Analog Input\" Eng_Unit=\"1\" Position=\"8\" Bit=\"\" Length=\"4\" "
+        "Mnemonic=\"afterTheGap\"/>"
+        "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>";
+    writeBytes(dir() / "r.csv", "Data Type,Eng. Unit,Position,Start Bit,Length,Mnemonic\r\n"
+                                "Analog Input,1,20,,4,new\r\n");
+    // 70 cells within the readers' limit make a file beyond it: "&" is written "&amp;".
+    std::string big = "Data Type,Eng. Unit,Position,Start Bit,Length,Mnemonic\r\n";
+    for (int i = 0; i < 70; ++i)
+        big +=
+            "Analog Input,1," + std::to_string(4 * i) + ",,4," + std::string(60000, '&') + "\r\n";
+    writeBytes(dir() / "big.csv", big);
+    struct Case {
+        const char* name;
+        std::string csv;
+        bool append;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"ReplacingARowWithAnUnknownAttribute", "r.csv", false, "the attribute \"Colour\""},
+        {"AppendingOverRowsAfterAnEmptyRow", "r.csv", true,
+         "Appending would overwrite the filled rows after the table's empty row 2"},
+        {"AFileBeyondTheReadersLimit", "big.csv", false, "bytes, more than the 16777216"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::string file = own;
+        if (std::string(k.csv) == "big.csv") file = kBacnetXml;
+        writeBytes(bacnetFile(), file);
+        std::vector<std::string> arguments = {"import", conf().string(), "--table", "bacnet-read",
+                                              (dir() / k.csv).string()};
+        if (k.append) arguments.push_back("--append");
+        const CliOutcome r = run(arguments);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_THAT(r.err, HasSubstr(k.message));
+        EXPECT_EQ(readBytes(bacnetFile()), file);
+    }
+}
+
+TEST_F(PointListCliTest, AFileReadAsLatin1KeepsItsTextsWhenHalfOfItIsImported) {
+    writeBytes(bacnetFile(), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                             "<BACnet_to_Modbus><BACnet_in_Read>"
+                             "<row Data_Type=\"Analog Input\" Eng_Unit=\"1\" Position=\"0\" "
+                             "Bit=\"\" Length=\"4\" Mnemonic=\"Caf\xE9\"/>"
+                             "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
+    writeBytes(dir() / "w.csv", "Data Type,Eng. Unit,Position,Start Bit,Mnemonic\r\n"
+                                "Binary Out,1,0,0,caf\xC3\xA9\r\n");
+    const CliOutcome in =
+        run({"import", conf().string(), "--table", "bacnet-write", (dir() / "w.csv").string()});
+    ASSERT_EQ(in.exitCode, 0) << in.err;
+    const CliOutcome out = run({"export", conf().string(), "--table", "bacnet-read",
+                                (dir() / "r.csv").string(), "--attribute-names"});
+    ASSERT_EQ(out.exitCode, 0) << out.err;
+    EXPECT_THAT(readBytes(dir() / "r.csv"), HasSubstr(",Caf\xC3\xA9\r\n"));
+    EXPECT_THAT(readBytes(bacnetFile()), HasSubstr("Mnemonic=\"caf\xC3\xA9\""));
+}
+
+TEST_F(PointListCliTest, AppendingKeepsTheRowsBeforeAsTheyStand) {
+    writeBytes(bacnetFile(),
+               "<BACnet_to_Modbus><BACnet_in_Read>"
+               "<row Data_Type=\"analog input\" Eng_Unit=\"1\" Position=\"0\" Bit=\"\" "
+               "Length=\"4\" Mnemonic=\"first\" Colour=\"red\"/>"
+               "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
+    writeBytes(dir() / "r.csv", "Data Type,Eng. Unit,Position,Start Bit,Length,Mnemonic\r\n"
+                                "Analog Input,1,20,,4,new\r\n");
+    const CliOutcome r = run({"import", conf().string(), "--table", "bacnet-read",
+                              (dir() / "r.csv").string(), "--append"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string after = readBytes(bacnetFile());
+    EXPECT_THAT(after, HasSubstr("<row Data_Type=\"analog input\" Eng_Unit=\"1\" Position=\"0\" "
+                                 "Bit=\"\" Length=\"4\" Mnemonic=\"first\" Colour=\"red\" />"));
+    EXPECT_LT(after.find("first"), after.find("Mnemonic=\"new\""));
 }
 
 TEST_F(PointListCliTest, ImportAppendsAndRefusesToWriteOnCheckFaultsListingAll) {

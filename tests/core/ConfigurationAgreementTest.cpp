@@ -16,10 +16,12 @@ namespace fs = std::filesystem;
 class ConfigurationAgreement : public TempDirTest {};
 
 TEST_F(ConfigurationAgreement, TheFixturesAgree) {
-    const agreement::Verdict clean = agreement::judge(fs::path(LINTARA_FIXTURES) / "configurations" / "clean");
+    const agreement::Verdict clean =
+        agreement::judge(fs::path(LINTARA_FIXTURES) / "configurations" / "clean");
     EXPECT_TRUE(clean.checked);
     EXPECT_EQ(clean.disagreement, "");
-    const agreement::Verdict faulty = agreement::judge(fs::path(LINTARA_FIXTURES) / "configurations" / "faulty");
+    const agreement::Verdict faulty =
+        agreement::judge(fs::path(LINTARA_FIXTURES) / "configurations" / "faulty");
     EXPECT_FALSE(faulty.checked);
 }
 

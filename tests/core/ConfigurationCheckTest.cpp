@@ -232,7 +232,8 @@ TEST_F(ConfigurationCheckTest, RowsAfterTheLastFilledKeyThatTheImageReadsAreRefu
          "<SNMP_Trap_Read/><SNMP_Trap_Write>" + snmpWriteRow("Y", "0", "temp") + keyless +
              "</SNMP_Trap_Write>",
          {{"SNMP_Trap_Write", 2}}},
-        {"a disabled one", "<BACnet_in_Read/><BACnet_in_Write/>",
+        {"a disabled one",
+         "<BACnet_in_Read/><BACnet_in_Write/>",
          "<SNMP_Trap_Read/><SNMP_Trap_Write>" + snmpWriteRow("N", "0", "temp") +
              "<row Enable=\"N\" Description=\"off\"/></SNMP_Trap_Write>",
          {}},

@@ -1,6 +1,7 @@
 // Point lists through CSV: export, import, the cell rules and the import report.
 #include "core/exports/CsvPointList.h"
 #include "core/exports/PointListCheck.h"
+#include "core/common/ReadLimits.h"
 #include "core/language/TextId.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/CellInput.h"
@@ -9,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,8 @@ Tables bacnetTables() {
     fillRow(t.read, 1, {"Analog Input", "62", "0", "", "4", "", "Temp, \"hall\""});
     fillRow(t.read, 2, {"Binary Input", "95", "4", "3", "1", "N", " Température salle "});
     fillRow(t.read, 3, {"Integer Value", "0", "10", "", "9", "Y", ""});
+    // Stored by hand, read by the check and the image trimmed and in any case.
+    fillRow(t.read, 4, {"analog input ", "62", "01", "", " 4", "", "x"});
     fillRow(t.write, 1, {"Binary Out", "95", "10", "3", "1", "", "Pump\t1"});
     return t;
 }
@@ -59,6 +63,11 @@ Tables snmpTables() {
             {"N", "Private", "String", "N", "N", "N", "", "20", "0", "16", "name2", "10.0.0.1",
              "None", "a;b,c"});
     fillRow(t.write, 1, {"Y", "Public", "Int", "5", "0", "8", "set1", "Float / 10", "Ünïcode"});
+    // Community names are case-sensitive; the other lists are read trimmed and in any case.
+    fillRow(t.read, 3,
+            {"y", "public", " int ", "N", "n", "N", "", "01", "0", "8", "t3", "10.0.0.2",
+             " float / 10 ", ""});
+    fillRow(t.write, 2, {"Y", "PRIVATE", "INT", "06", " 0", "8", "set2", "FLOAT", ""});
     return t;
 }
 
@@ -121,8 +130,8 @@ TEST(CsvImport, SemicolonsQuotedSeparatorsAndLineBreaksWithTitlesInAnyOrder) {
     ASSERT_THAT(read.faults, IsEmpty());
     EXPECT_EQ(read.separator, ';');
     ASSERT_EQ(read.rows.size(), 2u);
-    // List items take the list's spelling; the missing Swap column takes the file default.
-    EXPECT_THAT(bacnetRow(read, 0), ElementsAre("Analog Input", "62", "0", "", "4", "N", "a;b"));
+    // List items stay as written; the missing Swap column takes the file default.
+    EXPECT_THAT(bacnetRow(read, 0), ElementsAre("analog input", "62", "0", "", "4", "N", "a;b"));
     EXPECT_THAT(bacnetRow(read, 1),
                 ElementsAre("Binary Value", "95", "1", "7", "1", "N", "two\r\nlines \"q\""));
     EXPECT_THAT(read.csvRows, ElementsAre(2, 3));
@@ -130,12 +139,89 @@ TEST(CsvImport, SemicolonsQuotedSeparatorsAndLineBreaksWithTitlesInAnyOrder) {
 
 TEST(CsvImport, TabSeparatedAttributeNamesAndDerivedWriteLength) {
     const std::string csv = "Data_Type\tEng_Unit\tPosition\tBit\tMnemonic\n"
-                            "Large Analog Value\t0\t8\t\tbig\n";
+                            "Large Analog Value\t0\t8\t\tbig\n"
+                            "binary out \t0\t16\t2\tbit\n";
     const CsvRead read = readCsv(csv, PointTable::BacnetWrite, english());
     ASSERT_THAT(read.faults, IsEmpty());
     EXPECT_EQ(read.separator, '\t');
-    ASSERT_EQ(read.rows.size(), 1u);
+    ASSERT_EQ(read.rows.size(), 2u);
     EXPECT_EQ(read.rows[0][bacnet::Length], "8");
+    // The type as the check reads it gives the Length; the cell stays as written.
+    EXPECT_EQ(read.rows[1][bacnet::Length], "1");
+    EXPECT_EQ(read.rows[1][bacnet::DataType], "binary out ");
+}
+
+TEST(CsvImport, BlanksAroundColumnNamesAreIgnored) {
+    const std::string csv = " Data Type ; Eng_Unit;Position ;\tStart Bit\t; Length ;Mnemonic \r\n"
+                            "Analog Input;1;0;;4;m\r\n";
+    const CsvRead read = readCsv(csv, PointTable::BacnetRead, english());
+    ASSERT_THAT(read.faults, IsEmpty()) << faultMessage(read.faults.front(), english());
+    ASSERT_EQ(read.rows.size(), 1u);
+    EXPECT_THAT(bacnetRow(read, 0), ElementsAre("Analog Input", "1", "0", "", "4", "N", "m"));
+}
+
+// A field goes into its cell as it stands, blanks and letter case included, and the tables'
+// check judges it as it judges a stored cell; refused are only fields no table file can hold,
+// its readers would refuse, or whose meaning would change on the way.
+TEST(CsvImport, StoresFieldsAsTheyStandOrRefusesThem) {
+    const TextCatalogue c = english();
+    struct Case {
+        const char* name;
+        PointTable table;
+        std::string header;
+        std::string fields;
+        int column;
+        std::string stored;            // what the cell holds when imported
+        std::optional<TextId> refusal; // or why nothing is imported
+    };
+    const std::string bacnet = "Data Type,Eng. Unit,Position,Start Bit,Length,";
+    const std::string snmp = "Community Name,Type,Description,";
+    const std::string atLimit(kMaxXmlTextBytes, 'm');
+    const Case cases[] = {
+        {"TrailingBlankInAList", PointTable::BacnetRead, bacnet + "Mnemonic",
+         "Binary Input ,1,0,3,1,m", bacnet::DataType, "Binary Input ", std::nullopt},
+        {"NumberWithLeadingZero", PointTable::BacnetRead, bacnet + "Mnemonic",
+         "Analog Input,1,01,,4,m", bacnet::Position, "01", std::nullopt},
+        {"ConversionInOtherCaseWithBlanks", PointTable::SnmpRead, snmp + "Conversion",
+         "Public,Int,d,\" float / 10 \"", snmp::R_Conversion, " float / 10 ", std::nullopt},
+        {"CommunityInLowerCase", PointTable::SnmpWrite, snmp + "Mnemonic", "public,Int,d,m",
+         snmp::W_CommunityName, "public", std::nullopt},
+        {"CommunityInUpperCase", PointTable::SnmpRead, snmp + "Mnemonic", "PRIVATE,Int,d,m",
+         snmp::R_CommunityName, "PRIVATE", std::nullopt},
+        {"TickedInLowerCase", PointTable::SnmpRead, snmp + "Enable", "Public,Int,d,y",
+         snmp::R_Enable, "y", std::nullopt},
+        {"NotTickedN", PointTable::SnmpRead, snmp + "On Timer", "Public,Int,d,N", snmp::R_OnTimer,
+         "N", std::nullopt},
+        {"NotTickedEmpty", PointTable::SnmpWrite, snmp + "Enable", "Public,Int,d,", snmp::W_Enable,
+         "", std::nullopt},
+        {"CheckBoxYes", PointTable::SnmpRead, snmp + "Enable", "Public,Int,d,yes", snmp::R_Enable,
+         "", TextId::CsvCheckBoxText},
+        {"CheckBoxOne", PointTable::SnmpWrite, snmp + "Enable", "Public,Int,d,1", snmp::W_Enable,
+         "", TextId::CsvCheckBoxText},
+        {"CheckBoxBlankBeforeY", PointTable::BacnetRead, bacnet + "Mnemonic,Swap",
+         "Analog Input,1,0,,4,m,\" Y\"", bacnet::Swap, "", TextId::CsvCheckBoxText},
+        {"TextAtTheReadersLimit", PointTable::BacnetWrite, bacnet + "Mnemonic",
+         "Binary Out,1,0,0,1," + atLimit, bacnet::Mnemonic, atLimit, std::nullopt},
+        {"TextBeyondTheReadersLimit", PointTable::BacnetRead, bacnet + "Mnemonic",
+         "Analog Input,1,0,,4,m" + atLimit, bacnet::Mnemonic, "", TextId::CsvCellTooManyBytes},
+        {"DescriptionBeyondItsLength", PointTable::SnmpRead, snmp + "Mnemonic",
+         "Public,Int,sixteen_letters_,m", snmp::R_Description, "", TextId::CellTooLong},
+        {"CommunityBeyondItsLength", PointTable::SnmpWrite, snmp + "Mnemonic",
+         "sixteenLetters16,Int,d,m", snmp::W_CommunityName, "", TextId::CellTooLong},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const CsvRead read = readCsv(k.header + "\r\n" + k.fields + "\r\n", k.table, c);
+        if (k.refusal) {
+            ASSERT_EQ(read.faults.size(), 1u);
+            EXPECT_THAT(faultMessage(read.faults[0], c), HasSubstr(c[*k.refusal]));
+            EXPECT_THAT(read.rows, IsEmpty());
+            continue;
+        }
+        ASSERT_THAT(read.faults, IsEmpty()) << faultMessage(read.faults.front(), c);
+        ASSERT_EQ(read.rows.size(), 1u);
+        EXPECT_EQ(read.rows[0][static_cast<std::size_t>(k.column)], k.stored);
+    }
 }
 
 TEST(CsvImport, Encodings) {
@@ -200,7 +286,6 @@ TEST(CsvImport, ListsEveryFaultOfTheFileAndImportsNothing) {
     for (const CsvFault& f : read.faults) messages.push_back(faultMessage(f, c));
     EXPECT_THAT(messages,
                 ElementsAre(HasSubstr("CSV row 2, column Enable: a check box"),
-                            HasSubstr("CSV row 2, column Type: not one of the column's items"),
                             HasSubstr("CSV row 2, column Description: too long, the most "
                                       "characters allowed are 15"),
                             HasSubstr("CSV row 3: the row has no Community Name"),

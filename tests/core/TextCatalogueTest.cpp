@@ -105,6 +105,8 @@ TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
         2140, 2141, 2142, 2143, 2144, 2145, // SNMP values the image or the MIB would change
         2146, 2147, 2148, 2149, 2150, 2151, 2152,
         2180, 2181, 2182, 2183, 2184, 2185, // stored communication parameters the check refuses
+        2220, 2221,                         // point-list fields a table cell cannot take
+        2222,                               // rows an appending import would overwrite
     }; // 1492-1517 (the exchange area) and 1520-1583 (point lists, pasting in the grids) are left
        // out of their blocks below
     const std::vector<std::pair<int, int>> blocks = {

@@ -32,8 +32,8 @@ namespace lintara::agreement {
 
 // What the property found: nothing, or the first disagreement in words.
 struct Verdict {
-    bool checked = false;      // the check found no error, so the outputs were compared
-    std::string disagreement;  // empty: all agree
+    bool checked = false;     // the check found no error, so the outputs were compared
+    std::string disagreement; // empty: all agree
 };
 
 namespace detail {
@@ -156,8 +156,8 @@ inline Verdict judge(const std::filesystem::path& confDir) {
     }
 
     // The EDE file: the same objects, numbered per type in the image's order.
-    const exports::EdeObjects ede = exports::readEdeObjects(confDir / kCommunicationFileName,
-                                                            confDir / kBacnetTableFileName);
+    const exports::EdeObjects ede =
+        exports::readEdeObjects(confDir / kCommunicationFileName, confDir / kBacnetTableFileName);
     if (!ede.outcome.ok) return fail("the EDE file is refused: " + ede.outcome.message);
     if (ede.objects.size() != model.size())
         return fail("the EDE file lists " + std::to_string(ede.objects.size()) +
@@ -174,9 +174,8 @@ inline Verdict judge(const std::filesystem::path& confDir) {
         if (e.objectType != m.type->edeNumber)
             return fail(describe(m) + " has the EDE type " + std::to_string(e.objectType));
         if (e.objectInstance != instanceOfRow[m.rowNumber])
-            return fail(describe(m) + " has the EDE instance " +
-                        std::to_string(e.objectInstance) + ", the image's place " +
-                        std::to_string(instanceOfRow[m.rowNumber]));
+            return fail(describe(m) + " has the EDE instance " + std::to_string(e.objectInstance) +
+                        ", the image's place " + std::to_string(instanceOfRow[m.rowNumber]));
     }
 
     // SNMP points: the image's tables, the MIB and the tables list the same enabled points.
@@ -251,7 +250,8 @@ private:
         return text;
     }
     std::string name(int maxLength, bool lowerFirst) {
-        static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJ0123456789";
+        static constexpr std::string_view kLetters =
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJ0123456789";
         const int length = pick(1, maxLength);
         std::string text;
         for (int i = 0; i < length; ++i)
@@ -261,10 +261,14 @@ private:
     static std::string attribute(const char* name, const std::string& value) {
         std::string escaped;
         for (const char c : value) {
-            if (c == '"') escaped += "&quot;";
-            else if (c == '&') escaped += "&amp;";
-            else if (c == '<') escaped += "&lt;";
-            else escaped += c;
+            if (c == '"')
+                escaped += "&quot;";
+            else if (c == '&')
+                escaped += "&amp;";
+            else if (c == '<')
+                escaped += "&lt;";
+            else
+                escaped += c;
         }
         return std::string(" ") + name + "=\"" + escaped + "\"";
     }
@@ -295,16 +299,17 @@ private:
         for (const bacnet::ObjectType& t : bacnet::kBacnetObjectTypes)
             if (writeGrid ? t.inWrite : t.inRead) offered.push_back(&t);
         const bacnet::ObjectType& type =
-            !odd(3) ? *offered[static_cast<std::size_t>(pick(0, static_cast<int>(offered.size()) - 1))]
-                       : bacnet::kBacnetObjectTypes[static_cast<std::size_t>(
-                             pick(0, static_cast<int>(bacnet::kBacnetObjectTypes.size()) - 1))];
+            !odd(3)
+                ? *offered[static_cast<std::size_t>(pick(0, static_cast<int>(offered.size()) - 1))]
+                : bacnet::kBacnetObjectTypes[static_cast<std::size_t>(
+                      pick(0, static_cast<int>(bacnet::kBacnetObjectTypes.size()) - 1))];
         std::string dataType = !odd(2) ? item(type.name) : std::string("Nothing");
         const std::int64_t length =
-            type.binary       ? 1
-            : writeGrid       ? (!odd(5) && type.writeLength > 0 ? type.writeLength : pick(1, 300))
+            type.binary ? 1
+            : writeGrid ? (!odd(5) && type.writeLength > 0 ? type.writeLength : pick(1, 300))
             : type.readLength.entry ? (!odd(5) ? pick(static_cast<int>(type.readLength.low),
-                                                         static_cast<int>(type.readLength.high))
-                                                  : pick(0, 300))
+                                                      static_cast<int>(type.readLength.high))
+                                               : pick(0, 300))
                                     : pick(1, 8);
         const std::int64_t position = !odd(3) ? pick(0, 1019) : pick(1020, 1030);
         std::string row = "<row";
@@ -314,8 +319,8 @@ private:
         row += attribute("Bit", type.binary ? number(!odd(5) ? pick(0, 7) : pick(-1, 12)) : "");
         row += attribute("Length", type.binary && chance(50) ? "" : number(length));
         row += attribute("Swap", "");
-        std::string mnemonic = !odd(5) ? name(longNames_ ? 32 : 16, false)
-                                          : (chance(50) ? name(40, false) : "a;b");
+        std::string mnemonic =
+            !odd(5) ? name(longNames_ ? 32 : 16, false) : (chance(50) ? name(40, false) : "a;b");
         if (chance(3)) mnemonic.clear();
         row += attribute("Mnemonic", mnemonic);
         return row + "/>\n";
@@ -336,7 +341,7 @@ private:
         row += attribute("Enable", chance(90) ? item("Y") : (chance(50) ? "N" : "yes"));
         row += attribute("Community_Name", chance(60)   ? "public"
                                            : chance(50) ? "PRIVATE"
-                                           : !odd(10) ? name(15, false)
+                                           : !odd(10)   ? name(15, false)
                                                         : name(20, false));
         row += attribute("Type", integer ? item("Int") : item("String"));
         if (!writeGrid) {
@@ -355,9 +360,9 @@ private:
         if (odd(3)) description = "Bad" + std::to_string(index);
         row += attribute("Description", description);
         if (!writeGrid) row += attribute("IP_Address", "127.0.0.1");
-        row += attribute("Conversion", !odd(5) ? item(snmp::kConversions[static_cast<std::size_t>(
-                                                        pick(0, 5))])
-                                                  : std::string("foo"));
+        row += attribute("Conversion",
+                         !odd(5) ? item(snmp::kConversions[static_cast<std::size_t>(pick(0, 5))])
+                                 : std::string("foo"));
         row += attribute("Mnemonic", "");
         return row + "/>\n";
     }

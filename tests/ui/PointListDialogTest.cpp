@@ -103,6 +103,29 @@ TEST_F(PointListDialog, AppendingBeyondCapacityCountsTheRefusedRows) {
     dialog().reject();
 }
 
+TEST_F(PointListDialog, AppendingOverRowsAfterAnEmptyRowCannotBeConfirmed) {
+    open();
+    dialog().readStore.setCell(1, DataType, "Integer Value");
+    dialog().readStore.setCell(3, DataType, "Analog Value");
+    prompter.fileNames = {csvFile("Data_Type,Eng_Unit,Position,Bit,Length,Mnemonic\r\n"
+                                  "Analog Input,1,8,,4,x\r\n")};
+    bool okWhenReplacing = false, okWhenAppending = true;
+    QString summary;
+    onNextModal<ImportPreviewDialog>([&](ImportPreviewDialog* preview) {
+        okWhenReplacing = child<QAbstractButton>(preview, "okButton")->isEnabled();
+        child<QRadioButton>(preview, "appendButton")->click();
+        okWhenAppending = child<QAbstractButton>(preview, "okButton")->isEnabled();
+        summary = child<QLabel>(preview, "summary")->text();
+        child<QAbstractButton>(preview, "cancelButton")->click();
+    });
+    child<QPushButton>(dialog(), "importButton")->click();
+    EXPECT_TRUE(okWhenReplacing);
+    EXPECT_FALSE(okWhenAppending);
+    EXPECT_THAT(summary.toStdString(), HasSubstr(state().text(TextId::AppendOverwritesRows) + "2"));
+    EXPECT_EQ(cell(3, DataType), "Analog Value");
+    dialog().reject();
+}
+
 TEST_F(PointListDialog, AFileWithFaultsIsNotImportedAndCancelChangesNothing) {
     open();
     prompter.fileNames = {csvFile("Data Type,Colour\r\nAnalog Input,red\r\n")};

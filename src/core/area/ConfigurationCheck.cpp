@@ -174,8 +174,8 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
          kBacnetTableFileName, bacnet::kReadSection, TextId::BacnetReadRowWithoutType, false},
         {tables.bacnetWrite, bacnet::DataType, tables.bacnetLoad.rowsInFileWrite,
          kBacnetTableFileName, bacnet::kWriteSection, TextId::BacnetWriteRowWithoutType, false},
-        {tables.snmpRead, snmp::R_CommunityName, tables.snmpLoad.rowsInFileRead,
-         kSnmpTableFileName, snmp::kReadSection, TextId::SnmpReadRowWithoutCommunity, true},
+        {tables.snmpRead, snmp::R_CommunityName, tables.snmpLoad.rowsInFileRead, kSnmpTableFileName,
+         snmp::kReadSection, TextId::SnmpReadRowWithoutCommunity, true},
         {tables.snmpWrite, snmp::W_CommunityName, tables.snmpLoad.rowsInFileWrite,
          kSnmpTableFileName, snmp::kWriteSection, TextId::SnmpWriteRowWithoutCommunity, true},
     };

@@ -1,9 +1,11 @@
 #include "core/exports/CsvPointList.h"
 
+#include "core/common/ReadLimits.h"
 #include "core/common/Text.h"
 #include "core/language/TextId.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/CellInput.h"
+#include "core/tables/CellReading.h"
 #include "core/tables/SnmpTable.h"
 #include "core/tables/TableFile.h"
 
@@ -101,6 +103,30 @@ extern "C" void onRecordEnd(int, void* data) {
 
 // Fields keep their blanks: cells are raw texts.
 extern "C" int noSpace(unsigned char) { return 0; }
+
+// Why a field cannot go into its cell as it stands, if it cannot: what no table file can keep,
+// what its readers would refuse, and a check-box text whose meaning would surprise. Everything
+// else is stored byte for byte and judged by the tables' check, as a stored cell is.
+struct Refusal {
+    TextId entry;
+    std::string suffix;
+};
+std::optional<Refusal> refusal(const Column& column, std::string_view text) {
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
+            return Refusal{TextId::CellControlCharacter, {}};
+    }
+    if (text.size() > kMaxXmlTextBytes)
+        return Refusal{TextId::CsvCellTooManyBytes, std::to_string(kMaxXmlTextBytes)};
+    if (column.maxLength > 0 && utf8Length(text) > static_cast<std::size_t>(column.maxLength))
+        return Refusal{TextId::CellTooLong, std::to_string(column.maxLength)};
+    // "yes" or "1" would be kept as written and read as not set; N and nothing are not set.
+    if (column.kind == EditorKind::CheckBox && !cell::ticked(text) && !text.empty() &&
+        text != "N" && text != "n")
+        return Refusal{TextId::CsvCheckBoxText, "\"" + std::string(text) + "\""};
+    return std::nullopt;
+}
 
 bool isBlankRecord(const std::vector<std::string>& record) {
     return std::all_of(record.begin(), record.end(),
@@ -248,16 +274,15 @@ CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& c
                 continue;
             }
             const Column& c = cols[static_cast<std::size_t>(fieldColumn[f])];
-            const CellInput fit = fitCellText(specs.column(c.storeColumn), record[f]);
-            if (!fit.accepted) {
+            if (const std::optional<Refusal> refused = refusal(c, record[f])) {
                 // The column's title, then the reason.
                 result.faults.push_back(
                     {csvRow, TextId::ColumnSeparator,
-                     title(c, catalogue) + catalogue[fit.refusalEntry] + fit.refusalSuffix});
+                     title(c, catalogue) + catalogue[refused->entry] + refused->suffix});
                 rowOk = false;
                 continue;
             }
-            row[static_cast<std::size_t>(c.storeColumn)] = fit.text;
+            row[static_cast<std::size_t>(c.storeColumn)] = record[f];
         }
         if (!rowOk) continue;
         if (trimView(row[static_cast<std::size_t>(key)]).empty()) {
@@ -269,7 +294,7 @@ CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& c
             continue;
         }
         if (derivedLength && !lengthNamed)
-            row[bacnet::Length] = writeGridLength(row[bacnet::DataType]).value_or("");
+            row[bacnet::Length] = writeGridLength(trimView(row[bacnet::DataType])).value_or("");
         result.rows.push_back(std::move(row));
         result.csvRows.push_back(csvRow);
     }

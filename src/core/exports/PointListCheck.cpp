@@ -25,6 +25,13 @@ std::string rowMessage(const TextCatalogue& catalogue, int row, TableFault fault
     return fault.message(catalogue);
 }
 
+// A fault the check of the whole tables finds where the rows on their own pass; the check
+// does not tell which grid it lies in.
+RowFault wholeTablesFault(PointTable file, const TableFault& fault,
+                          const TextCatalogue& catalogue) {
+    return {file, 0, fault.message(catalogue)};
+}
+
 } // namespace
 
 std::vector<RowFault> bacnetFaults(const RowStore& read, const RowStore& write, int capacity,
@@ -48,6 +55,10 @@ std::vector<RowFault> bacnetFaults(const RowStore& read, const RowStore& write, 
     if (count > capacity)
         faults.push_back({PointTable::BacnetRead, 0,
                           catalogue[TextId::TooManyRequests] + std::to_string(capacity)});
+    // What only the whole tables show is still the check's to say.
+    if (faults.empty())
+        if (const std::optional<TableFault> fault = checkBacnetTables(read, write, capacity))
+            faults.push_back(wholeTablesFault(PointTable::BacnetRead, *fault, catalogue));
     return faults;
 }
 
@@ -97,6 +108,9 @@ std::vector<RowFault> snmpFaults(const RowStore& read, const RowStore& write,
     std::stable_sort(faults.begin(), faults.end(), [](const RowFault& a, const RowFault& b) {
         return a.table != b.table ? a.table < b.table : a.row < b.row;
     });
+    if (faults.empty())
+        if (const std::optional<TableFault> fault = checkSnmpTables(read, write))
+            faults.push_back(wholeTablesFault(PointTable::SnmpRead, *fault, catalogue));
     return faults;
 }
 

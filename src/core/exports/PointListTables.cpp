@@ -1,9 +1,13 @@
 #include "core/exports/PointListTables.h"
 
+#include "core/common/AtomicFile.h"
+#include "core/common/ReadLimits.h"
 #include "core/common/Text.h"
 #include "core/image/Image.h"
+#include "core/language/TextId.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/SnmpTable.h"
+#include "core/tables/TableFile.h"
 
 namespace lintara::pointlist {
 
@@ -78,12 +82,48 @@ std::vector<RowFault> fileFaults(const ConfigurationTables& tables, PointTable t
     return snmpFaults(tables.snmpRead, tables.snmpWrite, catalogue);
 }
 
-Outcome writeTableFile(const std::filesystem::path& confDir, const ConfigurationTables& tables,
-                       PointTable table) {
+std::optional<std::string> appendOverwrites(const RowStore& grid, PointTable table,
+                                            const TextCatalogue& catalogue) {
+    const std::optional<tablefile::RowGap> gap = tablefile::findRowGap(grid, keyColumn(table));
+    if (!gap) return std::nullopt;
+    return catalogue[TextId::AppendOverwritesRows] + std::to_string(gap->emptyRow);
+}
+
+Outcome writeImportedRows(const std::filesystem::path& confDir, const ConfigurationTables& tables,
+                          PointTable table, int firstRow) {
     const ImageSources files = ImageSources::inFolder(confDir);
-    if (isBacnetTable(table))
-        return writeBacnetTable(files.bacnetTableFile, tables.bacnetRead, tables.bacnetWrite);
-    return writeSnmpTable(files.snmpTableFile, tables.snmpRead, tables.snmpWrite);
+    const bool bacnetFile = isBacnetTable(table);
+    const bool writeGrid = isWriteTable(table);
+    const std::filesystem::path& file = bacnetFile ? files.bacnetTableFile : files.snmpTableFile;
+    const char* section = bacnetFile ? (writeGrid ? bacnet::kWriteSection : bacnet::kReadSection)
+                                     : (writeGrid ? snmp::kWriteSection : snmp::kReadSection);
+    const tablefile::Attributes attributes =
+        bacnetFile ? tablefile::Attributes(bacnet::kAttributes)
+                   : (writeGrid ? tablefile::Attributes(snmp::kWriteAttributes)
+                                : tablefile::Attributes(snmp::kReadAttributes));
+
+    tablefile::SectionRewrite rewrite = tablefile::rewriteSection(
+        file, {section, tables.grid(table), keyColumn(table), attributes}, firstRow);
+    std::string xml;
+    switch (rewrite.load.status) {
+    case XmlLoadStatus::Loaded:
+        if (!rewrite.refused.empty()) return Outcome::failure(std::move(rewrite.refused));
+        xml = std::move(rewrite.xml);
+        break;
+    case XmlLoadStatus::Missing: // a folder without the file: both grids, one of them empty
+        xml = bacnetFile ? bacnetTableXml(tables.bacnetRead, tables.bacnetWrite)
+                         : snmpTableXml(tables.snmpRead, tables.snmpWrite);
+        break;
+    case XmlLoadStatus::Malformed:
+    case XmlLoadStatus::Unreadable:
+        return Outcome::failure(std::move(rewrite.load.message));
+    }
+    // A file its own readers would refuse is not written.
+    if (xml.size() > kMaxFileBytes)
+        return Outcome::failure("The file \"" + utf8FromPath(file) + "\" would hold " +
+                                std::to_string(xml.size()) + " bytes, more than the " +
+                                std::to_string(kMaxFileBytes) + " its readers take.");
+    return writeFileAtomically(file, xml, FileAccess::Normal);
 }
 
 } // namespace lintara::pointlist

@@ -6,6 +6,7 @@
 #include "core/tables/RowStore.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,15 @@ Outcome loadConfigurationTables(const std::filesystem::path& confDir, Configurat
 // Every fault the check of the file that holds `table` would find (both of its grids).
 std::vector<RowFault> fileFaults(const ConfigurationTables& tables, PointTable table,
                                  const TextCatalogue& catalogue);
-// Rewrites the file that holds `table`.
-Outcome writeTableFile(const std::filesystem::path& confDir, const ConfigurationTables& tables,
-                       PointTable table);
+// Why rows appended to the grid would overwrite rows it holds: filled rows after its first
+// empty one, which the file keeps and the grid loaded.
+std::optional<std::string> appendOverwrites(const RowStore& grid, PointTable table,
+                                            const TextCatalogue& catalogue);
+// Writes the grid's rows from `firstRow` on into the table's section of its file, keeping the
+// rest of the file as it stands (the other grid's rows, also those after an empty row, comments,
+// other elements and attributes); refused when that would lose something the file holds, or
+// when the file would be larger than its readers take. A missing file is written whole.
+Outcome writeImportedRows(const std::filesystem::path& confDir, const ConfigurationTables& tables,
+                          PointTable table, int firstRow);
 
 } // namespace lintara::pointlist

@@ -459,6 +459,20 @@ constexpr DefaultText kTexts[] = {
            "are neither checked nor saved: "},
     {2152, "!! [SNMP Write] Community Name is empty, which ends the table; filled rows after it "
            "are neither checked nor saved: "},
+    // ParGen.xml: stored values the configuration check refuses
+    {2180, "The root element is not Par_Gen but: "},
+    {2181, "The stored value is not one of its element's values: "},
+    {2182, "The text is longer than the device holds (characters too many): "},
+    {2183, "The element is missing; the device would take another default than the editor "
+           "shows: "},
+    {2184, "MS/TP Max Master is below the station's own MAC address: "},
+    {2185, "The element holds more than a text; the device would take its default: "},
+    // point lists: reading a CSV file
+    {2220, ": a check box holds Y (set) or N (not set), and any other text would read as not "
+           "set: "},
+    {2221, ": longer than the table files' readers take, the most bytes allowed are "},
+    // point lists: import report
+    {2222, "Appending would overwrite the filled rows after the table's empty row "},
     // Writing an output: the configuration check's errors keep it from being written
     {2300, "The configuration has errors, so nothing was written. Mend them and try again:"},
     // configuration check: rows a file holds after the table's last filled key
@@ -468,13 +482,6 @@ constexpr DefaultText kTexts[] = {
            "the row"},
     {2304, "!! [SNMP Write] The row is enabled but has no Community Name: give it one or delete "
            "the row"},
-    {2180, "The root element is not Par_Gen but: "},
-    {2181, "The stored value is not one of its element's values: "},
-    {2182, "The text is longer than the device holds (characters too many): "},
-    {2183, "The element is missing; the device would take another default than the editor "
-           "shows: "},
-    {2184, "MS/TP Max Master is below the station's own MAC address: "},
-    {2185, "The element holds more than a text; the device would take its default: "},
 };
 
 constexpr bool entriesAscendingAndInRange() {

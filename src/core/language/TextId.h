@@ -303,10 +303,13 @@ enum class TextId : int {
     CsvReadAsWindows1252 = 1541,
     ColumnSeparator = 1542,
     CsvValueUnderEmptyTitle = 1543,
+    CsvCheckBoxText = 2220,
+    CsvCellTooManyBytes = 2221,
 
     // point lists: import report
     RowsOverCapacity = 1545,
     DescriptionUsedTwice = 1546,
+    AppendOverwritesRows = 2222,
 
     // grids: cells that refuse a text
     CellNotAnItem = 1560,

@@ -11,6 +11,11 @@ namespace lintara::tablefile {
 
 namespace {
 
+void appendRowAttributes(pugi::xml_node row, const SectionSource& source, int r) {
+    for (const AttributeColumn& a : source.attributes)
+        row.append_attribute(a.name).set_value(source.grid.cell(r, a.column).c_str());
+}
+
 // Returns false with `malformed` set at the first row that lacks a required attribute.
 bool loadSection(const std::filesystem::path& file, pugi::xml_node section,
                  const SectionTarget& target, std::string& malformed, int& rowsInFile) {
@@ -130,13 +135,87 @@ std::string tableXml(const char* rootName, std::initializer_list<SectionSource> 
     for (const SectionSource& source : sections) {
         pugi::xml_node section = root.append_child(source.name);
         const int rows = usedRows(source.grid, source.keyColumn);
-        for (int r = 1; r <= rows; ++r) {
-            pugi::xml_node row = section.append_child("row");
-            for (const AttributeColumn& a : source.attributes)
-                row.append_attribute(a.name).set_value(source.grid.cell(r, a.column).c_str());
-        }
+        for (int r = 1; r <= rows; ++r) appendRowAttributes(section.append_child("row"), source, r);
     }
     return xmlToString(doc);
+}
+
+namespace {
+
+// What replacing the row would lose; empty when nothing.
+std::string lostWithRow(pugi::xml_node row, Attributes known) {
+    if (std::strcmp(row.name(), "row") != 0)
+        return std::string("the element \"") + row.name() + "\"";
+    if (row.first_child()) return "content inside the row element";
+    for (const pugi::xml_attribute& attribute : row.attributes()) {
+        const bool isKnown = std::any_of(known.begin(), known.end(), [&](const AttributeColumn& a) {
+            return std::strcmp(a.name, attribute.name()) == 0;
+        });
+        if (!isKnown) return std::string("the attribute \"") + attribute.name() + "\"";
+    }
+    return {};
+}
+
+} // namespace
+
+SectionRewrite rewriteSection(const std::filesystem::path& file, const SectionSource& source,
+                              int firstRow) {
+    SectionRewrite result;
+    pugi::xml_document doc;
+    result.load = loadXmlFile(file, doc);
+    if (result.load.status != XmlLoadStatus::Loaded) return result;
+    pugi::xml_node section = documentRoot(doc).child(source.name);
+    if (!section) {
+        result.refused =
+            malformedMessage(file, std::string("it has no element \"") + source.name + "\"");
+        return result;
+    }
+
+    std::vector<pugi::xml_node> replaced;
+    pugi::xml_node lastKept; // the element the new rows follow
+    int index = 0;
+    for (pugi::xml_node node = section.first_child(); node; node = node.next_sibling()) {
+        if (node.type() != pugi::node_element) continue;
+        if (++index < firstRow) {
+            lastKept = node;
+            continue;
+        }
+        if (const std::string lost = lostWithRow(node, source.attributes); !lost.empty()) {
+            result.refused = "The file \"" + utf8FromPath(file) + "\" holds, in row " +
+                             std::to_string(index) + " of " + source.name + ", " + lost +
+                             ", which replacing the row would lose.";
+            return result;
+        }
+        replaced.push_back(node);
+    }
+    // Blanks alone in an empty section are its layout, not its content.
+    for (pugi::xml_node node = section.first_child(); node;) {
+        const pugi::xml_node next = node.next_sibling();
+        if (node.type() == pugi::node_pcdata && trimView(node.value()).empty())
+            section.remove_child(node);
+        node = next;
+    }
+
+    pugi::xml_node previous = lastKept;
+    const int rows = usedRows(source.grid, source.keyColumn);
+    for (int r = firstRow; r <= rows; ++r) {
+        pugi::xml_node row;
+        if (previous)
+            row = section.insert_child_after("row", previous);
+        else if (!replaced.empty())
+            row = section.insert_child_before("row", replaced.front());
+        else
+            row = section.append_child("row");
+        appendRowAttributes(row, source, r);
+        previous = row;
+    }
+    for (const pugi::xml_node& node : replaced) section.remove_child(node);
+    // The file is written as UTF-8, whatever it was read from.
+    for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling())
+        if (node.type() == pugi::node_declaration && node.attribute("encoding"))
+            node.attribute("encoding").set_value("UTF-8");
+    result.xml = xmlToString(doc);
+    return result;
 }
 
 } // namespace lintara::tablefile

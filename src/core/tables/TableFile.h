@@ -55,8 +55,8 @@ struct SectionTarget {
     int& dropped; // counts the rows beyond the grid's last data row
 };
 struct TableLoad {
-    XmlLoad load;          // anything but Loaded: nothing was read
-    std::string malformed; // the first missing section or required attribute
+    XmlLoad load;                // anything but Loaded: nothing was read
+    std::string malformed;       // the first missing section or required attribute
     std::vector<int> rowsInFile; // row elements of each section read, in the sections' order
 };
 // Loads the file and fills the grids from their sections in turn, the i-th child element of a
@@ -73,5 +73,18 @@ struct SectionSource {
 };
 // The whole file: the root element with one section per grid, the version comment after it.
 std::string tableXml(const char* rootName, std::initializer_list<SectionSource> sections);
+
+struct SectionRewrite {
+    XmlLoad load;        // anything but Loaded: nothing was read
+    std::string refused; // the missing section, or what the rewrite would lose
+    std::string xml;     // the rewritten file when neither
+};
+// The file with the section's rows from data row `firstRow` on replaced by the grid's rows
+// firstRow .. its last used row, and everything else kept: the other sections, the rows before
+// `firstRow`, comments, other elements and attributes. Refused when a replaced row holds more
+// than the grid gives back: an attribute the table does not know, content of its own, or
+// another element name than "row".
+SectionRewrite rewriteSection(const std::filesystem::path& file, const SectionSource& source,
+                              int firstRow);
 
 } // namespace lintara::tablefile

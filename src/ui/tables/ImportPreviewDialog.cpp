@@ -1,6 +1,7 @@
 #include "ui/tables/ImportPreviewDialog.h"
 
 #include "core/exports/CsvPointList.h"
+#include "core/exports/PointListTables.h"
 #include "core/language/TextId.h"
 #include "core/shell/AppState.h"
 #include "ui/widgets/Style.h"
@@ -13,6 +14,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <optional>
+#include <string>
 
 namespace lintara {
 
@@ -108,6 +112,11 @@ bool ImportPreviewDialog::append() const { return appendButton->isChecked(); }
 void ImportPreviewDialog::recompute() {
     if (!request_.current || !request_.rows) return;
     preview_ = *request_.current;
+    // Rows the grid holds after an empty row would be lost under the appended ones.
+    const std::optional<std::string> overwrite =
+        append() ? appendOverwrites(*request_.current, request_.table, state_.catalogue)
+                 : std::nullopt;
+    okButton->setEnabled(!overwrite);
     const Placement placement = placeRows(preview_, request_.table, *request_.rows, append());
     grid->setStore(&preview_);
 
@@ -135,6 +144,7 @@ void ImportPreviewDialog::recompute() {
         text +=
             QStringLiteral("\n") + t(TextId::RowsOverCapacity) + QString::number(placement.refused);
     if (request_.readAsWindows1252) text += QStringLiteral("\n") + t(TextId::CsvReadAsWindows1252);
+    if (overwrite) text += QStringLiteral("\n") + toQ(*overwrite);
     summary->setText(text);
     grid->setCurrentCell(placement.firstRow, 1);
 }
