@@ -26,7 +26,9 @@ protected:
 };
 
 TEST_F(CliTest, BuildWritesTheSameImageAsTheCoreAndSaysNothing) {
-    writeBytes(conf() / "ParGen.xml", "<Par_Gen><BACnet_Type>1</BACnet_Type></Par_Gen>");
+    writeBytes(conf() / "ParGen.xml",
+               "<Par_Gen><BACnet_Type>1</BACnet_Type><BACnet_Ser_Baudrate>3</"
+               "BACnet_Ser_Baudrate><BACnet_Ser_DEV_IDE>1234</BACnet_Ser_DEV_IDE></Par_Gen>");
     writeBytes(conf() / "SNMP_BACnet_SetAccess.xml",
                "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
                "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"T1\"/></BACnet_in_Read>"
@@ -44,16 +46,16 @@ TEST_F(CliTest, BuildWritesTheSameImageAsTheCoreAndSaysNothing) {
 }
 
 TEST_F(CliTest, AFailedBuildExitsWithOneAndKeepsTheOlderImage) {
-    writeBytes(
-        conf() / "SNMP_BACnet_SetAccess.xml",
-        "<BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write><row Data_Type=\"Analog Out\" "
-        "Eng_Unit=\"62\" Position=\"ten\" Length=\"4\"/></BACnet_in_Write></BACnet_to_Modbus>");
+    writeBytes(conf() / "SNMP_BACnet_SetAccess.xml",
+               "<BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write><row Data_Type=\"Analog Out\" "
+               "Eng_Unit=\"62\" Position=\"ten\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"\"/>"
+               "</BACnet_in_Write></BACnet_to_Modbus>");
     writeBytes(conf() / "bin" / "bank1.bin", "older");
     const CliOutcome r = run({"build", conf().string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_THAT(r.out, IsEmpty());
     EXPECT_THAT(r.err, HasSubstr("SNMP_BACnet_SetAccess.xml"));
-    EXPECT_THAT(r.err, HasSubstr("row 1 of the table BACnet in Write"));
+    EXPECT_THAT(r.err, HasSubstr("SNMP_BACnet_SetAccess.xml:BACnet_in_Write:1: error:"));
     EXPECT_THAT(r.err, HasSubstr("Position"));
     EXPECT_EQ(readBytes(conf() / "bin" / "bank1.bin"), "older");
 
@@ -217,12 +219,15 @@ TEST_F(CliTest, EdeLayoutTwoThreeWritesTheCoresSetAndKeepsAnExistingOneWithoutFo
 
 TEST_F(CliTest, ExportFailuresNameTheFileAndTheReason) {
     writeBytes(conf() / "SNMP_Trap.xml",
-               "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Description=\"countin\" Type=\"Int\"/>"
+               "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Community_Name=\"public\" "
+               "Type=\"Int\" On_Change=\"N\" On_Command=\"N\" On_Timer=\"N\" Time=\"\" "
+               "Position=\"0\" Bit=\"0\" NumBits=\"8\" Description=\"countin\" "
+               "IP_Address=\"127.0.0.1\" Conversion=\"None\" Mnemonic=\"\"/>"
                "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
     const CliOutcome reserved = run({"mib", conf().string(), (dir() / "g.mib").string()});
     EXPECT_EQ(reserved.exitCode, 1);
     EXPECT_THAT(reserved.err, HasSubstr("SNMP_Trap.xml"));
-    EXPECT_THAT(reserved.err, HasSubstr("a name the MIB module defines itself"));
+    EXPECT_THAT(reserved.err, HasSubstr("a name the MIB file defines itself: countin"));
     EXPECT_FALSE(fs::exists(dir() / "g.mib"));
 
     const CliOutcome unwritable =

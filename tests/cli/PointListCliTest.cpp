@@ -142,7 +142,7 @@ TEST_F(PointListCliTest, ImportNeverDropsTheOtherHalfsRowsAfterAnEmptyRow) {
     if (r.exitCode == 0)
         EXPECT_THAT(readBytes(bacnetFile()), HasSubstr("Mnemonic=\"newWrite\""));
     else
-        EXPECT_THAT(r.err, ::testing::ContainsRegex("[Rr]ow 3"));
+        EXPECT_THAT(r.err, ::testing::ContainsRegex("[Rr]ow 2.*rows after it are filled"));
 }
 
 TEST_F(PointListCliTest, ImportRefusesWhatItWouldLose) {
@@ -157,11 +157,18 @@ TEST_F(PointListCliTest, ImportRefusesWhatItWouldLose) {
     writeBytes(dir() / "r.csv", "Data Type,Eng. Unit,Position,Start Bit,Length,Mnemonic\r\n"
                                 "Analog Input,1,20,,4,new\r\n");
     // 70 cells within the readers' limit make a file beyond it: "&" is written "&amp;".
+    // Rows that pass the check, added to a file the readers just take: the result would not be.
     std::string big = "Data Type,Eng. Unit,Position,Start Bit,Length,Mnemonic\r\n";
     for (int i = 0; i < 70; ++i)
-        big +=
-            "Analog Input,1," + std::to_string(4 * i) + ",,4," + std::string(60000, '&') + "\r\n";
+        big += "Analog Input,1," + std::to_string(4 * i) + ",,4,point" + std::to_string(i) + "\r\n";
     writeBytes(dir() / "big.csv", big);
+    std::string nearTheLimit = kBacnetXml;
+    const std::size_t end = nearTheLimit.rfind("</BACnet_to_Modbus>");
+    std::string comments;
+    const std::size_t room = 16777216 - nearTheLimit.size() - 2000;
+    while (comments.size() + 60007 <= room) comments += "<!--" + std::string(60000, 'c') + "-->";
+    comments += "<!--" + std::string(room - comments.size() - 7, 'c') + "-->";
+    nearTheLimit.insert(end, comments);
     struct Case {
         const char* name;
         std::string csv;
@@ -177,7 +184,7 @@ TEST_F(PointListCliTest, ImportRefusesWhatItWouldLose) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         std::string file = own;
-        if (std::string(k.csv) == "big.csv") file = kBacnetXml;
+        if (std::string(k.csv) == "big.csv") file = nearTheLimit;
         writeBytes(bacnetFile(), file);
         std::vector<std::string> arguments = {"import", conf().string(), "--table", "bacnet-read",
                                               (dir() / k.csv).string()};

@@ -223,8 +223,9 @@ TEST_F(ConfigurationCheckTest, RowsAfterTheLastFilledKeyThatTheImageReadsAreRefu
                                 "NumBits=\"8\" Description=\"temp\" Conversion=\"None\"/>";
     const Case cases[] = {
         {"an empty BACnet row at the end of the read half",
-         "<BACnet_in_Read>" + valid + "<row Data_Type=\"\"/></BACnet_in_Read><BACnet_in_Write>" +
-             bacnetRow("Analog Out", "62", "8", "", "4") + "</BACnet_in_Write>",
+         "<BACnet_in_Read>" + valid + bacnetRow("", "", "", "", "") +
+             "</BACnet_in_Read><BACnet_in_Write>" + bacnetRow("Analog Out", "62", "8", "", "4") +
+             "</BACnet_in_Write>",
          "<SNMP_Trap_Read/><SNMP_Trap_Write/>",
          {{"BACnet_in_Read", 2}}},
         {"an enabled SNMP row without a community",

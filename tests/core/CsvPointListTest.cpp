@@ -369,14 +369,20 @@ TEST(ImportReport, ListsEveryRowTheCheckRefuses) {
     fillRow(t.read, 5, {"Analog Input", "1", "1021", "", "4", "", "e"});
     fillRow(t.write, 2, {"Analog Out", "", "0", "", "4", "", "f"});
     const std::vector<RowFault> faults = bacnetFaults(t.read, t.write, 2000, c);
-    ASSERT_EQ(faults.size(), 3u);
-    EXPECT_EQ(faults[0].row, 4);
-    EXPECT_EQ(faults[0].message,
-              c[TextId::BacnetErrorRow] + "4" + c[TextId::BacnetReadAccessDoorLength]);
+    std::string listed;
+    for (const RowFault& f : faults) listed += f.message + "\n";
+    // Row 2's name is longer than the 16 characters the image holds without long descriptions.
+    ASSERT_EQ(faults.size(), 4u) << listed;
+    EXPECT_EQ(faults[0].row, 2);
+    EXPECT_THAT(faults[0].message, testing::StartsWith(c[TextId::BacnetErrorRow] + "2" +
+                                                       c[TextId::BacnetReadMnemonicTooLong]));
+    EXPECT_EQ(faults[1].row, 4);
     EXPECT_EQ(faults[1].message,
-              c[TextId::BacnetErrorRow] + "5" + c[TextId::BacnetReadTooManyBytes]);
-    EXPECT_EQ(faults[2].table, PointTable::BacnetWrite);
+              c[TextId::BacnetErrorRow] + "4" + c[TextId::BacnetReadAccessDoorLength]);
     EXPECT_EQ(faults[2].message,
+              c[TextId::BacnetErrorRow] + "5" + c[TextId::BacnetReadTooManyBytes]);
+    EXPECT_EQ(faults[3].table, PointTable::BacnetWrite);
+    EXPECT_EQ(faults[3].message,
               c[TextId::BacnetErrorRow] + "2" + c[TextId::BacnetWriteEngUnitRange]);
 
     // The object limit spans both grids.

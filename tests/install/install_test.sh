@@ -44,7 +44,7 @@ grep -qxF "$exec_line" "$odd/share/applications/lintara-lt30276.desktop" ||
 # What a user makes: a configuration with its image, settings, a language file, a master file.
 conf="$dir/PROJECTS/Plant"
 mkdir -p "$conf"
-printf '%s' '<Par_Gen><BACnet_Type>1</BACnet_Type></Par_Gen>' >"$conf/ParGen.xml"
+printf '%s' '<Par_Gen><BACnet_Type>1</BACnet_Type><BACnet_Ser_Baudrate>3</BACnet_Ser_Baudrate><BACnet_Ser_DEV_IDE>1234</BACnet_Ser_DEV_IDE></Par_Gen>' >"$conf/ParGen.xml"
 printf '%s' '<BACnet_to_Modbus><BACnet_in_Read><row Data_Type="Analog Input" Eng_Unit="62" Position="0" Bit="" Length="4" Swap="" Mnemonic="T1"/></BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>' \
   >"$conf/SNMP_BACnet_SetAccess.xml"
 "$dir/lintara-cli" build "$conf" || fail "the installed lintara-cli cannot build the configuration"

@@ -41,7 +41,8 @@ TEST_F(ExportSteps, EdeDialogOpensInTheConfigurationAndCancelWritesNothing) {
 TEST_F(ExportSteps, EdeFileNameRule) {
     writeBytes(state().bacnetTableFile,
                "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
-               "Mnemonic=\"T1\"/></BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
+               "Position=\"0\" Bit=\"\" Length=\"4\" Mnemonic=\"T1\"/></BACnet_in_Read>"
+               "<BACnet_in_Write/></BACnet_to_Modbus>");
     const std::pair<const char*, const char*> cases[] = {{"objects", "objects.csv"},
                                                          {"objects.CSV", "objects.CSV"},
                                                          {"objects.txt", "objects.txt.csv"}};
@@ -108,7 +109,9 @@ TEST_F(ExportSteps, EdeSecondFileTypeWritesTheStandardSet) {
 
 TEST_F(ExportSteps, MibWritesTheNameAsGivenAndNoKeepsTheOldFile) {
     writeBytes(state().snmpTableFile,
-               "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Description=\"temp\" Type=\"Int\"/>"
+               "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Community_Name=\"public\" "
+               "Type=\"Int\" On_Timer=\"N\" Position=\"0\" Bit=\"0\" NumBits=\"8\" "
+               "Description=\"temp\" IP_Address=\"127.0.0.1\" Conversion=\"None\"/>"
                "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
     const fs::path file = conf() / "gateway.mib";
     prompter.fileNames.push_back(QString::fromStdString(file.string()));
@@ -160,13 +163,15 @@ TEST_F(ExportSteps, FailuresAreShownWithTheFileAndTheReason) {
     EXPECT_THAT(prompter.errors()[0], HasSubstr("No such file or directory"));
 
     writeBytes(state().snmpTableFile,
-               "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Description=\"data\" Type=\"Int\"/>"
+               "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Community_Name=\"public\" "
+               "Type=\"Int\" On_Timer=\"N\" Position=\"0\" Bit=\"0\" NumBits=\"8\" "
+               "Description=\"data\" IP_Address=\"127.0.0.1\" Conversion=\"None\"/>"
                "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
     prompter.fileNames.push_back(QString::fromStdString((conf() / "gateway.mib").string()));
     click(Step::MibFile);
     ASSERT_EQ(prompter.errors().size(), 2u);
     EXPECT_THAT(prompter.errors()[1], HasSubstr("SNMP_Trap.xml"));
-    EXPECT_THAT(prompter.errors()[1], HasSubstr("\"data\", a name the MIB module defines itself"));
+    EXPECT_THAT(prompter.errors()[1], HasSubstr("a name the MIB file defines itself: data"));
     EXPECT_FALSE(fs::exists(conf() / "gateway.mib"));
 }
 

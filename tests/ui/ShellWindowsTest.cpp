@@ -561,7 +561,9 @@ TEST_F(ConfigurationSteps, UpdateDeviceWritesTheImageOrSaysWhyNot) {
     };
     const fs::path image = dir() / "PROJECTS" / "Plant" / "bin" / "bank1.bin";
 
-    writeBytes(state().communicationFile, "<Par_Gen><BACnet_Type>1</BACnet_Type></Par_Gen>");
+    writeBytes(state().communicationFile,
+               "<Par_Gen><BACnet_Type>1</BACnet_Type><BACnet_Ser_Baudrate>3</"
+               "BACnet_Ser_Baudrate><BACnet_Ser_DEV_IDE>1234</BACnet_Ser_DEV_IDE></Par_Gen>");
     QTest::mouseClick(main().button(Step::UpdateDevice), Qt::LeftButton);
     EXPECT_EQ(fs::file_size(image), 94208u);
     EXPECT_EQ(handedOver, std::vector<int>{1});

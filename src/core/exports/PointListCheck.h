@@ -16,10 +16,9 @@ struct RowFault {
     std::string message;
 };
 
-// Every fault the check of the file's two grids would find, not only the first: each row is
-// checked on its own, then what spans rows (the BACnet object limit, SNMP descriptions that
-// must differ). Read grid first, in row order. When every row passes on its own, the check of
-// the whole tables still has its say, so that nothing it refuses gets through.
+// Every fault the check of the file's two grids finds, not only the first, as the tables' own
+// one-pass check finds them: the first fault of each row, read grid first, in row order, then
+// what spans rows (the BACnet object limit, SNMP descriptions that must differ).
 std::vector<RowFault> bacnetFaults(const RowStore& read, const RowStore& write, int capacity,
                                    const TextCatalogue& catalogue);
 std::vector<RowFault> snmpFaults(const RowStore& read, const RowStore& write,
