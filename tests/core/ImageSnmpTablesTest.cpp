@@ -210,7 +210,9 @@ TEST_F(SnmpTablesTest, OnlyEnabledRowsTakeASlotInFileOrder) {
     }
     writeSnmp({xmlElement("row", {{"Type", "Int"}})}, {});
     build();
-    EXPECT_EQ(u32(kBlock + 416), 0u) << "no Enable attribute";
+    // Enabled, as the editors and the check load a row without Enable (the check refuses this
+    // one for its missing community).
+    EXPECT_EQ(u32(kBlock + 416), 1u) << "no Enable attribute";
 }
 
 TEST_F(SnmpTablesTest, AWritePointHasNoTimeAddressOrTrapFlags) {

@@ -340,7 +340,9 @@ private:
     std::string snmpRow(bool writeGrid, int index) {
         const bool integer = chance(70);
         std::string row = "<row";
-        row += attribute("Enable", chance(90) ? item("Y") : (chance(50) ? "N" : "yes"));
+        // A row without Enable is enabled, for every reader.
+        if (!chance(5))
+            row += attribute("Enable", chance(90) ? item("Y") : (chance(50) ? "N" : "yes"));
         row += attribute("Community_Name", chance(60)   ? "public"
                                            : chance(50) ? "PRIVATE"
                                            : !odd(10)   ? name(15, false)

@@ -48,8 +48,9 @@ MibPoints readMibPoints(const std::filesystem::path& snmpTableFile) {
         for (pugi::xml_node node : sections[s].children()) {
             if (node.type() != pugi::node_element) continue;
             ++row;
-            if (!cell::ticked(node.attribute(snmp::attributeName(snmp::R_Enable)).value()))
-                continue;
+            // A row without Enable is enabled, as the editors and the check load it.
+            const pugi::xml_attribute enable = node.attribute(snmp::attributeName(snmp::R_Enable));
+            if (!cell::ticked(enable ? enable.value() : snmp::kEnableFallback)) continue;
             const auto fail = [&](const std::string& why) {
                 out.outcome =
                     Outcome::failure(inputFault(snmpTableFile) + "row " + std::to_string(row) +

@@ -92,6 +92,11 @@ std::uint8_t conversionCode(std::string_view text) {
     return 0;
 }
 
+// A row without Enable is enabled, as the editors and the check load it.
+bool enabled(const RowAttributes& a) {
+    return cell::ticked(a.enable.data() != nullptr ? a.enable : snmp::kEnableFallback);
+}
+
 std::int64_t integerOr(std::string_view text, std::int64_t fallback) {
     return cell::integer(text).value_or(fallback);
 }
@@ -157,7 +162,7 @@ Outcome SnmpTables::readSnmpObjects(const std::filesystem::path& file, Parameter
     for (pugi::xml_node node = readSection.first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element) continue;
         const RowAttributes a = attributesOf(node);
-        if (!cell::ticked(a.enable)) continue;
+        if (!enabled(a)) continue;
         if (readCount_ == kSlots) return Outcome::failure(tooMany(file, "SNMP Read"));
         SnmpRecord& r = read_[readCount_++];
         fillCommon(r, a);
@@ -173,7 +178,7 @@ Outcome SnmpTables::readSnmpObjects(const std::filesystem::path& file, Parameter
     for (pugi::xml_node node = writeSection.first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element) continue;
         const RowAttributes a = attributesOf(node);
-        if (!cell::ticked(a.enable)) continue;
+        if (!enabled(a)) continue;
         if (writeCount_ == kSlots) return Outcome::failure(tooMany(file, "SNMP Write"));
         fillCommon(write_[writeCount_++], a);
     }

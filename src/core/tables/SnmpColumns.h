@@ -47,6 +47,9 @@ enum WriteColumn {
 
 inline constexpr int kNameLength = 15; // community names and descriptions
 
+// What a row without an Enable attribute loads as: enabled.
+inline constexpr const char* kEnableFallback = "Y";
+
 // The Conversion list; the image stores a point's conversion as its place in it.
 inline constexpr std::array<const char*, 6> kConversions = {
     "None", "Float", "Float * 10", "Float * 100", "Float / 10", "Float / 100"};
@@ -68,7 +71,7 @@ inline constexpr std::array<ColumnDescriptor, R_ColumnCount> kReadColumns = {{
     {.column = R_N, .width = 40, .readOnly = true, .titleEntry = TextId::SnmpReadN},
     {.column = R_Enable,
      .attribute = "Enable",
-     .fallback = "Y",
+     .fallback = kEnableFallback,
      .kind = EditorKind::CheckBox,
      .width = 50,
      .titleEntry = TextId::SnmpReadEnable,
@@ -173,7 +176,7 @@ inline constexpr std::array<ColumnDescriptor, W_ColumnCount> kWriteColumns = {{
     {.column = W_N, .width = 40, .readOnly = true, .titleEntry = TextId::SnmpWriteN},
     {.column = W_Enable,
      .attribute = "Enable",
-     .fallback = "Y",
+     .fallback = kEnableFallback,
      .kind = EditorKind::CheckBox,
      .width = 50,
      .titleEntry = TextId::SnmpWriteEnable,
