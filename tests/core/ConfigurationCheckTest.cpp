@@ -306,3 +306,35 @@ TEST_F(ConfigurationCheckTest, ListsEveryParameterFaultAndTheWarnings) {
 
 } // namespace
 } // namespace lintara::area
+
+namespace lintara::area {
+namespace {
+
+// A window lists the first errors and how many more there are; the command line lists them all.
+TEST_F(ConfigurationCheckTest, TheGateListsTheErrorsOfTheFilesAnOutputReads) {
+    TextCatalogue texts;
+    texts.loadEnglishDefaults();
+    std::string rows;
+    for (int i = 0; i < 25; ++i)
+        rows += bacnetRow("Analog Input", "99999", std::to_string(4 * i).c_str(), "", "4");
+    writeBytes(dir() / "SNMP_BACnet_SetAccess.xml",
+               "<BACnet_to_Modbus><BACnet_in_Read>" + rows +
+                   "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
+    const auto lines = [](const std::string& text) {
+        return std::count(text.begin(), text.end(), '\n');
+    };
+    const Outcome all = checkBeforeWriting(dir(), Output::Image, texts);
+    ASSERT_FALSE(all.ok);
+    EXPECT_EQ(lines(all.message), 25);
+    EXPECT_THAT(all.message, testing::StartsWith(texts[TextId::OutputRefusedByCheck] +
+                                                 "\nSNMP_BACnet_SetAccess.xml:BACnet_in_Read:1: "
+                                                 "error: "));
+    const Outcome shown = checkBeforeWriting(dir(), Output::EdeFile, texts, 20);
+    EXPECT_EQ(lines(shown.message), 21);
+    EXPECT_THAT(shown.message, testing::EndsWith(texts[TextId::FurtherErrors] + "5"));
+    // The MIB reads only the SNMP table.
+    EXPECT_TRUE(checkBeforeWriting(dir(), Output::MibFile, texts).ok);
+}
+
+} // namespace
+} // namespace lintara::area

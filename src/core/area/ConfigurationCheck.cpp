@@ -58,7 +58,8 @@ std::string faultLine(const ConfigurationFault& fault) {
            ": " + fault.message;
 }
 
-Outcome checkBeforeWriting(const fs::path& confDir, Output output, const TextCatalogue& texts) {
+Outcome checkBeforeWriting(const fs::path& confDir, Output output, const TextCatalogue& texts,
+                           std::size_t maxLines) {
     const auto reads = [output](const std::string& file) {
         switch (output) {
         case Output::Image:
@@ -71,9 +72,13 @@ Outcome checkBeforeWriting(const fs::path& confDir, Output output, const TextCat
         return true;
     };
     std::string lines;
+    std::size_t errors = 0;
     for (const ConfigurationFault& f : checkConfiguration(confDir, texts).faults)
-        if (f.level == Level::Error && reads(f.file)) lines += "\n" + faultLine(f);
-    if (lines.empty()) return Outcome::done();
+        if (f.level == Level::Error && reads(f.file) && ++errors <= maxLines)
+            lines += "\n" + faultLine(f);
+    if (errors == 0) return Outcome::done();
+    if (errors > maxLines)
+        lines += "\n" + texts[TextId::FurtherErrors] + std::to_string(errors - maxLines);
     return Outcome::failure(texts[TextId::OutputRefusedByCheck] + lines);
 }
 

@@ -4,6 +4,8 @@
 #include "core/common/Outcome.h"
 #include "core/language/TextCatalogue.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,8 +45,11 @@ enum class Output { Image, EdeFile, MibFile };
 // The check as the gate of an output: done when the files `output` reads hold no error;
 // otherwise a failure whose message is the catalogue's refusal followed by one line per error.
 // Nothing an output holds can then differ from what was checked.
+// `maxLines` caps the lines listed (a window shows the first ones and how many more there are;
+// `check` lists them all).
+inline constexpr std::size_t kErrorsShownInAWindow = 20;
 Outcome checkBeforeWriting(const std::filesystem::path& confDir, Output output,
-                           const TextCatalogue& texts);
+                           const TextCatalogue& texts, std::size_t maxLines = SIZE_MAX);
 
 // The area findings as faults, each naming its point's file, section and row.
 std::vector<ConfigurationFault> areaFaults(const AreaModel& model, const TextCatalogue& texts);

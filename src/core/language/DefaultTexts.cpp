@@ -482,6 +482,7 @@ constexpr DefaultText kTexts[] = {
            "the row"},
     {2304, "!! [SNMP Write] The row is enabled but has no Community Name: give it one or delete "
            "the row"},
+    {2305, "... and further errors (lintara-cli check lists them all): "},
 };
 
 constexpr bool entriesAscendingAndInRange() {

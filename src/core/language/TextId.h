@@ -499,6 +499,7 @@ enum class TextId : int {
 
     // Writing an output: the configuration check's errors keep it from being written
     OutputRefusedByCheck = 2300,
+    FurtherErrors = 2305,
 
     // configuration check: rows a file holds after the table's last filled key
     BacnetReadRowWithoutType = 2301,

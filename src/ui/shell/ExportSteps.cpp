@@ -24,8 +24,8 @@ bool fileExists(const std::filesystem::path& file) {
 // An output is written only from a configuration that passes the check; otherwise its errors
 // are shown and the older file stays.
 bool passesCheck(QWidget* parent, const AppState& state, area::Output output, Prompter& prompter) {
-    const Outcome checked =
-        area::checkBeforeWriting(state.activeConfigurationDir, output, state.catalogue);
+    const Outcome checked = area::checkBeforeWriting(state.activeConfigurationDir, output,
+                                                     state.catalogue, area::kErrorsShownInAWindow);
     if (!checked.ok) prompter.error(parent, toQ(checked.message));
     return checked.ok;
 }

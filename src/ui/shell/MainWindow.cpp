@@ -404,7 +404,7 @@ void MainWindow::onUpdateDevice() {
     // The check comes first: a configuration with errors is not compiled, and the findings are
     // shown. A failed build or write is said plainly, and no update starts with a stale image.
     Outcome result = area::checkBeforeWriting(state_.activeConfigurationDir, area::Output::Image,
-                                              state_.catalogue);
+                                              state_.catalogue, area::kErrorsShownInAWindow);
     if (result.ok) result = compileConfiguration(sources, state_.activeConfigurationDir);
     if (!result.ok) {
         prompter_.error(this, toQ(result.message));
