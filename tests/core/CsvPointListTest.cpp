@@ -320,7 +320,9 @@ TEST(CellInput, FitsTextsToTheColumnsEditor) {
         {snmp::R_Type, "Float", false, ""},
         {snmp::R_Type, "", true, ""},
         {snmp::R_Conversion, "FLOAT * 10", true, "Float * 10"},
-        {snmp::R_CommunityName, "private", true, "Private"},
+        // A community is free text: its letter case is part of it.
+        {snmp::R_CommunityName, "private", true, "private"},
+        {snmp::R_CommunityName, "PUBLIC", true, "PUBLIC"},
         {snmp::R_CommunityName, "own", true, "own"},
         {snmp::R_CommunityName, "sixteen_letters_", false, ""},
         {snmp::R_OnChange, "yes", true, "Y"},

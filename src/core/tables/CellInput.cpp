@@ -72,9 +72,7 @@ CellInput fitCellText(const ColumnSpec& column, std::string_view text) {
         if (text.empty()) return accepted({});
         if (const std::string* item = matchingItem(column, text)) return accepted(*item);
         return refused(TextId::CellNotAnItem);
-    case EditorKind::EditableList:
-        if (const std::string* item = matchingItem(column, text)) return accepted(*item);
-        break;
+    case EditorKind::EditableList: // free text: "public" is another community than "Public"
     case EditorKind::Text:
         break;
     }
