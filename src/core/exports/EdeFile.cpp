@@ -82,17 +82,6 @@ std::string twoDigits(int value) {
     return text;
 }
 
-std::tm localNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    return local;
-}
-
 } // namespace
 
 int bacnetObjectTypeNumber(std::string_view dataType) {
@@ -195,6 +184,17 @@ std::vector<std::string> edeLines(std::string_view configurationName,
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+std::tm localNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    return local;
 }
 
 Outcome writeEdeFile(const std::filesystem::path& out, std::string_view configurationName,

@@ -56,6 +56,9 @@ Outcome writeEdeFile(const std::filesystem::path& out, std::string_view configur
                      const std::filesystem::path& communicationFile,
                      const std::filesystem::path& bacnetTableFile, const std::tm& localTime);
 
+// The time now in local time, as the EDE files stamp it.
+std::tm localNow();
+
 // The name the EDE file gets: ".csv" is appended unless the name ends in ".csv" in any case.
 std::string edeFileName(std::string_view chosen);
 

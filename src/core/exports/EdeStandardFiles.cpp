@@ -91,17 +91,6 @@ std::string timestamp(const std::tm& t) {
     return text;
 }
 
-std::tm localNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    return local;
-}
-
 // A number cell of an object within its range, or nothing.
 std::optional<std::int64_t> inRange(std::optional<std::int64_t> value, std::int64_t low,
                                     std::int64_t high) {
