@@ -126,18 +126,20 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
         out.push_back(
             {bacnetFile ? kBacnetTableFileName : kSnmpTableFileName, "", 0, Level::Error, fault});
     }
-    if (tables.droppedBacnetRows > 0)
+    const int droppedBacnetRows = tables.bacnetLoad.droppedRead + tables.bacnetLoad.droppedWrite;
+    const int droppedSnmpRows = tables.snmpLoad.droppedRead + tables.snmpLoad.droppedWrite;
+    if (droppedBacnetRows > 0)
         out.push_back({kBacnetTableFileName, "", 0, Level::Error,
-                       texts[TextId::RowsDroppedByOk] + std::to_string(tables.droppedBacnetRows)});
-    if (tables.droppedSnmpRows > 0)
+                       texts[TextId::RowsDroppedByOk] + std::to_string(droppedBacnetRows)});
+    if (droppedSnmpRows > 0)
         out.push_back({kSnmpTableFileName, "", 0, Level::Error,
-                       texts[TextId::RowsDroppedByOk] + std::to_string(tables.droppedSnmpRows)});
+                       texts[TextId::RowsDroppedByOk] + std::to_string(droppedSnmpRows)});
 
     // The BACnet table: every faulty row naming its grid, then the whole table; then the names
     // the device would hold twice.
     {
-        const LongDescriptionsRead limit = readLongDescriptions(confDir / kCommunicationFileName);
-        const int capacity = bacnet::capacity(limit.longDescriptions);
+        // ParGen.xml as read above: a file that did not load gives the default limit.
+        const int capacity = bacnet::capacity(longDescriptions(settings.record));
         const auto section = [](bool writeGrid) {
             return writeGrid ? bacnet::kWriteSection : bacnet::kReadSection;
         };

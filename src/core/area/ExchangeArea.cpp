@@ -378,11 +378,9 @@ LoadedTables loadTables(const std::filesystem::path& confDir) {
         loadBacnetTable(confDir / kBacnetTableFileName, t.bacnetRead, t.bacnetWrite);
     if (!b.load.message.empty()) t.faults.push_back(b.load.message);
     if (!b.malformed.empty()) t.faults.push_back(b.malformed);
-    t.droppedBacnetRows = b.droppedRead + b.droppedWrite;
     const TableLoadReport s = loadSnmpTable(confDir / kSnmpTableFileName, t.snmpRead, t.snmpWrite);
     if (!s.load.message.empty()) t.faults.push_back(s.load.message);
     if (!s.malformed.empty()) t.faults.push_back(s.malformed);
-    t.droppedSnmpRows = s.droppedRead + s.droppedWrite;
     t.bacnetLoad = b;
     t.snmpLoad = s;
     return t;

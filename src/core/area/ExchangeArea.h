@@ -123,9 +123,8 @@ struct LoadedTables {
     RowStore bacnetRead, bacnetWrite, snmpRead, snmpWrite;
     TableGrids grids() const { return {bacnetRead, bacnetWrite, snmpRead, snmpWrite}; }
     std::vector<std::string> faults; // files that could not be read or are malformed
-    int droppedBacnetRows = 0;       // rows beyond the largest capacity
-    int droppedSnmpRows = 0;
-    TableLoadReport bacnetLoad, snmpLoad; // what loading each file found, row counts included
+    // What loading each file found: rows beyond the largest capacity, rows the file holds.
+    TableLoadReport bacnetLoad, snmpLoad;
 };
 LoadedTables loadTables(const std::filesystem::path& confDir);
 

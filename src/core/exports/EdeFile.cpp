@@ -154,9 +154,7 @@ std::vector<std::string> edeLines(std::string_view configurationName,
     lines.push_back("PROJECT_NAME; Marvolt-" + std::string(productInfo().deviceCode) + "-" +
                     std::string(configurationName) + ";;;;;;");
     lines.push_back("VERSION_OF_REFERENCEFILE;1.0;;;;;;");
-    lines.push_back("TIMESTAMP_OF_LAST_CHANGE;" + twoDigits(t.tm_hour) + ":" + twoDigits(t.tm_min) +
-                    ":" + twoDigits(t.tm_sec) + " " + twoDigits(t.tm_mday) + "/" +
-                    twoDigits(t.tm_mon + 1) + "/" + std::to_string(t.tm_year + 1900) + ";;;;;;");
+    lines.push_back("TIMESTAMP_OF_LAST_CHANGE;" + edeTimestamp(t) + ";;;;;;");
     lines.push_back("AUTHOR_OF_LAST_CHANGE;Marvolt;;;;;;");
     lines.push_back("VERSION_OF_LAYOUT;2;;;;;;");
     lines.push_back("# mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;");
@@ -184,6 +182,12 @@ std::vector<std::string> edeLines(std::string_view configurationName,
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+std::string edeTimestamp(const std::tm& t) {
+    return twoDigits(t.tm_hour) + ":" + twoDigits(t.tm_min) + ":" + twoDigits(t.tm_sec) + " " +
+           twoDigits(t.tm_mday) + "/" + twoDigits(t.tm_mon + 1) + "/" +
+           std::to_string(t.tm_year + 1900);
 }
 
 std::tm localNow() {

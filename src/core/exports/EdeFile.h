@@ -56,6 +56,9 @@ Outcome writeEdeFile(const std::filesystem::path& out, std::string_view configur
                      const std::filesystem::path& communicationFile,
                      const std::filesystem::path& bacnetTableFile, const std::tm& localTime);
 
+// "hh:mm:ss dd/mm/yyyy": the time of an export as every EDE file's heading gives it.
+std::string edeTimestamp(const std::tm& localTime);
+
 // The time now in local time, as the EDE files stamp it.
 std::tm localNow();
 

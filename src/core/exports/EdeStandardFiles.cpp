@@ -10,7 +10,6 @@
 #include "core/tables/EngineeringUnits.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -82,13 +81,6 @@ std::string headingLine(std::string_view key, std::string_view value) {
     fields[0] = key;
     fields[1] = value;
     return joined(fields);
-}
-
-std::string timestamp(const std::tm& t) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d %02d/%02d/%04d", t.tm_hour, t.tm_min, t.tm_sec,
-                  t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
-    return text;
 }
 
 // A number cell of an object within its range, or nothing.
@@ -175,7 +167,7 @@ EdeSetLines edeStandardLines(std::string_view configurationName,
     lines.push_back(headingLine("#Engineering-Data-Exchange - B.I.G.-EU", ""));
     lines.push_back(headingLine("PROJECT_NAME", project));
     lines.push_back(headingLine("VERSION_OF_REFERENCEFILE", "1"));
-    lines.push_back(headingLine("TIMESTAMP_OF_LAST_CHANGE", timestamp(localTime)));
+    lines.push_back(headingLine("TIMESTAMP_OF_LAST_CHANGE", edeTimestamp(localTime)));
     lines.push_back(headingLine("AUTHOR_OF_LAST_CHANGE", "Marvolt"));
     lines.push_back(headingLine("VERSION_OF_LAYOUT", "2.3"));
     std::vector<std::string> need(kObjectColumns, "optional");

@@ -9,9 +9,6 @@ namespace lintara {
 
 enum class EditorKind { Text, List, EditableList, CheckBox };
 
-// A check-box cell is ticked by "Y" in either letter case, as the checks and the image read it.
-inline bool isTicked(const std::string& cell) { return cell == "Y" || cell == "y"; }
-
 // How one column of a table grid is edited and shown.
 struct ColumnSpec {
     EditorKind kind = EditorKind::Text;

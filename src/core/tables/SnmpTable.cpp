@@ -220,9 +220,14 @@ bool isValidPointDescription(std::string_view text) {
     return text.front() >= 'a' && text.front() <= 'z' && isValidCommunityName(text);
 }
 
-std::vector<SnmpTableFault> findSnmpTableFaults(const RowStore& read, const RowStore& write) {
+std::vector<SnmpTableFault> findSnmpTableFaults(const RowStore& read, const RowStore& write,
+                                                std::vector<SnmpRow>* sharing) {
     std::vector<SnmpTableFault> faults;
-    std::vector<std::string_view> descriptions;
+    struct Described {
+        std::string_view description;
+        SnmpRow at;
+    };
+    std::vector<Described> descriptions;
     for (const SnmpGrid where : {SnmpGrid::Read, SnmpGrid::Write}) {
         const RowStore* grid = where == SnmpGrid::Read ? &read : &write;
         const GridRules* rules = where == SnmpGrid::Read ? &kReadRules : &kWriteRules;
@@ -243,7 +248,7 @@ std::vector<SnmpTableFault> findSnmpTableFaults(const RowStore& read, const RowS
                     description);
                 continue;
             }
-            descriptions.push_back(description);
+            descriptions.push_back({description, {where, r}});
         }
         // Saving would lose the rows after the end, which the image and the MIB would take.
         if (const std::optional<tablefile::RowGap> gap =
@@ -251,10 +256,27 @@ std::vector<SnmpTableFault> findSnmpTableFaults(const RowStore& read, const RowS
             add(gap->emptyRow, rules->rowsAfterEndEntry, std::to_string(gap->filledRows));
     }
     // The MIB names its objects by description, so two equal ones cannot both be exported.
-    std::sort(descriptions.begin(), descriptions.end());
-    if (std::adjacent_find(descriptions.begin(), descriptions.end()) != descriptions.end())
-        faults.push_back(
-            {SnmpGrid::Both, {0, TextId::DescriptionsNotDistinct, {}, kSnmpRowFaultPrefixEntry}});
+    std::vector<Described> sorted = descriptions;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Described& a, const Described& b) {
+        return a.description < b.description;
+    });
+    const auto same = [](const Described& a, const Described& b) {
+        return a.description == b.description;
+    };
+    if (std::adjacent_find(sorted.begin(), sorted.end(), same) == sorted.end()) return faults;
+    faults.push_back(
+        {SnmpGrid::Both, {0, TextId::DescriptionsNotDistinct, {}, kSnmpRowFaultPrefixEntry}});
+    if (sharing != nullptr) {
+        const auto shared = [&](const Described& d) {
+            const auto [first, last] = std::equal_range(sorted.begin(), sorted.end(), d,
+                                                        [](const Described& a, const Described& b) {
+                                                            return a.description < b.description;
+                                                        });
+            return last - first > 1;
+        };
+        for (const Described& d : descriptions)
+            if (shared(d)) sharing->push_back(d.at);
+    }
     return faults;
 }
 

@@ -53,7 +53,14 @@ struct SnmpTableFault {
 // Every fault of the tables in one pass: the enabled rows up to the first empty Community Name of
 // each grid, read grid first, the first fault of each row; after a grid's rows, filled rows
 // after its first empty Community Name; last, equal descriptions among the rows without fault.
-std::vector<SnmpTableFault> findSnmpTableFaults(const RowStore& read, const RowStore& write);
+// `sharing`, when given, receives the rows whose description another of those rows has too, in
+// table order (read grid first), for a report that names each of them.
+struct SnmpRow {
+    SnmpGrid grid;
+    int row;
+};
+std::vector<SnmpTableFault> findSnmpTableFaults(const RowStore& read, const RowStore& write,
+                                                std::vector<SnmpRow>* sharing = nullptr);
 
 // The first of those faults, as the editor shows it.
 std::optional<TableFault> checkSnmpTables(const RowStore& read, const RowStore& write);

@@ -1,5 +1,6 @@
 #include "ui/tables/TableGrid.h"
 
+#include "core/tables/CellReading.h"
 #include "core/tables/CellFind.h"
 #include "core/tables/CellPaste.h"
 #include "ui/tables/GridUndo.h"
@@ -82,7 +83,7 @@ QVariant RowStoreModel::data(const QModelIndex& index, int role) const {
     const int column = index.column() + 1;
     const std::string& text = store_->cell(row, column);
     if (store_->column(column).kind == EditorKind::CheckBox) {
-        if (role == Qt::CheckStateRole) return isTicked(text) ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::CheckStateRole) return cell::ticked(text) ? Qt::Checked : Qt::Unchecked;
         if (role != Qt::BackgroundRole) return {};
     }
     if (role == Qt::DisplayRole || role == Qt::EditRole) return toQ(text);
