@@ -65,6 +65,12 @@ TEST_F(XmlLimitsTest, AcceptsUpToEachLimitAndRefusesBeyondWithAMessage) {
          "\"row\" holds a text longer than 65536 bytes"},
         {"comment", "<r/><!--" + std::string(kMaxXmlTextBytes, 'c') + "-->",
          "<r/><!--" + std::string(kMaxXmlTextBytes + 1, 'c') + "-->", "longer than 65536"},
+        // The bytes are plain ASCII; the references decode to a surrogate, which no writer
+        // could store again as UTF-8.
+        {"reference in an attribute", "<r><row a=\"&#xFFFD;&#x10FFFF;\"/></r>",
+         "<r><row a=\"x&#xD800;\"/></r>", "\"row\" holds a character reference that is not"},
+        {"reference in a text", "<r><t>&#233;</t></r>", "<r><t>&#57343;</t></r>",
+         "\"t\" holds a character reference that is not"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

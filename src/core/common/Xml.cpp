@@ -27,7 +27,8 @@ std::string tooLarge(const std::filesystem::path& file, std::uintmax_t size) {
            " bytes, at most " + std::to_string(kMaxFileBytes) + " are read.";
 }
 
-// The first fault against the limits on depth and text length, or nothing. Walks the tree
+// The first fault against the limits on depth and text length, or a text that is no
+// character text; nothing when there is none. Walks the tree
 // without recursion, so the walk itself has no depth limit.
 std::optional<std::string> limitFault(const pugi::xml_document& doc) {
     int depth = 0;
@@ -36,13 +37,24 @@ std::optional<std::string> limitFault(const pugi::xml_document& doc) {
         if (depth >= kMaxXmlDepth)
             return "it nests elements deeper than " + std::to_string(kMaxXmlDepth) + " levels";
         bool tooLong = std::strlen(node.value()) > kMaxXmlTextBytes;
-        for (const pugi::xml_attribute& a : node.attributes())
+        // The bytes were checked before parsing; a character reference such as "&#xD800;"
+        // still decodes to bytes that are no character and could not be written back.
+        bool notText = invalidUtf8At(node.value()) != std::string_view::npos;
+        for (const pugi::xml_attribute& a : node.attributes()) {
             tooLong = tooLong || std::strlen(a.value()) > kMaxXmlTextBytes;
-        if (tooLong)
+            notText = notText || invalidUtf8At(a.value()) != std::string_view::npos;
+        }
+        const auto element = [&node] {
             return "\"" +
                    std::string(node.type() == pugi::node_element ? node.name()
                                                                  : node.parent().name()) +
-                   "\" holds a text longer than " + std::to_string(kMaxXmlTextBytes) + " bytes";
+                   "\"";
+        };
+        if (tooLong)
+            return element() + " holds a text longer than " + std::to_string(kMaxXmlTextBytes) +
+                   " bytes";
+        if (notText)
+            return element() + " holds a character reference that is not a Unicode character";
         if (node.first_child()) {
             node = node.first_child();
             ++depth;
