@@ -65,7 +65,7 @@ FaultyConfiguration& configuration() {
 
 void LoadTables(benchmark::State& state) {
     for (auto _ : state) {
-        const area::LoadedTables tables = area::loadTables(configuration().dir);
+        const area::LoadedTables tables = loadTables(ConfigurationFolder(configuration().dir));
         benchmark::DoNotOptimize(tables.bacnetRead.cell(1, 1).data());
     }
 }

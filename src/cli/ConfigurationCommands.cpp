@@ -179,7 +179,7 @@ int mapCommand(std::span<char* const> arguments) {
     if (!p) return badUsage(error, kMapUsage);
     if (const Outcome folder = checkConfigurationFolder(p->positional); !folder.ok)
         return badUsage(folder.message, kMapUsage);
-    const area::LoadedTables tables = area::loadTables(pathFromUtf8(p->positional));
+    const area::LoadedTables tables = loadTables(ConfigurationFolder(pathFromUtf8(p->positional)));
     for (const std::string& fault : tables.faults)
         std::fprintf(stderr, "lintara-cli: %s\n", fault.c_str());
     const area::AreaModel model = area::AreaModel::build(tables.grids());

@@ -132,7 +132,7 @@ inline Verdict judge(const std::filesystem::path& confDir) {
     }
 
     // BACnet objects: the image's records against the tables, row by row.
-    const area::LoadedTables tables = area::loadTables(confDir);
+    const area::LoadedTables tables = loadTables(ConfigurationFolder(confDir));
     const std::vector<ModelObject> model = modelObjects(tables);
     if (inspection.objects.size() != model.size())
         return fail("the image holds " + std::to_string(inspection.objects.size()) +

@@ -8,8 +8,6 @@
 #include "core/tables/TableFile.h"
 
 #include <algorithm>
-#include <functional>
-#include <optional>
 #include <utility>
 
 namespace lintara::area {
@@ -17,12 +15,6 @@ namespace lintara::area {
 namespace {
 
 namespace fs = std::filesystem;
-
-// ---- The editors' own checks --------------------------------------------------------------
-// The parameters' and both tables' checks find every fault in one pass each; the editors show
-// the first of them.
-
-// ---- Assembling the report ------------------------------------------------------------------
 
 std::string tableFaultMessage(const TableFault& f, const TextCatalogue& texts) {
     return texts[f.entry] + f.suffix;
@@ -58,8 +50,8 @@ std::string faultLine(const ConfigurationFault& fault) {
            ": " + fault.message;
 }
 
-Outcome checkBeforeWriting(const fs::path& confDir, Output output, const TextCatalogue& texts,
-                           std::size_t maxLines) {
+Outcome checkBeforeWriting(const Configuration& configuration, Output output,
+                           const TextCatalogue& texts, std::size_t maxLines) {
     const auto reads = [output](const std::string& file) {
         switch (output) {
         case Output::Image:
@@ -73,7 +65,7 @@ Outcome checkBeforeWriting(const fs::path& confDir, Output output, const TextCat
     };
     std::string lines;
     std::size_t errors = 0;
-    for (const ConfigurationFault& f : checkConfiguration(confDir, texts).faults)
+    for (const ConfigurationFault& f : checkConfiguration(configuration, texts).faults)
         if (f.level == Level::Error && reads(f.file) && ++errors <= maxLines)
             lines += "\n" + faultLine(f);
     if (errors == 0) return Outcome::done();
@@ -105,13 +97,13 @@ std::vector<ConfigurationFault> areaFaults(const AreaModel& model, const TextCat
     return faults;
 }
 
-ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalogue& texts) {
+ConfigurationCheck checkConfiguration(const Configuration& configuration,
+                                      const TextCatalogue& texts) {
     ConfigurationCheck result;
     auto& out = result.faults;
 
     // Communication parameters of the stored mode.
-    const CommunicationSettingsLoad settings =
-        readCommunicationSettings(confDir / kCommunicationFileName);
+    const CommunicationSettingsLoad& settings = configuration.communication;
     if (!settings.load.message.empty()) {
         out.push_back({kCommunicationFileName, "", 0, Level::Error, settings.load.message});
     } else {
@@ -120,7 +112,7 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
                            texts[f.entry] + f.detail});
     }
 
-    LoadedTables tables = loadTables(confDir);
+    const LoadedTables& tables = configuration.tables;
     for (const std::string& fault : tables.faults) {
         const bool bacnetFile = fault.find(kBacnetTableFileName) != std::string::npos;
         out.push_back(
@@ -138,7 +130,7 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
     // The BACnet table: every faulty row naming its grid, then the whole table; then the names
     // the device would hold twice.
     {
-        // ParGen.xml as read above: a file that did not load gives the default limit.
+        // A ParGen.xml that did not load gives the default limit.
         const int capacity = bacnet::capacity(longDescriptions(settings.record));
         const auto section = [](bool writeGrid) {
             return writeGrid ? bacnet::kWriteSection : bacnet::kReadSection;
@@ -195,6 +187,16 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
     const AreaModel model = AreaModel::build(tables.grids());
     for (ConfigurationFault& f : areaFaults(model, texts)) out.push_back(std::move(f));
     return result;
+}
+
+ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalogue& texts) {
+    return checkConfiguration(loadConfiguration(ConfigurationFolder(confDir)), texts);
+}
+
+Outcome checkBeforeWriting(const fs::path& confDir, Output output, const TextCatalogue& texts,
+                           std::size_t maxLines) {
+    return checkBeforeWriting(loadConfiguration(ConfigurationFolder(confDir)), output, texts,
+                              maxLines);
 }
 
 } // namespace lintara::area

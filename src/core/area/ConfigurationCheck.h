@@ -27,6 +27,8 @@ struct ConfigurationCheck {
     int errorCount() const;
 };
 
+ConfigurationCheck checkConfiguration(const Configuration& configuration,
+                                      const TextCatalogue& texts);
 // Loads the three files of `confDir` and checks them.
 ConfigurationCheck checkConfiguration(const std::filesystem::path& confDir,
                                       const TextCatalogue& texts);
@@ -48,6 +50,8 @@ enum class Output { Image, EdeFile, MibFile };
 // `maxLines` caps the lines listed (a window shows the first ones and how many more there are;
 // `check` lists them all).
 inline constexpr std::size_t kErrorsShownInAWindow = 20;
+Outcome checkBeforeWriting(const Configuration& configuration, Output output,
+                           const TextCatalogue& texts, std::size_t maxLines = SIZE_MAX);
 Outcome checkBeforeWriting(const std::filesystem::path& confDir, Output output,
                            const TextCatalogue& texts, std::size_t maxLines = SIZE_MAX);
 

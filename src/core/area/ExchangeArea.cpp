@@ -367,23 +367,4 @@ std::string bitRangeText(const AreaPoint& p) {
     return p.firstBit == p.lastBit ? at(p.firstBit) : at(p.firstBit) + "-" + at(p.lastBit);
 }
 
-LoadedTables loadTables(const std::filesystem::path& confDir) {
-    LoadedTables t;
-    const int capacity = bacnet::capacity(false);
-    t.bacnetRead = makeBacnetGrid(false, capacity);
-    t.bacnetWrite = makeBacnetGrid(true, capacity);
-    t.snmpRead = makeSnmpGrid(false);
-    t.snmpWrite = makeSnmpGrid(true);
-    const TableLoadReport b =
-        loadBacnetTable(confDir / kBacnetTableFileName, t.bacnetRead, t.bacnetWrite);
-    if (!b.load.message.empty()) t.faults.push_back(b.load.message);
-    if (!b.malformed.empty()) t.faults.push_back(b.malformed);
-    const TableLoadReport s = loadSnmpTable(confDir / kSnmpTableFileName, t.snmpRead, t.snmpWrite);
-    if (!s.load.message.empty()) t.faults.push_back(s.load.message);
-    if (!s.malformed.empty()) t.faults.push_back(s.malformed);
-    t.bacnetLoad = b;
-    t.snmpLoad = s;
-    return t;
-}
-
 } // namespace lintara::area

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/configuration/Configuration.h"
 #include "core/language/TextId.h"
 #include "core/tables/RowStore.h"
 #include "core/tables/TableLoadReport.h"
@@ -62,14 +63,7 @@ struct Finding {
 TextId textEntry(FindingKind kind);
 TextId levelEntry(Level level);
 
-// The four grids as the editors hold them (row 0 titles, data from row 1); a table ends at its
-// first empty key cell, and disabled SNMP rows take nothing.
-struct TableGrids {
-    const RowStore& bacnetRead;
-    const RowStore& bacnetWrite;
-    const RowStore& snmpRead;
-    const RowStore& snmpWrite;
-};
+using lintara::TableGrids;
 
 // What uses one bit, for the map's colours.
 enum class BitUse : std::uint8_t { Free, WrittenOnly, ReadOnly, Wired, Conflict };
@@ -117,15 +111,6 @@ private:
 // bit, "10.0-13.7" for more.
 std::string bitRangeText(const AreaPoint& point);
 
-// The grids of a configuration folder loaded as the editors load them, the BACnet grids at their
-// largest capacity so that no row of the file is lost before the check counts them.
-struct LoadedTables {
-    RowStore bacnetRead, bacnetWrite, snmpRead, snmpWrite;
-    TableGrids grids() const { return {bacnetRead, bacnetWrite, snmpRead, snmpWrite}; }
-    std::vector<std::string> faults; // files that could not be read or are malformed
-    // What loading each file found: rows beyond the largest capacity, rows the file holds.
-    TableLoadReport bacnetLoad, snmpLoad;
-};
-LoadedTables loadTables(const std::filesystem::path& confDir);
+using lintara::LoadedTables;
 
 } // namespace lintara::area

@@ -176,7 +176,7 @@ void AreaMapWindow::load(const LiveGrids& live) {
     live_ = live;
     fromFiles_ = area::LoadedTables{};
     if (state_.configurationActive())
-        fromFiles_ = area::loadTables(state_.activeConfigurationDir);
+        fromFiles_ = loadTables(ConfigurationFolder(state_.activeConfigurationDir));
     else {
         fromFiles_.bacnetRead = makeBacnetGrid(false, 1);
         fromFiles_.bacnetWrite = makeBacnetGrid(true, 1);
