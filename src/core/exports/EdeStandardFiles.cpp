@@ -1,5 +1,6 @@
 #include "core/exports/EdeStandardFiles.h"
 
+#include "core/common/AtomicFile.h"
 #include "core/common/Text.h"
 #include "core/exports/EdeFile.h"
 #include "core/exports/ExportFiles.h"
@@ -262,7 +263,7 @@ Outcome writeEdeFileSet(const EdeFileSet& files, std::string_view configurationN
     std::array<std::filesystem::path, 4> fresh;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         fresh[i] = beside(targets[i], kNewSuffix);
-        const Outcome written = writeLines(fresh[i], *contents[i]);
+        const Outcome written = writeFileAtomically(fresh[i], joinLinesWindows1252(*contents[i]));
         if (!written.ok) {
             for (std::size_t j = 0; j <= i; ++j) removeQuietly(fresh[j]);
             return written;
