@@ -38,7 +38,8 @@ bool present(const fs::path& p) {
 }
 
 // Whether `out` is, or would become, the configuration folder, one of its files or its image.
-bool ownPartOf(const fs::path& out, const fs::path& confDir) {
+bool ownPartOf(const fs::path& named, const fs::path& confDir) {
+    const fs::path out = fileWrittenFor(named);
     const fs::path bin = confDir / kImageFolderName;
     const fs::path own[] = {confDir,
                             bin,
@@ -119,7 +120,8 @@ int finishReport(std::string_view text, int code) {
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     if (std::fflush(stdout) != 0 || !written || std::ferror(stdout)) {
         const int error = errno;
-        std::fprintf(stderr, "lintara-cli: the report could not be written to standard output%s%s\n",
+        std::fprintf(stderr,
+                     "lintara-cli: the report could not be written to standard output%s%s\n",
                      error ? ": " : "", error ? std::strerror(error) : "");
         return kFailure;
     }

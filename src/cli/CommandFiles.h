@@ -37,8 +37,8 @@ struct OutputClaim {
     bool badUsage = false;
     Output output;
 };
-OutputClaim claimOutput(std::string_view argument, const std::filesystem::path& confDir,
-                        bool force, bool allowStandardOutput);
+OutputClaim claimOutput(std::string_view argument, const std::filesystem::path& confDir, bool force,
+                        bool allowStandardOutput);
 
 // The message of a refused claim, printed, and the exit code that goes with it.
 int refuse(const OutputClaim& claim);

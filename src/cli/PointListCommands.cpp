@@ -83,7 +83,6 @@ TextCatalogue englishCatalogue() {
     return catalogue;
 }
 
-
 } // namespace
 
 int exportPointList(std::span<char* const> arguments, bool force) {
@@ -155,8 +154,7 @@ int exportWorkbook(std::span<char* const> arguments, bool force) {
     ConfigurationTables tables;
     if (const Outcome load = loadConfigurationTables(confDir, tables); !load.ok)
         return fail(load.message);
-    const Outcome written =
-        writePointListWorkbook(claim.output.file, tables, englishCatalogue());
+    const Outcome written = writePointListWorkbook(claim.output.file, tables, englishCatalogue());
     return written.ok ? kSuccess : fail(written.message);
 }
 

@@ -71,21 +71,34 @@ struct Writer {
     bool text; // may go to standard output as "-"
 };
 const std::vector<Writer> kWriters = {
-    {"ede", [](auto c, auto o) { return std::vector<std::string>{"ede", c, o}; },
+    {"ede",
+     [](auto c, auto o) {
+         return std::vector<std::string>{"ede", c, o};
+     },
      "PROJECT_NAME;", true},
-    {"mib", [](auto c, auto o) { return std::vector<std::string>{"mib", c, o}; },
+    {"mib",
+     [](auto c, auto o) {
+         return std::vector<std::string>{"mib", c, o};
+     },
      "GATEWAY DEFINITIONS", true},
     {"export",
      [](auto c, auto o) {
          return std::vector<std::string>{"export", c, "--table", "bacnet-read", o};
      },
-     "\xEF\xBB\xBF" "Data Type,", true},
-    {"workbook", [](auto c, auto o) { return std::vector<std::string>{"workbook", c, o}; }, "PK",
-     false},
+     "\xEF\xBB\xBF"
+     "Data Type,",
+     true},
+    {"workbook",
+     [](auto c, auto o) {
+         return std::vector<std::string>{"workbook", c, o};
+     },
+     "PK", false},
 #ifdef LINTARA_WITH_AREA_PICTURE
     {"map --png",
-     [](auto c, auto o) { return std::vector<std::string>{"map", c, "--png", o}; }, "\x89PNG",
-     false},
+     [](auto c, auto o) {
+         return std::vector<std::string>{"map", c, "--png", o};
+     },
+     "\x89PNG", false},
 #endif
 };
 
@@ -124,19 +137,25 @@ TEST_F(CommandFilesTest, NoOutputReplacesAFileOrFolderOfTheConfiguration) {
     fs::create_symlink(conf() / "SNMP_Trap.xml", dir() / "trap-link.csv");
     fs::create_symlink(conf() / "bin" / "bank1.bin", dir() / "image-link.csv");
     fs::create_symlink(conf(), dir() / "folder-link.csv");
+    fs::create_symlink(conf() / "BACnet_BDT.xml", dir() / "bdt-link.csv"); // leads nowhere yet
     fs::create_directory_symlink(conf(), dir() / "Plant-link");
     const std::string c = conf().string();
     // Through links, "./", another letter case, files not there yet: by what they are.
     const std::vector<std::string> named = {
-        c + "/SNMP_Trap.xml",        c + "/./ParGen.xml",
-        c + "/snmp_bacnet_setaccess.XML", (dir() / "Plant-link" / "SNMP_Trap.xml").string(),
-        c + "/BACnet_BDT.xml",       c + "/bin/bank1.bin",
-        c + "/bin",                  c,
-        c + "/",                     c + "/bin/../ParGen.xml",
+        c + "/SNMP_Trap.xml",
+        c + "/./ParGen.xml",
+        c + "/snmp_bacnet_setaccess.XML",
+        (dir() / "Plant-link" / "SNMP_Trap.xml").string(),
+        c + "/BACnet_BDT.xml",
+        c + "/bin/bank1.bin",
+        c + "/bin",
+        c,
+        c + "/",
+        c + "/bin/../ParGen.xml",
     };
-    const std::vector<std::string> linked = {(dir() / "trap-link.csv").string(),
-                                             (dir() / "image-link.csv").string(),
-                                             (dir() / "folder-link.csv").string()};
+    const std::vector<std::string> linked = {
+        (dir() / "trap-link.csv").string(), (dir() / "image-link.csv").string(),
+        (dir() / "folder-link.csv").string(), (dir() / "bdt-link.csv").string()};
     const auto before = configurationFiles();
     for (const Writer& w : kWriters) {
         // ede adds ".csv" to a name: only the links end in it.
@@ -163,7 +182,8 @@ TEST_F(CommandFilesTest, StreamsAreWrittenInPlaceAndDashIsStandardOutput) {
     for (const Writer& w : kWriters) {
         SCOPED_TRACE(w.name);
         // A pipe: read by another program while it is written, and still a pipe afterwards.
-        std::string command = "cat " + quote(fifo) + " > " + quote(received) + " & \"" LINTARA_CLI "\"";
+        std::string command =
+            "cat " + quote(fifo) + " > " + quote(received) + " & \"" LINTARA_CLI "\"";
         for (const std::string& a : w.arguments(conf().string(), fifo.string()))
             command += " \"" + a + "\"";
         const CliOutcome piped = runCommand("(" + command + "; s=$?; wait; exit $s)");
@@ -221,9 +241,9 @@ TEST_F(CommandFilesTest, ConcurrentRunsToOneOutEachWriteAWholeFile) {
         std::string arguments = std::string(" ") + c.command + " " + quote(conf());
         if (std::string(c.command) == "export") arguments += " --table bacnet-read";
         arguments += " " + quote(c.out) + " --force";
-        const CliOutcome r = runCommand(
-            "for i in $(seq 20); do (\"" LINTARA_CLI "\"" + arguments + " 2>" +
-            quote(status) + "/err$i; echo $? > " + quote(status) + "/$i) & done; wait");
+        const CliOutcome r =
+            runCommand("for i in $(seq 20); do (\"" LINTARA_CLI "\"" + arguments + " 2>" +
+                       quote(status) + "/err$i; echo $? > " + quote(status) + "/$i) & done; wait");
         ASSERT_EQ(r.exitCode, 0);
         for (int i = 1; i <= 20; ++i) {
             EXPECT_EQ(readBytes(status / std::to_string(i)), "0\n") << i;

@@ -68,8 +68,8 @@ TEST_F(PointListCliTest, ExportThenImportKeepsEachTableFilesMeaningAndItsOwnByte
                           {snmpFile(), kSnmpXml, {"snmp-read", "snmp-write"}}};
     const auto exportTable = [&](const std::string& table, const std::string& csv,
                                  bool attributes) {
-        std::vector<std::string> arguments = {"export", conf().string(), "--table", table, csv,
-                                              "--force"};
+        std::vector<std::string> arguments = {"export", conf().string(), "--table", table,
+                                              csv,      "--force"};
         if (attributes) arguments.push_back("--attribute-names");
         const CliOutcome out = run(arguments);
         EXPECT_EQ(out.exitCode, 0) << out.err;

@@ -319,6 +319,13 @@ TEST_F(AtomicFileTest, ALinkIsFollowedAndAHardLinkKeepsTheOldFile) {
     EXPECT_EQ(readBytes(real), "new");
     EXPECT_EQ(readBytes(hard), "old");
     EXPECT_EQ(treeOf(dir()), (std::set<std::string>{"real.csv", "link.csv", "hard.csv"}));
+
+    // A link that leads nowhere yet: the file it names is made.
+    const fs::path dangling = dir() / "dangling.csv";
+    fs::create_symlink("made.csv", dangling);
+    ASSERT_TRUE(writeFileAtomically(dangling, "made").ok);
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(readBytes(dir() / "made.csv"), "made");
 }
 
 TEST_F(AtomicFileTest, ANameOfTheLongestLegalLengthIsWritten) {
@@ -374,9 +381,9 @@ TEST_F(AtomicFileTest, TheLeftoverOfAKilledRunGoesWhenTheSameFileIsWrittenAgain)
 
 TEST_F(AtomicFileTest, LeftoverNames) {
     const std::pair<const char*, bool> cases[] = {
-        {".lintara-0123abcd-Xy12Zq", true},   {".lintara-0123abcd-Xy12Z", false},
-        {".lintara-0123ABCD-Xy12Zq", false},  {"lintara-0123abcd-Xy12Zqq", false},
-        {".lintara-0123abcdxXy12Zq", false},  {"Plant", false},
+        {".lintara-0123abcd-Xy12Zq", true},  {".lintara-0123abcd-Xy12Z", false},
+        {".lintara-0123ABCD-Xy12Zq", false}, {"lintara-0123abcd-Xy12Zqq", false},
+        {".lintara-0123abcdxXy12Zq", false}, {"Plant", false},
     };
     for (const auto& [name, leftover] : cases) EXPECT_EQ(isLeftoverOfWrite(name), leftover) << name;
 }

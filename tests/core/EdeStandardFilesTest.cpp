@@ -378,8 +378,8 @@ TEST_F(EdeStandardFilesTest, AllOrNothing) {
     writeBacnet({BacnetRow{.mnemonic = "T1"}}, {});
     struct Case {
         const char* what;
-        bool unitsAFolder;     // a non-empty folder in the place of a file of the set
-        std::size_t failSync;  // the sync call (from 1) that fails; each file takes two
+        bool unitsAFolder;    // a non-empty folder in the place of a file of the set
+        std::size_t failSync; // the sync call (from 1) that fails; each file takes two
     };
     const Case cases[] = {
         {"a file of the set is a folder", true, 0},

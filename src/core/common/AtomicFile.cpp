@@ -48,7 +48,8 @@ std::string describe(const fs::path& file, const std::string& reason) {
 constexpr std::string_view kTemporaryStart = ".lintara-";
 constexpr std::size_t kHashDigits = 8;
 constexpr std::size_t kRandomCharacters = 6;
-constexpr std::size_t kTemporaryNameSize = kTemporaryStart.size() + kHashDigits + 1 + kRandomCharacters;
+constexpr std::size_t kTemporaryNameSize =
+    kTemporaryStart.size() + kHashDigits + 1 + kRandomCharacters;
 
 std::string temporaryPrefix(const fs::path& target) {
     // FNV-1a over the name's bytes.
@@ -173,15 +174,23 @@ bool isLeftoverOfWrite(std::string_view fileName) {
 
 #ifndef _WIN32
 
-FileReplacement::FileReplacement(const fs::path& file, FileAccess access)
-    : file_(file), target_(file), access_(access) {
-    // A link is followed: the file it leads to is the one replaced.
-    struct stat st {};
-    if (::lstat(utf8FromPath(file).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+fs::path fileWrittenFor(const fs::path& file) {
+    fs::path resolved = file;
+    // As many links as the system follows in one path.
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(utf8FromPath(resolved).c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
         std::error_code ec;
-        fs::path resolved = fs::canonical(file, ec);
-        if (!ec) target_ = std::move(resolved);
+        const fs::path next = fs::read_symlink(resolved, ec);
+        if (ec) break;
+        resolved = next.is_absolute() ? next : resolved.parent_path() / next;
     }
+    return resolved;
+}
+
+FileReplacement::FileReplacement(const fs::path& file, FileAccess access)
+    : file_(file), target_(fileWrittenFor(file)), access_(access) {
+    struct stat st {};
     if (::stat(utf8FromPath(target_).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         started_ = Outcome::failure(describe(file_, "it is not a regular file"));
         return;
@@ -330,6 +339,8 @@ Outcome writeFileAtomically(const fs::path& file, std::string_view bytes, FileAc
     replacement.write(bytes);
     return replacement.commit();
 }
+
+fs::path fileWrittenFor(const fs::path& file) { return file; }
 
 bool isStreamOutput(const fs::path&) { return false; }
 

@@ -57,6 +57,10 @@ private:
     bool committed_ = false;
 };
 
+// The file a write to `file` replaces: `file` itself, or where its links lead (a link that leads
+// nowhere yet: the file it names, which the write makes).
+std::filesystem::path fileWrittenFor(const std::filesystem::path& file);
+
 // Whether a name is that of a temporary file these writers make (".lintara-" and a short tail):
 // what a killed run leaves behind is never taken for a user's file or configuration.
 bool isLeftoverOfWrite(std::string_view fileName);

@@ -30,7 +30,6 @@ constexpr std::string_view kBinaryStates = "1";
 constexpr std::string_view kInactiveText = "Off";
 constexpr std::string_view kActiveText = "On";
 
-
 // The BACnet names of the object types the file can list, by type number.
 struct TypeName {
     int number;

@@ -113,8 +113,8 @@ Outcome writePointListWorkbook(const std::filesystem::path& file, const Configur
     bytes.resize(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done,
-                                  static_cast<off_t>(done));
+        const ssize_t n =
+            ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return failure(n < 0 ? std::strerror(errno) : "the workbook was cut short");
         done += static_cast<std::size_t>(n);

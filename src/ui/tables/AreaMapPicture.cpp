@@ -224,7 +224,8 @@ Outcome writeAreaMapPng(const area::AreaModel& model, const TextCatalogue& texts
     if (!writer.write(image))
         return Outcome::failure("The picture could not be written to \"" + file.string() +
                                 "\": " + writer.errorString().toStdString());
-    return writeOutputFile(file, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    return writeOutputFile(file,
+                           std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
 }
 
 } // namespace lintara
