@@ -1,5 +1,7 @@
 #include "cli/ConfigurationCommands.h"
 
+#include "cli/CommandFiles.h"
+
 #include "core/area/ConfigurationCheck.h"
 #include "core/area/ExchangeArea.h"
 #include "core/common/Text.h"
@@ -25,10 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSuccess = 0;
-constexpr int kFault = 1;
-constexpr int kBadUsage = 2;
-
 int badUsage(const std::string& why, const char* usage) {
     std::fprintf(stderr, "lintara-cli: %s\nUsage: lintara-cli %s\n", why.c_str(), usage);
     return kBadUsage;
@@ -39,6 +37,7 @@ struct Parsed {
     std::string positional;
     std::optional<std::string> language, png;
     bool json = false;
+    bool force = false;
 };
 std::optional<Parsed> parse(std::span<char* const> arguments, bool allowJson, bool allowLanguage,
                             bool allowPng, std::string& error) {
@@ -60,6 +59,8 @@ std::optional<Parsed> parse(std::span<char* const> arguments, bool allowJson, bo
             if (!value(p.language)) return std::nullopt;
         } else if (allowPng && a == "--png") {
             if (!value(p.png)) return std::nullopt;
+        } else if (allowPng && a == "--force") {
+            p.force = true;
         } else if (a.starts_with("--") || havePositional) {
             error = "unexpected argument \"" + std::string(a) + "\"";
             return std::nullopt;
@@ -126,15 +127,13 @@ std::string jsonString(std::string_view text) {
     return out + "\"";
 }
 
-Outcome checkConfigurationFolder(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_directory(pathFromUtf8(path), ec))
-        return Outcome::failure("\"" + path + "\" is not a configuration folder");
-    return Outcome::done();
+int fail(const std::string& message) {
+    std::fprintf(stderr, "lintara-cli: %s\n", message.c_str());
+    return kFailure;
 }
 
 constexpr const char* kCheckUsage = "check CONFDIR [--language NAME] [--json]";
-constexpr const char* kMapUsage = "map CONFDIR [--png FILE]";
+constexpr const char* kMapUsage = "map CONFDIR [--png FILE [--force]]";
 constexpr const char* kInspectUsage = "inspect FILE.bin [--json]";
 
 } // namespace
@@ -143,8 +142,8 @@ int checkCommand(std::span<char* const> arguments) {
     std::string error;
     const std::optional<Parsed> p = parse(arguments, true, true, false, error);
     if (!p) return badUsage(error, kCheckUsage);
-    if (const Outcome folder = checkConfigurationFolder(p->positional); !folder.ok)
-        return badUsage(folder.message, kCheckUsage);
+    if (const Outcome folder = requireConfiguration(pathFromUtf8(p->positional)); !folder.ok)
+        return fail(folder.message);
     TextCatalogue texts;
     texts.loadEnglishDefaults();
     if (p->language) {
@@ -169,31 +168,39 @@ int checkCommand(std::span<char* const> arguments) {
     } else {
         for (const area::ConfigurationFault& f : check.faults) out += area::faultLine(f) + "\n";
     }
-    std::fputs(out.c_str(), stdout);
-    return check.errorCount() > 0 ? kFault : kSuccess;
+    return finishReport(out, check.errorCount() > 0 ? kFailure : kSuccess);
 }
 
 int mapCommand(std::span<char* const> arguments) {
     std::string error;
     const std::optional<Parsed> p = parse(arguments, false, false, true, error);
     if (!p) return badUsage(error, kMapUsage);
-    if (const Outcome folder = checkConfigurationFolder(p->positional); !folder.ok)
-        return badUsage(folder.message, kMapUsage);
-    const area::LoadedTables tables = loadTables(ConfigurationFolder(pathFromUtf8(p->positional)));
+    const fs::path confDir = pathFromUtf8(p->positional);
+    if (const Outcome folder = requireConfiguration(confDir); !folder.ok)
+        return fail(folder.message);
+#ifdef LINTARA_WITH_AREA_PICTURE
+    OutputClaim claim;
+    if (p->png) {
+        // A picture is no text: "-" is no standard output here.
+        claim = claimOutput(*p->png, confDir, p->force, false);
+        if (!claim.outcome.ok) return refuse(claim);
+    }
+#endif
+    // A table that cannot be read leaves its points off the map: the map is shown, but the
+    // command fails.
+    const area::LoadedTables tables = loadTables(ConfigurationFolder(confDir));
     for (const std::string& fault : tables.faults)
         std::fprintf(stderr, "lintara-cli: %s\n", fault.c_str());
+    const int outcome = tables.faults.empty() ? kSuccess : kFailure;
     const area::AreaModel model = area::AreaModel::build(tables.grids());
 
     if (p->png) {
 #ifdef LINTARA_WITH_AREA_PICTURE
         TextCatalogue texts;
         texts.loadEnglishDefaults();
-        if (const Outcome written = writeAreaMapPng(model, texts, pathFromUtf8(*p->png));
-            !written.ok) {
-            std::fprintf(stderr, "lintara-cli: %s\n", written.message.c_str());
-            return kFault;
-        }
-        return kSuccess;
+        if (const Outcome written = writeAreaMapPng(model, texts, claim.output.file); !written.ok)
+            return fail(written.message);
+        return outcome;
 #else
         return badUsage("this build draws no pictures (built without the windows)", kMapUsage);
 #endif
@@ -232,8 +239,7 @@ int mapCommand(std::span<char* const> arguments) {
             users = std::move(next);
         }
     }
-    std::fputs(out.c_str(), stdout);
-    return kSuccess;
+    return finishReport(out, outcome);
 }
 
 int inspectCommand(std::span<char* const> arguments) {
@@ -243,7 +249,7 @@ int inspectCommand(std::span<char* const> arguments) {
     const image::ImageInspection r = image::inspectImageFile(pathFromUtf8(p->positional));
     if (!r.read.ok) {
         std::fprintf(stderr, "lintara-cli: %s\n", r.read.message.c_str());
-        return kFault;
+        return kFailure;
     }
     std::string out;
     const auto fieldJson = [](const image::InspectedField& f) {
@@ -332,8 +338,7 @@ int inspectCommand(std::span<char* const> arguments) {
         for (const image::ImageVerification& v : r.verifications)
             out += "  " + v.what + ": " + (v.ok ? "ok" : "WRONG") + " (" + v.detail + ")\n";
     }
-    std::fputs(out.c_str(), stdout);
-    return r.ok() ? kSuccess : kFault;
+    return finishReport(out, r.ok() ? kSuccess : kFailure);
 }
 
 } // namespace lintara::cli

@@ -1,5 +1,7 @@
 #include "cli/PointListCommands.h"
 
+#include "cli/CommandFiles.h"
+
 #include "core/common/AtomicFile.h"
 #include "core/common/FileRead.h"
 #include "core/common/Text.h"
@@ -22,10 +24,6 @@ namespace {
 
 using namespace pointlist;
 
-constexpr int kSuccess = 0;
-constexpr int kFailure = 1;
-constexpr int kBadUsage = 2;
-
 int fail(const std::string& message) {
     std::fprintf(stderr, "lintara-cli: %s\n", message.c_str());
     return kFailure;
@@ -38,7 +36,8 @@ int badUsage(const std::string& message) {
 
 // CONFDIR --table T FILE with the flag `flagName` allowed anywhere after CONFDIR.
 struct TableArguments {
-    std::filesystem::path confDir, file;
+    std::filesystem::path confDir;
+    std::string file; // as given: "-" is standard output
     PointTable table = PointTable::BacnetRead;
     bool flag = false;
     std::string error; // bad usage
@@ -73,7 +72,7 @@ TableArguments parseTableArguments(std::span<char* const> arguments, std::string
     if (!parsed.error.empty()) return parsed;
     parsed.table = *table;
     parsed.confDir = pathFromUtf8(positional[0]);
-    parsed.file = pathFromUtf8(positional[1]);
+    parsed.file = std::string(positional[1]);
     return parsed;
 }
 
@@ -84,20 +83,15 @@ TextCatalogue englishCatalogue() {
     return catalogue;
 }
 
-Outcome checkConfigurationFolder(const std::filesystem::path& confDir) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(confDir, ec))
-        return Outcome::failure("\"" + utf8FromPath(confDir) + "\" is not a configuration folder");
-    return Outcome::done();
-}
-
 } // namespace
 
-int exportPointList(std::span<char* const> arguments) {
+int exportPointList(std::span<char* const> arguments, bool force) {
     const TableArguments a = parseTableArguments(arguments, "--attribute-names");
     if (!a.error.empty()) return badUsage(a.error);
-    if (const Outcome folder = checkConfigurationFolder(a.confDir); !folder.ok)
+    if (const Outcome folder = requireConfiguration(a.confDir); !folder.ok)
         return fail(folder.message);
+    const OutputClaim claim = claimOutput(a.file, a.confDir, force, true);
+    if (!claim.outcome.ok) return refuse(claim);
     ConfigurationTables tables;
     if (const Outcome load = loadConfigurationTables(a.confDir, tables); !load.ok)
         return fail(load.message);
@@ -105,20 +99,21 @@ int exportPointList(std::span<char* const> arguments) {
     const std::string csv =
         exportCsv(tables.grid(a.table), a.table,
                   a.flag ? HeaderNames::Attributes : HeaderNames::Titles, catalogue);
-    const Outcome written = writeFileAtomically(a.file, csv);
+    const Outcome written = writeOutputFile(claim.output.file, csv);
     return written.ok ? kSuccess : fail(written.message);
 }
 
 int importPointList(std::span<char* const> arguments) {
     const TableArguments a = parseTableArguments(arguments, "--append");
     if (!a.error.empty()) return badUsage(a.error);
-    if (const Outcome folder = checkConfigurationFolder(a.confDir); !folder.ok)
+    if (const Outcome folder = requireConfiguration(a.confDir); !folder.ok)
         return fail(folder.message);
     ConfigurationTables tables;
     if (const Outcome load = loadConfigurationTables(a.confDir, tables); !load.ok)
         return fail(load.message);
     std::string bytes;
-    if (const Outcome read = readWholeFile(a.file, bytes); !read.ok) return fail(read.message);
+    if (const Outcome read = readWholeFile(pathFromUtf8(a.file), bytes); !read.ok)
+        return fail(read.message);
 
     const TextCatalogue catalogue = englishCatalogue();
     const CsvRead read = readCsv(bytes, a.table, catalogue);
@@ -149,15 +144,17 @@ int importPointList(std::span<char* const> arguments) {
     return written.ok ? kSuccess : fail(written.message + " Nothing imported.");
 }
 
-int exportWorkbook(std::span<char* const> arguments) {
+int exportWorkbook(std::span<char* const> arguments, bool force) {
     const std::filesystem::path confDir = pathFromUtf8(arguments[0]);
-    if (const Outcome folder = checkConfigurationFolder(confDir); !folder.ok)
+    if (const Outcome folder = requireConfiguration(confDir); !folder.ok)
         return fail(folder.message);
+    // A workbook is no text: "-" is no standard output here.
+    const OutputClaim claim = claimOutput(arguments[1], confDir, force, false);
+    if (!claim.outcome.ok) return refuse(claim);
     ConfigurationTables tables;
     if (const Outcome load = loadConfigurationTables(confDir, tables); !load.ok)
         return fail(load.message);
-    const Outcome written =
-        writePointListWorkbook(pathFromUtf8(arguments[1]), tables, englishCatalogue());
+    const Outcome written = writePointListWorkbook(claim.output.file, tables, englishCatalogue());
     return written.ok ? kSuccess : fail(written.message);
 }
 

@@ -1,7 +1,9 @@
 // lintara-cli: what the windows do, from a shell. Each command is one entry of kCommands.
+#include "cli/CommandFiles.h"
 #include "cli/ConfigurationCommands.h"
 #include "cli/PointListCommands.h"
 #include "core/area/ConfigurationCheck.h"
+#include "core/common/AtomicFile.h"
 #include "core/common/Text.h"
 #include "core/exports/EdeFile.h"
 #include "core/exports/EdeStandardFiles.h"
@@ -19,10 +21,9 @@
 namespace {
 
 using namespace lintara;
-
-constexpr int kSuccess = 0;
-constexpr int kFailure = 1;
-constexpr int kBadUsage = 2;
+using cli::kBadUsage;
+using cli::kFailure;
+using cli::kSuccess;
 
 int reportFailure(const std::string& message) {
     std::fprintf(stderr, "lintara-cli: %s\n", message.c_str());
@@ -40,11 +41,11 @@ Outcome checkBefore(const std::filesystem::path& confDir, area::Output output) {
 // build CONFDIR: compiles the configuration folder into CONFDIR/bin/bank1.bin, as "Update
 // Device" does.
 int build(std::span<char* const> arguments, bool /*force*/) {
-    const std::filesystem::path confDir(arguments[0]);
-    std::error_code ec;
-    if (std::filesystem::is_directory(confDir, ec))
-        if (const Outcome checked = checkBefore(confDir, area::Output::Image); !checked.ok)
-            return reportFailure(checked.message);
+    const std::filesystem::path confDir = pathFromUtf8(arguments[0]);
+    if (const Outcome folder = cli::requireConfiguration(confDir); !folder.ok)
+        return reportFailure(folder.message);
+    if (const Outcome checked = checkBefore(confDir, area::Output::Image); !checked.ok)
+        return reportFailure(checked.message);
     const Outcome result = compileConfiguration(confDir);
     return result.ok ? kSuccess : reportFailure(result.message);
 }
@@ -54,17 +55,6 @@ std::string configurationNameOf(const std::filesystem::path& confDir) {
     std::filesystem::path p = std::filesystem::absolute(confDir).lexically_normal();
     if (p.filename().empty()) p = p.parent_path();
     return utf8FromPath(p.filename());
-}
-
-// The checks the two exports share; an empty text when the export may go ahead.
-std::string exportRefusal(const std::filesystem::path& confDir, const std::filesystem::path& out,
-                          bool force) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(confDir, ec))
-        return "\"" + utf8FromPath(confDir) + "\" is not a configuration folder.";
-    if (std::filesystem::exists(out, ec) && !force)
-        return "\"" + utf8FromPath(out) + "\" already exists; give --force to replace it.";
-    return {};
 }
 
 int badUsage(const std::string& why);
@@ -84,24 +74,36 @@ int ede(std::span<char* const> arguments, bool force) {
     if (layout != "2" && layout != "2.3")
         return badUsage("ede knows the layouts 2 and 2.3, not \"" + std::string(layout) + "\"");
     const std::filesystem::path confDir = pathFromUtf8(paths[0]);
+    if (const Outcome folder = cli::requireConfiguration(confDir); !folder.ok)
+        return reportFailure(folder.message);
     const ImageSources files = ImageSources::inFolder(confDir);
     if (layout == "2.3") {
+        if (std::string_view(paths[1]) == "-")
+            return badUsage("ede --layout 2.3 writes four files, not standard output");
         const exports::EdeFileSet set = exports::edeFileSet(pathFromUtf8(paths[1]));
-        for (const std::filesystem::path& out : set.all())
-            if (const std::string refusal = exportRefusal(confDir, out, force); !refusal.empty())
-                return reportFailure(refusal);
+        for (const std::filesystem::path& out : set.all()) {
+            const cli::OutputClaim claim =
+                cli::claimOutput(utf8FromPath(out), confDir, force, false);
+            if (!claim.outcome.ok || claim.output.stream)
+                return claim.outcome.ok ? reportFailure("\"" + utf8FromPath(out) +
+                                                        "\" is no file the set can be put in")
+                                        : cli::refuse(claim);
+        }
         if (const Outcome checked = checkBefore(confDir, area::Output::EdeFile); !checked.ok)
             return reportFailure(checked.message);
         const Outcome result = exports::writeEdeFileSet(
             set, configurationNameOf(confDir), files.communicationFile, files.bacnetTableFile);
         return result.ok ? kSuccess : reportFailure(result.message);
     }
-    const std::filesystem::path out = pathFromUtf8(exports::edeFileName(paths[1]));
-    if (const std::string refusal = exportRefusal(confDir, out, force); !refusal.empty())
-        return reportFailure(refusal);
+    // Standard output and streams are written as named; a file name gets its ".csv".
+    const std::string_view named = paths[1];
+    const bool asNamed = named == "-" || isStreamOutput(pathFromUtf8(named));
+    const cli::OutputClaim claim = cli::claimOutput(
+        asNamed ? std::string(named) : exports::edeFileName(named), confDir, force, true);
+    if (!claim.outcome.ok) return cli::refuse(claim);
     if (const Outcome checked = checkBefore(confDir, area::Output::EdeFile); !checked.ok)
         return reportFailure(checked.message);
-    const Outcome result = exports::writeEdeFile(out, configurationNameOf(confDir),
+    const Outcome result = exports::writeEdeFile(claim.output.file, configurationNameOf(confDir),
                                                  files.communicationFile, files.bacnetTableFile);
     return result.ok ? kSuccess : reportFailure(result.message);
 }
@@ -109,13 +111,14 @@ int ede(std::span<char* const> arguments, bool force) {
 // mib CONFDIR OUT: the MIB module of the configuration, as "SNMP MIB" writes it.
 int mib(std::span<char* const> arguments, bool force) {
     const std::filesystem::path confDir = pathFromUtf8(arguments[0]);
-    const std::filesystem::path out = pathFromUtf8(arguments[1]);
-    if (const std::string refusal = exportRefusal(confDir, out, force); !refusal.empty())
-        return reportFailure(refusal);
+    if (const Outcome folder = cli::requireConfiguration(confDir); !folder.ok)
+        return reportFailure(folder.message);
+    const cli::OutputClaim claim = cli::claimOutput(arguments[1], confDir, force, true);
+    if (!claim.outcome.ok) return cli::refuse(claim);
     if (const Outcome checked = checkBefore(confDir, area::Output::MibFile); !checked.ok)
         return reportFailure(checked.message);
     const Outcome result =
-        exports::writeMibFile(out, ImageSources::inFolder(confDir).snmpTableFile);
+        exports::writeMibFile(claim.output.file, ImageSources::inFolder(confDir).snmpTableFile);
     return result.ok ? kSuccess : reportFailure(result.message);
 }
 
@@ -135,7 +138,8 @@ constexpr Command kCommands[] = {
     {"build", "CONFDIR", "compile the configuration folder CONFDIR into CONFDIR/bin/bank1.bin", 1,
      false, build},
     {"ede", "CONFDIR OUT [--force] [--layout 2.3]",
-     "write the BACnet EDE file of CONFDIR to OUT (\".csv\" is added unless OUT ends in it); "
+     "write the BACnet EDE file of CONFDIR to OUT (\".csv\" is added unless OUT ends in it or is "
+     "\"-\", standard output, or a stream); "
      "--layout 2.3: the standard file set OUT_EDE.csv, OUT_StateTexts.csv, OUT_Units.csv and "
      "OUT_ObjTypes.csv",
      2, true, ede, 2},
@@ -143,33 +147,40 @@ constexpr Command kCommands[] = {
     {"check", "CONFDIR [--language NAME] [--json]",
      "every editor check and the exchange-area findings, one fault a line", kOwnArguments, false,
      [](std::span<char* const> a, bool) { return cli::checkCommand(a); }},
-    {"map", "CONFDIR [--png FILE]", "the exchange area's occupancy as text, or as a picture",
-     kOwnArguments, false, [](std::span<char* const> a, bool) { return cli::mapCommand(a); }},
+    {"map", "CONFDIR [--png FILE [--force]]",
+     "the exchange area's occupancy as text, or as a picture", kOwnArguments, false,
+     [](std::span<char* const> a, bool) { return cli::mapCommand(a); }},
     {"inspect", "FILE.bin [--json]", "decode an image; checksum and section addresses verified",
      kOwnArguments, false, [](std::span<char* const> a, bool) { return cli::inspectCommand(a); }},
-    {"export", "CONFDIR --table T OUT.csv",
+    {"export", "CONFDIR --table T OUT.csv [--force]",
      "write table T (bacnet-read, bacnet-write, snmp-read, "
-     "snmp-write) as CSV; --attribute-names heads the columns with the file's names",
-     4, false, [](std::span<char* const> a, bool) { return cli::exportPointList(a); }, 1},
+     "snmp-write) as CSV (OUT \"-\": standard output); --attribute-names heads the columns with "
+     "the file's names",
+     4, true, [](std::span<char* const> a, bool force) { return cli::exportPointList(a, force); },
+     1},
     {"import", "CONFDIR --table T IN.csv",
      "replace table T with the CSV rows (--append: add "
      "them); writes nothing unless the tables pass the check",
      4, false, [](std::span<char* const> a, bool) { return cli::importPointList(a); }, 1},
-    {"workbook", "CONFDIR OUT.xlsx", "write the four tables as one spreadsheet workbook", 2, false,
-     [](std::span<char* const> a, bool) { return cli::exportWorkbook(a); }},
+    {"workbook", "CONFDIR OUT.xlsx [--force]", "write the four tables as one spreadsheet workbook",
+     2, true, [](std::span<char* const> a, bool force) { return cli::exportWorkbook(a, force); }},
 };
 
-void printUsage(std::FILE* to) {
-    std::fprintf(to, "Usage: lintara-cli COMMAND [ARGUMENTS]\n\nCommands:\n");
+std::string usageText() {
+    std::string text = "Usage: lintara-cli COMMAND [ARGUMENTS]\n\nCommands:\n";
     for (const Command& c : kCommands) {
         const std::string head = std::string(c.name) + " " + std::string(c.arguments);
-        std::fprintf(to, "  %-28s %.*s\n", head.c_str(), static_cast<int>(c.summary.size()),
-                     c.summary.data());
+        text += "  " + head + std::string(head.size() < 28 ? 28 - head.size() : 0, ' ') + " " +
+                std::string(c.summary) + "\n";
     }
-    std::fprintf(to, "\nAn existing OUT of ede or mib is replaced only with --force. Exit status: "
-                     "0 done, 1 failed "
-                     "(the message names the file and the reason), 2 bad usage.\n");
+    return text +
+           "\nAn existing OUT is replaced only with --force; a file or folder of the "
+           "configuration never is. A FIFO or a device as OUT is written in place. Exit status: "
+           "0 done, 1 failed or faults found (the message names the file and the reason), 2 bad "
+           "usage.\n";
 }
+
+void printUsage(std::FILE* to) { std::fputs(usageText().c_str(), to); }
 
 int badUsage(const std::string& why) {
     std::fprintf(stderr, "lintara-cli: %s\n\n", why.c_str());
@@ -183,20 +194,15 @@ int main(int argc, char** argv) {
     const std::span<char* const> args(argv, static_cast<std::size_t>(argc));
     if (args.size() < 2) return badUsage("no command given");
     const std::string_view name = args[1];
-    if (name == "--help" || name == "-h" || name == "help") {
-        printUsage(stdout);
-        return kSuccess;
-    }
+    if (name == "--help" || name == "-h" || name == "help")
+        return cli::finishReport(usageText(), kSuccess);
     for (const Command& c : kCommands) {
         if (c.name != name) continue;
         if (c.argumentCount == kOwnArguments) return c.run(args.subspan(2), false);
         std::vector<char*> rest;
         bool force = false;
         for (char* a : args.subspan(2)) {
-            if (std::string_view(a) == "--help") {
-                printUsage(stdout);
-                return kSuccess;
-            }
+            if (std::string_view(a) == "--help") return cli::finishReport(usageText(), kSuccess);
             if (c.takesForce && std::string_view(a) == "--force")
                 force = true;
             else

@@ -76,7 +76,8 @@ TEST_F(ConfigurationCommandsTest, ACleanConfigurationPassesWithItsNotes) {
     EXPECT_EQ(r.out, "SNMP_BACnet_SetAccess.xml:BACnet_in_Read:3: note: \"spare\" 12.0-13.7: is "
                      "fed by no writer: its value never changes\n");
 
-    fs::create_directories(dir() / "Empty");
+    writeBytes(dir() / "Empty" / "SNMP_Trap.xml",
+               "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap>");
     const CliOutcome empty = run({"check", "--json", (dir() / "Empty").string()});
     EXPECT_EQ(empty.exitCode, 0);
     EXPECT_EQ(empty.out, "[]\n");
@@ -98,7 +99,6 @@ TEST_F(ConfigurationCommandsTest, BadUsageExitsWithTwo) {
         {"check", clean, "--language", (dir() / "Nowhere.lng").string()},
         {"check", clean, "--frobnicate"},
         {"check", clean, clean},
-        {"check", (dir() / "nowhere").string()},
         {"map", clean, "--json"},
         {"inspect"},
     };

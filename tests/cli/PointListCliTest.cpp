@@ -16,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 class PointListCliTest : public CliRunTest {
 protected:
@@ -67,7 +68,8 @@ TEST_F(PointListCliTest, ExportThenImportKeepsEachTableFilesMeaningAndItsOwnByte
                           {snmpFile(), kSnmpXml, {"snmp-read", "snmp-write"}}};
     const auto exportTable = [&](const std::string& table, const std::string& csv,
                                  bool attributes) {
-        std::vector<std::string> arguments = {"export", conf().string(), "--table", table, csv};
+        std::vector<std::string> arguments = {"export", conf().string(), "--table", table,
+                                              csv,      "--force"};
         if (attributes) arguments.push_back("--attribute-names");
         const CliOutcome out = run(arguments);
         EXPECT_EQ(out.exitCode, 0) << out.err;
@@ -259,7 +261,7 @@ TEST_F(PointListCliTest, ImportAppendsAndRefusesToWriteOnCheckFaultsListingAll) 
 TEST_F(PointListCliTest, BadUsageAndUnreadableInput) {
     EXPECT_EQ(run({"export", conf().string(), "--table", "modbus", "x.csv"}).exitCode, 2);
     EXPECT_EQ(run({"import", conf().string(), "x.csv"}).exitCode, 2);
-    fs::create_directories(conf());
+    writeBytes(snmpFile(), kSnmpXml);
     fs::create_directories(dir() / "folder.csv");
     const CliOutcome r =
         run({"import", conf().string(), "--table", "snmp-read", (dir() / "folder.csv").string()});
@@ -270,20 +272,21 @@ TEST_F(PointListCliTest, BadUsageAndUnreadableInput) {
 TEST_F(PointListCliTest, AWorkbookThatCannotBeFinishedFailsAndLeavesOutAsItWas) {
     writeBytes(bacnetFile(), kBacnetXml);
     const fs::path book = dir() / "points.xlsx";
-    // A folder where the workbook's temporary file would be made: only closing it fails.
-    const fs::path inTheWay = dir() / "points.xlsx.tmp";
-    fs::create_directories(inTheWay);
+    // Files may not grow past one block: the workbook cannot be written whole.
+    const std::string limited = "trap '' XFSZ; ulimit -f 1; \"" LINTARA_CLI "\" workbook \"" +
+                                conf().string() + "\" \"" + book.string() + "\" --force";
     for (const bool oldBook : {false, true}) {
         SCOPED_TRACE(oldBook ? "over an old workbook" : "no workbook before");
         if (oldBook) writeBytes(book, "old");
-        const CliOutcome r = run({"workbook", conf().string(), book.string()});
+        const CliOutcome r = runCommand("(" + limited + ")");
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_THAT(r.err, HasSubstr(book.string()));
-        EXPECT_TRUE(fs::is_directory(inTheWay)) << "a folder that is not the tool's own stays";
         if (oldBook)
             EXPECT_EQ(readBytes(book), "old");
         else
             EXPECT_FALSE(fs::exists(book));
+        for (const auto& entry : fs::directory_iterator(dir()))
+            EXPECT_THAT(entry.path().filename().string(), Not(HasSubstr(".lintara-")));
     }
 }
 

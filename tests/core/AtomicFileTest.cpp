@@ -5,8 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <functional>
 #include <string>
 #include <utility>
@@ -17,6 +20,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -194,12 +198,11 @@ const std::vector<Replacement> kReplacements = {
      [](const fs::path& file, const std::string& bytes) {
          return writeFileAtomically(file, bytes);
      }},
-    {"a file finished elsewhere",
+    {"bytes written piece by piece",
      [](const fs::path& file, const std::string& bytes) {
-         fs::path temporary = file;
-         temporary += ".tmp";
-         writeBytes(temporary, bytes);
-         return replaceWithFinishedFile(temporary, file);
+         FileReplacement replacement(file);
+         for (const char c : bytes) replacement.write(std::string_view(&c, 1));
+         return replacement.commit();
      }},
 };
 
@@ -245,16 +248,171 @@ TEST_F(AtomicFileTest, AFailedSyncIsReported) {
     }
 }
 
-TEST_F(AtomicFileTest, AFinishedFileThatIsNoRegularFileIsLeftAlone) {
-    const fs::path file = dir() / "points.xlsx";
-    const fs::path temporary = dir() / "points.xlsx.tmp";
+// What is not a regular file is never replaced by one: the writer refuses it; the output
+// writer writes streams in place.
+TEST_F(AtomicFileTest, ATargetThatIsNoRegularFileIsRefusedAndLeftAsItWas) {
+    const fs::path fifo = dir() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(dir() / "folder");
+    for (const fs::path& target : {fifo, dir() / "folder"}) {
+        SCOPED_TRACE(target.filename().string());
+        const Outcome result = writeFileAtomically(target, "new");
+        EXPECT_FALSE(result.ok);
+        EXPECT_THAT(result.message, HasSubstr(target.string()));
+        EXPECT_THAT(result.message, HasSubstr("not a regular file"));
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(treeOf(dir()), (std::set<std::string>{"pipe", "folder/"}));
+}
+
+TEST_F(AtomicFileTest, TheReplacedFileKeepsItsRights) {
+    struct Case {
+        const char* what;
+        mode_t before;
+        FileAccess access;
+        mode_t after;
+    };
+    const Case cases[] = {
+        {"a private table", 0600, FileAccess::Normal, 0600},
+        {"a group table", 0660, FileAccess::Normal, 0660},
+        {"a read-only file", 0444, FileAccess::Normal, 0444},
+        {"a secret that was readable by all", 0644, FileAccess::OwnerOnly, 0600},
+    };
+    const UmaskGuard mask(022);
+    const fs::path file = dir() / "SNMP_Trap.xml";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file);
+        writeBytes(file, "old");
+        ASSERT_EQ(::chmod(file.c_str(), c.before), 0);
+        ASSERT_TRUE(writeFileAtomically(file, "new", c.access).ok);
+        EXPECT_EQ(readBytes(file), "new");
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after);
+    }
+}
+
+TEST_F(AtomicFileTest, TheReplacedFileKeepsItsOwnerWhenRunAsRoot) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file away";
+    const fs::path file = dir() / "ParGen.xml";
     writeBytes(file, "old");
-    fs::create_directory(temporary);
-    const Outcome result = replaceWithFinishedFile(temporary, file);
-    EXPECT_FALSE(result.ok);
-    EXPECT_THAT(result.message, HasSubstr(file.string()));
-    EXPECT_EQ(readBytes(file), "old");
-    EXPECT_TRUE(fs::is_directory(temporary));
+    ASSERT_EQ(::chown(file.c_str(), 4321, 4322), 0);
+    ASSERT_TRUE(writeFileAtomically(file, "new", FileAccess::OwnerOnly).ok);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+}
+
+// A link is followed and stays a link; other hard links keep the old bytes, as the rename
+// gives the file a new inode.
+TEST_F(AtomicFileTest, ALinkIsFollowedAndAHardLinkKeepsTheOldFile) {
+    const fs::path real = dir() / "real.csv";
+    const fs::path link = dir() / "link.csv";
+    const fs::path hard = dir() / "hard.csv";
+    writeBytes(real, "old");
+    fs::create_symlink(real, link);
+    fs::create_hard_link(real, hard);
+    ASSERT_TRUE(writeFileAtomically(link, "new").ok);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readBytes(real), "new");
+    EXPECT_EQ(readBytes(hard), "old");
+    EXPECT_EQ(treeOf(dir()), (std::set<std::string>{"real.csv", "link.csv", "hard.csv"}));
+
+    // A link that leads nowhere yet: the file it names is made.
+    const fs::path dangling = dir() / "dangling.csv";
+    fs::create_symlink("made.csv", dangling);
+    ASSERT_TRUE(writeFileAtomically(dangling, "made").ok);
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(readBytes(dir() / "made.csv"), "made");
+}
+
+TEST_F(AtomicFileTest, ANameOfTheLongestLegalLengthIsWritten) {
+    const fs::path file = dir() / (std::string(251, 'n') + ".csv");
+    writeBytes(file, "old");
+    const Outcome result = writeFileAtomically(file, "new");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(readBytes(file), "new");
+    EXPECT_EQ(fs::directory_iterator(dir())->path(), file);
+}
+
+// The temporary file of a run killed half-way stays until the same file is written again; a
+// writer that is still at work keeps its own.
+TEST_F(AtomicFileTest, TheLeftoverOfAKilledRunGoesWhenTheSameFileIsWrittenAgain) {
+    const fs::path file = dir() / "points.csv";
+    const fs::path other = dir() / "other.csv";
+    for (const fs::path& target : {file, other}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Killed before the commit: nothing runs after the write.
+            auto* replacement = new FileReplacement(target);
+            replacement->write("half");
+            std::_Exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+    }
+    std::set<std::string> leftovers;
+    for (const auto& entry : fs::directory_iterator(dir())) {
+        EXPECT_TRUE(isLeftoverOfWrite(entry.path().filename().string())) << entry.path();
+        leftovers.insert(entry.path().filename().string());
+    }
+    ASSERT_EQ(leftovers.size(), 2u);
+
+    FileReplacement working(file);
+    writeBytes(file, "old");
+    ASSERT_TRUE(writeFileAtomically(file, "new").ok);
+    EXPECT_EQ(readBytes(file), "new");
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir()))
+        if (isLeftoverOfWrite(entry.path().filename().string()))
+            left.insert(entry.path().filename().string());
+    // The other file's leftover and the working writer's file remain.
+    EXPECT_EQ(left.size(), 2u);
+    working.write("mine");
+    ASSERT_TRUE(working.commit().ok);
+    EXPECT_EQ(readBytes(file), "mine");
+    EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                            [&](const std::string& n) { return leftovers.count(n) == 1; }),
+              1);
+}
+
+TEST_F(AtomicFileTest, LeftoverNames) {
+    const std::pair<const char*, bool> cases[] = {
+        {".lintara-0123abcd-Xy12Zq", true},  {".lintara-0123abcd-Xy12Z", false},
+        {".lintara-0123ABCD-Xy12Zq", false}, {"lintara-0123abcd-Xy12Zqq", false},
+        {".lintara-0123abcdxXy12Zq", false}, {"Plant", false},
+    };
+    for (const auto& [name, leftover] : cases) EXPECT_EQ(isLeftoverOfWrite(name), leftover) << name;
+}
+
+// Streams are written in place; standard output through the process's own descriptor.
+TEST_F(AtomicFileTest, OutputsToStreamsAreWrittenInPlace) {
+    const fs::path fifo = dir() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = readBytes(fifo); });
+    const Outcome piped = writeOutputFile(fifo, "through the pipe");
+    reader.join();
+    EXPECT_TRUE(piped.ok) << piped.message;
+    EXPECT_EQ(received, "through the pipe");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    EXPECT_TRUE(writeOutputFile("/dev/null", "gone").ok);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    const Outcome full = writeOutputFile("/dev/full", "no room");
+    EXPECT_FALSE(full.ok);
+    EXPECT_THAT(full.message, HasSubstr("/dev/full"));
+    EXPECT_THAT(full.message, HasSubstr(std::strerror(ENOSPC)));
+
+    // A regular file is replaced as ever.
+    const fs::path file = dir() / "out.csv";
+    EXPECT_FALSE(isStreamOutput(file));
+    ASSERT_TRUE(writeOutputFile(file, "file").ok);
+    EXPECT_EQ(readBytes(file), "file");
+    EXPECT_TRUE(isStreamOutput(fifo));
 }
 
 #endif // _WIN32

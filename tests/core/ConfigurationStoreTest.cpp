@@ -152,6 +152,9 @@ TEST_F(CreateConfigurationTest, ListsFoldersOnlySortedWithoutRegardToCase) {
     writeBytes(projects() / "Lintara.xml", "x");
     writeBytes(projects() / "beta" / "ParGen.xml", "x"); // inner files and folders are not listed
     fs::create_directory(projects() / "beta" / "bin");
+    // What a killed writer left behind, whatever it is, is no configuration.
+    writeBytes(projects() / ".lintara-0123abcd-Ab12Cd", "half");
+    fs::create_directory(projects() / ".lintara-89abcdef-Xy34Zw");
     EXPECT_THAT(listConfigurations(projects()), ElementsAre("Alpha", "beta", "delta", "GAMMA"));
 }
 

@@ -2,6 +2,7 @@
 // their header names, not by place.
 #include "ImageFixture.h"
 
+#include "core/common/AtomicFile.h"
 #include "core/exports/EdeFile.h"
 #include "core/exports/EdeStandardFiles.h"
 #include "core/image/ImageInspection.h"
@@ -10,10 +11,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace lintara::exports {
 namespace {
@@ -374,26 +378,36 @@ TEST_F(EdeStandardFilesTest, AllOrNothing) {
     writeBacnet({BacnetRow{.mnemonic = "T1"}}, {});
     struct Case {
         const char* what;
-        fs::path blocked; // a non-empty folder here makes the writing fail
+        bool unitsAFolder;    // a non-empty folder in the place of a file of the set
+        std::size_t failSync; // the sync call (from 1) that fails; each file takes two
     };
     const Case cases[] = {
-        {"a file of the set is a folder", set().units},
-        {"a file cannot be written in full", fs::path(set().objectTypes.string() + ".lintara-new")},
-        {"a file cannot be put in place", fs::path(set().units.string() + ".lintara-old")},
+        {"a file of the set is a folder", true, 0},
+        {"the first file cannot be synced", false, 1},
+        {"the third file cannot be synced, two are in place", false, 5},
+        {"the last file is in place but its folder cannot be synced", false, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(dir() / "out");
         writeBytes(set().objects, "old objects");
-        writeBytes(set().units, "old units");
-        if (c.blocked == set().units) fs::remove(set().units);
-        writeBytes(c.blocked / "x", "");
+        if (c.unitsAFolder)
+            writeBytes(set().units / "x", "");
+        else
+            writeBytes(set().units, "old units");
         const std::set<std::string> before = outFolder();
+        std::size_t calls = 0;
+        const SyncCall previous = replaceSyncCall([&](int fd) {
+            if (++calls != c.failSync) return ::fsync(fd);
+            errno = EIO;
+            return -1;
+        });
         const Outcome r = write();
+        replaceSyncCall(previous);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(outFolder(), before);
         EXPECT_EQ(readBytes(set().objects), "old objects");
-        if (c.blocked != set().units) {
+        if (!c.unitsAFolder) {
             EXPECT_EQ(readBytes(set().units), "old units");
         }
     }

@@ -1,5 +1,7 @@
 #include "core/exports/EdeStandardFiles.h"
 
+#include "core/common/AtomicFile.h"
+#include "core/common/FileRead.h"
 #include "core/common/Text.h"
 #include "core/exports/EdeFile.h"
 #include "core/exports/ExportFiles.h"
@@ -10,6 +12,8 @@
 #include "core/tables/EngineeringUnits.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -25,9 +29,6 @@ constexpr int kDeviceType = 8;
 constexpr std::string_view kBinaryStates = "1";
 constexpr std::string_view kInactiveText = "Off";
 constexpr std::string_view kActiveText = "On";
-
-constexpr std::string_view kNewSuffix = ".lintara-new";
-constexpr std::string_view kOldSuffix = ".lintara-old";
 
 // The BACnet names of the object types the file can list, by type number.
 struct TypeName {
@@ -95,12 +96,6 @@ std::string rowFault(const std::filesystem::path& table, const EdeObject& o, int
     return inputFault(table) + "row " + std::to_string(row) + " of " +
            (o.write ? bacnet::kWriteSection : bacnet::kReadSection) + " has " + std::string(what) +
            " that the EDE file cannot show.";
-}
-
-std::filesystem::path beside(const std::filesystem::path& file, std::string_view suffix) {
-    std::filesystem::path p = file;
-    p += pathFromUtf8(suffix);
-    return p;
 }
 
 bool existsQuietly(const std::filesystem::path& file) {
@@ -258,45 +253,32 @@ Outcome writeEdeFileSet(const EdeFileSet& files, std::string_view configurationN
                                     "\" cannot be written: it is not a regular file.");
     }
 
-    // Every file in full beside its place first.
-    std::array<std::filesystem::path, 4> fresh;
+    // The files replaced, kept to be put back if the set cannot be put in place whole.
+    std::array<std::optional<std::string>, 4> old;
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        fresh[i] = beside(targets[i], kNewSuffix);
-        const Outcome written = writeLines(fresh[i], *contents[i]);
-        if (!written.ok) {
-            for (std::size_t j = 0; j <= i; ++j) removeQuietly(fresh[j]);
-            return written;
-        }
+        if (!existsQuietly(targets[i])) continue;
+        old[i].emplace();
+        if (const Outcome read = readWholeFile(targets[i], *old[i]); !read.ok) return read;
     }
-
-    // Then into place, keeping what is replaced until the whole set stands.
-    std::array<std::filesystem::path, 4> kept;
-    std::size_t placed = 0;
-    std::error_code ec;
-    for (; placed < targets.size(); ++placed) {
-        const std::filesystem::path& target = targets[placed];
-        if (existsQuietly(target)) {
-            const std::filesystem::path old = beside(target, kOldSuffix);
-            std::filesystem::rename(target, old, ec);
-            if (ec) break;
-            kept[placed] = old;
-        }
-        std::filesystem::rename(fresh[placed], target, ec);
-        if (ec) break;
+    // Every file in full beside its place first, then each into place.
+    std::array<std::unique_ptr<FileReplacement>, 4> fresh;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        fresh[i] = std::make_unique<FileReplacement>(targets[i]);
+        if (!fresh[i]->started().ok) return fresh[i]->started();
+        fresh[i]->write(joinLinesWindows1252(*contents[i]));
     }
-    if (ec) {
-        const std::string failed = utf8FromPath(targets[placed]);
-        // Back to what was there: the files put in place go, the kept ones return.
-        for (std::size_t i = 0; i <= placed; ++i) {
-            std::error_code ignored;
-            if (i < placed) std::filesystem::remove(targets[i], ignored);
-            if (!kept[i].empty()) std::filesystem::rename(kept[i], targets[i], ignored);
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const Outcome placed = fresh[i]->commit();
+        if (placed.ok) continue;
+        // Back to what was there: the files put in place go, the older ones return.
+        for (std::size_t j = 0; j <= i; ++j) {
+            if (old[j])
+                (void)writeFileAtomically(targets[j], *old[j]);
+            else
+                removeQuietly(targets[j]);
         }
-        for (const std::filesystem::path& f : fresh) removeQuietly(f);
-        return Outcome::failure("\"" + failed + "\" cannot be written: " + ec.message());
+        return placed;
     }
-    for (const std::filesystem::path& old : kept)
-        if (!old.empty()) removeQuietly(old);
     return {};
 }
 

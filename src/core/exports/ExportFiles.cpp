@@ -67,7 +67,7 @@ std::string joinLinesWindows1252(const std::vector<std::string>& lines) {
 }
 
 Outcome writeLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
-    return writeFileAtomically(file, joinLinesWindows1252(lines));
+    return writeOutputFile(file, joinLinesWindows1252(lines));
 }
 
 } // namespace lintara::exports

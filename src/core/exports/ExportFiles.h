@@ -28,7 +28,7 @@ std::string inputFault(const std::filesystem::path& file);
 bool isValidUtf8(std::string_view text);
 
 // The lines joined with CR LF after each one, in Windows-1252 ("?" for what it cannot hold),
-// written atomically.
+// written as every output is (writeOutputFile: a file replaced atomically, a stream in place).
 Outcome writeLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 std::string joinLinesWindows1252(const std::vector<std::string>& lines);
 

@@ -8,7 +8,14 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <system_error>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lintara::pointlist {
 
@@ -75,19 +82,18 @@ lxw_error writeSheet(lxw_workbook* workbook, lxw_format* bold, const RowStore& g
 
 Outcome writePointListWorkbook(const std::filesystem::path& file, const ConfigurationTables& tables,
                                const TextCatalogue& catalogue) {
-    // Written beside the target, then renamed over it, so a failure keeps the old file.
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    const std::string temporaryName = utf8FromPath(temporary);
-    lxw_workbook* workbook = workbook_new(temporaryName.c_str());
     const auto failure = [&](const std::string& reason) {
-        // Only a file the workbook wrote goes; a folder in the way of the name stays.
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(temporary, ignored)))
-            std::filesystem::remove(temporary, ignored);
         return Outcome::failure("The file \"" + utf8FromPath(file) +
                                 "\" could not be written: " + reason);
     };
+    // The library writes to a file name. It gets a nameless scratch file of the system's
+    // temporary folder, reached through this process's descriptor, so no name in anyone's
+    // folder is followed; the finished bytes then go to `file` the way every output is written.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> scratch(std::tmpfile(), std::fclose);
+    if (!scratch) return failure(std::strerror(errno));
+    const int fd = fileno(scratch.get());
+    const std::string scratchName = "/proc/self/fd/" + std::to_string(fd);
+    lxw_workbook* workbook = workbook_new(scratchName.c_str());
     if (!workbook) return failure("out of memory");
     lxw_format* bold = workbook_add_format(workbook);
     format_set_bold(bold);
@@ -100,7 +106,20 @@ Outcome writePointListWorkbook(const std::filesystem::path& file, const Configur
     const lxw_error closeError = workbook_close(workbook);
     if (error == LXW_NO_ERROR) error = closeError;
     if (error != LXW_NO_ERROR) return failure(lxw_strerror(error));
-    return replaceWithFinishedFile(temporary, file);
+
+    std::string bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return failure(std::strerror(errno));
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return failure(n < 0 ? std::strerror(errno) : "the workbook was cut short");
+        done += static_cast<std::size_t>(n);
+    }
+    return writeOutputFile(file, bytes);
 }
 
 } // namespace lintara::pointlist

@@ -1,5 +1,6 @@
 #include "core/projects/ConfigurationStore.h"
 
+#include "core/common/AtomicFile.h"
 #include "core/common/Text.h"
 #include "core/projects/ConfigurationFiles.h"
 
@@ -55,7 +56,9 @@ std::vector<std::string> listConfigurations(const std::filesystem::path& project
     for (std::filesystem::directory_iterator it(projectsDir, ec), end; !ec && it != end;
          it.increment(ec)) {
         std::error_code typeError;
-        if (it->is_directory(typeError)) names.push_back(utf8FromPath(it->path().filename()));
+        // A writer's temporary (a killed run's leftover) is no configuration, whatever it is.
+        const std::string name = utf8FromPath(it->path().filename());
+        if (it->is_directory(typeError) && !isLeftoverOfWrite(name)) names.push_back(name);
     }
     // The listing order here is arbitrary; sort so that the list reads the same every time.
     std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {

@@ -1,5 +1,9 @@
 #include "ui/tables/AreaMapPicture.h"
 
+#include "core/common/AtomicFile.h"
+
+#include <QBuffer>
+#include <QByteArray>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -12,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 namespace lintara {
 
@@ -211,11 +216,16 @@ Outcome writeAreaMapPng(const area::AreaModel& model, const TextCatalogue& texts
         painter.setRenderHint(QPainter::Antialiasing, false);
         paintAreaMap(painter, model, AreaMapLabels::fromCatalogue(texts), geo);
     }
-    QImageWriter writer(QString::fromStdU16String(file.u16string()), "png");
+    // Encoded in memory, then written the way every output is (replaced whole, or a stream).
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     if (!writer.write(image))
         return Outcome::failure("The picture could not be written to \"" + file.string() +
                                 "\": " + writer.errorString().toStdString());
-    return Outcome::done();
+    return writeOutputFile(file,
+                           std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
 }
 
 } // namespace lintara
