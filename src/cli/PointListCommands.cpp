@@ -38,7 +38,8 @@ int badUsage(const std::string& message) {
 
 // CONFDIR --table T FILE with the flag `flagName` allowed anywhere after CONFDIR.
 struct TableArguments {
-    std::filesystem::path confDir, file;
+    ConfigurationFolder folder;
+    std::filesystem::path file;
     PointTable table = PointTable::BacnetRead;
     bool flag = false;
     std::string error; // bad usage
@@ -72,7 +73,7 @@ TableArguments parseTableArguments(std::span<char* const> arguments, std::string
         parsed.error = "expected CONFDIR and a file name";
     if (!parsed.error.empty()) return parsed;
     parsed.table = *table;
-    parsed.confDir = pathFromUtf8(positional[0]);
+    parsed.folder = ConfigurationFolder(pathFromUtf8(positional[0]));
     parsed.file = pathFromUtf8(positional[1]);
     return parsed;
 }
@@ -96,10 +97,10 @@ Outcome checkConfigurationFolder(const std::filesystem::path& confDir) {
 int exportPointList(std::span<char* const> arguments) {
     const TableArguments a = parseTableArguments(arguments, "--attribute-names");
     if (!a.error.empty()) return badUsage(a.error);
-    if (const Outcome folder = checkConfigurationFolder(a.confDir); !folder.ok)
+    if (const Outcome folder = checkConfigurationFolder(a.folder.path()); !folder.ok)
         return fail(folder.message);
     ConfigurationTables tables;
-    if (const Outcome load = loadConfigurationTables(a.confDir, tables); !load.ok)
+    if (const Outcome load = loadConfigurationTables(a.folder, tables); !load.ok)
         return fail(load.message);
     const TextCatalogue catalogue = englishCatalogue();
     const std::string csv =
@@ -112,10 +113,10 @@ int exportPointList(std::span<char* const> arguments) {
 int importPointList(std::span<char* const> arguments) {
     const TableArguments a = parseTableArguments(arguments, "--append");
     if (!a.error.empty()) return badUsage(a.error);
-    if (const Outcome folder = checkConfigurationFolder(a.confDir); !folder.ok)
+    if (const Outcome folder = checkConfigurationFolder(a.folder.path()); !folder.ok)
         return fail(folder.message);
     ConfigurationTables tables;
-    if (const Outcome load = loadConfigurationTables(a.confDir, tables); !load.ok)
+    if (const Outcome load = loadConfigurationTables(a.folder, tables); !load.ok)
         return fail(load.message);
     std::string bytes;
     if (const Outcome read = readWholeFile(a.file, bytes); !read.ok) return fail(read.message);
@@ -145,7 +146,7 @@ int importPointList(std::span<char* const> arguments) {
                          tableName(f.table).data(), f.message.c_str());
         return fail("the tables do not pass the check; nothing written");
     }
-    const Outcome written = writeImportedRows(a.confDir, tables, a.table, placement.firstRow);
+    const Outcome written = writeImportedRows(a.folder, tables, a.table, placement.firstRow);
     return written.ok ? kSuccess : fail(written.message + " Nothing imported.");
 }
 
@@ -154,7 +155,8 @@ int exportWorkbook(std::span<char* const> arguments) {
     if (const Outcome folder = checkConfigurationFolder(confDir); !folder.ok)
         return fail(folder.message);
     ConfigurationTables tables;
-    if (const Outcome load = loadConfigurationTables(confDir, tables); !load.ok)
+    if (const Outcome load = loadConfigurationTables(ConfigurationFolder(confDir), tables);
+        !load.ok)
         return fail(load.message);
     const Outcome written =
         writePointListWorkbook(pathFromUtf8(arguments[1]), tables, englishCatalogue());

@@ -1,7 +1,7 @@
 #include "core/projects/ConfigurationStore.h"
 
 #include "core/common/Text.h"
-#include "core/projects/ConfigurationFiles.h"
+#include "core/projects/ConfigurationFolder.h"
 
 #include <algorithm>
 #include <array>
@@ -45,7 +45,7 @@ CreateResult createConfiguration(const std::filesystem::path& projectsDir,
     if (!isValidConfigurationName(name) || !std::filesystem::create_directory(folder, ec) || ec)
         return {CreateOutcome::Refused, TextId::ProjectNameNotValid};
     // Compiling reports a missing one.
-    std::filesystem::create_directories(folder / kImageFolderName, ec);
+    std::filesystem::create_directories(ConfigurationFolder(folder).imageFolder(), ec);
     return {CreateOutcome::Created, std::nullopt};
 }
 
