@@ -76,7 +76,8 @@ void CheckWithAFaultInEveryRow(benchmark::State& state) {
     texts.loadEnglishDefaults();
     std::size_t faults = 0;
     for (auto _ : state) {
-        const area::ConfigurationCheck check = area::checkConfiguration(configuration().dir, texts);
+        const area::ConfigurationCheck check = area::checkConfiguration(
+            loadConfiguration(ConfigurationFolder(configuration().dir)), texts);
         faults = check.faults.size();
         benchmark::DoNotOptimize(faults);
     }

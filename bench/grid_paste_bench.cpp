@@ -61,8 +61,8 @@ struct Program {
             clipboard += "analog input\t62\t" + std::to_string((r - 1) % 256 * 4) + "\t\t4\tRoom " +
                          row + "\textra\n"; // the seventh cell lies beyond the last column
         }
-        if (!writeBacnetTable(windows.mainWindow->state().bacnetTableFile, read, write).ok)
-            std::abort();
+        const ConfigurationFolder& folder = windows.mainWindow->state().activeConfiguration;
+        if (!writeBacnetTable(folder.bacnetTableFile(), read, write).ok) std::abort();
     }
     ~Program() {
         windows = AppWindows();

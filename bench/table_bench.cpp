@@ -109,12 +109,13 @@ void fillBACnet(RowStore& read, RowStore& write, int readRows, int writeRows) {
 
 void BACnetDialogOpen(benchmark::State& st, int rowsPerGrid) {
     Program& p = program();
-    fs::remove(p.state().bacnetTableFile);
+    fs::remove(p.state().activeConfiguration.bacnetTableFile());
     if (rowsPerGrid > 0) {
         RowStore read = makeBacnetGrid(false, 2000);
         RowStore write = makeBacnetGrid(true, 2000);
         fillBACnet(read, write, rowsPerGrid, rowsPerGrid);
-        if (!writeBacnetTable(p.state().bacnetTableFile, read, write).ok) st.SkipWithError("write");
+        if (!writeBacnetTable(p.state().activeConfiguration.bacnetTableFile(), read, write).ok)
+            st.SkipWithError("write");
     }
     openRepeatedly(st, p.windows.mainWindow->bacnetTableDialog());
 }
@@ -154,12 +155,13 @@ void fillSnmp(RowStore& read, RowStore& write) {
 
 void SnmpDialogOpen(benchmark::State& st, bool full) {
     Program& p = program();
-    fs::remove(p.state().snmpTableFile);
+    fs::remove(p.state().activeConfiguration.snmpTableFile());
     if (full) {
         RowStore read = makeSnmpGrid(false);
         RowStore write = makeSnmpGrid(true);
         fillSnmp(read, write);
-        if (!writeSnmpTable(p.state().snmpTableFile, read, write).ok) st.SkipWithError("write");
+        if (!writeSnmpTable(p.state().activeConfiguration.snmpTableFile(), read, write).ok)
+            st.SkipWithError("write");
     }
     openRepeatedly(st, p.windows.mainWindow->snmpTableDialog());
 }
@@ -175,7 +177,7 @@ void CommunicationDialogOpen(benchmark::State& st, int mode, bool first) {
         st.PauseTiming();
         if (first) gProgram.reset();
         Program& p = program();
-        if (!writeFileAtomically(p.state().communicationFile, content).ok) {
+        if (!writeFileAtomically(p.state().activeConfiguration.communicationFile(), content).ok) {
             st.SkipWithError("ParGen.xml could not be written");
             return;
         }
@@ -205,7 +207,8 @@ void BACnetCheckAndSave(benchmark::State& st) {
     fillBACnet(read, write, 1000, 1000);
     for (auto _ : st) {
         if (checkBacnetTables(read, write, 2000)) st.SkipWithError("check failed");
-        if (!writeBacnetTable(p.state().bacnetTableFile, read, write).ok) st.SkipWithError("write");
+        if (!writeBacnetTable(p.state().activeConfiguration.bacnetTableFile(), read, write).ok)
+            st.SkipWithError("write");
     }
 }
 BENCHMARK(BACnetCheckAndSave)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include "core/area/ConfigurationCheck.h"
 #include "core/area/ExchangeArea.h"
 #include "core/common/Text.h"
+#include "core/configuration/Configuration.h"
 #include "core/image/ImageInspection.h"
 #include "core/language/LanguageFile.h"
 #include "core/language/TextCatalogue.h"
@@ -151,8 +152,9 @@ int checkCommand(std::span<char* const> arguments) {
             return badUsage(language.message, kCheckUsage);
     }
 
-    const area::ConfigurationCheck check =
-        area::checkConfiguration(pathFromUtf8(p->positional), texts);
+    const Configuration configuration =
+        loadConfiguration(ConfigurationFolder(pathFromUtf8(p->positional)));
+    const area::ConfigurationCheck check = area::checkConfiguration(configuration, texts);
     std::string out;
     if (p->json) {
         out = "[";

@@ -36,7 +36,7 @@ int badUsage(const std::string& message) {
 
 // CONFDIR --table T FILE with the flag `flagName` allowed anywhere after CONFDIR.
 struct TableArguments {
-    std::filesystem::path confDir;
+    ConfigurationFolder folder;
     std::string file; // as given: "-" is standard output
     PointTable table = PointTable::BacnetRead;
     bool flag = false;
@@ -71,7 +71,7 @@ TableArguments parseTableArguments(std::span<char* const> arguments, std::string
         parsed.error = "expected CONFDIR and a file name";
     if (!parsed.error.empty()) return parsed;
     parsed.table = *table;
-    parsed.confDir = pathFromUtf8(positional[0]);
+    parsed.folder = ConfigurationFolder(pathFromUtf8(positional[0]));
     parsed.file = std::string(positional[1]);
     return parsed;
 }
@@ -88,12 +88,12 @@ TextCatalogue englishCatalogue() {
 int exportPointList(std::span<char* const> arguments, bool force) {
     const TableArguments a = parseTableArguments(arguments, "--attribute-names");
     if (!a.error.empty()) return badUsage(a.error);
-    if (const Outcome folder = requireConfiguration(a.confDir); !folder.ok)
+    if (const Outcome folder = requireConfiguration(a.folder.path()); !folder.ok)
         return fail(folder.message);
-    const OutputClaim claim = claimOutput(a.file, a.confDir, force, true);
+    const OutputClaim claim = claimOutput(a.file, a.folder.path(), force, true);
     if (!claim.outcome.ok) return refuse(claim);
     ConfigurationTables tables;
-    if (const Outcome load = loadConfigurationTables(a.confDir, tables); !load.ok)
+    if (const Outcome load = loadConfigurationTables(a.folder, tables); !load.ok)
         return fail(load.message);
     const TextCatalogue catalogue = englishCatalogue();
     const std::string csv =
@@ -106,10 +106,10 @@ int exportPointList(std::span<char* const> arguments, bool force) {
 int importPointList(std::span<char* const> arguments) {
     const TableArguments a = parseTableArguments(arguments, "--append");
     if (!a.error.empty()) return badUsage(a.error);
-    if (const Outcome folder = requireConfiguration(a.confDir); !folder.ok)
+    if (const Outcome folder = requireConfiguration(a.folder.path()); !folder.ok)
         return fail(folder.message);
     ConfigurationTables tables;
-    if (const Outcome load = loadConfigurationTables(a.confDir, tables); !load.ok)
+    if (const Outcome load = loadConfigurationTables(a.folder, tables); !load.ok)
         return fail(load.message);
     std::string bytes;
     if (const Outcome read = readWholeFile(pathFromUtf8(a.file), bytes); !read.ok)
@@ -140,7 +140,7 @@ int importPointList(std::span<char* const> arguments) {
                          tableName(f.table).data(), f.message.c_str());
         return fail("the tables do not pass the check; nothing written");
     }
-    const Outcome written = writeImportedRows(a.confDir, tables, a.table, placement.firstRow);
+    const Outcome written = writeImportedRows(a.folder, tables, a.table, placement.firstRow);
     return written.ok ? kSuccess : fail(written.message + " Nothing imported.");
 }
 
@@ -152,7 +152,8 @@ int exportWorkbook(std::span<char* const> arguments, bool force) {
     const OutputClaim claim = claimOutput(arguments[1], confDir, force, false);
     if (!claim.outcome.ok) return refuse(claim);
     ConfigurationTables tables;
-    if (const Outcome load = loadConfigurationTables(confDir, tables); !load.ok)
+    if (const Outcome load = loadConfigurationTables(ConfigurationFolder(confDir), tables);
+        !load.ok)
         return fail(load.message);
     const Outcome written = writePointListWorkbook(claim.output.file, tables, englishCatalogue());
     return written.ok ? kSuccess : fail(written.message);

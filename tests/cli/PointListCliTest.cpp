@@ -258,6 +258,64 @@ TEST_F(PointListCliTest, ImportAppendsAndRefusesToWriteOnCheckFaultsListingAll) 
     EXPECT_LT(after.find("Pump é"), after.find("Mnemonic=\"count\""));
 }
 
+// A table holds as many rows as the editor gives it: 1000 BACnet objects with 32-character
+// descriptions, 2000 without, 256 SNMP points a half. A file with more is refused rather than
+// cut, and an import is refused rather than placing rows the editor could not show.
+TEST_F(PointListCliTest, TheTablesHoldAsManyRowsAsTheEditorGivesThem) {
+    const auto bacnetRows = [](int n) {
+        std::string rows;
+        for (int i = 0; i < n; ++i)
+            rows += "<row Data_Type=\"Analog Input\" Eng_Unit=\"1\" Position=\"0\" Bit=\"\" "
+                    "Length=\"4\" Mnemonic=\"p\"/>";
+        return "<BACnet_to_Modbus><BACnet_in_Read>" + rows +
+               "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>";
+    };
+    std::string snmpRows;
+    for (int i = 0; i < 257; ++i)
+        snmpRows += "<row Enable=\"Y\" Community_Name=\"public\" Type=\"Int\" Position=\"0\" "
+                    "Bit=\"0\" NumBits=\"8\" Description=\"d\" Conversion=\"None\"/>";
+    const std::string snmp257 = "<SNMP_Trap><SNMP_Trap_Read>" + snmpRows +
+                                "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>";
+    writeBytes(dir() / "r.csv", "Data Type,Eng. Unit,Position,Start Bit,Length,Mnemonic\r\n"
+                                "Analog Input,1,20,,4,new\r\n");
+    struct Case {
+        const char* name;
+        bool longDescriptions;
+        std::string bacnet, snmp;
+        bool import;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"ARowBeyondTheThousandthWithLongDescriptions", true, bacnetRows(1001), "", false, 1,
+         "holds 1 rows more than its tables can hold"},
+        {"AThousandAndOneRowsWithShortDescriptions", false, bacnetRows(1001), "", false, 0, ""},
+        {"AnSnmpRowBeyondTheLast", false, "", snmp257, false, 1,
+         "holds 1 rows more than its tables can hold"},
+        {"AppendingBeyondTheThousandthRowWithLongDescriptions", true, bacnetRows(1000), "", true, 1,
+         "Rows beyond the table's capacity, refused: 1"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        fs::remove_all(conf());
+        fs::create_directories(conf());
+        writeBytes(conf() / "ParGen.xml", std::string("<Par_Gen><BACnet_Desc_Chars_Limit>") +
+                                              (k.longDescriptions ? "1" : "0") +
+                                              "</BACnet_Desc_Chars_Limit></Par_Gen>");
+        if (!k.bacnet.empty()) writeBytes(bacnetFile(), k.bacnet);
+        if (!k.snmp.empty()) writeBytes(snmpFile(), k.snmp);
+        const CliOutcome r = k.import ? run({"import", conf().string(), "--table", "bacnet-read",
+                                             (dir() / "r.csv").string(), "--append"})
+                                      : run({"export", conf().string(), "--table", "bacnet-read",
+                                             (dir() / "out.csv").string()});
+        EXPECT_EQ(r.exitCode, k.exitCode) << r.err;
+        EXPECT_THAT(r.err, HasSubstr(k.message));
+        if (!k.bacnet.empty()) {
+            EXPECT_EQ(readBytes(bacnetFile()), k.bacnet);
+        }
+    }
+}
+
 TEST_F(PointListCliTest, BadUsageAndUnreadableInput) {
     EXPECT_EQ(run({"export", conf().string(), "--table", "modbus", "x.csv"}).exitCode, 2);
     EXPECT_EQ(run({"import", conf().string(), "x.csv"}).exitCode, 2);

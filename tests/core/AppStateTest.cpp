@@ -41,7 +41,7 @@ protected:
     }
     void expectNoConfiguration() const {
         EXPECT_FALSE(state.configurationActive());
-        EXPECT_TRUE(state.activeConfigurationDir.empty()) << state.activeConfigurationDir;
+        EXPECT_TRUE(state.activeConfiguration.empty()) << state.activeConfiguration.path();
     }
     AppState state;
 };
@@ -88,15 +88,15 @@ TEST_F(StartUpTest, TheRememberedConfigurationBecomesActiveWithItsFiles) {
 
     const fs::path folder = projects() / u8path(name);
     EXPECT_TRUE(state.configurationActive());
-    EXPECT_EQ(state.activeConfigurationDir, folder);
+    EXPECT_EQ(state.activeConfiguration.path(), folder);
     EXPECT_EQ(state.settings.activeConfigurationName, name);
-    EXPECT_EQ(state.communicationFile, folder / "ParGen.xml");
-    EXPECT_EQ(state.bacnetTableFile, folder / "SNMP_BACnet_SetAccess.xml");
-    EXPECT_EQ(state.snmpTableFile, folder / "SNMP_Trap.xml");
-    EXPECT_EQ(state.bdtFile, folder / "BACnet_BDT.xml");
+    EXPECT_EQ(state.activeConfiguration.communicationFile(), folder / "ParGen.xml");
+    EXPECT_EQ(state.activeConfiguration.bacnetTableFile(), folder / "SNMP_BACnet_SetAccess.xml");
+    EXPECT_EQ(state.activeConfiguration.snmpTableFile(), folder / "SNMP_Trap.xml");
+    EXPECT_EQ(state.activeConfiguration.bdtFile(), folder / "BACnet_BDT.xml");
     EXPECT_EQ(treeOf(folder), std::set<std::string>{"ParGen.xml"})
         << "start-up touches no project file";
-    EXPECT_EQ(readBytes(state.communicationFile), "<ParGen/>");
+    EXPECT_EQ(readBytes(state.activeConfiguration.communicationFile()), "<ParGen/>");
 }
 
 struct LostConfigurationCase {
@@ -179,7 +179,7 @@ TEST_F(StartUpTest, AProgramFolderThatCannotBeCreatedIsPassedOver) {
     ASSERT_NO_THROW(startUp(state, appDir()));
     EXPECT_TRUE(fs::is_regular_file(appDir() / "MASTER"));
     EXPECT_TRUE(fs::is_directory(appDir() / "LANGUAGE"));
-    EXPECT_EQ(state.activeConfigurationDir, projects() / "Plant A");
+    EXPECT_EQ(state.activeConfiguration.path(), projects() / "Plant A");
 }
 
 TEST_F(StartUpTest, AnUnreadableLanguageFileDoesNotStopTheStart) {
@@ -190,8 +190,8 @@ TEST_F(StartUpTest, AnUnreadableLanguageFileDoesNotStopTheStart) {
     ASSERT_NO_THROW(result = startUp(state, appDir()));
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(sameCatalogue(state.catalogue, defaultCatalogue()));
-    EXPECT_EQ(state.activeConfigurationDir, projects() / "Plant A");
-    EXPECT_EQ(state.communicationFile, projects() / "Plant A" / "ParGen.xml");
+    EXPECT_EQ(state.activeConfiguration.path(), projects() / "Plant A");
+    EXPECT_EQ(state.activeConfiguration.communicationFile(), projects() / "Plant A" / "ParGen.xml");
 }
 
 TEST_F(StartUpTest, ActivatingAndDeactivatingAConfigurationMovesTheFilePaths) {
@@ -199,15 +199,16 @@ TEST_F(StartUpTest, ActivatingAndDeactivatingAConfigurationMovesTheFilePaths) {
     activateConfiguration(state, "Plant B");
     EXPECT_TRUE(state.configurationActive());
     EXPECT_EQ(state.settings.activeConfigurationName, "Plant B");
-    EXPECT_EQ(state.activeConfigurationDir, projects() / "Plant B");
-    EXPECT_EQ(state.communicationFile, projects() / "Plant B" / "ParGen.xml");
-    EXPECT_EQ(state.bacnetTableFile, projects() / "Plant B" / "SNMP_BACnet_SetAccess.xml");
-    EXPECT_EQ(state.snmpTableFile, projects() / "Plant B" / "SNMP_Trap.xml");
+    EXPECT_EQ(state.activeConfiguration.path(), projects() / "Plant B");
+    EXPECT_EQ(state.activeConfiguration.communicationFile(), projects() / "Plant B" / "ParGen.xml");
+    EXPECT_EQ(state.activeConfiguration.bacnetTableFile(),
+              projects() / "Plant B" / "SNMP_BACnet_SetAccess.xml");
+    EXPECT_EQ(state.activeConfiguration.snmpTableFile(), projects() / "Plant B" / "SNMP_Trap.xml");
 
     activateConfiguration(state, "");
     expectNoConfiguration();
     EXPECT_EQ(state.settings.activeConfigurationName, "");
-    EXPECT_NE(state.communicationFile, projects() / "Plant B" / "ParGen.xml");
+    EXPECT_NE(state.activeConfiguration.communicationFile(), projects() / "Plant B" / "ParGen.xml");
 }
 
 } // namespace

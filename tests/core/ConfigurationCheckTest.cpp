@@ -38,7 +38,10 @@ std::vector<Line> editorLinesOf(const ConfigurationCheck& check) {
     return out;
 }
 
-class ConfigurationCheckTest : public test::TempDirTest {};
+class ConfigurationCheckTest : public test::TempDirTest {
+protected:
+    Configuration loaded() const { return loadConfiguration(ConfigurationFolder(dir())); }
+};
 
 // The editors stop at their first fault; the whole check goes on through every row and ends with
 // the faults of the whole table.
@@ -60,7 +63,7 @@ TEST_F(ConfigurationCheckTest, FindsEveryRowFaultThenTheTableFaults) {
                    snmpWriteRow("Y", "1024", "bad") + snmpWriteRow("N", "5000", "same") +
                    snmpWriteRow("Y", "2", "same") + "</SNMP_Trap_Write></SNMP_Trap>");
 
-    const ConfigurationCheck check = checkConfiguration(dir(), texts);
+    const ConfigurationCheck check = checkConfiguration(loaded(), texts);
     const std::vector<Line> editorLines = editorLinesOf(check);
     const std::vector<Line> expected = {
         {"BACnet_in_Read", 1001, Level::Error, texts[TextId::BacnetReadEngUnitRange].substr(0, 30)},
@@ -93,7 +96,7 @@ TEST_F(ConfigurationCheckTest, ChecksRowsAfterAnEmptyOneAndWarnsOfNamesHeldTwice
                    row("Analog Out", "62", "4", "flow") + row("Analog Out", "62", "8", "set") +
                    "</BACnet_in_Write></BACnet_to_Modbus>");
 
-    const ConfigurationCheck check = checkConfiguration(dir(), texts);
+    const ConfigurationCheck check = checkConfiguration(loaded(), texts);
     std::vector<std::tuple<std::string, int, Level, std::string>> bacnet;
     for (const ConfigurationFault& f : check.faults)
         if (f.file == "SNMP_BACnet_SetAccess.xml" && f.level != Level::Note)
@@ -133,7 +136,7 @@ TEST_F(ConfigurationCheckTest, NameLengthFollowsTheStoredDescriptionLimit) {
                    "Eng_Unit=\"62\" Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"" +
                        c.name + "\"/></BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
         std::vector<std::string> messages;
-        for (const ConfigurationFault& f : checkConfiguration(dir(), texts).faults)
+        for (const ConfigurationFault& f : checkConfiguration(loaded(), texts).faults)
             if (f.level == Level::Error) messages.push_back(f.message);
         EXPECT_EQ(messages, c.messages);
     }
@@ -194,7 +197,7 @@ TEST_F(ConfigurationCheckTest, RefusesSnmpRowsTheOutputsWouldChangeOrLose) {
                                                 "</SNMP_Trap_Read><SNMP_Trap_Write>" + c.write +
                                                 "</SNMP_Trap_Write></SNMP_Trap>");
         std::vector<Error> errors;
-        for (const ConfigurationFault& f : checkConfiguration(dir(), texts).faults)
+        for (const ConfigurationFault& f : checkConfiguration(loaded(), texts).faults)
             if (f.file == "SNMP_Trap.xml" && f.level == Level::Error)
                 errors.emplace_back(f.table, f.row, f.message);
         EXPECT_EQ(errors, c.errors);
@@ -245,7 +248,7 @@ TEST_F(ConfigurationCheckTest, RowsAfterTheLastFilledKeyThatTheImageReadsAreRefu
                    "<BACnet_to_Modbus>" + c.bacnet + "</BACnet_to_Modbus>");
         writeBytes(dir() / "SNMP_Trap.xml", "<SNMP_Trap>" + c.snmp + "</SNMP_Trap>");
         std::vector<std::pair<std::string, int>> errors;
-        for (const ConfigurationFault& f : checkConfiguration(dir(), texts).faults)
+        for (const ConfigurationFault& f : checkConfiguration(loaded(), texts).faults)
             if (f.level == Level::Error) errors.emplace_back(f.table, f.row);
         EXPECT_EQ(errors, c.errors);
     }
@@ -296,7 +299,7 @@ TEST_F(ConfigurationCheckTest, ListsEveryParameterFaultAndTheWarnings) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeBytes(dir() / "ParGen.xml", c.file);
-        const ConfigurationCheck check = checkConfiguration(dir(), texts);
+        const ConfigurationCheck check = checkConfiguration(loaded(), texts);
         EXPECT_EQ(parGenLinesOf(check), c.expected);
         EXPECT_EQ(check.errorCount(), static_cast<int>(std::count_if(
                                           c.expected.begin(), c.expected.end(),
@@ -323,17 +326,17 @@ TEST_F(ConfigurationCheckTest, TheGateListsTheErrorsOfTheFilesAnOutputReads) {
     const auto lines = [](const std::string& text) {
         return std::count(text.begin(), text.end(), '\n');
     };
-    const Outcome all = checkBeforeWriting(dir(), Output::Image, texts);
+    const Outcome all = checkBeforeWriting(loaded(), Output::Image, texts);
     ASSERT_FALSE(all.ok);
     EXPECT_EQ(lines(all.message), 25);
     EXPECT_THAT(all.message, testing::StartsWith(texts[TextId::OutputRefusedByCheck] +
                                                  "\nSNMP_BACnet_SetAccess.xml:BACnet_in_Read:1: "
                                                  "error: "));
-    const Outcome shown = checkBeforeWriting(dir(), Output::EdeFile, texts, 20);
+    const Outcome shown = checkBeforeWriting(loaded(), Output::EdeFile, texts, 20);
     EXPECT_EQ(lines(shown.message), 21);
     EXPECT_THAT(shown.message, testing::EndsWith(texts[TextId::FurtherErrors] + "5"));
     // The MIB reads only the SNMP table.
-    EXPECT_TRUE(checkBeforeWriting(dir(), Output::MibFile, texts).ok);
+    EXPECT_TRUE(checkBeforeWriting(loaded(), Output::MibFile, texts).ok);
 }
 
 } // namespace

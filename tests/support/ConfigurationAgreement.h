@@ -12,7 +12,8 @@
 #include "core/image/Image.h"
 #include "core/image/ImageInspection.h"
 #include "core/language/TextCatalogue.h"
-#include "core/projects/ConfigurationFiles.h"
+#include "core/configuration/Configuration.h"
+#include "core/projects/ConfigurationFolder.h"
 #include "core/tables/BacnetColumns.h"
 #include "core/tables/BacnetObjectTypes.h"
 #include "core/tables/CellReading.h"
@@ -116,7 +117,9 @@ inline Verdict judge(const std::filesystem::path& confDir) {
     };
     TextCatalogue texts;
     texts.loadEnglishDefaults();
-    const area::ConfigurationCheck check = area::checkConfiguration(confDir, texts);
+    const ConfigurationFolder folder(confDir);
+    const Configuration configuration = loadConfiguration(folder);
+    const area::ConfigurationCheck check = area::checkConfiguration(configuration, texts);
     if (check.errorCount() > 0) return v;
     v.checked = true;
 
@@ -132,7 +135,7 @@ inline Verdict judge(const std::filesystem::path& confDir) {
     }
 
     // BACnet objects: the image's records against the tables, row by row.
-    const area::LoadedTables tables = loadTables(ConfigurationFolder(confDir));
+    const area::LoadedTables& tables = configuration.tables;
     const std::vector<ModelObject> model = modelObjects(tables);
     if (inspection.objects.size() != model.size())
         return fail("the image holds " + std::to_string(inspection.objects.size()) +
@@ -157,7 +160,7 @@ inline Verdict judge(const std::filesystem::path& confDir) {
 
     // The EDE file: the same objects, numbered per type in the image's order.
     const exports::EdeObjects ede =
-        exports::readEdeObjects(confDir / kCommunicationFileName, confDir / kBacnetTableFileName);
+        exports::readEdeObjects(folder.communicationFile(), folder.bacnetTableFile());
     if (!ede.outcome.ok) return fail("the EDE file is refused: " + ede.outcome.message);
     if (ede.objects.size() != model.size())
         return fail("the EDE file lists " + std::to_string(ede.objects.size()) +
@@ -179,7 +182,7 @@ inline Verdict judge(const std::filesystem::path& confDir) {
     }
 
     // SNMP points: the image's tables, the MIB and the tables list the same enabled points.
-    const exports::MibPoints mib = exports::readMibPoints(confDir / kSnmpTableFileName);
+    const exports::MibPoints mib = exports::readMibPoints(folder.snmpTableFile());
     if (!mib.outcome.ok) return fail("the MIB is refused: " + mib.outcome.message);
     const std::pair<const RowStore*, const std::vector<image::InspectedSnmpPoint>*> halves[] = {
         {&tables.snmpRead, &inspection.snmpRead}, {&tables.snmpWrite, &inspection.snmpWrite}};

@@ -35,15 +35,15 @@ protected:
     void SetUp() override {
         ActiveConfigurationTest::SetUp();
         for (const char* file : {"SNMP_BACnet_SetAccess.xml", "SNMP_Trap.xml"})
-            fs::copy_file(kFixtures / "clean" / file, state().activeConfigurationDir / file);
+            fs::copy_file(kFixtures / "clean" / file, state().activeConfiguration.path() / file);
         // One more read point that nothing feeds, so that the open table has a finding.
-        std::string snmp = readBytes(state().snmpTableFile);
+        std::string snmp = readBytes(state().activeConfiguration.snmpTableFile());
         snmp.replace(snmp.find("</SNMP_Trap_Read>"), 0,
                      "<row Enable=\"Y\" Community_Name=\"public\" Type=\"Int\" On_Change=\"N\" "
                      "On_Command=\"N\" On_Timer=\"N\" Time=\"\" Position=\"100\" Bit=\"0\" "
                      "NumBits=\"16\" Description=\"lonely\" IP_Address=\"1.2.3.4\" "
                      "Conversion=\"None\" Mnemonic=\"\"/>");
-        writeBytes(state().snmpTableFile, snmp);
+        writeBytes(state().activeConfiguration.snmpTableFile(), snmp);
     }
     SnmpTableDialog& dialog() { return main().snmpTableDialog(); }
     AreaMapWindow& openMap() {
@@ -87,7 +87,7 @@ TEST_F(AreaMapWindowTest, ShowsTheUseOfEachCellAndFollowsUnsavedEdits) {
     // Cancel leaves the map with the dialog; nothing was written.
     child<QAbstractButton>(dialog(), "cancelButton")->click();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_NE(readBytes(state().snmpTableFile)
+    EXPECT_NE(readBytes(state().activeConfiguration.snmpTableFile())
                   .find("<row Enable=\"Y\" Community_Name=\"public\" Type=\"Int\" Position=\"0\""),
               std::string::npos);
 }

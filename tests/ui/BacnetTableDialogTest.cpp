@@ -54,7 +54,7 @@ class BACnetTable : public ActiveConfigurationTest {
 protected:
     BacnetTableDialog& dialog() { return main().bacnetTableDialog(); }
     void longDescriptions() {
-        writeBytes(state().communicationFile,
+        writeBytes(state().activeConfiguration.communicationFile(),
                    "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>");
     }
     bool open() {
@@ -99,7 +99,7 @@ TEST_F(BACnetTable, CapacityFollowsTheDescriptionLimit) {
 
 TEST_F(BACnetTable, RowsTheTableCannotShowAreAnnouncedAndTheUserMayStayOut) {
     longDescriptions();
-    writeBytes(state().bacnetTableFile, tableFile(1003, 1001));
+    writeBytes(state().activeConfiguration.bacnetTableFile(), tableFile(1003, 1001));
     prompter.answers = {Answer::No};
     EXPECT_FALSE(dialog().load());
     ASSERT_EQ(prompter.messages.size(), 1u);
@@ -117,7 +117,7 @@ TEST_F(BACnetTable, MalformedFileIsReportedAndNotRewrittenUnlessOk) {
     const std::string broken =
         "<BACnet_to_Modbus><BACnet_in_Read>" + row("Analog Input", "62", "0", "", "4", "T1") +
         "<row Data_Type=\"Analog Input\"/></BACnet_in_Read></BACnet_to_Modbus>";
-    writeBytes(state().bacnetTableFile, broken);
+    writeBytes(state().activeConfiguration.bacnetTableFile(), broken);
     ASSERT_TRUE(open());
     ASSERT_EQ(prompter.errors().size(), 1u);
     const std::string message = prompter.errors()[0];
@@ -125,12 +125,12 @@ TEST_F(BACnetTable, MalformedFileIsReportedAndNotRewrittenUnlessOk) {
     EXPECT_NE(message.find("row 2"), std::string::npos) << message;
     EXPECT_EQ(dialog().readStore.cell(1, Mnemonic), "T1");
     child<QAbstractButton>(dialog(), "cancelButton")->click();
-    EXPECT_EQ(readBytes(state().bacnetTableFile), broken);
+    EXPECT_EQ(readBytes(state().activeConfiguration.bacnetTableFile()), broken);
 }
 
 TEST_F(BACnetTable, OkWithFilledRowsAfterAnEmptyRowSaysSoAndKeepsTheDialogOpen) {
-    writeBytes(state().bacnetTableFile, tableFile(5, 0));
-    const std::string before = readBytes(state().bacnetTableFile);
+    writeBytes(state().activeConfiguration.bacnetTableFile(), tableFile(5, 0));
+    const std::string before = readBytes(state().activeConfiguration.bacnetTableFile());
     ASSERT_TRUE(open());
     child<TableGrid>(dialog(), "readGrid")->setCurrentCell(3, DataType);
     child<QPushButton>(dialog(), "insertRowButton")->click();
@@ -141,14 +141,14 @@ TEST_F(BACnetTable, OkWithFilledRowsAfterAnEmptyRowSaysSoAndKeepsTheDialogOpen) 
               "Fill in the row or delete it.");
     EXPECT_TRUE(dialog().isVisible());
     EXPECT_EQ(child<TableGrid>(dialog(), "readGrid")->currentRow(), 3);
-    EXPECT_EQ(readBytes(state().bacnetTableFile), before);
+    EXPECT_EQ(readBytes(state().activeConfiguration.bacnetTableFile()), before);
 
     prompter.answers = {Answer::Yes};
     child<QPushButton>(dialog(), "deleteRowButton")->click();
     child<QAbstractButton>(dialog(), "okButton")->click();
     EXPECT_FALSE(dialog().isVisible());
     RowStore read = makeBacnetGrid(false, 2000), write = makeBacnetGrid(true, 2000);
-    loadBacnetTable(state().bacnetTableFile, read, write);
+    loadBacnetTable(state().activeConfiguration.bacnetTableFile(), read, write);
     EXPECT_EQ(read.cell(5, Mnemonic), "R5") << "all five rows saved";
 }
 
@@ -156,7 +156,7 @@ TEST_F(BACnetTable, ControlCharactersAreRefusedAsTypedOrPastedAndTheCheckNamesTh
     const std::string withControl = "<BACnet_to_Modbus><BACnet_in_Read>" +
                                     row("Analog Input", "62", "0", "", "4", "A&#1;B") +
                                     "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>";
-    writeBytes(state().bacnetTableFile, withControl);
+    writeBytes(state().activeConfiguration.bacnetTableFile(), withControl);
     ASSERT_TRUE(open());
     child<QAbstractButton>(dialog(), "okButton")->click();
     ASSERT_EQ(prompter.errors().size(), 1u);
@@ -164,7 +164,7 @@ TEST_F(BACnetTable, ControlCharactersAreRefusedAsTypedOrPastedAndTheCheckNamesTh
               "BACnet in Read: Row 1, column " + dialog().readStore.cell(0, Mnemonic) +
                   ": the cell holds a control character, which cannot be saved. Remove it.");
     EXPECT_TRUE(dialog().isVisible());
-    EXPECT_EQ(readBytes(state().bacnetTableFile), withControl);
+    EXPECT_EQ(readBytes(state().activeConfiguration.bacnetTableFile()), withControl);
 
     TableGrid* g = child<TableGrid>(dialog(), "readGrid");
     const QModelIndex mnemonic = g->model().index(0, Mnemonic - 1);
@@ -204,9 +204,10 @@ TEST_F(BACnetTable, ChoosingAWriteTypeSetsItsLengthWhichCannotBeTyped) {
 }
 
 TEST_F(BACnetTable, ChoosingTheSameWriteTypeAgainMendsAWrongLengthFromTheFile) {
-    writeBytes(state().bacnetTableFile, "<BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write>" +
-                                            row("Analog Out", "62", "0", "", "2", "W1") +
-                                            "</BACnet_in_Write></BACnet_to_Modbus>");
+    writeBytes(state().activeConfiguration.bacnetTableFile(),
+               "<BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write>" +
+                   row("Analog Out", "62", "0", "", "2", "W1") +
+                   "</BACnet_in_Write></BACnet_to_Modbus>");
     ASSERT_TRUE(open());
     RowStoreModel& model = child<TableGrid>(dialog(), "writeGrid")->model();
     EXPECT_EQ(dialog().writeStore.cell(1, Length), "2");
@@ -217,7 +218,7 @@ TEST_F(BACnetTable, ChoosingTheSameWriteTypeAgainMendsAWrongLengthFromTheFile) {
 }
 
 TEST_F(BACnetTable, InsertAndDeleteWorkOnTheActiveTabAtTheCurrentRow) {
-    writeBytes(state().bacnetTableFile, tableFile(0, 4));
+    writeBytes(state().activeConfiguration.bacnetTableFile(), tableFile(0, 4));
     ASSERT_TRUE(open());
     child<QTabWidget>(dialog(), "tabs")->setCurrentIndex(1);
     child<TableGrid>(dialog(), "writeGrid")->setCurrentCell(2, 3);
@@ -239,7 +240,7 @@ TEST_F(BACnetTable, InsertAndDeleteWorkOnTheActiveTabAtTheCurrentRow) {
 }
 
 TEST_F(BACnetTable, DoubleClickOnAnEngineeringUnitOpensThePicker) {
-    writeBytes(state().bacnetTableFile, tableFile(1, 0));
+    writeBytes(state().activeConfiguration.bacnetTableFile(), tableFile(1, 0));
     ASSERT_TRUE(open());
     TableGrid* grid = child<TableGrid>(dialog(), "readGrid");
     const QRect cell = grid->visualRect(grid->model().index(0, EngUnit - 1));
@@ -266,7 +267,7 @@ TEST_F(BACnetTable, OkShowsTheFirstFaultWithItsRowOrSavesAndCloses) {
     for (int i = 0; i < 11; ++i) rows += row("Binary Input", "95", "0", "1", "1", "B");
     rows += "<row Data_Type=\"Binary Input\" Eng_Unit=\"95\" Position=\"0\" Bit=\"\" "
             "Length=\"1\" Mnemonic=\"B12\"/>"; // written before the Swap column existed
-    writeBytes(state().bacnetTableFile,
+    writeBytes(state().activeConfiguration.bacnetTableFile(),
                "<BACnet_to_Modbus><BACnet_in_Read>" + rows +
                    "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
     ASSERT_TRUE(open());
@@ -280,14 +281,15 @@ TEST_F(BACnetTable, OkShowsTheFirstFaultWithItsRowOrSavesAndCloses) {
     EXPECT_EQ(prompter.errors().size(), 1u);
     EXPECT_FALSE(dialog().isVisible());
     EXPECT_EQ(dialog().result(), QDialog::Accepted);
-    EXPECT_NE(readBytes(state().bacnetTableFile).find("Bit=\"7\" Length=\"1\" Swap=\"N\""),
+    EXPECT_NE(readBytes(state().activeConfiguration.bacnetTableFile())
+                  .find("Bit=\"7\" Length=\"1\" Swap=\"N\""),
               std::string::npos)
         << "a row without Swap comes back with N";
 }
 
 TEST_F(BACnetTable, TooManyObjectsOverBothGrids) {
     longDescriptions();
-    writeBytes(state().bacnetTableFile, tableFile(600, 500));
+    writeBytes(state().activeConfiguration.bacnetTableFile(), tableFile(600, 500));
     ASSERT_TRUE(open());
     child<QAbstractButton>(dialog(), "okButton")->click();
     EXPECT_EQ(prompter.errors(),
@@ -306,8 +308,8 @@ TEST_F(BACnetTable, AFailedWriteIsReportedAndKeepsTheDialogOpen) {
 }
 
 TEST_F(BACnetTable, MalformedParametersKeepTheTableClosed) {
-    writeBytes(state().communicationFile, "<Par_Gen>");
-    writeBytes(state().bacnetTableFile, tableFile(2, 0));
+    writeBytes(state().activeConfiguration.communicationFile(), "<Par_Gen>");
+    writeBytes(state().activeConfiguration.bacnetTableFile(), tableFile(2, 0));
     EXPECT_FALSE(dialog().load());
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_NE(prompter.errors()[0].find("ParGen.xml"), std::string::npos);

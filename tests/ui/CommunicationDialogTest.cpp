@@ -34,7 +34,7 @@ protected:
         editor().setAvailableHeight(2000);
     }
     CommunicationDialog& editor() { return main().communicationDialog(); }
-    fs::path file() { return state().communicationFile; }
+    fs::path file() { return state().activeConfiguration.communicationFile(); }
     // Tops of the boxes shown, top to bottom, then the buttons' top and the client height.
     std::vector<int> layout() {
         std::vector<QGroupBox*> boxes;

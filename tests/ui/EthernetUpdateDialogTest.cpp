@@ -266,7 +266,7 @@ TEST_F(EthernetUpdate, EveryShowingNeedsANewPingButTheBoxesAreKept) {
 TEST_F(EthernetUpdate, UpdateDeviceHandsTheRequestToTheUpdater) {
     installUpdater(LINTARA_RECORD_REQUEST_PROGRAM);
     // An MS/TP configuration: its BACnet type reaches the request's protection code.
-    writeBytes(state().communicationFile,
+    writeBytes(state().activeConfiguration.communicationFile(),
                "<Par_Gen><BACnet_Type>1</BACnet_Type><BACnet_Ser_Baudrate>3</"
                "BACnet_Ser_Baudrate><BACnet_Ser_DEV_IDE>1234</BACnet_Ser_DEV_IDE></Par_Gen>");
     onNextModal<EthernetUpdateDialog>([&](EthernetUpdateDialog* d) {

@@ -39,7 +39,7 @@ TEST_F(ExportSteps, EdeDialogOpensInTheConfigurationAndCancelWritesNothing) {
 }
 
 TEST_F(ExportSteps, EdeFileNameRule) {
-    writeBytes(state().bacnetTableFile,
+    writeBytes(state().activeConfiguration.bacnetTableFile(),
                "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
                "Position=\"0\" Bit=\"\" Length=\"4\" Mnemonic=\"T1\"/></BACnet_in_Read>"
                "<BACnet_in_Write/></BACnet_to_Modbus>");
@@ -75,7 +75,7 @@ TEST_F(ExportSteps, EdeOverwriteOnlyOnYes) {
 }
 
 TEST_F(ExportSteps, EdeSecondFileTypeWritesTheStandardSet) {
-    writeBytes(state().bacnetTableFile,
+    writeBytes(state().activeConfiguration.bacnetTableFile(),
                "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
                "Position=\"0\" Bit=\"\" Length=\"4\" Mnemonic=\"T1\"/></BACnet_in_Read>"
                "<BACnet_in_Write/></BACnet_to_Modbus>");
@@ -108,7 +108,7 @@ TEST_F(ExportSteps, EdeSecondFileTypeWritesTheStandardSet) {
 }
 
 TEST_F(ExportSteps, MibWritesTheNameAsGivenAndNoKeepsTheOldFile) {
-    writeBytes(state().snmpTableFile,
+    writeBytes(state().activeConfiguration.snmpTableFile(),
                "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Community_Name=\"public\" "
                "Type=\"Int\" On_Timer=\"N\" Position=\"0\" Bit=\"0\" NumBits=\"8\" "
                "Description=\"temp\" IP_Address=\"127.0.0.1\" Conversion=\"None\"/>"
@@ -138,7 +138,7 @@ TEST_F(ExportSteps, MibWritesTheNameAsGivenAndNoKeepsTheOldFile) {
 // An export reads only some files: their check errors stop it before the save dialog opens,
 // an error in a file it does not read does not.
 TEST_F(ExportSteps, AnExportIsRefusedWhenTheFilesItReadsFailTheCheck) {
-    writeBytes(state().bacnetTableFile,
+    writeBytes(state().activeConfiguration.bacnetTableFile(),
                "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" "
                "Eng_Unit=\"99999\" Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"\" "
                "Mnemonic=\"T\"/></BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
@@ -162,7 +162,7 @@ TEST_F(ExportSteps, FailuresAreShownWithTheFileAndTheReason) {
     EXPECT_THAT(prompter.errors()[0], HasSubstr("objects.csv"));
     EXPECT_THAT(prompter.errors()[0], HasSubstr("No such file or directory"));
 
-    writeBytes(state().snmpTableFile,
+    writeBytes(state().activeConfiguration.snmpTableFile(),
                "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Community_Name=\"public\" "
                "Type=\"Int\" On_Timer=\"N\" Position=\"0\" Bit=\"0\" NumBits=\"8\" "
                "Description=\"data\" IP_Address=\"127.0.0.1\" Conversion=\"None\"/>"

@@ -73,7 +73,7 @@ TEST_F(PointListDialog, PreviewListsEveryRefusedRowAndOkAppliesAsOneUndoableStep
     EXPECT_EQ(cell(1, Mnemonic), "Caf\xC3\xA9");
     EXPECT_EQ(cell(4, DataType), "Binary Input");
     // Nothing is written before the dialog's OK.
-    EXPECT_FALSE(fs::exists(state().bacnetTableFile));
+    EXPECT_FALSE(fs::exists(state().activeConfiguration.bacnetTableFile()));
 
     child<TableGrid>(dialog(), "readGrid")->undoStack().undo();
     EXPECT_EQ(cell(1, DataType), "");
@@ -83,7 +83,7 @@ TEST_F(PointListDialog, PreviewListsEveryRefusedRowAndOkAppliesAsOneUndoableStep
 }
 
 TEST_F(PointListDialog, AppendingBeyondCapacityCountsTheRefusedRows) {
-    writeBytes(state().communicationFile,
+    writeBytes(state().activeConfiguration.communicationFile(),
                "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>");
     open();
     for (int r = 1; r <= 999; ++r) dialog().readStore.setCell(r, DataType, "Integer Value");
@@ -185,7 +185,7 @@ TEST_F(PointListDialog, ExportWritesTheActiveTabAsCsv) {
 }
 
 TEST_F(PointListDialog, ExportWorkbookFromTheMainWindow) {
-    writeBytes(state().bacnetTableFile,
+    writeBytes(state().activeConfiguration.bacnetTableFile(),
                "<BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write/></BACnet_to_Modbus>");
     const fs::path out = dir() / "points.xlsx";
     prompter.fileNames = {QString::fromStdString(out.string())};

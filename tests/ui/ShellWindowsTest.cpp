@@ -176,7 +176,8 @@ TEST_F(ShellWindows, ActiveConfigurationRunsTheStepAction) {
     EXPECT_EQ(ran,
               std::vector<Step>(std::begin(kConfigurationSteps), std::end(kConfigurationSteps)));
     EXPECT_TRUE(prompter.messages.empty());
-    EXPECT_EQ(main().state().communicationFile, dir() / "PROJECTS" / "Plant" / "ParGen.xml");
+    EXPECT_EQ(main().state().activeConfiguration.communicationFile(),
+              dir() / "PROJECTS" / "Plant" / "ParGen.xml");
 }
 
 TEST_F(ShellWindows, NewConfigurationErrorsKeepTheDialogOpenAndCreateNothing) {
@@ -222,7 +223,8 @@ TEST_F(ShellWindows, NewConfigurationByEnterBecomesActiveAndIsPreselectedInOpen)
     click(Step::New);
     EXPECT_TRUE(fs::is_directory(dir() / "PROJECTS" / "Plant B" / "bin"));
     EXPECT_EQ(box(), text(TextId::OpenedConfiguration) + "|Plant B");
-    EXPECT_EQ(main().state().snmpTableFile, dir() / "PROJECTS" / "Plant B" / "SNMP_Trap.xml");
+    EXPECT_EQ(main().state().activeConfiguration.snmpTableFile(),
+              dir() / "PROJECTS" / "Plant B" / "SNMP_Trap.xml");
     EXPECT_TRUE(prompter.messages.empty());
 
     fs::create_directories(dir() / "PROJECTS" / "Another");
@@ -561,7 +563,7 @@ TEST_F(ConfigurationSteps, UpdateDeviceWritesTheImageOrSaysWhyNot) {
     };
     const fs::path image = dir() / "PROJECTS" / "Plant" / "bin" / "bank1.bin";
 
-    writeBytes(state().communicationFile,
+    writeBytes(state().activeConfiguration.communicationFile(),
                "<Par_Gen><BACnet_Type>1</BACnet_Type><BACnet_Ser_Baudrate>3</"
                "BACnet_Ser_Baudrate><BACnet_Ser_DEV_IDE>1234</BACnet_Ser_DEV_IDE></Par_Gen>");
     QTest::mouseClick(main().button(Step::UpdateDevice), Qt::LeftButton);
@@ -570,7 +572,7 @@ TEST_F(ConfigurationSteps, UpdateDeviceWritesTheImageOrSaysWhyNot) {
     EXPECT_TRUE(prompter.messages.empty());
 
     const std::string before = readBytes(image);
-    writeBytes(state().bacnetTableFile,
+    writeBytes(state().activeConfiguration.bacnetTableFile(),
                "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
                "Position=\"ten\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"T\"/></BACnet_in_Read>"
                "<BACnet_in_Write/></BACnet_to_Modbus>");
@@ -582,7 +584,7 @@ TEST_F(ConfigurationSteps, UpdateDeviceWritesTheImageOrSaysWhyNot) {
 
     // A unit the image's field cannot hold: the builder would wrap it, the check refuses it
     // first and shows where.
-    writeBytes(state().bacnetTableFile,
+    writeBytes(state().activeConfiguration.bacnetTableFile(),
                "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" "
                "Eng_Unit=\"99999\" Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"\" "
                "Mnemonic=\"T\"/></BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");

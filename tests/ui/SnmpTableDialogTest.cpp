@@ -90,14 +90,14 @@ TEST_F(SnmpTable, OkWithFilledRowsAfterAnEmptyRowSaysSoAndKeepsTheDialogOpen) {
               "Fill in the row or delete it.");
     EXPECT_TRUE(dialog().isVisible());
     EXPECT_EQ(child<TableGrid>(dialog(), "readGrid")->currentRow(), 3);
-    EXPECT_FALSE(fs::exists(state().snmpTableFile));
+    EXPECT_FALSE(fs::exists(state().activeConfiguration.snmpTableFile()));
 
     readRow(3, "p3");
     child<QAbstractButton>(dialog(), "okButton")->click();
     EXPECT_EQ(prompter.errors().size(), 1u);
     EXPECT_FALSE(dialog().isVisible());
     RowStore read = makeSnmpGrid(false), write = makeSnmpGrid(true);
-    loadSnmpTable(state().snmpTableFile, read, write);
+    loadSnmpTable(state().activeConfiguration.snmpTableFile(), read, write);
     EXPECT_EQ(read.cell(4, R_CommunityName), "Public");
 }
 
@@ -121,7 +121,7 @@ TEST_F(SnmpTable, TheCommunityNameListKeepsTheLengthLimitAndRefusesControlCharac
 }
 
 TEST_F(SnmpTable, EnableShowsWhatTheCheckAndTheImageUse) {
-    writeBytes(state().snmpTableFile,
+    writeBytes(state().activeConfiguration.snmpTableFile(),
                "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"y\" Community_Name=\"Public\"/>"
                "<row Enable=\"n\" Community_Name=\"Public\"/></SNMP_Trap_Read>"
                "<SNMP_Trap_Write/></SNMP_Trap>");
@@ -298,14 +298,16 @@ TEST_F(SnmpTable, OkReportsTheFirstFaultOrSavesAndCloses) {
     child<QAbstractButton>(dialog(), "okButton")->click();
     EXPECT_EQ(prompter.errors().size(), 3u);
     EXPECT_EQ(dialog().result(), QDialog::Accepted);
-    EXPECT_NE(readBytes(state().snmpTableFile).find("Description=\"temp2\""), std::string::npos);
+    EXPECT_NE(readBytes(state().activeConfiguration.snmpTableFile()).find("Description=\"temp2\""),
+              std::string::npos);
 }
 
 TEST_F(SnmpTable, OverfullAndMalformedFilesAreReported) {
     std::string rows;
     for (int i = 0; i < 258; ++i) rows += "<row Community_Name=\"Public\"/>";
-    writeBytes(state().snmpTableFile, "<SNMP_Trap><SNMP_Trap_Read>" + rows +
-                                          "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
+    writeBytes(state().activeConfiguration.snmpTableFile(),
+               "<SNMP_Trap><SNMP_Trap_Read>" + rows +
+                   "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
     prompter.answers = {Answer::No};
     EXPECT_FALSE(dialog().load());
     ASSERT_EQ(prompter.messages.size(), 1u);
@@ -314,14 +316,14 @@ TEST_F(SnmpTable, OverfullAndMalformedFilesAreReported) {
     prompter.messages.clear();
     const std::string broken =
         "<SNMP_Trap><SNMP_Trap_Read>" + rows.substr(0, 60) + "</SNMP_Trap_Read></SNMP_Trap>";
-    writeBytes(state().snmpTableFile, broken);
+    writeBytes(state().activeConfiguration.snmpTableFile(), broken);
     ASSERT_TRUE(open());
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_NE(prompter.errors()[0].find("SNMP_Trap.xml"), std::string::npos);
     EXPECT_NE(prompter.errors()[0].find("SNMP_Trap_Write"), std::string::npos);
     EXPECT_EQ(dialog().readStore.cell(2, R_CommunityName), "Public");
     child<QAbstractButton>(dialog(), "cancelButton")->click();
-    EXPECT_EQ(readBytes(state().snmpTableFile), broken);
+    EXPECT_EQ(readBytes(state().activeConfiguration.snmpTableFile()), broken);
 }
 
 TEST_F(SnmpTable, AFailedWriteIsReportedAndKeepsTheDialogOpen) {

@@ -189,10 +189,6 @@ ConfigurationCheck checkConfiguration(const Configuration& configuration,
     return result;
 }
 
-ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalogue& texts) {
-    return checkConfiguration(loadConfiguration(ConfigurationFolder(confDir)), texts);
-}
-
 Outcome checkBeforeWriting(const fs::path& confDir, Output output, const TextCatalogue& texts,
                            std::size_t maxLines) {
     return checkBeforeWriting(loadConfiguration(ConfigurationFolder(confDir)), output, texts,

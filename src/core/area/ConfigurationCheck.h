@@ -29,9 +29,6 @@ struct ConfigurationCheck {
 
 ConfigurationCheck checkConfiguration(const Configuration& configuration,
                                       const TextCatalogue& texts);
-// Loads the three files of `confDir` and checks them.
-ConfigurationCheck checkConfiguration(const std::filesystem::path& confDir,
-                                      const TextCatalogue& texts);
 
 // "error", "warning", "note": the level as the command line and the gate's messages name it.
 const char* levelWord(Level level);

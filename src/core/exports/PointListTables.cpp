@@ -3,11 +3,13 @@
 #include "core/common/AtomicFile.h"
 #include "core/common/ReadLimits.h"
 #include "core/common/Text.h"
-#include "core/image/Image.h"
+#include "core/configuration/Configuration.h"
 #include "core/language/TextId.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/SnmpTable.h"
 #include "core/tables/TableFile.h"
+
+#include <algorithm>
 
 namespace lintara::pointlist {
 
@@ -22,6 +24,18 @@ std::string loadFault(const XmlLoad& load) {
 std::string droppedMessage(const std::filesystem::path& file, int dropped) {
     return "The file \"" + utf8FromPath(file) + "\" holds " + std::to_string(dropped) +
            " rows more than its tables can hold; they would be lost.";
+}
+
+// Why a table file loaded into grids of the given capacities cannot be taken: unreadable,
+// malformed, or rows beyond a grid's capacity.
+std::string tableFault(const TableLoadReport& report, const std::filesystem::path& file,
+                       int readCapacity, int writeCapacity) {
+    std::string fault = loadFault(report.load);
+    if (fault.empty()) fault = report.malformed;
+    const int dropped = std::max(0, report.rowsInFileRead - readCapacity) +
+                        std::max(0, report.rowsInFileWrite - writeCapacity);
+    if (fault.empty() && dropped > 0) fault = droppedMessage(file, dropped);
+    return fault;
 }
 
 } // namespace
@@ -44,33 +58,29 @@ const RowStore& ConfigurationTables::grid(PointTable table) const {
     return const_cast<ConfigurationTables*>(this)->grid(table);
 }
 
-Outcome loadConfigurationTables(const std::filesystem::path& confDir, ConfigurationTables& tables) {
-    const ImageSources files = ImageSources::inFolder(confDir);
-    const LongDescriptionsRead limit = readLongDescriptions(files.communicationFile);
-    if (std::string fault = loadFault(limit.load); !fault.empty())
+Outcome loadConfigurationTables(const ConfigurationFolder& folder, ConfigurationTables& tables) {
+    Configuration configuration = loadConfiguration(folder);
+    if (std::string fault = loadFault(configuration.communication.load); !fault.empty())
         return Outcome::failure(std::move(fault));
-    tables.bacnetCapacity = bacnet::capacity(limit.longDescriptions);
-    tables.bacnetRead = makeBacnetGrid(false, tables.bacnetCapacity);
-    tables.bacnetWrite = makeBacnetGrid(true, tables.bacnetCapacity);
-    tables.snmpRead = makeSnmpGrid(false);
-    tables.snmpWrite = makeSnmpGrid(true);
-
-    const TableLoadReport bacnetLoad =
-        loadBacnetTable(files.bacnetTableFile, tables.bacnetRead, tables.bacnetWrite);
-    std::string fault = loadFault(bacnetLoad.load);
-    if (fault.empty()) fault = bacnetLoad.malformed;
-    if (fault.empty() && bacnetLoad.droppedRead + bacnetLoad.droppedWrite > 0)
-        fault =
-            droppedMessage(files.bacnetTableFile, bacnetLoad.droppedRead + bacnetLoad.droppedWrite);
-    if (!fault.empty()) return Outcome::failure(std::move(fault));
-
-    const TableLoadReport snmpLoad =
-        loadSnmpTable(files.snmpTableFile, tables.snmpRead, tables.snmpWrite);
-    fault = loadFault(snmpLoad.load);
-    if (fault.empty()) fault = snmpLoad.malformed;
-    if (fault.empty() && snmpLoad.droppedRead + snmpLoad.droppedWrite > 0)
-        fault = droppedMessage(files.snmpTableFile, snmpLoad.droppedRead + snmpLoad.droppedWrite);
-    if (!fault.empty()) return Outcome::failure(std::move(fault));
+    // The configuration's grids are as large as any file may be; the tables here are as large as
+    // the editor makes them, and a file with more rows than that is refused.
+    tables.bacnetCapacity = bacnet::capacity(longDescriptions(configuration.settings()));
+    LoadedTables& loaded = configuration.tables;
+    if (std::string fault = tableFault(loaded.bacnetLoad, folder.bacnetTableFile(),
+                                       tables.bacnetCapacity, tables.bacnetCapacity);
+        !fault.empty())
+        return Outcome::failure(std::move(fault));
+    if (std::string fault =
+            tableFault(loaded.snmpLoad, folder.snmpTableFile(), loaded.snmpRead.lastDataRow(),
+                       loaded.snmpWrite.lastDataRow());
+        !fault.empty())
+        return Outcome::failure(std::move(fault));
+    loaded.bacnetRead.setRowCount(tables.bacnetCapacity + 1);
+    loaded.bacnetWrite.setRowCount(tables.bacnetCapacity + 1);
+    tables.bacnetRead = std::move(loaded.bacnetRead);
+    tables.bacnetWrite = std::move(loaded.bacnetWrite);
+    tables.snmpRead = std::move(loaded.snmpRead);
+    tables.snmpWrite = std::move(loaded.snmpWrite);
     return Outcome::done();
 }
 
@@ -89,12 +99,12 @@ std::optional<std::string> appendOverwrites(const RowStore& grid, PointTable tab
     return catalogue[TextId::AppendOverwritesRows] + std::to_string(gap->emptyRow);
 }
 
-Outcome writeImportedRows(const std::filesystem::path& confDir, const ConfigurationTables& tables,
+Outcome writeImportedRows(const ConfigurationFolder& folder, const ConfigurationTables& tables,
                           PointTable table, int firstRow) {
-    const ImageSources files = ImageSources::inFolder(confDir);
     const bool bacnetFile = isBacnetTable(table);
     const bool writeGrid = isWriteTable(table);
-    const std::filesystem::path& file = bacnetFile ? files.bacnetTableFile : files.snmpTableFile;
+    const std::filesystem::path file =
+        bacnetFile ? folder.bacnetTableFile() : folder.snmpTableFile();
     const char* section = bacnetFile ? (writeGrid ? bacnet::kWriteSection : bacnet::kReadSection)
                                      : (writeGrid ? snmp::kWriteSection : snmp::kReadSection);
     const tablefile::Attributes attributes =

@@ -3,6 +3,7 @@
 #include "core/common/Outcome.h"
 #include "core/exports/PointListCheck.h"
 #include "core/exports/PointListColumns.h"
+#include "core/projects/ConfigurationFolder.h"
 #include "core/tables/RowStore.h"
 
 #include <filesystem>
@@ -22,7 +23,7 @@ struct ConfigurationTables {
 };
 
 // Absent files give empty tables; a file with rows beyond a table's capacity is refused.
-Outcome loadConfigurationTables(const std::filesystem::path& confDir, ConfigurationTables& tables);
+Outcome loadConfigurationTables(const ConfigurationFolder& folder, ConfigurationTables& tables);
 
 // Every fault the check of the file that holds `table` would find (both of its grids).
 std::vector<RowFault> fileFaults(const ConfigurationTables& tables, PointTable table,
@@ -35,7 +36,7 @@ std::optional<std::string> appendOverwrites(const RowStore& grid, PointTable tab
 // rest of the file as it stands (the other grid's rows, also those after an empty row, comments,
 // other elements and attributes); refused when that would lose something the file holds, or
 // when the file would be larger than its readers take. A missing file is written whole.
-Outcome writeImportedRows(const std::filesystem::path& confDir, const ConfigurationTables& tables,
+Outcome writeImportedRows(const ConfigurationFolder& folder, const ConfigurationTables& tables,
                           PointTable table, int firstRow);
 
 } // namespace lintara::pointlist

@@ -2,7 +2,7 @@
 
 #include "core/common/AtomicFile.h"
 #include "core/common/Text.h"
-#include "core/projects/ConfigurationFiles.h"
+#include "core/projects/ConfigurationFolder.h"
 
 #include <algorithm>
 #include <array>
@@ -46,7 +46,7 @@ CreateResult createConfiguration(const std::filesystem::path& projectsDir,
     if (!isValidConfigurationName(name) || !std::filesystem::create_directory(folder, ec) || ec)
         return {CreateOutcome::Refused, TextId::ProjectNameNotValid};
     // Compiling reports a missing one.
-    std::filesystem::create_directories(folder / kImageFolderName, ec);
+    std::filesystem::create_directories(ConfigurationFolder(folder).imageFolder(), ec);
     return {CreateOutcome::Created, std::nullopt};
 }
 

@@ -1,7 +1,6 @@
 #include "core/shell/AppState.h"
 
 #include "core/common/Text.h"
-#include "core/projects/ConfigurationFiles.h"
 #include "core/projects/ConfigurationStore.h"
 
 #include <system_error>
@@ -23,31 +22,23 @@ Outcome startUp(AppState& state, const std::filesystem::path& appDir) {
         loadCatalogue(state.catalogue, state.languageDir, state.settings.languageName);
 
     // The remembered name stays in the settings even when its folder has gone.
-    state.activeConfigurationDir.clear();
+    state.activeConfiguration = ConfigurationFolder();
     const std::string& name = state.settings.activeConfigurationName;
     if (!name.empty() && isValidConfigurationName(name)) {
         const std::filesystem::path folder = state.projectsDir / pathFromUtf8(name);
         std::error_code ec;
-        if (std::filesystem::is_directory(folder, ec)) state.activeConfigurationDir = folder;
+        if (std::filesystem::is_directory(folder, ec))
+            state.activeConfiguration = ConfigurationFolder(folder);
     }
-    updateConfigurationPaths(state);
     state.rowClipboard.clear();
     return language;
 }
 
-void updateConfigurationPaths(AppState& state) {
-    const std::filesystem::path& d = state.activeConfigurationDir;
-    state.communicationFile = d / kCommunicationFileName;
-    state.bdtFile = d / kBdtFileName;
-    state.bacnetTableFile = d / kBacnetTableFileName;
-    state.snmpTableFile = d / kSnmpTableFileName;
-}
-
 void activateConfiguration(AppState& state, const std::string& name) {
     state.settings.activeConfigurationName = name;
-    state.activeConfigurationDir =
-        name.empty() ? std::filesystem::path() : state.projectsDir / pathFromUtf8(name);
-    updateConfigurationPaths(state);
+    state.activeConfiguration = name.empty()
+                                    ? ConfigurationFolder()
+                                    : ConfigurationFolder(state.projectsDir / pathFromUtf8(name));
 }
 
 } // namespace lintara

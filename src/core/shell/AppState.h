@@ -3,6 +3,7 @@
 #include "core/language/LanguageFile.h"
 #include "core/language/TextCatalogue.h"
 #include "core/product/ProductTypes.h"
+#include "core/projects/ConfigurationFolder.h"
 #include "core/shell/Settings.h"
 
 #include <filesystem>
@@ -21,28 +22,23 @@ struct AppState {
     std::filesystem::path programDir;
 
     Settings settings; // activeConfigurationName, lastIpAddress, languageName and the flags
-    std::filesystem::path activeConfigurationDir; // empty while no configuration is active
-
-    std::filesystem::path communicationFile, bdtFile, bacnetTableFile, snmpTableFile;
+    ConfigurationFolder activeConfiguration; // empty while no configuration is active
 
     TextCatalogue catalogue;
     std::vector<std::string> rowClipboard; // cells of the last copied table row
 
     const std::string& text(TextId id) const { return catalogue[id]; }
-    bool configurationActive() const { return !activeConfigurationDir.empty(); }
+    bool configurationActive() const { return !activeConfiguration.empty(); }
     std::filesystem::path settingsFile() const { return appDir / "Lintara.xml"; }
     std::filesystem::path programFolder() const { return programDir.empty() ? appDir : programDir; }
 };
 
 // Start-up after the windows' fixed layout: folders, settings, catalogue, remembered
-// configuration and file paths. A language file that cannot be read is reported in the result
+// configuration. A language file that cannot be read is reported in the result
 // and does not stop the start.
 Outcome startUp(AppState& state, const std::filesystem::path& appDir);
 
-// Recomputes the project file paths from activeConfigurationDir.
-void updateConfigurationPaths(AppState& state);
-
-// Makes `name` the active configuration (empty: none active) and recomputes the file paths.
+// Makes `name` the active configuration (empty: none active).
 void activateConfiguration(AppState& state, const std::string& name);
 
 } // namespace lintara

@@ -431,7 +431,8 @@ void CommunicationDialog::open() {
 }
 
 void CommunicationDialog::load() {
-    const CommunicationSettingsLoad loaded = readCommunicationSettings(state_.communicationFile);
+    const CommunicationSettingsLoad loaded =
+        readCommunicationSettings(state_.activeConfiguration.communicationFile());
     showSettings(loaded.record);
     relayout();
     changed = false;
@@ -544,7 +545,8 @@ void CommunicationDialog::onOk() {
                                   toQ(state_.text(TextId::TextTooLongCharacters)));
         return;
     }
-    const Outcome written = writeCommunicationSettings(state_.communicationFile, record);
+    const Outcome written =
+        writeCommunicationSettings(state_.activeConfiguration.communicationFile(), record);
     if (!written.ok) {
         prompter_.error(this, toQ(written.message));
         return;

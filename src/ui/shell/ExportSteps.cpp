@@ -24,7 +24,7 @@ bool fileExists(const std::filesystem::path& file) {
 // An output is written only from a configuration that passes the check; otherwise its errors
 // are shown and the older file stays.
 bool passesCheck(QWidget* parent, const AppState& state, area::Output output, Prompter& prompter) {
-    const Outcome checked = area::checkBeforeWriting(state.activeConfigurationDir, output,
+    const Outcome checked = area::checkBeforeWriting(state.activeConfiguration.path(), output,
                                                      state.catalogue, area::kErrorsShownInAWindow);
     if (!checked.ok) prompter.error(parent, toQ(checked.message));
     return checked.ok;
@@ -37,9 +37,9 @@ void exportEdeFile(QWidget* parent, const AppState& state, Prompter& prompter) {
     const QString todays = QStringLiteral("CSV (MS-DOS) (*.csv)");
     const QString standardSet = QStringLiteral("EDE 2.3 file set (*.csv)");
     QString chosenType;
-    const QString chosen = prompter.saveFileNameOfType(parent, toQ(state.activeConfigurationDir),
-                                                       todays + QStringLiteral(";;") + standardSet,
-                                                       QString(), chosenType);
+    const QString chosen = prompter.saveFileNameOfType(
+        parent, toQ(state.activeConfiguration.path()), todays + QStringLiteral(";;") + standardSet,
+        QString(), chosenType);
     if (chosen.isEmpty()) return;
     if (chosenType == standardSet) {
         const exports::EdeFileSet set = exports::edeFileSet(pathFromUtf8(fromQ(chosen)));
@@ -49,7 +49,8 @@ void exportEdeFile(QWidget* parent, const AppState& state, Prompter& prompter) {
             return;
         const Outcome result =
             exports::writeEdeFileSet(set, state.settings.activeConfigurationName,
-                                     state.communicationFile, state.bacnetTableFile);
+                                     state.activeConfiguration.communicationFile(),
+                                     state.activeConfiguration.bacnetTableFile());
         if (!result.ok) prompter.error(parent, toQ(result.message));
         return;
     }
@@ -59,21 +60,22 @@ void exportEdeFile(QWidget* parent, const AppState& state, Prompter& prompter) {
             Answer::Yes)
         return;
     const Outcome result = exports::writeEdeFile(file, state.settings.activeConfigurationName,
-                                                 state.communicationFile, state.bacnetTableFile);
+                                                 state.activeConfiguration.communicationFile(),
+                                                 state.activeConfiguration.bacnetTableFile());
     if (!result.ok) prompter.error(parent, toQ(result.message));
 }
 
 void exportMibFile(QWidget* parent, const AppState& state, Prompter& prompter) {
     if (!passesCheck(parent, state, area::Output::MibFile, prompter)) return;
     const QString chosen = prompter.saveFileName(
-        parent, toQ(state.activeConfigurationDir),
+        parent, toQ(state.activeConfiguration.path()),
         QStringLiteral("Management Information Base (*.mib)"), QStringLiteral("mib"));
     if (chosen.isEmpty()) return;
     const std::filesystem::path file = pathFromUtf8(fromQ(chosen));
     if (fileExists(file) &&
         prompter.askYesNo(parent, toQ(state.text(TextId::FileExistsOverwrite))) != Answer::Yes)
         return;
-    const Outcome result = exports::writeMibFile(file, state.snmpTableFile);
+    const Outcome result = exports::writeMibFile(file, state.activeConfiguration.snmpTableFile());
     if (!result.ok) prompter.error(parent, toQ(result.message));
 }
 

@@ -399,18 +399,21 @@ void MainWindow::onOpenConfiguration() {
 }
 
 void MainWindow::onUpdateDevice() {
-    const ImageSources sources{state_.communicationFile, state_.bacnetTableFile,
-                               state_.snmpTableFile};
+    const ImageSources sources{state_.activeConfiguration.communicationFile(),
+                               state_.activeConfiguration.bacnetTableFile(),
+                               state_.activeConfiguration.snmpTableFile()};
     // The check comes first: a configuration with errors is not compiled, and the findings are
     // shown. A failed build or write is said plainly, and no update starts with a stale image.
-    Outcome result = area::checkBeforeWriting(state_.activeConfigurationDir, area::Output::Image,
-                                              state_.catalogue, area::kErrorsShownInAWindow);
-    if (result.ok) result = compileConfiguration(sources, state_.activeConfigurationDir);
+    Outcome result =
+        area::checkBeforeWriting(state_.activeConfiguration.path(), area::Output::Image,
+                                 state_.catalogue, area::kErrorsShownInAWindow);
+    if (result.ok) result = compileConfiguration(sources, state_.activeConfiguration.path());
     if (!result.ok) {
         prompter_.error(this, toQ(result.message));
         return;
     }
-    if (showUpdateDialog) showUpdateDialog(readBacnetMode(state_.communicationFile));
+    if (showUpdateDialog)
+        showUpdateDialog(readBacnetMode(state_.activeConfiguration.communicationFile()));
 }
 
 void MainWindow::showConfigurationBox() {

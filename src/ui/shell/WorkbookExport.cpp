@@ -14,14 +14,13 @@ namespace {}
 
 void exportPointListWorkbook(QWidget* parent, AppState& state, Prompter& prompter) {
     pointlist::ConfigurationTables tables;
-    if (const Outcome load =
-            pointlist::loadConfigurationTables(state.activeConfigurationDir, tables);
+    if (const Outcome load = pointlist::loadConfigurationTables(state.activeConfiguration, tables);
         !load.ok) {
         prompter.error(parent, toQ(load.message));
         return;
     }
     const QString name =
-        prompter.saveFileName(parent, toQ(state.activeConfigurationDir),
+        prompter.saveFileName(parent, toQ(state.activeConfiguration.path()),
                               QStringLiteral("Excel (*.xlsx)"), QStringLiteral("xlsx"));
     if (name.isEmpty()) return;
     const std::filesystem::path file = pathFromUtf8(fromQ(name));

@@ -176,7 +176,7 @@ void AreaMapWindow::load(const LiveGrids& live) {
     live_ = live;
     fromFiles_ = area::LoadedTables{};
     if (state_.configurationActive())
-        fromFiles_ = loadTables(ConfigurationFolder(state_.activeConfigurationDir));
+        fromFiles_ = loadTables(state_.activeConfiguration);
     else {
         fromFiles_.bacnetRead = makeBacnetGrid(false, 1);
         fromFiles_.bacnetWrite = makeBacnetGrid(true, 1);
@@ -250,8 +250,9 @@ void AreaMapWindow::requestPoint(int point) {
 }
 
 void AreaMapWindow::savePng() {
-    const QString folder =
-        state_.configurationActive() ? toQ(utf8FromPath(state_.activeConfigurationDir)) : QString();
+    const QString folder = state_.configurationActive()
+                               ? toQ(utf8FromPath(state_.activeConfiguration.path()))
+                               : QString();
     const QString file =
         prompter_.saveFileName(this, folder, QStringLiteral("PNG (*.png)"), QStringLiteral("png"));
     if (file.isEmpty()) return;

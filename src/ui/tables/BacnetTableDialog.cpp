@@ -100,7 +100,8 @@ void BacnetTableDialog::setTitles() {
 bool BacnetTableDialog::load() {
     tabs->setCurrentIndex(0);
 
-    const LongDescriptionsRead limit = readLongDescriptions(state_.communicationFile);
+    const LongDescriptionsRead limit =
+        readLongDescriptions(state_.activeConfiguration.communicationFile());
     if (limit.load.status == XmlLoadStatus::Malformed ||
         limit.load.status == XmlLoadStatus::Unreadable) {
         prompter_.error(this, toQ(limit.load.message));
@@ -116,7 +117,8 @@ bool BacnetTableDialog::load() {
         writeGrid->setStore(&writeStore);
     }
 
-    const TableLoadReport loaded = loadBacnetTable(state_.bacnetTableFile, readStore, writeStore);
+    const TableLoadReport loaded =
+        loadBacnetTable(state_.activeConfiguration.bacnetTableFile(), readStore, writeStore);
     for (TableGrid* g : {readGrid, writeGrid}) {
         g->model().refresh();
         g->setCurrentCell(1, 1);
@@ -141,7 +143,8 @@ void BacnetTableDialog::onOk() {
         return;
     }
     if (reportControlCharacter()) return;
-    const Outcome written = writeBacnetTable(state_.bacnetTableFile, readStore, writeStore);
+    const Outcome written =
+        writeBacnetTable(state_.activeConfiguration.bacnetTableFile(), readStore, writeStore);
     if (!written.ok) {
         prompter_.error(this, toQ(written.message));
         return;

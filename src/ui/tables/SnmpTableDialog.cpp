@@ -110,7 +110,8 @@ void SnmpTableDialog::retranslate() {
 }
 
 bool SnmpTableDialog::load() {
-    const TableLoadReport loaded = loadSnmpTable(state_.snmpTableFile, readStore, writeStore);
+    const TableLoadReport loaded =
+        loadSnmpTable(state_.activeConfiguration.snmpTableFile(), readStore, writeStore);
     for (TableGrid* g : {readGrid, writeGrid}) {
         g->model().refresh();
         g->setCurrentCell(1, 1);
@@ -137,7 +138,8 @@ void SnmpTableDialog::onOk() {
         return;
     }
     if (reportControlCharacter()) return;
-    const Outcome written = writeSnmpTable(state_.snmpTableFile, readStore, writeStore);
+    const Outcome written =
+        writeSnmpTable(state_.activeConfiguration.snmpTableFile(), readStore, writeStore);
     if (!written.ok) {
         prompter_.error(this, toQ(written.message));
         return;

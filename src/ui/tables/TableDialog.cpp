@@ -161,7 +161,7 @@ void TableDialog::exportPointList() {
     TableGrid* g = activeGrid();
     const pointlist::PointTable table = tableOfTab(tabs->currentIndex());
     const QString name =
-        prompter_.saveFileName(this, toQ(state_.activeConfigurationDir),
+        prompter_.saveFileName(this, toQ(state_.activeConfiguration.path()),
                                QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
     if (name.isEmpty()) return;
     const std::filesystem::path file = pathFromUtf8(fromQ(name));
@@ -179,7 +179,7 @@ void TableDialog::importPointList() {
     TableGrid* g = activeGrid();
     const int tab = tabs->currentIndex() == 1 ? 1 : 0;
     const pointlist::PointTable table = tableOfTab(tab);
-    const QString name = prompter_.openFileName(this, toQ(state_.activeConfigurationDir),
+    const QString name = prompter_.openFileName(this, toQ(state_.activeConfiguration.path()),
                                                 QStringLiteral("CSV (*.csv *.txt);;* (*)"));
     if (name.isEmpty()) return;
     std::string bytes;
