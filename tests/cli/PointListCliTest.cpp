@@ -307,7 +307,7 @@ TEST_F(PointListCliTest, TheTablesHoldAsManyRowsAsTheEditorGivesThem) {
         const CliOutcome r = k.import ? run({"import", conf().string(), "--table", "bacnet-read",
                                              (dir() / "r.csv").string(), "--append"})
                                       : run({"export", conf().string(), "--table", "bacnet-read",
-                                             (dir() / "out.csv").string()});
+                                             (dir() / "out.csv").string(), "--force"});
         EXPECT_EQ(r.exitCode, k.exitCode) << r.err;
         EXPECT_THAT(r.err, HasSubstr(k.message));
         if (!k.bacnet.empty()) {
