@@ -3,6 +3,7 @@
 #include "cli/PointListCommands.h"
 #include "core/area/ConfigurationCheck.h"
 #include "core/common/Text.h"
+#include "core/configuration/Configuration.h"
 #include "core/exports/EdeFile.h"
 #include "core/exports/EdeStandardFiles.h"
 #include "core/exports/MibFile.h"
@@ -30,22 +31,24 @@ int reportFailure(const std::string& message) {
 }
 
 // The configuration check before an output is written: its errors are reported and nothing is
-// written, so no output holds what the check refused.
-Outcome checkBefore(const std::filesystem::path& confDir, area::Output output) {
+// written, so no output holds what the check refused. The writer is handed the same loaded
+// configuration that passed.
+Outcome checkBefore(const Configuration& configuration, area::Output output) {
     TextCatalogue texts;
     texts.loadEnglishDefaults();
-    return area::checkBeforeWriting(confDir, output, texts);
+    return area::checkBeforeWriting(configuration, output, texts);
 }
 
 // build CONFDIR: compiles the configuration folder into CONFDIR/bin/bank1.bin, as "Update
 // Device" does.
 int build(std::span<char* const> arguments, bool /*force*/) {
     const std::filesystem::path confDir(arguments[0]);
+    const Configuration configuration = loadConfiguration(ConfigurationFolder(confDir));
     std::error_code ec;
     if (std::filesystem::is_directory(confDir, ec))
-        if (const Outcome checked = checkBefore(confDir, area::Output::Image); !checked.ok)
+        if (const Outcome checked = checkBefore(configuration, area::Output::Image); !checked.ok)
             return reportFailure(checked.message);
-    const Outcome result = compileConfiguration(confDir);
+    const Outcome result = compileConfiguration(configuration);
     return result.ok ? kSuccess : reportFailure(result.message);
 }
 
@@ -84,25 +87,25 @@ int ede(std::span<char* const> arguments, bool force) {
     if (layout != "2" && layout != "2.3")
         return badUsage("ede knows the layouts 2 and 2.3, not \"" + std::string(layout) + "\"");
     const std::filesystem::path confDir = pathFromUtf8(paths[0]);
-    const ImageSources files = ImageSources::inFolder(confDir);
     if (layout == "2.3") {
         const exports::EdeFileSet set = exports::edeFileSet(pathFromUtf8(paths[1]));
         for (const std::filesystem::path& out : set.all())
             if (const std::string refusal = exportRefusal(confDir, out, force); !refusal.empty())
                 return reportFailure(refusal);
-        if (const Outcome checked = checkBefore(confDir, area::Output::EdeFile); !checked.ok)
+        const Configuration configuration = loadConfiguration(ConfigurationFolder(confDir));
+        if (const Outcome checked = checkBefore(configuration, area::Output::EdeFile); !checked.ok)
             return reportFailure(checked.message);
-        const Outcome result = exports::writeEdeFileSet(
-            set, configurationNameOf(confDir), files.communicationFile, files.bacnetTableFile);
+        const Outcome result =
+            exports::writeEdeFileSet(set, configurationNameOf(confDir), configuration);
         return result.ok ? kSuccess : reportFailure(result.message);
     }
     const std::filesystem::path out = pathFromUtf8(exports::edeFileName(paths[1]));
     if (const std::string refusal = exportRefusal(confDir, out, force); !refusal.empty())
         return reportFailure(refusal);
-    if (const Outcome checked = checkBefore(confDir, area::Output::EdeFile); !checked.ok)
+    const Configuration configuration = loadConfiguration(ConfigurationFolder(confDir));
+    if (const Outcome checked = checkBefore(configuration, area::Output::EdeFile); !checked.ok)
         return reportFailure(checked.message);
-    const Outcome result = exports::writeEdeFile(out, configurationNameOf(confDir),
-                                                 files.communicationFile, files.bacnetTableFile);
+    const Outcome result = exports::writeEdeFile(out, configurationNameOf(confDir), configuration);
     return result.ok ? kSuccess : reportFailure(result.message);
 }
 
@@ -112,10 +115,10 @@ int mib(std::span<char* const> arguments, bool force) {
     const std::filesystem::path out = pathFromUtf8(arguments[1]);
     if (const std::string refusal = exportRefusal(confDir, out, force); !refusal.empty())
         return reportFailure(refusal);
-    if (const Outcome checked = checkBefore(confDir, area::Output::MibFile); !checked.ok)
+    const Configuration configuration = loadConfiguration(ConfigurationFolder(confDir));
+    if (const Outcome checked = checkBefore(configuration, area::Output::MibFile); !checked.ok)
         return reportFailure(checked.message);
-    const Outcome result =
-        exports::writeMibFile(out, ImageSources::inFolder(confDir).snmpTableFile);
+    const Outcome result = exports::writeMibFile(out, configuration);
     return result.ok ? kSuccess : reportFailure(result.message);
 }
 

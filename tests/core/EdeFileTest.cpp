@@ -1,4 +1,5 @@
 #include "core/exports/EdeFile.h"
+#include "core/configuration/Configuration.h"
 
 #include "support/TempDir.h"
 
@@ -79,7 +80,7 @@ protected:
     fs::path out() const { return dir() / "objects.csv"; }
 
     std::vector<std::string> exportLines() {
-        const Outcome r = writeEdeFile(out(), "Plant", parGen(), access(), fixedTime());
+        const Outcome r = writeEdeFile(out(), "Plant", loadConfiguration(ConfigurationFolder(dir())), fixedTime());
         EXPECT_TRUE(r.ok) << r.message;
         return crlfLines(readBytes(out()));
     }
@@ -196,7 +197,7 @@ TEST_F(EdeFileTest, MissingFilesGiveAnEmptyInstanceOrTheHeadingAlone) {
 TEST_F(EdeFileTest, WindowsCodePageAndCharactersCut) {
     // 17 characters, 3 of them outside ASCII: the name keeps 16 characters, not 16 bytes.
     writeBytes(access(), table({row("Analog Input", "Température €ñ 20")}, {}));
-    ASSERT_TRUE(writeEdeFile(out(), "Zürich", parGen(), access(), fixedTime()).ok);
+    ASSERT_TRUE(writeEdeFile(out(), "Zürich", loadConfiguration(ConfigurationFolder(dir())), fixedTime()).ok);
     const std::vector<std::string> lines = crlfLines(readBytes(out()));
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], "PROJECT_NAME; Marvolt-GX30276-Z\xFCrich;;;;;;");
@@ -230,7 +231,7 @@ TEST_F(EdeFileTest, FaultyInputIsReportedAndLeavesTheOldFile) {
     for (const Case& c : cases) {
         writeBytes(out(), "old");
         writeBytes(access(), c.access);
-        const Outcome r = writeEdeFile(out(), "Plant", parGen(), access(), fixedTime());
+        const Outcome r = writeEdeFile(out(), "Plant", loadConfiguration(ConfigurationFolder(dir())), fixedTime());
         EXPECT_FALSE(r.ok) << c.name;
         EXPECT_THAT(r.message, HasSubstr(c.says)) << c.name;
         EXPECT_EQ(readBytes(out()), "old") << c.name;
@@ -239,7 +240,7 @@ TEST_F(EdeFileTest, FaultyInputIsReportedAndLeavesTheOldFile) {
 
 TEST_F(EdeFileTest, AFileThatCannotBeWrittenIsNamedWithTheReason) {
     const fs::path into = dir() / "no such folder" / "objects.csv";
-    const Outcome r = writeEdeFile(into, "Plant", parGen(), access(), fixedTime());
+    const Outcome r = writeEdeFile(into, "Plant", loadConfiguration(ConfigurationFolder(dir())), fixedTime());
     EXPECT_FALSE(r.ok);
     EXPECT_THAT(r.message, HasSubstr("no such folder"));
     EXPECT_THAT(r.message, HasSubstr("No such file or directory"));

@@ -116,12 +116,14 @@ inline Verdict judge(const std::filesystem::path& confDir) {
     };
     TextCatalogue texts;
     texts.loadEnglishDefaults();
-    const area::ConfigurationCheck check = area::checkConfiguration(confDir, texts);
+    // Loaded once, as the command line and the windows do: the check and every output read it.
+    const Configuration configuration = loadConfiguration(ConfigurationFolder(confDir));
+    const area::ConfigurationCheck check = area::checkConfiguration(configuration, texts);
     if (check.errorCount() > 0) return v;
     v.checked = true;
 
     ImageBuilder builder;
-    if (const Outcome built = builder.build(ImageSources::inFolder(confDir)); !built.ok)
+    if (const Outcome built = builder.build(configuration); !built.ok)
         return fail("the check passed but the build failed: " + built.message);
     const image::ImageInspection inspection = image::inspectImage(builder.image());
     if (!inspection.ok()) {
@@ -132,7 +134,7 @@ inline Verdict judge(const std::filesystem::path& confDir) {
     }
 
     // BACnet objects: the image's records against the tables, row by row.
-    const area::LoadedTables tables = loadTables(ConfigurationFolder(confDir));
+    const area::LoadedTables& tables = configuration.tables;
     const std::vector<ModelObject> model = modelObjects(tables);
     if (inspection.objects.size() != model.size())
         return fail("the image holds " + std::to_string(inspection.objects.size()) +
@@ -157,7 +159,7 @@ inline Verdict judge(const std::filesystem::path& confDir) {
 
     // The EDE file: the same objects, numbered per type in the image's order.
     const exports::EdeObjects ede =
-        exports::readEdeObjects(confDir / kCommunicationFileName, confDir / kBacnetTableFileName);
+        exports::readEdeObjects(configuration);
     if (!ede.outcome.ok) return fail("the EDE file is refused: " + ede.outcome.message);
     if (ede.objects.size() != model.size())
         return fail("the EDE file lists " + std::to_string(ede.objects.size()) +
@@ -179,7 +181,7 @@ inline Verdict judge(const std::filesystem::path& confDir) {
     }
 
     // SNMP points: the image's tables, the MIB and the tables list the same enabled points.
-    const exports::MibPoints mib = exports::readMibPoints(confDir / kSnmpTableFileName);
+    const exports::MibPoints mib = exports::readMibPoints(configuration);
     if (!mib.outcome.ok) return fail("the MIB is refused: " + mib.outcome.message);
     const std::pair<const RowStore*, const std::vector<image::InspectedSnmpPoint>*> halves[] = {
         {&tables.snmpRead, &inspection.snmpRead}, {&tables.snmpWrite, &inspection.snmpWrite}};

@@ -3,7 +3,7 @@
 #include "core/common/AtomicFile.h"
 #include "core/common/ReadLimits.h"
 #include "core/common/Text.h"
-#include "core/image/Image.h"
+#include "core/projects/ConfigurationFolder.h"
 #include "core/language/TextId.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/SnmpTable.h"
@@ -45,8 +45,8 @@ const RowStore& ConfigurationTables::grid(PointTable table) const {
 }
 
 Outcome loadConfigurationTables(const std::filesystem::path& confDir, ConfigurationTables& tables) {
-    const ImageSources files = ImageSources::inFolder(confDir);
-    const LongDescriptionsRead limit = readLongDescriptions(files.communicationFile);
+    const ConfigurationFolder files(confDir);
+    const LongDescriptionsRead limit = readLongDescriptions(files.communicationFile());
     if (std::string fault = loadFault(limit.load); !fault.empty())
         return Outcome::failure(std::move(fault));
     tables.bacnetCapacity = bacnet::capacity(limit.longDescriptions);
@@ -56,20 +56,20 @@ Outcome loadConfigurationTables(const std::filesystem::path& confDir, Configurat
     tables.snmpWrite = makeSnmpGrid(true);
 
     const TableLoadReport bacnetLoad =
-        loadBacnetTable(files.bacnetTableFile, tables.bacnetRead, tables.bacnetWrite);
+        loadBacnetTable(files.bacnetTableFile(), tables.bacnetRead, tables.bacnetWrite);
     std::string fault = loadFault(bacnetLoad.load);
     if (fault.empty()) fault = bacnetLoad.malformed;
     if (fault.empty() && bacnetLoad.droppedRead + bacnetLoad.droppedWrite > 0)
         fault =
-            droppedMessage(files.bacnetTableFile, bacnetLoad.droppedRead + bacnetLoad.droppedWrite);
+            droppedMessage(files.bacnetTableFile(), bacnetLoad.droppedRead + bacnetLoad.droppedWrite);
     if (!fault.empty()) return Outcome::failure(std::move(fault));
 
     const TableLoadReport snmpLoad =
-        loadSnmpTable(files.snmpTableFile, tables.snmpRead, tables.snmpWrite);
+        loadSnmpTable(files.snmpTableFile(), tables.snmpRead, tables.snmpWrite);
     fault = loadFault(snmpLoad.load);
     if (fault.empty()) fault = snmpLoad.malformed;
     if (fault.empty() && snmpLoad.droppedRead + snmpLoad.droppedWrite > 0)
-        fault = droppedMessage(files.snmpTableFile, snmpLoad.droppedRead + snmpLoad.droppedWrite);
+        fault = droppedMessage(files.snmpTableFile(), snmpLoad.droppedRead + snmpLoad.droppedWrite);
     if (!fault.empty()) return Outcome::failure(std::move(fault));
     return Outcome::done();
 }
@@ -91,10 +91,10 @@ std::optional<std::string> appendOverwrites(const RowStore& grid, PointTable tab
 
 Outcome writeImportedRows(const std::filesystem::path& confDir, const ConfigurationTables& tables,
                           PointTable table, int firstRow) {
-    const ImageSources files = ImageSources::inFolder(confDir);
+    const ConfigurationFolder files(confDir);
     const bool bacnetFile = isBacnetTable(table);
     const bool writeGrid = isWriteTable(table);
-    const std::filesystem::path& file = bacnetFile ? files.bacnetTableFile : files.snmpTableFile;
+    const std::filesystem::path file = bacnetFile ? files.bacnetTableFile() : files.snmpTableFile();
     const char* section = bacnetFile ? (writeGrid ? bacnet::kWriteSection : bacnet::kReadSection)
                                      : (writeGrid ? snmp::kWriteSection : snmp::kReadSection);
     const tablefile::Attributes attributes =

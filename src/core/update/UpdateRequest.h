@@ -17,7 +17,7 @@ struct UpdateRequest {
     bool configuration = true;
     bool readBackConfiguration = true;
     std::filesystem::path firmwareFile;       // MASTER/sim30276.sim
-    std::filesystem::path configurationImage; // imageFileOf() of the configuration
+    std::filesystem::path configurationImage; // the configuration folder's imageFile()
 };
 
 // The converter variant's code that guards the device against a wrong image.

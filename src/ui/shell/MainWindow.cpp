@@ -399,13 +399,14 @@ void MainWindow::onOpenConfiguration() {
 }
 
 void MainWindow::onUpdateDevice() {
-    const ImageSources sources{state_.communicationFile, state_.bacnetTableFile,
-                               state_.snmpTableFile};
     // The check comes first: a configuration with errors is not compiled, and the findings are
     // shown. A failed build or write is said plainly, and no update starts with a stale image.
-    Outcome result = area::checkBeforeWriting(state_.activeConfigurationDir, area::Output::Image,
-                                              state_.catalogue, area::kErrorsShownInAWindow);
-    if (result.ok) result = compileConfiguration(sources, state_.activeConfigurationDir);
+    // The image is built from the configuration that passed, loaded once.
+    const Configuration configuration =
+        loadConfiguration(ConfigurationFolder(state_.activeConfigurationDir));
+    Outcome result = area::checkBeforeWriting(configuration, area::Output::Image, state_.catalogue,
+                                              area::kErrorsShownInAWindow);
+    if (result.ok) result = compileConfiguration(configuration);
     if (!result.ok) {
         prompter_.error(this, toQ(result.message));
         return;

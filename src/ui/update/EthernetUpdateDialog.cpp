@@ -1,6 +1,6 @@
 #include "ui/update/EthernetUpdateDialog.h"
 
-#include "core/image/Image.h"
+#include "core/projects/ConfigurationFolder.h"
 #include "platform/ProgramRunner.h"
 #include "core/shell/AppState.h"
 #include "ui/widgets/Prompter.h"
@@ -198,7 +198,7 @@ void EthernetUpdateDialog::executeUpdate() {
     request.configuration = configurationBox->isChecked();
     request.readBackConfiguration = readConfigurationBox->isChecked();
     request.firmwareFile = firmwareFile(state_.masterDir);
-    request.configurationImage = imageFileOf(state_.activeConfigurationDir);
+    request.configurationImage = ConfigurationFolder(state_.activeConfigurationDir).imageFile();
     const Outcome written = writeUpdateRequest(updateRequestFile(state_.appDir), request);
     if (!written.ok) {
         prompter_.error(this, toQ(state_.text(TextId::UpdateRequestNotWritten) + written.message));
