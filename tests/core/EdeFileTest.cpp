@@ -157,6 +157,13 @@ TEST_F(EdeFileTest, UnknownTypesShareTheAnalogInputCounter) {
     EXPECT_THAT(objectLines(), ElementsAre("_a_0;;a;0;0;a;62;", "_b_1;;b;0;1;b;62;"));
 }
 
+TEST_F(EdeFileTest, RowsAfterARowWithoutDataTypeAreListedInTheirPlace) {
+    // The editors would end the table at the empty row; the file holds the rows after it.
+    writeBytes(access(), table({row("", "gap"), row("Binary Input", "b")}, {row("Analog Out", "e")}));
+    EXPECT_THAT(objectLines(),
+                ElementsAre("_gap_0;;gap;0;0;gap;62;", "_b_0;;b;3;0;b;62;", "_e_0;;e;1;0;e;62;"));
+}
+
 TEST_F(EdeFileTest, DeviceInstanceAndNameLengthFromTheSelectedMode) {
     const std::string mnemonic = "A name of thirty-four characters..";
     struct Case {

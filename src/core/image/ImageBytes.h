@@ -4,7 +4,6 @@
 #include "core/tables/RowStore.h"
 #include "core/tables/TableLoadReport.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
