@@ -141,9 +141,8 @@ void ParseAndWriteSameSize(benchmark::State& st, bool ede) {
     const fs::path table = ede ? c.bacnetFile() : c.snmpFile();
     // The size of what the export writes.
     const fs::path sample = c.dir / "sample";
-    const bool made =
-        ede ? exports::writeEdeFile(sample, "Plant", c.loaded, someTime()).ok
-            : exports::writeMibFile(sample, c.loaded).ok;
+    const bool made = ede ? exports::writeEdeFile(sample, "Plant", c.loaded, someTime()).ok
+                          : exports::writeMibFile(sample, c.loaded).ok;
     if (!made) st.SkipWithError("export");
     const std::string bytes(fs::file_size(sample), 'x');
     const fs::path out = c.dir / "floor";

@@ -155,7 +155,8 @@ LargestConfiguration& configuration() {
 void ParseThreeFiles(benchmark::State& st) {
     const ConfigurationFolder& s = configuration().folder;
     for (auto _ : st) {
-        for (const fs::path& file : {s.communicationFile(), s.bacnetTableFile(), s.snmpTableFile()}) {
+        for (const fs::path& file :
+             {s.communicationFile(), s.bacnetTableFile(), s.snmpTableFile()}) {
             pugi::xml_document doc;
             if (!doc.load_file(file.c_str())) st.SkipWithError("parse");
             benchmark::DoNotOptimize(doc.first_child());
@@ -169,7 +170,8 @@ void ParseAndWalk(benchmark::State& st) {
     const ConfigurationFolder& s = configuration().folder;
     long sink = 0;
     for (auto _ : st) {
-        for (const fs::path& file : {s.communicationFile(), s.bacnetTableFile(), s.snmpTableFile()}) {
+        for (const fs::path& file :
+             {s.communicationFile(), s.bacnetTableFile(), s.snmpTableFile()}) {
             pugi::xml_document doc;
             if (!doc.load_file(file.c_str())) st.SkipWithError("parse");
             for (auto sec : doc.first_child().children())

@@ -144,7 +144,9 @@ TEST_F(CliTest, ExportsWriteWhatTheCoreWritersWrite) {
     const CliOutcome mib = run({"mib", conf().string(), (dir() / "gateway").string()});
     EXPECT_EQ(mib.exitCode, 0) << mib.err;
     EXPECT_THAT(mib.err, IsEmpty());
-    ASSERT_TRUE(exports::writeMibFile(dir() / "core.mib", loadConfiguration(ConfigurationFolder(conf()))).ok);
+    ASSERT_TRUE(
+        exports::writeMibFile(dir() / "core.mib", loadConfiguration(ConfigurationFolder(conf())))
+            .ok);
     EXPECT_EQ(readBytes(dir() / "gateway"), readBytes(dir() / "core.mib"))
         << "the name is used as given";
 }
@@ -183,9 +185,9 @@ TEST_F(CliTest, EdeLayoutTwoThreeWritesTheCoresSetAndKeepsAnExistingOneWithoutFo
     const fs::path core = dir() / "core";
     fs::create_directories(core);
     const exports::EdeFileSet coreSet = exports::edeFileSet(core / "Plant");
-    ASSERT_TRUE(exports::writeEdeFileSet(coreSet, "Plant",
-                                         loadConfiguration(ConfigurationFolder(conf())))
-                    .ok);
+    ASSERT_TRUE(
+        exports::writeEdeFileSet(coreSet, "Plant", loadConfiguration(ConfigurationFolder(conf())))
+            .ok);
     const exports::EdeFileSet written = exports::edeFileSet(out / "Plant");
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(withoutTimestamp(readBytes(written.all()[i])),

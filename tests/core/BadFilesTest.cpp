@@ -145,7 +145,8 @@ TEST_F(BadFilesTest, OnlyAnAbsentFileIsMissingAnythingElseThatIsNoRegularFileIsA
             EXPECT_THAT(r.message, HasSubstr(file.string()));
 
             writeBytes(bank(), older);
-            const Outcome built = compileConfiguration(loadConfiguration(ConfigurationFolder(conf())));
+            const Outcome built =
+                compileConfiguration(loadConfiguration(ConfigurationFolder(conf())));
             EXPECT_FALSE(built.ok);
             EXPECT_THAT(built.message, HasSubstr(file.string()));
             EXPECT_EQ(readBytes(bank()), older);
@@ -177,7 +178,8 @@ TEST_F(BadFilesTest, TextThatIsNotUtf8IsMalformedWithFileAndLine) {
             EXPECT_THAT(r.message, HasSubstr("line 3"));
 
             writeBytes(bank(), "older");
-            const Outcome built = compileConfiguration(loadConfiguration(ConfigurationFolder(conf())));
+            const Outcome built =
+                compileConfiguration(loadConfiguration(ConfigurationFolder(conf())));
             EXPECT_FALSE(built.ok);
             EXPECT_THAT(built.message, HasSubstr("line 3"));
             EXPECT_EQ(readBytes(bank()), "older");

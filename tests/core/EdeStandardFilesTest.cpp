@@ -113,7 +113,8 @@ protected:
 
     Outcome write() {
         fs::create_directories(dir() / "out");
-        return writeEdeFileSet(set(), "Plant", loadConfiguration(ConfigurationFolder(conf())), fixedTime());
+        return writeEdeFileSet(set(), "Plant", loadConfiguration(ConfigurationFolder(conf())),
+                               fixedTime());
     }
     std::vector<std::string> lines(const fs::path& file) const {
         return crlfLines(readBytes(file));
@@ -348,7 +349,8 @@ TEST_F(EdeStandardFilesTest, TextsAreWindows1252AndTextsThatBreakALineAreRefused
 
 TEST_F(EdeStandardFilesTest, ConfigurationNameThatBreaksALineIsRefused) {
     fs::create_directories(dir() / "out");
-    const Outcome r = writeEdeFileSet(set(), "a;b", loadConfiguration(ConfigurationFolder(conf())), fixedTime());
+    const Outcome r =
+        writeEdeFileSet(set(), "a;b", loadConfiguration(ConfigurationFolder(conf())), fixedTime());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(outFolder(), std::set<std::string>{});
 }
@@ -411,7 +413,9 @@ TEST_F(EdeStandardFilesTest, TodaysFileListsTheSameObjects) {
     writeBacnet({row("Binary Input", "b"), row("Analog Input", "a")},
                 {row("Binary Value", "c"), row("Multi State Output", "d")});
     ASSERT_TRUE(write().ok);
-    ASSERT_TRUE(writeEdeFile(dir() / "today.csv", "Plant", loadConfiguration(ConfigurationFolder(conf())), fixedTime()).ok);
+    ASSERT_TRUE(writeEdeFile(dir() / "today.csv", "Plant",
+                             loadConfiguration(ConfigurationFolder(conf())), fixedTime())
+                    .ok);
     std::vector<std::string> today;
     const std::vector<std::string> todaysLines = lines(dir() / "today.csv");
     ASSERT_GT(todaysLines.size(), 7u);

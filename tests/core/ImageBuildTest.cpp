@@ -174,8 +174,7 @@ TEST_F(ImageTest, AFailedBuildSaysWhyAndLeavesTheOlderImageAsItWas) {
              t.writeBacnet({xmlElement("row", {{"Data_Type", "Binary Input"}, {"Eng_Unit", "95"}})},
                            {});
          },
-         {"SNMP_BACnet_SetAccess.xml", "row 1 of BACnet_in_Read",
-          "has no attribute \"Position\""}},
+         {"SNMP_BACnet_SetAccess.xml", "row 1 of BACnet_in_Read", "has no attribute \"Position\""}},
         {"Length that is not a number",
          [](ImageTest& t) { t.writeBacnet({{.length = "4 bytes"}}, {}); },
          {"row 1 of the table BACnet in Read", "Length", "\"4 bytes\""}},
@@ -245,7 +244,8 @@ TEST_F(ImageTest, AFailedBuildSaysWhyAndLeavesTheOlderImageAsItWas) {
         EXPECT_EQ(readBytes(bank()), older);
         EXPECT_FALSE(tryBuild().ok);
         EXPECT_EQ(builder.imageLength(), 0u) << "a failed build holds no image";
-        EXPECT_FALSE(builder.write(ConfigurationFolder(conf())).ok) << "nothing to write after a failed build";
+        EXPECT_FALSE(builder.write(ConfigurationFolder(conf())).ok)
+            << "nothing to write after a failed build";
         EXPECT_EQ(readBytes(bank()), older);
     }
 }
@@ -274,7 +274,8 @@ TEST_F(ImageTest, AnImageThatCannotBeWrittenIsReportedWithTheFileAndTheReason) {
     EXPECT_THAT(written.message, HasSubstr("could not be written: "));
     EXPECT_FALSE(compileConfiguration(configuration()).ok) << "so the update dialog stays closed";
 
-    const Outcome missing = compileConfiguration(loadConfiguration(ConfigurationFolder(conf() / "no such configuration")));
+    const Outcome missing = compileConfiguration(
+        loadConfiguration(ConfigurationFolder(conf() / "no such configuration")));
     EXPECT_FALSE(missing.ok);
     EXPECT_THAT(missing.message, HasSubstr("no such configuration"));
     EXPECT_FALSE(fs::exists(conf() / "no such configuration"));

@@ -218,9 +218,9 @@ TEST_F(SnmpTablesTest, OnlyEnabledRowsTakeASlotInFileOrder) {
 TEST_F(SnmpTablesTest, RowsAfterARowWithoutCommunityKeepTheirPlace) {
     // Only the rows of the file count: the tables' empty rows beyond them, enabled as every
     // empty row is, take no slot.
-    writeSnmp({xmlRead({.community = "", .description = "first"}),
-               xmlRead({.description = "second"})},
-              {xmlWrite({.community = " ", .description = "w1"}), xmlWrite({.description = "w2"})});
+    writeSnmp(
+        {xmlRead({.community = "", .description = "first"}), xmlRead({.description = "second"})},
+        {xmlWrite({.community = " ", .description = "w1"}), xmlWrite({.description = "w2"})});
     build();
     EXPECT_EQ(u32(kBlock + 416), 2u);
     EXPECT_EQ(slot(kSnmpRead, 0).description, field("first", 16));

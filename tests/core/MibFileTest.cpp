@@ -168,7 +168,8 @@ TEST_F(MibFileTest, AtMost256RowsOfADirection) {
 
 TEST_F(MibFileTest, AFileThatCannotBeWrittenIsNamedWithTheReason) {
     fs::create_directories(dir() / "taken.mib");
-    const Outcome r = writeMibFile(dir() / "taken.mib", loadConfiguration(ConfigurationFolder(dir())));
+    const Outcome r =
+        writeMibFile(dir() / "taken.mib", loadConfiguration(ConfigurationFolder(dir())));
     EXPECT_FALSE(r.ok);
     EXPECT_THAT(r.message, HasSubstr("taken.mib"));
 }

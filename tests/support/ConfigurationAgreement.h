@@ -158,8 +158,7 @@ inline Verdict judge(const std::filesystem::path& confDir) {
     }
 
     // The EDE file: the same objects, numbered per type in the image's order.
-    const exports::EdeObjects ede =
-        exports::readEdeObjects(configuration);
+    const exports::EdeObjects ede = exports::readEdeObjects(configuration);
     if (!ede.outcome.ok) return fail("the EDE file is refused: " + ede.outcome.message);
     if (ede.objects.size() != model.size())
         return fail("the EDE file lists " + std::to_string(ede.objects.size()) +

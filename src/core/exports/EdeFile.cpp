@@ -85,8 +85,8 @@ int bacnetObjectTypeNumber(std::string_view dataType) {
 
 EdeObjects readEdeObjects(const Configuration& configuration) {
     EdeObjects out;
-    const DeviceSettings device = readDeviceSettings(configuration.communication,
-                                                     configuration.folder.communicationFile());
+    const DeviceSettings device =
+        readDeviceSettings(configuration.communication, configuration.folder.communicationFile());
     if (!device.outcome.ok) {
         out.outcome = device.outcome;
         return out;

@@ -137,8 +137,8 @@ bool anyExists(const EdeFileSet& files) {
     return false;
 }
 
-EdeSetLines edeStandardLines(std::string_view configurationName,
-                             const Configuration& configuration, const std::tm& localTime) {
+EdeSetLines edeStandardLines(std::string_view configurationName, const Configuration& configuration,
+                             const std::tm& localTime) {
     EdeSetLines out;
     const std::filesystem::path communicationFile = configuration.folder.communicationFile();
     const std::filesystem::path bacnetTableFile = configuration.folder.bacnetTableFile();

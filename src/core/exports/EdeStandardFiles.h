@@ -35,8 +35,8 @@ struct EdeSetLines {
 
 // Reads the configuration's objects as the tool's EDE file does and lays them out in the
 // standard columns. `localTime` is the time of the export.
-EdeSetLines edeStandardLines(std::string_view configurationName,
-                             const Configuration& configuration, const std::tm& localTime);
+EdeSetLines edeStandardLines(std::string_view configurationName, const Configuration& configuration,
+                             const std::tm& localTime);
 
 // Writes the four files, CR LF and Windows-1252, all or none: each is written in full beside its
 // place first and all are put in place only when every one is ready; files that are replaced

@@ -28,10 +28,9 @@ FileRows fileRows(const TableLoadReport& load, const RowStore& read, const RowSt
     const auto within = [&](const RowStore& grid, int inFile, const char* section, int& count) {
         const int kept = std::max(grid.lastDataRow(), 0);
         if (inFile > kept) {
-            rows.outcome = Outcome::failure(inputFault(file) + "the section " + section +
-                                            " holds " + std::to_string(inFile) +
-                                            " rows, more than the " + std::to_string(kept) +
-                                            " it takes.");
+            rows.outcome = Outcome::failure(
+                inputFault(file) + "the section " + section + " holds " + std::to_string(inFile) +
+                " rows, more than the " + std::to_string(kept) + " it takes.");
             return false;
         }
         count = std::max(inFile, 0);

@@ -28,9 +28,9 @@ struct MibPoints {
 inline constexpr std::size_t kMibMaxPoints = 256; // per direction, as the image's SNMP tables
 
 // The enabled rows of the configuration's SNMP grids in file order, every row the file held. A
-// missing file is no fault and gives no points. A description that would break the module (not a letter-and-digit name starting with a
-// small letter, longer than the image keeps, a name the module defines itself, one already used)
-// fails with a message.
+// missing file is no fault and gives no points. A description that would break the module (not a
+// letter-and-digit name starting with a small letter, longer than the image keeps, a name the
+// module defines itself, one already used) fails with a message.
 MibPoints readMibPoints(const Configuration& configuration);
 
 std::vector<std::string> mibLines(const std::vector<MibPoint>& read,

@@ -60,8 +60,8 @@ Outcome loadConfigurationTables(const std::filesystem::path& confDir, Configurat
     std::string fault = loadFault(bacnetLoad.load);
     if (fault.empty()) fault = bacnetLoad.malformed;
     if (fault.empty() && bacnetLoad.droppedRead + bacnetLoad.droppedWrite > 0)
-        fault =
-            droppedMessage(files.bacnetTableFile(), bacnetLoad.droppedRead + bacnetLoad.droppedWrite);
+        fault = droppedMessage(files.bacnetTableFile(),
+                               bacnetLoad.droppedRead + bacnetLoad.droppedWrite);
     if (!fault.empty()) return Outcome::failure(std::move(fault));
 
     const TableLoadReport snmpLoad =

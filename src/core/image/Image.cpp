@@ -46,9 +46,9 @@ Outcome ImageBuilder::build(const Configuration& configuration) {
                                            longMnemonicMode_);
         !r.ok)
         return r;
-    if (Outcome r = t.objects.readBacnetObjects(tables.bacnetRead, tables.bacnetWrite,
-                                                tables.bacnetLoad, folder.bacnetTableFile(),
-                                                longMnemonicMode_);
+    if (Outcome r =
+            t.objects.readBacnetObjects(tables.bacnetRead, tables.bacnetWrite, tables.bacnetLoad,
+                                        folder.bacnetTableFile(), longMnemonicMode_);
         !r.ok)
         return r;
     t.block.setObjectCounters(t.objects.counters());

@@ -62,7 +62,7 @@ private:
     struct Row {
         ObjectRecord record;
         const std::string* mnemonic; // a cell of the grid
-        int type;             // index into the type order
+        int type;                    // index into the type order
     };
 
     std::vector<ObjectRecord> records_;
