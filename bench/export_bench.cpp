@@ -1,7 +1,9 @@
 // The EDE and MIB exports of the largest configuration (1000 + 1000 BACnet objects, 256 + 256
-// enabled SNMP points), each against its floor: parsing the same table file with pugixml alone
-// and writing a file of the exported size atomically.
+// enabled SNMP points), from the loaded configuration and with its loading, each against its
+// floor: parsing the same table file with pugixml alone and writing a file of the exported size
+// atomically.
 #include "core/common/AtomicFile.h"
+#include "core/configuration/Configuration.h"
 #include "core/exports/EdeFile.h"
 #include "core/exports/MibFile.h"
 #include "core/tables/BacnetTable.h"
@@ -22,8 +24,8 @@ namespace {
 using namespace lintara;
 namespace fs = std::filesystem;
 
-struct Configuration {
-    Configuration() {
+struct LargestExport {
+    LargestExport() {
         dir = fs::temp_directory_path() / ("lintara-export-bench-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         ok = writeFileAtomically(parGen(),
@@ -85,8 +87,9 @@ struct Configuration {
                 snmpWrite.setCell(r, column, text);
         }
         ok = ok && writeSnmpTable(snmpFile(), snmpRead, snmpWrite).ok;
+        loaded = loadConfiguration(ConfigurationFolder(dir));
     }
-    ~Configuration() { fs::remove_all(dir); }
+    ~LargestExport() { fs::remove_all(dir); }
 
     fs::path parGen() const { return dir / "ParGen.xml"; }
     fs::path bacnetFile() const { return dir / "SNMP_BACnet_SetAccess.xml"; }
@@ -94,10 +97,11 @@ struct Configuration {
 
     fs::path dir;
     bool ok = false;
+    Configuration loaded; // as the check loads it before an export
 };
 
-Configuration& configuration() {
-    static Configuration c;
+LargestExport& configuration() {
+    static LargestExport c;
     return c;
 }
 
@@ -109,22 +113,22 @@ std::tm someTime() {
 }
 
 void EdeExport(benchmark::State& st) {
-    Configuration& c = configuration();
+    LargestExport& c = configuration();
     if (!c.ok) st.SkipWithError("configuration");
     const fs::path out = c.dir / "objects.csv";
     for (auto _ : st)
-        if (!exports::writeEdeFile(out, "Plant", c.parGen(), c.bacnetFile(), someTime()).ok)
+        if (!exports::writeEdeFile(out, "Plant", c.loaded, someTime()).ok)
             st.SkipWithError("export");
     st.counters["bytes"] = static_cast<double>(fs::file_size(out));
 }
 BENCHMARK(EdeExport)->Unit(benchmark::kMillisecond);
 
 void MibExport(benchmark::State& st) {
-    Configuration& c = configuration();
+    LargestExport& c = configuration();
     if (!c.ok) st.SkipWithError("configuration");
     const fs::path out = c.dir / "gateway.mib";
     for (auto _ : st)
-        if (!exports::writeMibFile(out, c.snmpFile()).ok) st.SkipWithError("export");
+        if (!exports::writeMibFile(out, c.loaded).ok) st.SkipWithError("export");
     st.counters["bytes"] = static_cast<double>(fs::file_size(out));
 }
 BENCHMARK(MibExport)->Unit(benchmark::kMillisecond);
@@ -132,14 +136,13 @@ BENCHMARK(MibExport)->Unit(benchmark::kMillisecond);
 // The floor: the table file parsed by pugixml, and the exported number of bytes written
 // atomically.
 void ParseAndWriteSameSize(benchmark::State& st, bool ede) {
-    Configuration& c = configuration();
+    LargestExport& c = configuration();
     if (!c.ok) st.SkipWithError("configuration");
     const fs::path table = ede ? c.bacnetFile() : c.snmpFile();
     // The size of what the export writes.
     const fs::path sample = c.dir / "sample";
-    const bool made =
-        ede ? exports::writeEdeFile(sample, "Plant", c.parGen(), c.bacnetFile(), someTime()).ok
-            : exports::writeMibFile(sample, c.snmpFile()).ok;
+    const bool made = ede ? exports::writeEdeFile(sample, "Plant", c.loaded, someTime()).ok
+                          : exports::writeMibFile(sample, c.loaded).ok;
     if (!made) st.SkipWithError("export");
     const std::string bytes(fs::file_size(sample), 'x');
     const fs::path out = c.dir / "floor";
@@ -155,9 +158,9 @@ BENCHMARK_CAPTURE(ParseAndWriteSameSize, mib_floor, false)->Unit(benchmark::kMil
 
 // Where the time goes without the disk: reading the objects, making the text, parsing alone.
 void EdeWithoutWriting(benchmark::State& st) {
-    Configuration& c = configuration();
+    LargestExport& c = configuration();
     for (auto _ : st) {
-        const exports::EdeObjects list = exports::readEdeObjects(c.parGen(), c.bacnetFile());
+        const exports::EdeObjects list = exports::readEdeObjects(c.loaded);
         benchmark::DoNotOptimize(
             exports::joinLinesWindows1252(exports::edeLines("Plant", list.objects, someTime())));
     }
@@ -165,17 +168,31 @@ void EdeWithoutWriting(benchmark::State& st) {
 BENCHMARK(EdeWithoutWriting)->Unit(benchmark::kMillisecond);
 
 void MibWithoutWriting(benchmark::State& st) {
-    Configuration& c = configuration();
+    LargestExport& c = configuration();
     for (auto _ : st) {
-        const exports::MibPoints points = exports::readMibPoints(c.snmpFile());
+        const exports::MibPoints points = exports::readMibPoints(c.loaded);
         benchmark::DoNotOptimize(
             exports::joinLinesWindows1252(exports::mibLines(points.read, points.write)));
     }
 }
 BENCHMARK(MibWithoutWriting)->Unit(benchmark::kMillisecond);
 
+// The exports as the command line makes them: the configuration loaded, then written.
+void LoadAndExport(benchmark::State& st, bool ede) {
+    LargestExport& c = configuration();
+    const fs::path out = c.dir / (ede ? "loaded.csv" : "loaded.mib");
+    for (auto _ : st) {
+        const Configuration loaded = loadConfiguration(ConfigurationFolder(c.dir));
+        const Outcome r = ede ? exports::writeEdeFile(out, "Plant", loaded, someTime())
+                              : exports::writeMibFile(out, loaded);
+        if (!r.ok) st.SkipWithError("export");
+    }
+}
+BENCHMARK_CAPTURE(LoadAndExport, ede, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadAndExport, mib, false)->Unit(benchmark::kMillisecond);
+
 void ParseOnly(benchmark::State& st, bool ede) {
-    Configuration& c = configuration();
+    LargestExport& c = configuration();
     const fs::path table = ede ? c.bacnetFile() : c.snmpFile();
     for (auto _ : st) {
         pugi::xml_document doc;

@@ -1,7 +1,9 @@
-// Building and writing bank1.bin for the largest configuration the editors allow, against
-// parsing its three files alone and against a bare atomic write of the same bytes.
+// Building and writing bank1.bin for the largest configuration the editors allow: the build from
+// the loaded configuration, loading and building together, against parsing its three files alone
+// and against a bare atomic write of the same bytes.
 #include "core/common/AtomicFile.h"
 #include "core/common/Xml.h"
+#include "core/configuration/Configuration.h"
 #include "core/image/Image.h"
 #include "core/parameters/CommunicationSettings.h"
 #include "core/tables/BacnetTable.h"
@@ -32,10 +34,11 @@ struct LargestConfiguration {
     LargestConfiguration() {
         dir = fs::temp_directory_path() / ("lintara-image-bench-" + std::to_string(::getpid()));
         fs::create_directories(dir / "bin");
-        sources = ImageSources::inFolder(dir);
+        folder = ConfigurationFolder(dir);
         writeParameters();
         writeBACnet();
         writeSnmp();
+        loaded = loadConfiguration(folder);
     }
     ~LargestConfiguration() {
         std::error_code ignored;
@@ -63,7 +66,7 @@ struct LargestConfiguration {
         p.privPassphrase = "privacyphrase01";
         p.privMode = 1;
         if (findCommunicationFault(p)) fail("the parameters do not pass their check");
-        check(writeCommunicationSettings(sources.communicationFile, p));
+        check(writeCommunicationSettings(folder.communicationFile(), p));
     }
 
     void writeBACnet() {
@@ -92,7 +95,7 @@ struct LargestConfiguration {
             write.setCell(r, bacnet::Mnemonic, "PumpCmd" + std::string(9 - n.size(), '0') + n);
         }
         if (checkBacnetTables(read, write, 2000)) fail("the BACnet table does not pass its check");
-        check(writeBacnetTable(sources.bacnetTableFile, read, write));
+        check(writeBacnetTable(folder.bacnetTableFile(), read, write));
     }
 
     void writeSnmp() {
@@ -127,7 +130,7 @@ struct LargestConfiguration {
                 write.setCell(r, column, text);
         }
         if (checkSnmpTables(read, write)) fail("the SNMP table does not pass its check");
-        check(writeSnmpTable(sources.snmpTableFile, read, write));
+        check(writeSnmpTable(folder.snmpTableFile(), read, write));
     }
 
     static void fail(const std::string& why) {
@@ -139,7 +142,8 @@ struct LargestConfiguration {
     }
 
     fs::path dir;
-    ImageSources sources;
+    ConfigurationFolder folder;
+    Configuration loaded;
 };
 
 LargestConfiguration& configuration() {
@@ -149,11 +153,12 @@ LargestConfiguration& configuration() {
 
 // What any reader of the three files has to do at least.
 void ParseThreeFiles(benchmark::State& st) {
-    const ImageSources& s = configuration().sources;
+    const ConfigurationFolder& s = configuration().folder;
     for (auto _ : st) {
-        for (const fs::path* file : {&s.communicationFile, &s.bacnetTableFile, &s.snmpTableFile}) {
+        for (const fs::path& file :
+             {s.communicationFile(), s.bacnetTableFile(), s.snmpTableFile()}) {
             pugi::xml_document doc;
-            if (!doc.load_file(file->c_str())) st.SkipWithError("parse");
+            if (!doc.load_file(file.c_str())) st.SkipWithError("parse");
             benchmark::DoNotOptimize(doc.first_child());
         }
     }
@@ -162,12 +167,13 @@ BENCHMARK(ParseThreeFiles)->Unit(benchmark::kMicrosecond);
 
 // The least any reader of a DOM does: parse, then look once at every attribute's name and value.
 void ParseAndWalk(benchmark::State& st) {
-    const ImageSources& s = configuration().sources;
+    const ConfigurationFolder& s = configuration().folder;
     long sink = 0;
     for (auto _ : st) {
-        for (const fs::path* file : {&s.communicationFile, &s.bacnetTableFile, &s.snmpTableFile}) {
+        for (const fs::path& file :
+             {s.communicationFile(), s.bacnetTableFile(), s.snmpTableFile()}) {
             pugi::xml_document doc;
-            if (!doc.load_file(file->c_str())) st.SkipWithError("parse");
+            if (!doc.load_file(file.c_str())) st.SkipWithError("parse");
             for (auto sec : doc.first_child().children())
                 for (auto row : sec.children())
                     for (auto a = row.first_attribute(); a; a = a.next_attribute())
@@ -178,22 +184,41 @@ void ParseAndWalk(benchmark::State& st) {
 }
 BENCHMARK(ParseAndWalk)->Unit(benchmark::kMicrosecond);
 
+// The build alone, from the configuration the check has loaded.
 void build(benchmark::State& st) {
-    const ImageSources& s = configuration().sources;
+    const Configuration& c = configuration().loaded;
     ImageBuilder builder;
     for (auto _ : st) {
-        if (!builder.build(s).ok) st.SkipWithError("build");
+        if (!builder.build(c).ok) st.SkipWithError("build");
         benchmark::DoNotOptimize(builder.image().data());
     }
 }
 BENCHMARK(build)->Unit(benchmark::kMicrosecond);
 
+// Loading the three files as the check and the editors load them.
+void LoadConfiguration(benchmark::State& st) {
+    const ConfigurationFolder& folder = configuration().folder;
+    for (auto _ : st) benchmark::DoNotOptimize(loadConfiguration(folder).tables.bacnetLoad);
+}
+BENCHMARK(LoadConfiguration)->Unit(benchmark::kMicrosecond);
+
+// Loading and building: what a build from the folder costs.
+void LoadAndBuild(benchmark::State& st) {
+    const ConfigurationFolder& folder = configuration().folder;
+    ImageBuilder builder;
+    for (auto _ : st) {
+        if (!builder.build(loadConfiguration(folder)).ok) st.SkipWithError("build");
+        benchmark::DoNotOptimize(builder.image().data());
+    }
+}
+BENCHMARK(LoadAndBuild)->Unit(benchmark::kMicrosecond);
+
 // The first build of a fresh builder, which also sets up its working tables.
 void BuildImageFreshBuilder(benchmark::State& st) {
-    const ImageSources& s = configuration().sources;
+    const Configuration& c = configuration().loaded;
     for (auto _ : st) {
         ImageBuilder builder;
-        if (!builder.build(s).ok) st.SkipWithError("build");
+        if (!builder.build(c).ok) st.SkipWithError("build");
         benchmark::DoNotOptimize(builder.image().data());
     }
 }
@@ -202,19 +227,19 @@ BENCHMARK(BuildImageFreshBuilder)->Unit(benchmark::kMicrosecond);
 void write(benchmark::State& st) {
     LargestConfiguration& c = configuration();
     ImageBuilder builder;
-    if (!builder.build(c.sources).ok) st.SkipWithError("build");
+    if (!builder.build(c.loaded).ok) st.SkipWithError("build");
     for (auto _ : st)
-        if (!builder.write(c.dir).ok) st.SkipWithError("write");
+        if (!builder.write(c.folder).ok) st.SkipWithError("write");
 }
 BENCHMARK(write)->Unit(benchmark::kMicrosecond);
 
 void BareAtomicWrite(benchmark::State& st) {
     LargestConfiguration& c = configuration();
     ImageBuilder builder;
-    if (!builder.build(c.sources).ok) st.SkipWithError("build");
+    if (!builder.build(c.loaded).ok) st.SkipWithError("build");
     const auto image = builder.image();
     const std::string bytes(reinterpret_cast<const char*>(image.data()), image.size());
-    const fs::path file = imageFileOf(c.dir);
+    const fs::path file = c.folder.imageFile();
     for (auto _ : st)
         if (!writeFileAtomically(file, bytes, FileAccess::OwnerOnly).ok) st.SkipWithError("write");
 }

@@ -5,6 +5,7 @@
 #include "core/area/ConfigurationCheck.h"
 #include "core/common/AtomicFile.h"
 #include "core/common/Text.h"
+#include "core/configuration/Configuration.h"
 #include "core/exports/EdeFile.h"
 #include "core/exports/EdeStandardFiles.h"
 #include "core/exports/MibFile.h"
@@ -31,11 +32,12 @@ int reportFailure(const std::string& message) {
 }
 
 // The configuration check before an output is written: its errors are reported and nothing is
-// written, so no output holds what the check refused.
-Outcome checkBefore(const std::filesystem::path& confDir, area::Output output) {
+// written, so no output holds what the check refused. The writer is handed the same loaded
+// configuration that passed.
+Outcome checkBefore(const Configuration& configuration, area::Output output) {
     TextCatalogue texts;
     texts.loadEnglishDefaults();
-    return area::checkBeforeWriting(confDir, output, texts);
+    return area::checkBeforeWriting(configuration, output, texts);
 }
 
 // build CONFDIR: compiles the configuration folder into CONFDIR/bin/bank1.bin, as "Update
@@ -44,9 +46,10 @@ int build(std::span<char* const> arguments, bool /*force*/) {
     const std::filesystem::path confDir = pathFromUtf8(arguments[0]);
     if (const Outcome folder = cli::requireConfiguration(confDir); !folder.ok)
         return reportFailure(folder.message);
-    if (const Outcome checked = checkBefore(confDir, area::Output::Image); !checked.ok)
+    const Configuration configuration = loadConfiguration(ConfigurationFolder(confDir));
+    if (const Outcome checked = checkBefore(configuration, area::Output::Image); !checked.ok)
         return reportFailure(checked.message);
-    const Outcome result = compileConfiguration(confDir);
+    const Outcome result = compileConfiguration(configuration);
     return result.ok ? kSuccess : reportFailure(result.message);
 }
 
@@ -76,7 +79,6 @@ int ede(std::span<char* const> arguments, bool force) {
     const std::filesystem::path confDir = pathFromUtf8(paths[0]);
     if (const Outcome folder = cli::requireConfiguration(confDir); !folder.ok)
         return reportFailure(folder.message);
-    const ImageSources files = ImageSources::inFolder(confDir);
     if (layout == "2.3") {
         if (std::string_view(paths[1]) == "-")
             return badUsage("ede --layout 2.3 writes four files, not standard output");
@@ -89,10 +91,11 @@ int ede(std::span<char* const> arguments, bool force) {
                                                         "\" is no file the set can be put in")
                                         : cli::refuse(claim);
         }
-        if (const Outcome checked = checkBefore(confDir, area::Output::EdeFile); !checked.ok)
+        const Configuration configuration = loadConfiguration(ConfigurationFolder(confDir));
+        if (const Outcome checked = checkBefore(configuration, area::Output::EdeFile); !checked.ok)
             return reportFailure(checked.message);
-        const Outcome result = exports::writeEdeFileSet(
-            set, configurationNameOf(confDir), files.communicationFile, files.bacnetTableFile);
+        const Outcome result =
+            exports::writeEdeFileSet(set, configurationNameOf(confDir), configuration);
         return result.ok ? kSuccess : reportFailure(result.message);
     }
     // Standard output and streams are written as named; a file name gets its ".csv".
@@ -101,10 +104,11 @@ int ede(std::span<char* const> arguments, bool force) {
     const cli::OutputClaim claim = cli::claimOutput(
         asNamed ? std::string(named) : exports::edeFileName(named), confDir, force, true);
     if (!claim.outcome.ok) return cli::refuse(claim);
-    if (const Outcome checked = checkBefore(confDir, area::Output::EdeFile); !checked.ok)
+    const Configuration configuration = loadConfiguration(ConfigurationFolder(confDir));
+    if (const Outcome checked = checkBefore(configuration, area::Output::EdeFile); !checked.ok)
         return reportFailure(checked.message);
-    const Outcome result = exports::writeEdeFile(claim.output.file, configurationNameOf(confDir),
-                                                 files.communicationFile, files.bacnetTableFile);
+    const Outcome result =
+        exports::writeEdeFile(claim.output.file, configurationNameOf(confDir), configuration);
     return result.ok ? kSuccess : reportFailure(result.message);
 }
 
@@ -115,10 +119,10 @@ int mib(std::span<char* const> arguments, bool force) {
         return reportFailure(folder.message);
     const cli::OutputClaim claim = cli::claimOutput(arguments[1], confDir, force, true);
     if (!claim.outcome.ok) return cli::refuse(claim);
-    if (const Outcome checked = checkBefore(confDir, area::Output::MibFile); !checked.ok)
+    const Configuration configuration = loadConfiguration(ConfigurationFolder(confDir));
+    if (const Outcome checked = checkBefore(configuration, area::Output::MibFile); !checked.ok)
         return reportFailure(checked.message);
-    const Outcome result =
-        exports::writeMibFile(claim.output.file, ImageSources::inFolder(confDir).snmpTableFile);
+    const Outcome result = exports::writeMibFile(claim.output.file, configuration);
     return result.ok ? kSuccess : reportFailure(result.message);
 }
 

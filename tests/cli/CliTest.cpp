@@ -1,6 +1,7 @@
 // lintara-cli run as a separate program: exit codes, messages and the file it writes.
 #include "support/CliRun.h"
 
+#include "core/configuration/Configuration.h"
 #include "core/exports/EdeFile.h"
 #include "core/exports/EdeStandardFiles.h"
 #include "core/exports/MibFile.h"
@@ -39,7 +40,7 @@ TEST_F(CliTest, BuildWritesTheSameImageAsTheCoreAndSaysNothing) {
     EXPECT_THAT(r.err, IsEmpty());
 
     ImageBuilder builder;
-    ASSERT_TRUE(builder.build(ImageSources::inFolder(conf())).ok);
+    ASSERT_TRUE(builder.build(loadConfiguration(ConfigurationFolder(conf()))).ok);
     const auto image = builder.image();
     EXPECT_EQ(readBytes(conf() / "bin" / "bank1.bin"),
               std::string(reinterpret_cast<const char*>(image.data()), image.size()));
@@ -129,8 +130,8 @@ TEST_F(CliTest, ExportsWriteWhatTheCoreWritersWrite) {
     EXPECT_EQ(ede.exitCode, 0) << ede.err;
     EXPECT_THAT(ede.out, IsEmpty());
     EXPECT_THAT(ede.err, IsEmpty());
-    ASSERT_TRUE(exports::writeEdeFile(dir() / "core.csv", "Plant", conf() / "ParGen.xml",
-                                      conf() / "SNMP_BACnet_SetAccess.xml")
+    ASSERT_TRUE(exports::writeEdeFile(dir() / "core.csv", "Plant",
+                                      loadConfiguration(ConfigurationFolder(conf())))
                     .ok);
     const std::string written = readBytes(dir() / "objects.csv");
     EXPECT_EQ(withoutTimestamp(written), withoutTimestamp(readBytes(dir() / "core.csv")));
@@ -143,7 +144,9 @@ TEST_F(CliTest, ExportsWriteWhatTheCoreWritersWrite) {
     const CliOutcome mib = run({"mib", conf().string(), (dir() / "gateway").string()});
     EXPECT_EQ(mib.exitCode, 0) << mib.err;
     EXPECT_THAT(mib.err, IsEmpty());
-    ASSERT_TRUE(exports::writeMibFile(dir() / "core.mib", conf() / "SNMP_Trap.xml").ok);
+    ASSERT_TRUE(
+        exports::writeMibFile(dir() / "core.mib", loadConfiguration(ConfigurationFolder(conf())))
+            .ok);
     EXPECT_EQ(readBytes(dir() / "gateway"), readBytes(dir() / "core.mib"))
         << "the name is used as given";
 }
@@ -182,9 +185,9 @@ TEST_F(CliTest, EdeLayoutTwoThreeWritesTheCoresSetAndKeepsAnExistingOneWithoutFo
     const fs::path core = dir() / "core";
     fs::create_directories(core);
     const exports::EdeFileSet coreSet = exports::edeFileSet(core / "Plant");
-    ASSERT_TRUE(exports::writeEdeFileSet(coreSet, "Plant", conf() / "ParGen.xml",
-                                         conf() / "SNMP_BACnet_SetAccess.xml")
-                    .ok);
+    ASSERT_TRUE(
+        exports::writeEdeFileSet(coreSet, "Plant", loadConfiguration(ConfigurationFolder(conf())))
+            .ok);
     const exports::EdeFileSet written = exports::edeFileSet(out / "Plant");
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(withoutTimestamp(readBytes(written.all()[i])),

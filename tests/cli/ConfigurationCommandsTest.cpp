@@ -1,5 +1,6 @@
 // lintara-cli check, map and inspect, run as a separate program over small fixtures.
 #include "support/CliRun.h"
+#include "core/configuration/Configuration.h"
 
 #include "core/image/Image.h"
 
@@ -197,7 +198,7 @@ TEST_F(ConfigurationCommandsTest, OutputsAreWrittenOnlyFromFilesThatPassTheCheck
 
 TEST_F(ConfigurationCommandsTest, InspectShowsTheImageAndFlagsACorruptedOne) {
     const fs::path conf = copyOf("clean");
-    ASSERT_TRUE(compileConfiguration(conf).ok);
+    ASSERT_TRUE(compileConfiguration(loadConfiguration(ConfigurationFolder(conf))).ok);
     const fs::path image = conf / "bin" / "bank1.bin";
 
     const CliOutcome r = run({"inspect", image.string()});

@@ -2,6 +2,7 @@
 // file, numbers at the edge of the 64-bit range, bytes that are not UTF-8. Every reader either
 // takes the file as meant or says what is wrong with it, naming the file; none guesses.
 #include "ImageFixture.h"
+#include "core/configuration/Configuration.h"
 
 #include "core/parameters/CommunicationSettings.h"
 #include "core/shell/Settings.h"
@@ -144,7 +145,8 @@ TEST_F(BadFilesTest, OnlyAnAbsentFileIsMissingAnythingElseThatIsNoRegularFileIsA
             EXPECT_THAT(r.message, HasSubstr(file.string()));
 
             writeBytes(bank(), older);
-            const Outcome built = compileConfiguration(conf());
+            const Outcome built =
+                compileConfiguration(loadConfiguration(ConfigurationFolder(conf())));
             EXPECT_FALSE(built.ok);
             EXPECT_THAT(built.message, HasSubstr(file.string()));
             EXPECT_EQ(readBytes(bank()), older);
@@ -176,7 +178,8 @@ TEST_F(BadFilesTest, TextThatIsNotUtf8IsMalformedWithFileAndLine) {
             EXPECT_THAT(r.message, HasSubstr("line 3"));
 
             writeBytes(bank(), "older");
-            const Outcome built = compileConfiguration(conf());
+            const Outcome built =
+                compileConfiguration(loadConfiguration(ConfigurationFolder(conf())));
             EXPECT_FALSE(built.ok);
             EXPECT_THAT(built.message, HasSubstr("line 3"));
             EXPECT_EQ(readBytes(bank()), "older");

@@ -1,4 +1,5 @@
 #include "core/exports/EdeFile.h"
+#include "core/configuration/Configuration.h"
 
 #include "support/TempDir.h"
 
@@ -79,7 +80,8 @@ protected:
     fs::path out() const { return dir() / "objects.csv"; }
 
     std::vector<std::string> exportLines() {
-        const Outcome r = writeEdeFile(out(), "Plant", parGen(), access(), fixedTime());
+        const Outcome r = writeEdeFile(out(), "Plant",
+                                       loadConfiguration(ConfigurationFolder(dir())), fixedTime());
         EXPECT_TRUE(r.ok) << r.message;
         return crlfLines(readBytes(out()));
     }
@@ -156,6 +158,14 @@ TEST_F(EdeFileTest, UnknownTypesShareTheAnalogInputCounter) {
     EXPECT_THAT(objectLines(), ElementsAre("_a_0;;a;0;0;a;62;", "_b_1;;b;0;1;b;62;"));
 }
 
+TEST_F(EdeFileTest, RowsAfterARowWithoutDataTypeAreListedInTheirPlace) {
+    // The editors would end the table at the empty row; the file holds the rows after it.
+    writeBytes(access(),
+               table({row("", "gap"), row("Binary Input", "b")}, {row("Analog Out", "e")}));
+    EXPECT_THAT(objectLines(),
+                ElementsAre("_gap_0;;gap;0;0;gap;62;", "_b_0;;b;3;0;b;62;", "_e_0;;e;1;0;e;62;"));
+}
+
 TEST_F(EdeFileTest, DeviceInstanceAndNameLengthFromTheSelectedMode) {
     const std::string mnemonic = "A name of thirty-four characters..";
     struct Case {
@@ -196,7 +206,9 @@ TEST_F(EdeFileTest, MissingFilesGiveAnEmptyInstanceOrTheHeadingAlone) {
 TEST_F(EdeFileTest, WindowsCodePageAndCharactersCut) {
     // 17 characters, 3 of them outside ASCII: the name keeps 16 characters, not 16 bytes.
     writeBytes(access(), table({row("Analog Input", "Température €ñ 20")}, {}));
-    ASSERT_TRUE(writeEdeFile(out(), "Zürich", parGen(), access(), fixedTime()).ok);
+    ASSERT_TRUE(
+        writeEdeFile(out(), "Zürich", loadConfiguration(ConfigurationFolder(dir())), fixedTime())
+            .ok);
     const std::vector<std::string> lines = crlfLines(readBytes(out()));
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], "PROJECT_NAME; Marvolt-GX30276-Z\xFCrich;;;;;;");
@@ -230,7 +242,8 @@ TEST_F(EdeFileTest, FaultyInputIsReportedAndLeavesTheOldFile) {
     for (const Case& c : cases) {
         writeBytes(out(), "old");
         writeBytes(access(), c.access);
-        const Outcome r = writeEdeFile(out(), "Plant", parGen(), access(), fixedTime());
+        const Outcome r = writeEdeFile(out(), "Plant",
+                                       loadConfiguration(ConfigurationFolder(dir())), fixedTime());
         EXPECT_FALSE(r.ok) << c.name;
         EXPECT_THAT(r.message, HasSubstr(c.says)) << c.name;
         EXPECT_EQ(readBytes(out()), "old") << c.name;
@@ -239,7 +252,8 @@ TEST_F(EdeFileTest, FaultyInputIsReportedAndLeavesTheOldFile) {
 
 TEST_F(EdeFileTest, AFileThatCannotBeWrittenIsNamedWithTheReason) {
     const fs::path into = dir() / "no such folder" / "objects.csv";
-    const Outcome r = writeEdeFile(into, "Plant", parGen(), access(), fixedTime());
+    const Outcome r =
+        writeEdeFile(into, "Plant", loadConfiguration(ConfigurationFolder(dir())), fixedTime());
     EXPECT_FALSE(r.ok);
     EXPECT_THAT(r.message, HasSubstr("no such folder"));
     EXPECT_THAT(r.message, HasSubstr("No such file or directory"));

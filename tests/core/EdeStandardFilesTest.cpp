@@ -1,6 +1,7 @@
 // The EDE file set in the standard layout, read back as an importer reads it: columns found by
 // their header names, not by place.
 #include "ImageFixture.h"
+#include "core/configuration/Configuration.h"
 
 #include "core/common/AtomicFile.h"
 #include "core/exports/EdeFile.h"
@@ -116,7 +117,8 @@ protected:
 
     Outcome write() {
         fs::create_directories(dir() / "out");
-        return writeEdeFileSet(set(), "Plant", parGen(), access(), fixedTime());
+        return writeEdeFileSet(set(), "Plant", loadConfiguration(ConfigurationFolder(conf())),
+                               fixedTime());
     }
     std::vector<std::string> lines(const fs::path& file) const {
         return crlfLines(readBytes(file));
@@ -351,7 +353,8 @@ TEST_F(EdeStandardFilesTest, TextsAreWindows1252AndTextsThatBreakALineAreRefused
 
 TEST_F(EdeStandardFilesTest, ConfigurationNameThatBreaksALineIsRefused) {
     fs::create_directories(dir() / "out");
-    const Outcome r = writeEdeFileSet(set(), "a;b", parGen(), access(), fixedTime());
+    const Outcome r =
+        writeEdeFileSet(set(), "a;b", loadConfiguration(ConfigurationFolder(conf())), fixedTime());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(outFolder(), std::set<std::string>{});
 }
@@ -424,7 +427,9 @@ TEST_F(EdeStandardFilesTest, TodaysFileListsTheSameObjects) {
     writeBacnet({row("Binary Input", "b"), row("Analog Input", "a")},
                 {row("Binary Value", "c"), row("Multi State Output", "d")});
     ASSERT_TRUE(write().ok);
-    ASSERT_TRUE(writeEdeFile(dir() / "today.csv", "Plant", parGen(), access(), fixedTime()).ok);
+    ASSERT_TRUE(writeEdeFile(dir() / "today.csv", "Plant",
+                             loadConfiguration(ConfigurationFolder(conf())), fixedTime())
+                    .ok);
     std::vector<std::string> today;
     const std::vector<std::string> todaysLines = lines(dir() / "today.csv");
     ASSERT_GT(todaysLines.size(), 7u);

@@ -96,9 +96,9 @@ protected:
 
 TEST_F(ImageFullTest, TwoBuildsOfTheSameConfigurationWriteIdenticalFiles) {
     writeFull("boiler");
-    ASSERT_TRUE(compileConfiguration(conf()).ok);
+    ASSERT_TRUE(compileConfiguration(configuration()).ok);
     const std::string first = readBytes(bank());
-    ASSERT_TRUE(compileConfiguration(conf()).ok);
+    ASSERT_TRUE(compileConfiguration(configuration()).ok);
     EXPECT_EQ(readBytes(bank()), first);
     EXPECT_EQ(first.size(), 94208u);
 }
@@ -114,7 +114,7 @@ TEST_F(ImageFullTest, NothingOfAnEarlierBuildReachesTheNextImage) {
     const std::string reused = bytes(0, 94208);
 
     ImageBuilder fresh;
-    ASSERT_TRUE(fresh.build(ImageSources::inFolder(conf())).ok);
+    ASSERT_TRUE(fresh.build(configuration()).ok);
     const auto image = fresh.image();
     EXPECT_EQ(reused, std::string(reinterpret_cast<const char*>(image.data()), image.size()));
 }
@@ -143,23 +143,38 @@ TEST_F(ImageTest, AFailedBuildSaysWhyAndLeavesTheOlderImageAsItWas) {
          [](ImageTest& t) {
              t.writeBacnet({}, {{}, {}, {.position = ""}});
          },
-         {"row 3 of the table BACnet in Write", "Position"}},
+         {"row 3 of the table BACnet in Write", "has no Position."}},
+        {"blank Eng_Unit",
+         [](ImageTest& t) { t.writeBacnet({{.engUnit = "  "}}, {}); },
+         {"row 1 of the table BACnet in Read", "has no Eng_Unit."}},
+        // A missing attribute is refused where the file is loaded, as the check refuses it.
         {"missing Eng_Unit",
          [](ImageTest& t) {
              t.writeBacnet({xml({})}, {xml({}), xmlElement("row", {{"Data_Type", "Analog Out"},
                                                                    {"Position", "1"},
                                                                    {"Length", "4"}})});
          },
-         {"row 2 of the table BACnet in Write", "has no Eng_Unit"}},
+         {"SNMP_BACnet_SetAccess.xml", "row 2 of BACnet_in_Write",
+          "has no attribute \"Eng_Unit\""}},
         {"Eng_Unit that is a word",
          [](ImageTest& t) { t.writeBacnet({{.engUnit = "degrees"}}, {}); },
          {"row 1 of the table BACnet in Read", "Eng_Unit", "\"degrees\""}},
+        {"missing Bit",
+         [](ImageTest& t) {
+             t.writeBacnet({xmlElement("row", {{"Data_Type", "Analog Input"},
+                                               {"Eng_Unit", "1"},
+                                               {"Position", "2"},
+                                               {"Length", "4"},
+                                               {"Mnemonic", "a"}})},
+                           {});
+         },
+         {"row 1 of BACnet_in_Read", "has no attribute \"Bit\""}},
         {"missing Position",
          [](ImageTest& t) {
              t.writeBacnet({xmlElement("row", {{"Data_Type", "Binary Input"}, {"Eng_Unit", "95"}})},
                            {});
          },
-         {"row 1 of the table BACnet in Read", "has no Position"}},
+         {"SNMP_BACnet_SetAccess.xml", "row 1 of BACnet_in_Read", "has no attribute \"Position\""}},
         {"Length that is not a number",
          [](ImageTest& t) { t.writeBacnet({{.length = "4 bytes"}}, {}); },
          {"row 1 of the table BACnet in Read", "Length", "\"4 bytes\""}},
@@ -177,6 +192,16 @@ TEST_F(ImageTest, AFailedBuildSaysWhyAndLeavesTheOlderImageAsItWas) {
         {"257 enabled SNMP read rows",
          [](ImageTest& t) { t.writeSnmp(manyRows(257, xmlRead({})), {}); },
          {"SNMP_Trap.xml", "SNMP Read", "256"}},
+        {"257 SNMP read rows, one of them disabled",
+         [](ImageTest& t) {
+             std::vector<std::string> rows = manyRows(256, xmlRead({}));
+             rows.insert(rows.begin() + 100, xmlRead({.enable = "N"}));
+             t.writeSnmp(rows, {});
+         },
+         {"SNMP_Trap.xml", "SNMP Read holds 257 rows", "256"}},
+        {"2001 BACnet write rows",
+         [](ImageTest& t) { t.writeBacnet({}, manyRows(2001, xml({.type = "Analog Out"}))); },
+         {"SNMP_BACnet_SetAccess.xml", "BACnet in Write holds 2001 rows", "2000"}},
         {"257 enabled SNMP write rows",
          [](ImageTest& t) { t.writeSnmp({}, manyRows(257, xmlWrite({}))); },
          {"SNMP_Trap.xml", "SNMP Write", "256"}},
@@ -213,20 +238,21 @@ TEST_F(ImageTest, AFailedBuildSaysWhyAndLeavesTheOlderImageAsItWas) {
         c.setUp(*this);
         writeBytes(bank(), older);
 
-        const Outcome result = compileConfiguration(conf());
+        const Outcome result = compileConfiguration(configuration());
         EXPECT_FALSE(result.ok);
         for (const std::string& part : c.messageParts) EXPECT_THAT(result.message, HasSubstr(part));
         EXPECT_EQ(readBytes(bank()), older);
         EXPECT_FALSE(tryBuild().ok);
         EXPECT_EQ(builder.imageLength(), 0u) << "a failed build holds no image";
-        EXPECT_FALSE(builder.write(conf()).ok) << "nothing to write after a failed build";
+        EXPECT_FALSE(builder.write(ConfigurationFolder(conf())).ok)
+            << "nothing to write after a failed build";
         EXPECT_EQ(readBytes(bank()), older);
     }
 }
 
 TEST_F(ImageTest, WritingCreatesTheBinFolderAndAFileOnlyTheOwnerCanRead) {
     ASSERT_FALSE(fs::exists(conf() / "bin"));
-    ASSERT_TRUE(compileConfiguration(conf()).ok);
+    ASSERT_TRUE(compileConfiguration(configuration()).ok);
     EXPECT_EQ(fs::file_size(bank()), 94208u);
 #ifndef _WIN32
     EXPECT_EQ(fs::status(bank()).permissions() & fs::perms::all,
@@ -234,7 +260,7 @@ TEST_F(ImageTest, WritingCreatesTheBinFolderAndAFileOnlyTheOwnerCanRead) {
 #endif
     // Replacing an existing image keeps no trace of it.
     writeBytes(bank(), std::string(100000, 'x'));
-    ASSERT_TRUE(compileConfiguration(conf()).ok);
+    ASSERT_TRUE(compileConfiguration(configuration()).ok);
     EXPECT_EQ(fs::file_size(bank()), 94208u);
     EXPECT_EQ(treeOf(conf()), (std::set<std::string>{"bin/", "bin/bank1.bin"}));
 }
@@ -242,20 +268,21 @@ TEST_F(ImageTest, WritingCreatesTheBinFolderAndAFileOnlyTheOwnerCanRead) {
 TEST_F(ImageTest, AnImageThatCannotBeWrittenIsReportedWithTheFileAndTheReason) {
     build();
     writeBytes(conf() / "bin", "a file where the folder belongs");
-    const Outcome written = builder.write(conf());
+    const Outcome written = builder.write(ConfigurationFolder(conf()));
     EXPECT_FALSE(written.ok);
     EXPECT_THAT(written.message, HasSubstr((conf() / "bin" / "bank1.bin").string()));
     EXPECT_THAT(written.message, HasSubstr("could not be written: "));
-    EXPECT_FALSE(compileConfiguration(conf()).ok) << "so the update dialog stays closed";
+    EXPECT_FALSE(compileConfiguration(configuration()).ok) << "so the update dialog stays closed";
 
-    const Outcome missing = compileConfiguration(conf() / "no such configuration");
+    const Outcome missing = compileConfiguration(
+        loadConfiguration(ConfigurationFolder(conf() / "no such configuration")));
     EXPECT_FALSE(missing.ok);
     EXPECT_THAT(missing.message, HasSubstr("no such configuration"));
     EXPECT_FALSE(fs::exists(conf() / "no such configuration"));
 }
 
 TEST_F(ImageTest, NoImageIsWrittenBeforeABuild) {
-    const Outcome r = builder.write(conf());
+    const Outcome r = builder.write(ConfigurationFolder(conf()));
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(fs::exists(bank()));
 }

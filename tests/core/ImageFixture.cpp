@@ -143,7 +143,7 @@ void ImageTest::build() {
     ASSERT_EQ(builder.imageLength(), 94208u);
 }
 
-Outcome ImageTest::tryBuild() { return builder.build(ImageSources::inFolder(conf())); }
+Outcome ImageTest::tryBuild() { return builder.build(configuration()); }
 
 std::uint32_t ImageTest::u8(std::size_t offset) const {
     const auto image = builder.image();

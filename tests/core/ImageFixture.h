@@ -62,7 +62,9 @@ std::string xmlWrite(const SnmpRow& row);
 class ImageTest : public TempDirTest {
 public: // also for the set-up functions of case tables
     std::filesystem::path conf() const { return dir(); }
-    std::filesystem::path bank() const { return imageFileOf(conf()); }
+    std::filesystem::path bank() const { return ConfigurationFolder(conf()).imageFile(); }
+    // The folder as the check and the builder read it.
+    Configuration configuration() const { return loadConfiguration(ConfigurationFolder(conf())); }
 
     // ParGen.xml with one child element per name/value pair, in order.
     using Elements = std::vector<std::pair<std::string, std::string>>;

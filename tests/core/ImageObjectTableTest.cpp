@@ -4,6 +4,7 @@
 #include "core/tables/BacnetTable.h"
 #include "core/tables/CellReading.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <string>
@@ -182,9 +183,8 @@ TEST_F(ObjectTableTest, NumbersAreStoredInTheirWidth) {
     };
     std::vector<std::string> rows;
     for (const auto& c : cases) rows.push_back(xml(c.row));
-    // A row without Bit and Length: both 0.
-    rows.push_back(
-        xmlElement("row", {{"Data_Type", "Analog Input"}, {"Eng_Unit", "1"}, {"Position", "2"}}));
+    // A row with Bit and Length empty: both 0. (A row without them is refused with the file.)
+    rows.push_back(xml({.engUnit = "1", .position = "2", .bit = "", .length = ""}));
     writeBacnet(rows, {});
     build();
     for (std::size_t slot = 0; slot < std::size(cases); ++slot) {
@@ -204,6 +204,20 @@ TEST_F(ObjectTableTest, RowsOfNoKnownTypeAreNotConverted) {
     build();
     EXPECT_EQ(record(0).position, 3u);
     EXPECT_EQ(record(0).row, 2u) << "the left-out row still counts";
+}
+
+TEST_F(ObjectTableTest, RowsAfterARowWithoutDataTypeKeepTheirPlace) {
+    // The editors would end the table at the empty row; the file holds the rows after it, and
+    // so does the image, numbered in their place.
+    writeBacnet({{.type = "", .position = ""}, {.position = "5"}},
+                {{.type = " ", .position = "7"}, {.type = "Analog Out", .position = "3"}});
+    build();
+    EXPECT_EQ(u32(kBlock + 268), 1u) << "one Analog Input";
+    EXPECT_EQ(record(0).position, 5u);
+    EXPECT_EQ(record(0).row, 2u);
+    EXPECT_EQ(record(1).position, 3u);
+    EXPECT_EQ(record(1).row, 4u);
+    EXPECT_EQ(record(2).row, 0u) << "nothing after the rows of the file";
 }
 
 TEST_F(ObjectTableTest, NamesAreCutToSixteenOrWithLongDescriptionsThirtyTwoCharacters) {
@@ -239,15 +253,13 @@ TEST_F(ObjectTableTest, NamesAreCutToSixteenOrWithLongDescriptionsThirtyTwoChara
 TEST_F(ObjectTableTest, AnEmptyNamePointsAtTheZeroByteAndTakesNoRoom) {
     std::vector<std::string> rows = {
         xml({.mnemonic = ""}), xml({.mnemonic = "A"}),
-        xmlElement(
-            "row",
-            {{"Data_Type", "Analog Input"}, {"Eng_Unit", "1"}, {"Position", "2"}, {"Length", "1"}}),
+        xml({.engUnit = "1", .position = "2", .length = "1", .mnemonic = ""}),
         xml({.mnemonic = "B"})};
     writeBacnet(rows, {});
     build();
     EXPECT_EQ(record(0).address, 0x5F7F0u);
     EXPECT_EQ(record(1).address, 0x5F7F1u);
-    EXPECT_EQ(record(2).address, 0x5F7F0u) << "no Mnemonic attribute";
+    EXPECT_EQ(record(2).address, 0x5F7F0u) << "an empty name after a named row";
     EXPECT_EQ(record(3).address, 0x5F7F3u);
     EXPECT_EQ(bytes(kPool, 6), std::string("\0A\0B\0\0", 6));
 }
@@ -278,10 +290,13 @@ TEST_F(ObjectTableTest, TheFullTableFitsAndLeavesTheParameterBlockAlone) {
         SCOPED_TRACE(c.count);
         clearConfiguration();
         writeCommunicationSettings({{"BACnet_Desc_Chars_Limit", c.limit}});
-        // Rows of no known type do not count against the limit.
-        std::vector<std::string> rows(c.count, xml({.mnemonic = c.name}));
-        rows.push_back(xml({.type = "Thermostat"}));
-        writeBacnet(rows, {});
+        // Rows of no known type do not count against the limit. The objects of both grids
+        // count together; a grid keeps at most 2000 rows.
+        const std::size_t readRows = std::min<std::size_t>(c.count, 1024);
+        std::vector<std::string> read(readRows, xml({.mnemonic = c.name}));
+        std::vector<std::string> write(c.count - readRows, xml({.mnemonic = c.name}));
+        write.push_back(xml({.type = "Thermostat"}));
+        writeBacnet(read, write);
         build();
         const std::size_t last = c.count - 1;
         EXPECT_EQ(record(last).address, c.base + 1 + last * (c.name.size() + 1));

@@ -1,5 +1,6 @@
 // The parameter block: communication settings read from ParGen.xml.
 #include "ImageFixture.h"
+#include "core/configuration/Configuration.h"
 
 #include "core/exports/EdeFile.h"
 #include "core/parameters/CommunicationSettings.h"
@@ -287,7 +288,7 @@ TEST_F(ParameterBlockTest, EveryReaderTakesTheSameModeAndDescriptionLimit) {
         EXPECT_EQ(b32(412), c.mstp ? 22u : 0u);
         EXPECT_EQ(b32(352), c.mstp ? 0u : 11u);
         const exports::EdeObjects ede =
-            exports::readEdeObjects(file, conf() / "SNMP_BACnet_SetAccess.xml");
+            exports::readEdeObjects(loadConfiguration(ConfigurationFolder(conf())));
         ASSERT_TRUE(ede.outcome.ok) << ede.outcome.message;
         ASSERT_EQ(ede.objects.size(), 1u);
         EXPECT_EQ(ede.objects[0].deviceInstance, c.mstp ? "22" : "11");

@@ -215,6 +215,20 @@ TEST_F(SnmpTablesTest, OnlyEnabledRowsTakeASlotInFileOrder) {
     EXPECT_EQ(u32(kBlock + 416), 1u) << "no Enable attribute";
 }
 
+TEST_F(SnmpTablesTest, RowsAfterARowWithoutCommunityKeepTheirPlace) {
+    // Only the rows of the file count: the tables' empty rows beyond them, enabled as every
+    // empty row is, take no slot.
+    writeSnmp(
+        {xmlRead({.community = "", .description = "first"}), xmlRead({.description = "second"})},
+        {xmlWrite({.community = " ", .description = "w1"}), xmlWrite({.description = "w2"})});
+    build();
+    EXPECT_EQ(u32(kBlock + 416), 2u);
+    EXPECT_EQ(slot(kSnmpRead, 0).description, field("first", 16));
+    EXPECT_EQ(slot(kSnmpRead, 1).description, field("second", 16));
+    EXPECT_EQ(u32(kBlock + 420), 2u);
+    EXPECT_EQ(slot(kSnmpWrite, 1).description, field("w2", 16));
+}
+
 TEST_F(SnmpTablesTest, AWritePointHasNoTimeAddressOrTrapFlags) {
     // A write row that carries the read row's attributes all the same.
     writeSnmp({}, {xmlElement("row", {{"Enable", "Y"},
@@ -262,7 +276,8 @@ TEST_F(SnmpTablesTest, TwoHundredFiftySixEnabledRowsFillATable) {
         write.push_back(
             xmlWrite({.position = std::to_string(i), .description = std::string(16, 'w')}));
     }
-    read.insert(read.begin() + 100, xmlRead({.enable = "N"})); // a disabled row does not count
+    // A disabled row among them would be one row more than the table holds: the file is
+    // refused (see AFailedBuildSaysWhyAndLeavesTheOlderImageAsItWas).
     writeSnmp(read, write);
     build();
     EXPECT_EQ(u32(kBlock + 416), 256u);

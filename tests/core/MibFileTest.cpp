@@ -1,4 +1,5 @@
 #include "core/exports/MibFile.h"
+#include "core/configuration/Configuration.h"
 
 #include "support/TempDir.h"
 
@@ -49,7 +50,7 @@ protected:
     fs::path access() const { return dir() / "SNMP_Trap.xml"; }
     fs::path out() const { return dir() / "gateway.mib"; }
     std::vector<std::string> exportLines() {
-        const Outcome r = writeMibFile(out(), access());
+        const Outcome r = writeMibFile(out(), loadConfiguration(ConfigurationFolder(dir())));
         EXPECT_TRUE(r.ok) << r.message;
         return splitCrLf(readBytes(out()));
     }
@@ -84,7 +85,7 @@ TEST_F(MibFileTest, EnabledRowsAreNumberedAmongTheEnabledRows) {
                                 readRow("yes", "c", "INT"), readRow("y", "d", "Int"),
                                 readRow("Y", "e", " int "), readRow("Y", "f", "Integer")},
                                {}));
-    const MibPoints points = readMibPoints(access());
+    const MibPoints points = readMibPoints(loadConfiguration(ConfigurationFolder(dir())));
     ASSERT_TRUE(points.outcome.ok) << points.outcome.message;
     ASSERT_EQ(points.read.size(), 4u);
     EXPECT_EQ(points.read[0].description, "a");
@@ -131,13 +132,13 @@ TEST_F(MibFileTest, DescriptionsThatWouldBreakTheModuleAreRefused) {
         {table({}, {writeRow("Y", "temperature12345", "Int")}),
          "row 1 of SNMP_Trap_Write has the description \"temperature12345\", longer than the 15 "
          "characters"},
-        {"<SNMP_Trap><SNMP_Trap_Read/></SNMP_Trap>", "it has no element SNMP_Trap_Write"},
+        {"<SNMP_Trap><SNMP_Trap_Read/></SNMP_Trap>", "it has no element \"SNMP_Trap_Write\""},
         {"<SNMP_Trap><SNMP_Trap_Read>", "SNMP_Trap.xml"},
     };
     for (const Case& c : cases) {
         writeBytes(out(), "old");
         writeBytes(access(), c.access);
-        const Outcome r = writeMibFile(out(), access());
+        const Outcome r = writeMibFile(out(), loadConfiguration(ConfigurationFolder(dir())));
         EXPECT_FALSE(r.ok) << c.says;
         EXPECT_THAT(r.message, HasSubstr(c.says));
         EXPECT_EQ(readBytes(out()), "old");
@@ -150,22 +151,25 @@ TEST_F(MibFileTest, DisabledRowsAreNotChecked) {
     EXPECT_EQ(exportLines().size(), 56u);
 }
 
-TEST_F(MibFileTest, AtMost256EnabledPointsOfADirection) {
+TEST_F(MibFileTest, AtMost256RowsOfADirection) {
     std::vector<std::string> rows;
     for (int i = 0; i < 256; ++i) rows.push_back(readRow("Y", "", "Int"));
-    rows.push_back(readRow("N", "", "Int"));
     writeBytes(access(), table(rows, rows));
-    ASSERT_TRUE(writeMibFile(out(), access()).ok);
-    rows.push_back(readRow("Y", "", "Int"));
+    ASSERT_TRUE(writeMibFile(out(), loadConfiguration(ConfigurationFolder(dir()))).ok);
+    // A row beyond the table is refused, also a disabled one, as the check refuses it: the
+    // tables would drop it.
+    rows.push_back(readRow("N", "", "Int"));
     writeBytes(access(), table({}, rows));
-    const Outcome r = writeMibFile(out(), access());
+    const Outcome r = writeMibFile(out(), loadConfiguration(ConfigurationFolder(dir())));
     EXPECT_FALSE(r.ok);
-    EXPECT_THAT(r.message, HasSubstr("row 258 of SNMP_Trap_Write"));
+    EXPECT_THAT(r.message, HasSubstr("SNMP_Trap.xml"));
+    EXPECT_THAT(r.message, HasSubstr("SNMP_Trap_Write holds 257 rows, more than the 256"));
 }
 
 TEST_F(MibFileTest, AFileThatCannotBeWrittenIsNamedWithTheReason) {
     fs::create_directories(dir() / "taken.mib");
-    const Outcome r = writeMibFile(dir() / "taken.mib", access());
+    const Outcome r =
+        writeMibFile(dir() / "taken.mib", loadConfiguration(ConfigurationFolder(dir())));
     EXPECT_FALSE(r.ok);
     EXPECT_THAT(r.message, HasSubstr("taken.mib"));
 }

@@ -1,4 +1,5 @@
 #include "core/common/ReadLimits.h"
+#include "core/configuration/Configuration.h"
 #include "core/common/Xml.h"
 #include "core/image/Image.h"
 #include "core/language/LanguageFile.h"
@@ -138,10 +139,10 @@ TEST_F(XmlLimitsTest, EveryReaderRefusesAFileOverTheSizeLimitWithAMessage) {
         const fs::path conf = dir() / "conf" / file;
         fs::create_directories(conf);
         writeOversized(conf / file, "<r/>");
-        const Outcome r = compileConfiguration(conf);
+        const Outcome r = compileConfiguration(loadConfiguration(ConfigurationFolder(conf)));
         EXPECT_FALSE(r.ok);
         EXPECT_THAT(r.message, HasSubstr(tooLarge));
-        EXPECT_FALSE(fs::exists(imageFileOf(conf)));
+        EXPECT_FALSE(fs::exists(ConfigurationFolder(conf).imageFile()));
     }
     // Lintara.xml has no message to give: it falls back to its defaults.
     writeOversized(dir() / "Lintara.xml", "<Conf_Settings><lastlang><language>x</language>");

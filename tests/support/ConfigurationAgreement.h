@@ -124,7 +124,7 @@ inline Verdict judge(const std::filesystem::path& confDir) {
     v.checked = true;
 
     ImageBuilder builder;
-    if (const Outcome built = builder.build(ImageSources::inFolder(confDir)); !built.ok)
+    if (const Outcome built = builder.build(configuration); !built.ok)
         return fail("the check passed but the build failed: " + built.message);
     const image::ImageInspection inspection = image::inspectImage(builder.image());
     if (!inspection.ok()) {
@@ -159,8 +159,7 @@ inline Verdict judge(const std::filesystem::path& confDir) {
     }
 
     // The EDE file: the same objects, numbered per type in the image's order.
-    const exports::EdeObjects ede =
-        exports::readEdeObjects(folder.communicationFile(), folder.bacnetTableFile());
+    const exports::EdeObjects ede = exports::readEdeObjects(configuration);
     if (!ede.outcome.ok) return fail("the EDE file is refused: " + ede.outcome.message);
     if (ede.objects.size() != model.size())
         return fail("the EDE file lists " + std::to_string(ede.objects.size()) +
@@ -182,7 +181,7 @@ inline Verdict judge(const std::filesystem::path& confDir) {
     }
 
     // SNMP points: the image's tables, the MIB and the tables list the same enabled points.
-    const exports::MibPoints mib = exports::readMibPoints(folder.snmpTableFile());
+    const exports::MibPoints mib = exports::readMibPoints(configuration);
     if (!mib.outcome.ok) return fail("the MIB is refused: " + mib.outcome.message);
     const std::pair<const RowStore*, const std::vector<image::InspectedSnmpPoint>*> halves[] = {
         {&tables.snmpRead, &inspection.snmpRead}, {&tables.snmpWrite, &inspection.snmpWrite}};

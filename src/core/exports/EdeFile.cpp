@@ -1,7 +1,7 @@
 #include "core/exports/EdeFile.h"
 
 #include "core/common/Text.h"
-#include "core/common/Xml.h"
+#include "core/configuration/Configuration.h"
 #include "core/parameters/CommunicationSettings.h"
 #include "core/product/ProductTypes.h"
 #include "core/tables/BacnetColumns.h"
@@ -51,15 +51,9 @@ struct DeviceSettings {
     bool longNames = false;
 };
 
-DeviceSettings readDeviceSettings(const std::filesystem::path& communicationFile) {
+DeviceSettings readDeviceSettings(const CommunicationSettingsLoad& loaded,
+                                  const std::filesystem::path& communicationFile) {
     DeviceSettings s;
-    std::error_code ec;
-    if (std::filesystem::exists(communicationFile, ec) &&
-        !std::filesystem::is_regular_file(communicationFile, ec)) {
-        s.outcome = Outcome::failure(inputFault(communicationFile) + "it is not a regular file.");
-        return s;
-    }
-    const CommunicationSettingsLoad loaded = readCommunicationSettings(communicationFile);
     if (loaded.load.status == XmlLoadStatus::Missing) return s;
     if (loaded.load.status != XmlLoadStatus::Loaded) {
         s.outcome = Outcome::failure(loaded.load.message);
@@ -89,31 +83,37 @@ int bacnetObjectTypeNumber(std::string_view dataType) {
     return type != nullptr ? type->edeNumber : 0;
 }
 
-EdeObjects readEdeObjects(const std::filesystem::path& communicationFile,
-                          const std::filesystem::path& bacnetTableFile) {
+EdeObjects readEdeObjects(const Configuration& configuration) {
     EdeObjects out;
-    const DeviceSettings device = readDeviceSettings(communicationFile);
+    const DeviceSettings device =
+        readDeviceSettings(configuration.communication, configuration.folder.communicationFile());
     if (!device.outcome.ok) {
         out.outcome = device.outcome;
         return out;
     }
     out.deviceInstance = device.deviceInstance;
     out.deviceName = device.deviceName;
-    pugi::xml_document doc;
-    std::array<pugi::xml_node, 2> sections;
-    out.outcome =
-        loadSections(bacnetTableFile, doc, {bacnet::kReadSection, bacnet::kWriteSection}, sections);
-    if (!out.outcome.ok || !sections[0]) return out;
+    const LoadedTables& tables = configuration.tables;
+    const std::filesystem::path bacnetTableFile = configuration.folder.bacnetTableFile();
+    const FileRows rows = fileRows(tables.bacnetLoad, tables.bacnetRead, tables.bacnetWrite,
+                                   bacnetTableFile, bacnet::kReadSection, bacnet::kWriteSection);
+    if (!rows.outcome.ok) {
+        out.outcome = rows.outcome;
+        return out;
+    }
 
     std::array<int, kHighestTypeNumber + 1> counters{};
     const std::size_t nameChars = device.longNames ? kLongNameChars : kShortNameChars;
-    for (std::size_t s = 0; s < sections.size(); ++s) {
-        int row = 0;
-        for (pugi::xml_node node : sections[s].children()) {
-            if (node.type() != pugi::node_element) continue;
-            ++row;
-            const auto cell = [&node](bacnet::Column column) -> std::string_view {
-                return node.attribute(bacnet::attributeName(column)).value();
+    const std::array<const RowStore*, 2> grids = {&tables.bacnetRead, &tables.bacnetWrite};
+    const std::array<int, 2> rowCounts = {rows.read, rows.write};
+    const std::array<const char*, 2> sections = {bacnet::kReadSection, bacnet::kWriteSection};
+    out.objects.reserve(static_cast<std::size_t>(rows.read + rows.write));
+    // Every row the file held, also after a row without Data_Type.
+    for (std::size_t s = 0; s < grids.size(); ++s) {
+        const RowStore& grid = *grids[s];
+        for (int row = 1; row <= rowCounts[s]; ++row) {
+            const auto cell = [&grid, row](bacnet::Column column) -> const std::string& {
+                return grid.cell(row, column);
             };
             const std::string_view dataType = cell(bacnet::DataType);
             const std::string_view mnemonic = cell(bacnet::Mnemonic);
@@ -122,7 +122,7 @@ EdeObjects readEdeObjects(const std::filesystem::path& communicationFile,
                 if (isValidUtf8(field) && !breaksLine(field)) continue;
                 out.outcome = Outcome::failure(
                     inputFault(bacnetTableFile) + "row " + std::to_string(row) + " of " +
-                    sections[s].name() +
+                    sections[s] +
                     " holds a text that cannot stand in the EDE file (not UTF-8, or a \";\" or "
                     "a line break).");
                 out.objects.clear();
@@ -202,17 +202,15 @@ std::tm localNow() {
 }
 
 Outcome writeEdeFile(const std::filesystem::path& out, std::string_view configurationName,
-                     const std::filesystem::path& communicationFile,
-                     const std::filesystem::path& bacnetTableFile, const std::tm& localTime) {
-    const EdeObjects list = readEdeObjects(communicationFile, bacnetTableFile);
+                     const Configuration& configuration, const std::tm& localTime) {
+    const EdeObjects list = readEdeObjects(configuration);
     if (!list.outcome.ok) return list.outcome;
     return writeLines(out, edeLines(configurationName, list.objects, localTime));
 }
 
 Outcome writeEdeFile(const std::filesystem::path& out, std::string_view configurationName,
-                     const std::filesystem::path& communicationFile,
-                     const std::filesystem::path& bacnetTableFile) {
-    return writeEdeFile(out, configurationName, communicationFile, bacnetTableFile, localNow());
+                     const Configuration& configuration) {
+    return writeEdeFile(out, configurationName, configuration, localNow());
 }
 
 std::string edeFileName(std::string_view chosen) {

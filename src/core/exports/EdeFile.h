@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/configuration/Configuration.h"
 #include "core/exports/ExportFiles.h"
 
 #include <ctime>
@@ -37,24 +38,21 @@ struct EdeObjects {
 // 0, "ANALOG INPUT".
 int bacnetObjectTypeNumber(std::string_view dataType);
 
-// Builds the object list from ParGen.xml (device instance of the selected mode, name length) and
-// SNMP_BACnet_SetAccess.xml. A missing file is no fault: an empty device instance and 16-character
-// names, or no objects.
-EdeObjects readEdeObjects(const std::filesystem::path& communicationFile,
-                          const std::filesystem::path& bacnetTableFile);
+// Builds the object list from the configuration's ParGen.xml (device instance of the selected
+// mode, name length) and BACnet grids: every row the file held. A missing file is no fault: an
+// empty device instance and 16-character names, or no objects.
+EdeObjects readEdeObjects(const Configuration& configuration);
 
 // The file's lines: seven heading lines, then one per object. `localTime` is the time of the
 // export in local time.
 std::vector<std::string> edeLines(std::string_view configurationName,
                                   const std::vector<EdeObject>& objects, const std::tm& localTime);
 
-// Reads both files and writes the EDE file `out` atomically (CR LF, Windows-1252).
+// Writes the EDE file of the configuration to `out` atomically (CR LF, Windows-1252).
 Outcome writeEdeFile(const std::filesystem::path& out, std::string_view configurationName,
-                     const std::filesystem::path& communicationFile,
-                     const std::filesystem::path& bacnetTableFile);
+                     const Configuration& configuration);
 Outcome writeEdeFile(const std::filesystem::path& out, std::string_view configurationName,
-                     const std::filesystem::path& communicationFile,
-                     const std::filesystem::path& bacnetTableFile, const std::tm& localTime);
+                     const Configuration& configuration, const std::tm& localTime);
 
 // "hh:mm:ss dd/mm/yyyy": the time of an export as every EDE file's heading gives it.
 std::string edeTimestamp(const std::tm& localTime);

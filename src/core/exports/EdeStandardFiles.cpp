@@ -132,12 +132,12 @@ bool anyExists(const EdeFileSet& files) {
     return false;
 }
 
-EdeSetLines edeStandardLines(std::string_view configurationName,
-                             const std::filesystem::path& communicationFile,
-                             const std::filesystem::path& bacnetTableFile,
+EdeSetLines edeStandardLines(std::string_view configurationName, const Configuration& configuration,
                              const std::tm& localTime) {
     EdeSetLines out;
-    const EdeObjects list = readEdeObjects(communicationFile, bacnetTableFile);
+    const std::filesystem::path communicationFile = configuration.folder.communicationFile();
+    const std::filesystem::path bacnetTableFile = configuration.folder.bacnetTableFile();
+    const EdeObjects list = readEdeObjects(configuration);
     if (!list.outcome.ok) {
         out.outcome = list.outcome;
         return out;
@@ -237,10 +237,8 @@ EdeSetLines edeStandardLines(std::string_view configurationName,
 }
 
 Outcome writeEdeFileSet(const EdeFileSet& files, std::string_view configurationName,
-                        const std::filesystem::path& communicationFile,
-                        const std::filesystem::path& bacnetTableFile, const std::tm& localTime) {
-    const EdeSetLines set =
-        edeStandardLines(configurationName, communicationFile, bacnetTableFile, localTime);
+                        const Configuration& configuration, const std::tm& localTime) {
+    const EdeSetLines set = edeStandardLines(configurationName, configuration, localTime);
     if (!set.outcome.ok) return set.outcome;
     const std::array<std::filesystem::path, 4> targets = files.all();
     const std::array<const std::vector<std::string>*, 4> contents = {&set.objects, &set.stateTexts,
@@ -283,10 +281,8 @@ Outcome writeEdeFileSet(const EdeFileSet& files, std::string_view configurationN
 }
 
 Outcome writeEdeFileSet(const EdeFileSet& files, std::string_view configurationName,
-                        const std::filesystem::path& communicationFile,
-                        const std::filesystem::path& bacnetTableFile) {
-    return writeEdeFileSet(files, configurationName, communicationFile, bacnetTableFile,
-                           localNow());
+                        const Configuration& configuration) {
+    return writeEdeFileSet(files, configurationName, configuration, localNow());
 }
 
 } // namespace lintara::exports

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/Outcome.h"
+#include "core/configuration/Configuration.h"
 
 #include <array>
 #include <ctime>
@@ -32,11 +33,9 @@ struct EdeSetLines {
     std::vector<std::string> objects, stateTexts, units, objectTypes;
 };
 
-// Reads ParGen.xml and SNMP_BACnet_SetAccess.xml as the tool's EDE file does and lays the
-// objects out in the standard columns. `localTime` is the time of the export.
-EdeSetLines edeStandardLines(std::string_view configurationName,
-                             const std::filesystem::path& communicationFile,
-                             const std::filesystem::path& bacnetTableFile,
+// Reads the configuration's objects as the tool's EDE file does and lays them out in the
+// standard columns. `localTime` is the time of the export.
+EdeSetLines edeStandardLines(std::string_view configurationName, const Configuration& configuration,
                              const std::tm& localTime);
 
 // Writes the four files, CR LF and Windows-1252, all or none: each is written in full beside its
@@ -44,11 +43,9 @@ EdeSetLines edeStandardLines(std::string_view configurationName,
 // come back when putting the set in place fails. Whether existing files may be replaced is the
 // caller's question.
 Outcome writeEdeFileSet(const EdeFileSet& files, std::string_view configurationName,
-                        const std::filesystem::path& communicationFile,
-                        const std::filesystem::path& bacnetTableFile);
+                        const Configuration& configuration);
 Outcome writeEdeFileSet(const EdeFileSet& files, std::string_view configurationName,
-                        const std::filesystem::path& communicationFile,
-                        const std::filesystem::path& bacnetTableFile, const std::tm& localTime);
+                        const Configuration& configuration, const std::tm& localTime);
 
 // Whether any file of the set exists already.
 bool anyExists(const EdeFileSet& files);

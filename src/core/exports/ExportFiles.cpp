@@ -4,32 +4,41 @@
 #include "core/common/Text.h"
 #include "core/common/Xml.h"
 
+#include <algorithm>
+
 namespace lintara::exports {
 
 std::string inputFault(const std::filesystem::path& file) {
     return "The export cannot be made from \"" + utf8FromPath(file) + "\": ";
 }
 
-Outcome loadSections(const std::filesystem::path& file, pugi::xml_document& doc,
-                     const std::array<const char*, 2>& names,
-                     std::array<pugi::xml_node, 2>& sections) {
-    sections = {};
-    std::error_code ec;
-    // Only an absent file is missing; anything else that is not a regular file is a fault.
-    if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec))
-        return Outcome::failure(inputFault(file) + "it is not a regular file.");
-    const XmlLoad load = loadXmlFile(file, doc);
-    if (load.status == XmlLoadStatus::Missing) return {};
-    if (load.status != XmlLoadStatus::Loaded) return Outcome::failure(load.message);
-    const pugi::xml_node root = documentRoot(doc);
-    if (root.type() != pugi::node_element)
-        return Outcome::failure(inputFault(file) + "its first node is not the root element.");
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        sections[i] = root.child(names[i]);
-        if (!sections[i])
-            return Outcome::failure(inputFault(file) + "it has no element " + names[i] + ".");
+FileRows fileRows(const TableLoadReport& load, const RowStore& read, const RowStore& write,
+                  const std::filesystem::path& file, const char* readSection,
+                  const char* writeSection) {
+    FileRows rows;
+    if (load.load.status != XmlLoadStatus::Loaded && load.load.status != XmlLoadStatus::Missing) {
+        rows.outcome = Outcome::failure(load.load.message);
+        return rows;
     }
-    return {};
+    if (!load.malformed.empty()) {
+        rows.outcome = Outcome::failure(load.malformed);
+        return rows;
+    }
+    // Rows the loading dropped would be missing from the export.
+    const auto within = [&](const RowStore& grid, int inFile, const char* section, int& count) {
+        const int kept = std::max(grid.lastDataRow(), 0);
+        if (inFile > kept) {
+            rows.outcome = Outcome::failure(
+                inputFault(file) + "the section " + section + " holds " + std::to_string(inFile) +
+                " rows, more than the " + std::to_string(kept) + " it takes.");
+            return false;
+        }
+        count = std::max(inFile, 0);
+        return true;
+    };
+    if (within(read, load.rowsInFileRead, readSection, rows.read))
+        within(write, load.rowsInFileWrite, writeSection, rows.write);
+    return rows;
 }
 
 namespace {

@@ -1,25 +1,28 @@
 #pragma once
 
 #include "core/common/Outcome.h"
+#include "core/tables/RowStore.h"
+#include "core/tables/TableLoadReport.h"
 
-#include <pugixml.hpp>
-
-#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// What the EDE and MIB writers share: reading a point-table file's two sections and writing the
+// What the EDE and MIB writers share: the rows of a loaded point-table file and writing the
 // finished lines.
 namespace lintara::exports {
 
-// Loads a table file and finds its two sections under the root. A missing file is no fault and
-// leaves both nodes empty; a file that cannot be read, is not well-formed, whose first node is no
-// element or that lacks a section fails with a message naming the file.
-Outcome loadSections(const std::filesystem::path& file, pugi::xml_document& doc,
-                     const std::array<const char*, 2>& names,
-                     std::array<pugi::xml_node, 2>& sections);
+// The data rows of both grids that hold the file's rows, empty key rows included. A missing file
+// is no fault and gives none; a file that did not load, lacked a section or a required attribute,
+// or held more rows than a grid keeps fails with a message naming the file.
+struct FileRows {
+    Outcome outcome;
+    int read = 0, write = 0;
+};
+FileRows fileRows(const TableLoadReport& load, const RowStore& read, const RowStore& write,
+                  const std::filesystem::path& file, const char* readSection,
+                  const char* writeSection);
 
 // The opening of a message about an input file that cannot be exported.
 std::string inputFault(const std::filesystem::path& file);

@@ -1,7 +1,6 @@
 #include "core/exports/MibFile.h"
 
 #include "core/common/Text.h"
-#include "core/common/Xml.h"
 #include "core/product/ProductTypes.h"
 #include "core/tables/CellReading.h"
 #include "core/tables/SnmpTable.h"
@@ -33,39 +32,49 @@ std::string objectLine(const MibPoint& p, std::size_t n, std::string_view defaul
 
 } // namespace
 
-MibPoints readMibPoints(const std::filesystem::path& snmpTableFile) {
+MibPoints readMibPoints(const Configuration& configuration) {
     MibPoints out;
-    pugi::xml_document doc;
-    std::array<pugi::xml_node, 2> sections;
-    out.outcome =
-        loadSections(snmpTableFile, doc, {snmp::kReadSection, snmp::kWriteSection}, sections);
-    if (!out.outcome.ok || !sections[0]) return out;
+    const LoadedTables& tables = configuration.tables;
+    const std::filesystem::path snmpTableFile = configuration.folder.snmpTableFile();
+    const FileRows rows = fileRows(tables.snmpLoad, tables.snmpRead, tables.snmpWrite,
+                                   snmpTableFile, snmp::kReadSection, snmp::kWriteSection);
+    if (!rows.outcome.ok) {
+        out.outcome = rows.outcome;
+        return out;
+    }
 
+    // The write grid's columns are a part of the read grid's, at other places.
+    struct Section {
+        const RowStore& grid;
+        int rows;
+        const char* name;
+        int enable, type, description;
+        std::vector<MibPoint>& list;
+    };
+    const std::array<Section, 2> sections = {{
+        {tables.snmpRead, rows.read, snmp::kReadSection, snmp::R_Enable, snmp::R_Type,
+         snmp::R_Description, out.read},
+        {tables.snmpWrite, rows.write, snmp::kWriteSection, snmp::W_Enable, snmp::W_Type,
+         snmp::W_Description, out.write},
+    }};
     std::set<std::string, std::less<>> used;
-    for (std::size_t s = 0; s < sections.size(); ++s) {
-        std::vector<MibPoint>& list = s == 0 ? out.read : out.write;
-        int row = 0;
-        for (pugi::xml_node node : sections[s].children()) {
-            if (node.type() != pugi::node_element) continue;
-            ++row;
-            // A row without Enable is enabled, as the editors and the check load it.
-            const pugi::xml_attribute enable = node.attribute(snmp::attributeName(snmp::R_Enable));
-            if (!cell::ticked(enable ? enable.value() : snmp::kEnableFallback)) continue;
+    for (const Section& s : sections) {
+        for (int row = 1; row <= s.rows; ++row) {
+            // A row without Enable was loaded as enabled, as the editors and the check load it.
+            if (!cell::ticked(s.grid.cell(row, s.enable))) continue;
             const auto fail = [&](const std::string& why) {
-                out.outcome =
-                    Outcome::failure(inputFault(snmpTableFile) + "row " + std::to_string(row) +
-                                     " of " + sections[s].name() + " " + why);
+                out.outcome = Outcome::failure(inputFault(snmpTableFile) + "row " +
+                                               std::to_string(row) + " of " + s.name + " " + why);
                 out.read.clear();
                 out.write.clear();
                 return out;
             };
-            if (list.size() == kMibMaxPoints)
+            if (s.list.size() == kMibMaxPoints)
                 return fail("is one enabled row more than the " + std::to_string(kMibMaxPoints) +
                             " the converter holds.");
             MibPoint p;
-            p.description = node.attribute(snmp::attributeName(snmp::R_Description)).value();
-            p.integer =
-                snmp::isIntegerType(node.attribute(snmp::attributeName(snmp::R_Type)).value());
+            p.description = s.grid.cell(row, s.description);
+            p.integer = snmp::isIntegerType(s.grid.cell(row, s.type));
             if (!p.description.empty()) {
                 // The description names the object: it must be a name of the module's own.
                 if (!isValidPointDescription(p.description))
@@ -83,7 +92,7 @@ MibPoints readMibPoints(const std::filesystem::path& snmpTableFile) {
                     return fail("has the description \"" + p.description +
                                 "\", which an earlier enabled row has too.");
             }
-            list.push_back(std::move(p));
+            s.list.push_back(std::move(p));
         }
     }
     return out;
@@ -168,8 +177,8 @@ std::vector<std::string> mibLines(const std::vector<MibPoint>& read,
     return lines;
 }
 
-Outcome writeMibFile(const std::filesystem::path& out, const std::filesystem::path& snmpTableFile) {
-    const MibPoints points = readMibPoints(snmpTableFile);
+Outcome writeMibFile(const std::filesystem::path& out, const Configuration& configuration) {
+    const MibPoints points = readMibPoints(configuration);
     if (!points.outcome.ok) return points.outcome;
     return writeLines(out, mibLines(points.read, points.write));
 }

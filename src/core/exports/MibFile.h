@@ -2,6 +2,7 @@
 
 #include "core/tables/MibNames.h"
 
+#include "core/configuration/Configuration.h"
 #include "core/exports/ExportFiles.h"
 
 #include <filesystem>
@@ -26,16 +27,16 @@ struct MibPoints {
 
 inline constexpr std::size_t kMibMaxPoints = 256; // per direction, as the image's SNMP tables
 
-// The enabled rows of SNMP_Trap.xml in file order. A missing file is no fault and gives no
-// points. A description that would break the module (not a letter-and-digit name starting with a
-// small letter, longer than the image keeps, a name the module defines itself, one already used)
-// fails with a message.
-MibPoints readMibPoints(const std::filesystem::path& snmpTableFile);
+// The enabled rows of the configuration's SNMP grids in file order, every row the file held. A
+// missing file is no fault and gives no points. A description that would break the module (not a
+// letter-and-digit name starting with a small letter, longer than the image keeps, a name the
+// module defines itself, one already used) fails with a message.
+MibPoints readMibPoints(const Configuration& configuration);
 
 std::vector<std::string> mibLines(const std::vector<MibPoint>& read,
                                   const std::vector<MibPoint>& write);
 
-// Reads the table file and writes the module to `out` atomically (CR LF, Windows-1252).
-Outcome writeMibFile(const std::filesystem::path& out, const std::filesystem::path& snmpTableFile);
+// Writes the module of the configuration to `out` atomically (CR LF, Windows-1252).
+Outcome writeMibFile(const std::filesystem::path& out, const Configuration& configuration);
 
 } // namespace lintara::exports

@@ -2,12 +2,10 @@
 
 #include "core/common/AtomicFile.h"
 #include "core/common/Text.h"
-#include "core/common/Xml.h"
 #include "core/image/ObjectTable.h"
 #include "core/image/ParameterBlock.h"
 #include "core/image/SnmpTables.h"
 #include "core/product/ProductTypes.h"
-#include "core/projects/ConfigurationFiles.h"
 
 #include <limits>
 #include <string>
@@ -23,23 +21,13 @@ struct ImageBuilder::Tables {
     ParameterBlock block;
     ObjectTable objects;
     SnmpTables snmp;
-    std::string fileBuffer; // the text of the file being read, kept to be reused
 };
-
-ImageSources ImageSources::inFolder(const std::filesystem::path& confDir) {
-    return {confDir / kCommunicationFileName, confDir / kBacnetTableFileName,
-            confDir / kSnmpTableFileName};
-}
-
-std::filesystem::path imageFileOf(const std::filesystem::path& confDir) {
-    return confDir / kImageFolderName / kImageFileName;
-}
 
 ImageBuilder::ImageBuilder() : tables_(std::make_unique<Tables>()), buffer_(kImageSize) {}
 
 ImageBuilder::~ImageBuilder() = default;
 
-Outcome ImageBuilder::build(const ImageSources& sources) {
+Outcome ImageBuilder::build(const Configuration& configuration) {
     length_ = 0;
     longMnemonicMode_ = false;
     if constexpr (kProductType != 17) {
@@ -51,17 +39,22 @@ Outcome ImageBuilder::build(const ImageSources& sources) {
     t.objects.reset();
     t.snmp.reset();
 
+    const ConfigurationFolder& folder = configuration.folder;
+    const LoadedTables& tables = configuration.tables;
     // Object names may be longer only when ParGen.xml says so, so it is read first.
-    if (Outcome r =
-            t.block.readParameters(sources.communicationFile, longMnemonicMode_, t.fileBuffer);
+    if (Outcome r = t.block.readParameters(configuration.communication, folder.communicationFile(),
+                                           longMnemonicMode_);
         !r.ok)
         return r;
     if (Outcome r =
-            t.objects.readBacnetObjects(sources.bacnetTableFile, longMnemonicMode_, t.fileBuffer);
+            t.objects.readBacnetObjects(tables.bacnetRead, tables.bacnetWrite, tables.bacnetLoad,
+                                        folder.bacnetTableFile(), longMnemonicMode_);
         !r.ok)
         return r;
     t.block.setObjectCounters(t.objects.counters());
-    if (Outcome r = t.snmp.readSnmpObjects(sources.snmpTableFile, t.block, t.fileBuffer); !r.ok)
+    if (Outcome r = t.snmp.readSnmpObjects(tables.snmpRead, tables.snmpWrite, tables.snmpLoad,
+                                           folder.snmpTableFile(), t.block);
+        !r.ok)
         return r;
 
     std::size_t position = kObjectTableOffset;
@@ -72,8 +65,8 @@ Outcome ImageBuilder::build(const ImageSources& sources) {
     return {};
 }
 
-Outcome ImageBuilder::write(const std::filesystem::path& confDir) const {
-    const std::filesystem::path file = imageFileOf(confDir);
+Outcome ImageBuilder::write(const ConfigurationFolder& folder) const {
+    const std::filesystem::path file = folder.imageFile();
     if (length_ == 0)
         return Outcome::failure("No configuration image has been built, so \"" +
                                 utf8FromPath(file) + "\" was not written.");
@@ -94,18 +87,15 @@ Outcome ImageBuilder::write(const std::filesystem::path& confDir) const {
     return {};
 }
 
-Outcome compileConfiguration(const ImageSources& sources, const std::filesystem::path& confDir) {
+Outcome compileConfiguration(const Configuration& configuration) {
+    const std::filesystem::path& confDir = configuration.folder.path();
     std::error_code ec;
     if (!std::filesystem::is_directory(confDir, ec))
         return Outcome::failure("The configuration folder \"" + utf8FromPath(confDir) +
                                 "\" does not exist.");
     ImageBuilder builder;
-    if (Outcome r = builder.build(sources); !r.ok) return r;
-    return builder.write(confDir);
-}
-
-Outcome compileConfiguration(const std::filesystem::path& confDir) {
-    return compileConfiguration(ImageSources::inFolder(confDir), confDir);
+    if (Outcome r = builder.build(configuration); !r.ok) return r;
+    return builder.write(configuration.folder);
 }
 
 } // namespace lintara

@@ -45,22 +45,22 @@ std::string fileFault(const std::filesystem::path& file) {
     return "The configuration image cannot be built from \"" + utf8FromPath(file) + "\": ";
 }
 
-Outcome loadTableSections(const std::filesystem::path& file, pugi::xml_document& doc,
-                          std::string& buffer, const std::array<const char*, 2>& names,
-                          std::array<pugi::xml_node, 2>& sections) {
-    sections = {};
-    const XmlLoad load = loadXmlFile(file, doc, buffer);
-    if (load.status == XmlLoadStatus::Missing) return {};
-    if (load.status != XmlLoadStatus::Loaded) return Outcome::failure(load.message);
-    const pugi::xml_node root = documentRoot(doc);
-    if (root.type() != pugi::node_element)
-        return Outcome::failure(fileFault(file) + "it has no root element.");
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        sections[i] = root.child(names[i]);
-        if (!sections[i])
-            return Outcome::failure(fileFault(file) + "it has no element " + names[i] + ".");
-    }
+Outcome tableLoadFault(const TableLoadReport& report) {
+    if (report.load.status != XmlLoadStatus::Loaded && report.load.status != XmlLoadStatus::Missing)
+        return Outcome::failure(report.load.message);
+    if (!report.malformed.empty()) return Outcome::failure(report.malformed);
     return {};
+}
+
+GridRows gridRows(const RowStore& grid, int rowsInFile, const std::filesystem::path& file,
+                  const char* tableName) {
+    const int kept = std::max(grid.lastDataRow(), 0);
+    if (rowsInFile > kept)
+        return {Outcome::failure(fileFault(file) + "the table " + tableName + " holds " +
+                                 std::to_string(rowsInFile) + " rows, more than the " +
+                                 std::to_string(kept) + " it takes."),
+                0};
+    return {{}, std::max(rowsInFile, 0)};
 }
 
 } // namespace lintara::image

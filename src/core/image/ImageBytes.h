@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/common/Xml.h"
 #include "core/common/Outcome.h"
+#include "core/tables/RowStore.h"
+#include "core/tables/TableLoadReport.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -46,28 +46,20 @@ inline void putText(std::uint8_t* field, std::size_t width, std::string_view tex
     putText(field, width, text, width);
 }
 
-// A zero-terminated attribute name equals `literal`; inline, as it runs for every attribute.
-template <std::size_t N>
-inline bool nameIs(const char* name, const char (&literal)[N]) {
-    for (std::size_t i = 0; i < N; ++i) // the terminator included
-        if (name[i] != literal[i]) return false;
-    return true;
-}
-// The same for a name from the shared column tables, whose length the compiler also knows.
-inline bool nameIs(const char* name, std::string_view expected) {
-    for (std::size_t i = 0; i < expected.size(); ++i) // stops at the name's terminator
-        if (name[i] != expected[i]) return false;
-    return name[expected.size()] == '\0';
-}
-
 // The opening of every build failure message about one of the configuration's files.
 std::string fileFault(const std::filesystem::path& file);
 
-// Loads a table file, parsed in place in `buffer`, and finds its two sections under the root.
-// A missing file is no fault and leaves both nodes empty; a file that is not a regular file, not
-// well-formed or that lacks a section fails with a message naming the file.
-Outcome loadTableSections(const std::filesystem::path& file, pugi::xml_document& doc,
-                          std::string& buffer, const std::array<const char*, 2>& names,
-                          std::array<pugi::xml_node, 2>& sections);
+// A table file that did not load, or lacked a section or a required attribute, fails the build
+// with the loader's message. A missing file is no fault: its grids are empty.
+Outcome tableLoadFault(const TableLoadReport& report);
+
+// The rows of a grid that hold the section's rows of the file, empty key rows included. Fails
+// when the file held more rows than the grid keeps, as the rows beyond would be lost.
+struct GridRows {
+    Outcome outcome;
+    int count = 0;
+};
+GridRows gridRows(const RowStore& grid, int rowsInFile, const std::filesystem::path& file,
+                  const char* tableName);
 
 } // namespace lintara::image

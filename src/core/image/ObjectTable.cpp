@@ -1,7 +1,6 @@
 #include "core/image/ObjectTable.h"
 
 #include "core/common/Text.h"
-#include "core/common/Xml.h"
 #include "core/image/ImageBytes.h"
 #include "core/image/ImageLayout.h"
 #include "core/tables/BacnetColumns.h"
@@ -65,69 +64,12 @@ const char* tableName(int direction) {
     return direction == 0 ? "BACnet in Read" : "BACnet in Write";
 }
 
-std::string rowFault(const std::filesystem::path& file, int direction, std::size_t row,
-                     const char* attribute, const char* value) {
+std::string rowFault(const std::filesystem::path& file, int direction, int row,
+                     const char* attribute, const std::string& value) {
     std::string where = fileFault(file) + "row " + std::to_string(row) + " of the table " +
                         tableName(direction) + " ";
-    if (value == nullptr) return where + "has no " + attribute + ".";
+    if (trimView(value).empty()) return where + "has no " + attribute + ".";
     return where + "has the " + attribute + " \"" + value + "\", which is not an integer.";
-}
-
-// The attributes of one row, found in a single walk; nullptr where missing.
-struct RowAttributes {
-    const char* dataType = nullptr;
-    const char* engUnit = nullptr;
-    const char* position = nullptr;
-    const char* bit = nullptr;
-    const char* length = nullptr;
-    const char* mnemonic = nullptr;
-};
-
-constexpr std::string_view attribute(bacnet::Column column) {
-    return bacnet::attributeName(column);
-}
-
-static_assert(attribute(bacnet::DataType)[0] == 'D' && attribute(bacnet::EngUnit)[0] == 'E' &&
-                  attribute(bacnet::Position)[0] == 'P' && attribute(bacnet::StartBit)[0] == 'B' &&
-                  attribute(bacnet::Length)[0] == 'L' && attribute(bacnet::Mnemonic)[0] == 'M',
-              "attributesOf looks the names up by their first letter");
-
-RowAttributes attributesOf(pugi::xml_node row) {
-    RowAttributes a;
-    auto take = [](const char*& slot, pugi::xml_attribute attribute) {
-        if (slot == nullptr) slot = attribute.value(); // the first of a repeated name counts
-    };
-    for (pugi::xml_attribute at = row.first_attribute(); at; at = at.next_attribute()) {
-        const char* name = at.name();
-        switch (name[0]) {
-        case 'D':
-            if (nameIs(name, attribute(bacnet::DataType))) take(a.dataType, at);
-            break;
-        case 'E':
-            if (nameIs(name, attribute(bacnet::EngUnit))) take(a.engUnit, at);
-            break;
-        case 'P':
-            if (nameIs(name, attribute(bacnet::Position))) take(a.position, at);
-            break;
-        case 'B':
-            if (nameIs(name, attribute(bacnet::StartBit))) take(a.bit, at);
-            break;
-        case 'L':
-            if (nameIs(name, attribute(bacnet::Length))) take(a.length, at);
-            break;
-        case 'M':
-            if (nameIs(name, attribute(bacnet::Mnemonic))) take(a.mnemonic, at);
-            break;
-        default:
-            break;
-        }
-    }
-    return a;
-}
-
-// A number as every reader of the table reads it; nothing for a missing attribute.
-std::optional<std::int64_t> integerOf(const char* text) {
-    return text == nullptr ? std::nullopt : cell::integer(text);
 }
 
 } // namespace
@@ -145,44 +87,46 @@ void ObjectTable::reset() {
     rows_.clear();
 }
 
-Outcome ObjectTable::readBacnetObjects(const std::filesystem::path& file, bool longNames,
-                                       std::string& buffer) {
+Outcome ObjectTable::readBacnetObjects(const RowStore& read, const RowStore& write,
+                                       const TableLoadReport& load,
+                                       const std::filesystem::path& file, bool longNames) {
     longMode_ = longNames;
-    pugi::xml_document doc;
-    std::array<pugi::xml_node, 2> sections;
-    const Outcome loaded = loadTableSections(
-        file, doc, buffer, {bacnet::kReadSection, bacnet::kWriteSection}, sections);
-    if (!loaded.ok || !sections[0]) return loaded; // a missing file leaves the table empty
+    if (Outcome fault = tableLoadFault(load); !fault.ok) return fault;
+    const std::array<const RowStore*, 2> grids = {&read, &write};
+    const std::array<int, 2> rowsInFile = {load.rowsInFileRead, load.rowsInFileWrite};
 
-    // One walk over the rows: convert what the matching rows hold, in file order, so that the
-    // first faulty row is the one reported. Rows of no known type only count in the numbering.
+    // One walk over the rows the file held: convert what the matching rows hold, in file order,
+    // so that the first faulty row is the one reported. Rows of no known type only count in the
+    // numbering.
     rows_.clear();
     std::size_t rowNumber = 0;
     for (int direction = 0; direction < 2; ++direction) {
-        std::size_t c = 0;
-        for (pugi::xml_node node = sections[direction].first_child(); node;
-             node = node.next_sibling()) {
-            if (node.type() != pugi::node_element) continue;
-            ++c;
+        const RowStore& grid = *grids[static_cast<std::size_t>(direction)];
+        const GridRows used = gridRows(grid, rowsInFile[static_cast<std::size_t>(direction)], file,
+                                       tableName(direction));
+        if (!used.outcome.ok) return used.outcome;
+        for (int c = 1; c <= used.count; ++c) {
             ++rowNumber;
-            const RowAttributes a = attributesOf(node);
-            const int type = a.dataType != nullptr ? objectTypeIndex(a.dataType) : -1;
+            const int type = objectTypeIndex(grid.cell(c, bacnet::DataType));
             if (type < 0) continue;
 
-            const std::optional<std::int64_t> engUnit = integerOf(a.engUnit);
+            const std::string& engUnitText = grid.cell(c, bacnet::EngUnit);
+            const std::optional<std::int64_t> engUnit = cell::integer(engUnitText);
             if (!engUnit)
-                return Outcome::failure(rowFault(file, direction, c, "Eng_Unit", a.engUnit));
-            const std::optional<std::int64_t> position = integerOf(a.position);
+                return Outcome::failure(rowFault(file, direction, c, "Eng_Unit", engUnitText));
+            const std::string& positionText = grid.cell(c, bacnet::Position);
+            const std::optional<std::int64_t> position = cell::integer(positionText);
             if (!position)
-                return Outcome::failure(rowFault(file, direction, c, "Position", a.position));
+                return Outcome::failure(rowFault(file, direction, c, "Position", positionText));
             // The editor leaves Length empty on binary rows, where the converter does not use it.
             std::int64_t length = 0;
-            if (a.length != nullptr && !trimView(a.length).empty()) {
-                const std::optional<std::int64_t> n = cell::integer(a.length);
-                if (!n) return Outcome::failure(rowFault(file, direction, c, "Length", a.length));
+            if (const std::string& lengthText = grid.cell(c, bacnet::Length);
+                !trimView(lengthText).empty()) {
+                const std::optional<std::int64_t> n = cell::integer(lengthText);
+                if (!n) return Outcome::failure(rowFault(file, direction, c, "Length", lengthText));
                 length = *n;
             }
-            const std::int64_t bit = integerOf(a.bit).value_or(0);
+            const std::int64_t bit = cell::integer(grid.cell(c, bacnet::StartBit)).value_or(0);
 
             Row row{};
             row.record.position = static_cast<std::uint32_t>(*position);
@@ -191,7 +135,7 @@ Outcome ObjectTable::readBacnetObjects(const std::filesystem::path& file, bool l
             row.record.direction = static_cast<std::uint8_t>(direction);
             row.record.rowNumber = static_cast<std::uint16_t>(rowNumber);
             row.record.bit = static_cast<std::uint8_t>(bit);
-            row.mnemonic = a.mnemonic != nullptr ? a.mnemonic : "";
+            row.mnemonic = &grid.cell(c, bacnet::Mnemonic);
             row.type = type;
             rows_.push_back(row);
         }
@@ -222,7 +166,7 @@ Outcome ObjectTable::readBacnetObjects(const std::filesystem::path& file, bool l
         const Row& row = rows_[order[slot]];
         ObjectRecord& record = records_[slot];
         record = row.record;
-        const std::size_t n = encodeText(pool_.data() + poolIndex, row.mnemonic, nameLimit);
+        const std::size_t n = encodeText(pool_.data() + poolIndex, *row.mnemonic, nameLimit);
         if (n == 0) {
             record.mnemonicAddress = poolBase;
         } else {

@@ -3,6 +3,10 @@
 #include "core/common/Outcome.h"
 #include "core/image/ParameterBlock.h"
 #include "core/image/RecordLayout.h"
+#include "core/tables/RowStore.h"
+#include "core/tables/TableLoadReport.h"
+#include "core/tables/RowStore.h"
+#include "core/tables/TableLoadReport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,14 +42,15 @@ public:
     // Empty records, an empty pool, zero counters.
     void reset();
 
-    // Reads the BACnet rows of SNMP_BACnet_SetAccess.xml. A missing file leaves the table empty.
+    // Reads the BACnet rows of SNMP_BACnet_SetAccess.xml from its two loaded grids: every row
+    // the file held, also after a row without Data_Type. A missing file leaves the table empty.
     // Cells are read as the check reads them: numbers and the Data_Type with blanks around them.
-    // Fails on a row of a known type whose Eng_Unit or Position is missing or not an integer or
+    // Fails on a row of a known type whose Eng_Unit or Position is empty or not an integer or
     // whose Length is not an integer (empty counts as 0), on more objects than the image holds,
-    // and on a file that cannot be read or lacks one of its two tables.
-    // `buffer` holds the file's text while it is read.
-    Outcome readBacnetObjects(const std::filesystem::path& file, bool longNames,
-                              std::string& buffer);
+    // and on a file that did not load (`file` names it in messages).
+    Outcome readBacnetObjects(const RowStore& read, const RowStore& write,
+                              const TableLoadReport& load, const std::filesystem::path& file,
+                              bool longNames);
 
     const ObjectCounters& counters() const { return counters_; }
 
@@ -56,8 +61,8 @@ private:
     // What one row of the file gave, before it takes its slot.
     struct Row {
         ObjectRecord record;
-        const char* mnemonic; // points into the loaded document
-        int type;             // index into the type order
+        const std::string* mnemonic; // a cell of the grid
+        int type;                    // index into the type order
     };
 
     std::vector<ObjectRecord> records_;

@@ -100,14 +100,13 @@ void ParameterBlock::reset() {
     putU32(r + kObjectTableAddress, kImageLoadAddress);
 }
 
-Outcome ParameterBlock::readParameters(const std::filesystem::path& parGenFile, bool& longNames,
-                                       std::string& buffer) {
+Outcome ParameterBlock::readParameters(const CommunicationSettingsLoad& loaded,
+                                       const std::filesystem::path& parGenFile, bool& longNames) {
     std::uint8_t* r = record_.data();
     putU8(r + kMarker, 0x26);
     putU16(r + kReserved58, 0);
     putU32(r + kObjectTableAddress, kImageLoadAddress);
 
-    const CommunicationSettingsLoad loaded = readCommunicationSettings(parGenFile, buffer);
     if (loaded.load.status == XmlLoadStatus::Missing) return {};
     if (loaded.load.status != XmlLoadStatus::Loaded) return Outcome::failure(loaded.load.message);
     const CommunicationSettings& settings = loaded.record;

@@ -2,13 +2,13 @@
 
 #include "core/common/Outcome.h"
 #include "core/image/ParameterFields.h"
+#include "core/parameters/CommunicationSettings.h"
 #include "core/tables/BacnetObjectTypes.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <string>
 
 namespace lintara::image {
 
@@ -31,11 +31,11 @@ public:
     // The defaults every build starts from.
     void reset();
 
-    // Fills the record from ParGen.xml and tells whether object names may hold 32 characters.
-    // A missing file keeps the defaults; a file that cannot be read or parsed fails the build.
-    // `buffer` holds the file's text while it is read.
-    Outcome readParameters(const std::filesystem::path& parGenFile, bool& longNames,
-                           std::string& buffer);
+    // Fills the record from ParGen.xml as it was read (`parGenFile` names it in messages) and
+    // tells whether object names may hold 32 characters. A missing file keeps the defaults; a
+    // file that could not be read or parsed fails the build.
+    Outcome readParameters(const CommunicationSettingsLoad& loaded,
+                           const std::filesystem::path& parGenFile, bool& longNames);
 
     // The per-type object counts, indexed in object-table order.
     void setObjectCounters(const ObjectCounters& counters);

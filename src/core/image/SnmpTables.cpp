@@ -2,7 +2,6 @@
 #include "core/image/SnmpTables.h"
 
 #include "core/common/Text.h"
-#include "core/common/Xml.h"
 #include "core/image/ImageBytes.h"
 #include "core/image/ImageLayout.h"
 #include "core/tables/CellReading.h"
@@ -24,64 +23,42 @@ constexpr std::uint8_t kOnCommand = record::snmp::kOnCommand;
 constexpr std::uint8_t kOnTimer = record::snmp::kOnTimer;
 constexpr std::uint8_t kInteger = record::snmp::kInteger;
 
-// The attributes of one row, found in a single walk; empty (without data) where missing.
+// The cells of one row; the write grid lacks the read grid's trap columns, which stay empty.
 struct RowAttributes {
     std::string_view enable, community, type, onChange, onCommand, onTimer, time, position, bit,
         numBits, description, ipAddress, conversion;
 };
 
-// The write grid's attributes are a part of the read grid's, under the same names.
-constexpr std::string_view attribute(snmp::ReadColumn column) {
-    return snmp::attributeName(column);
-}
-
-// Which attribute a name is, looked up by its first letter, as it runs for every attribute.
-std::string_view RowAttributes::*slotOf(const char* name) {
-    using A = RowAttributes;
-    switch (name[0]) {
-    case 'B':
-        return nameIs(name, attribute(snmp::R_Bit)) ? &A::bit : nullptr;
-    case 'C':
-        if (nameIs(name, attribute(snmp::R_CommunityName))) return &A::community;
-        return nameIs(name, attribute(snmp::R_Conversion)) ? &A::conversion : nullptr;
-    case 'D':
-        return nameIs(name, attribute(snmp::R_Description)) ? &A::description : nullptr;
-    case 'E':
-        return nameIs(name, attribute(snmp::R_Enable)) ? &A::enable : nullptr;
-    case 'I':
-        return nameIs(name, attribute(snmp::R_IPAddress)) ? &A::ipAddress : nullptr;
-    case 'N':
-        return nameIs(name, attribute(snmp::R_NumBits)) ? &A::numBits : nullptr;
-    case 'O':
-        if (nameIs(name, attribute(snmp::R_OnChange))) return &A::onChange;
-        if (nameIs(name, attribute(snmp::R_OnCommand))) return &A::onCommand;
-        return nameIs(name, attribute(snmp::R_OnTimer)) ? &A::onTimer : nullptr;
-    case 'P':
-        return nameIs(name, attribute(snmp::R_Position)) ? &A::position : nullptr;
-    case 'T':
-        if (nameIs(name, attribute(snmp::R_Type))) return &A::type;
-        return nameIs(name, attribute(snmp::R_Time)) ? &A::time : nullptr;
-    default:
-        return nullptr;
-    }
-}
-
-static_assert(attribute(snmp::R_Bit)[0] == 'B' && attribute(snmp::R_CommunityName)[0] == 'C' &&
-                  attribute(snmp::R_Conversion)[0] == 'C' &&
-                  attribute(snmp::R_Description)[0] == 'D' && attribute(snmp::R_Enable)[0] == 'E' &&
-                  attribute(snmp::R_IPAddress)[0] == 'I' && attribute(snmp::R_NumBits)[0] == 'N' &&
-                  attribute(snmp::R_OnChange)[0] == 'O' && attribute(snmp::R_OnCommand)[0] == 'O' &&
-                  attribute(snmp::R_OnTimer)[0] == 'O' && attribute(snmp::R_Position)[0] == 'P' &&
-                  attribute(snmp::R_Type)[0] == 'T' && attribute(snmp::R_Time)[0] == 'T',
-              "slotOf looks the names up by their first letter");
-
-RowAttributes attributesOf(pugi::xml_node row) {
+RowAttributes readRow(const RowStore& grid, int r) {
     RowAttributes a;
-    for (pugi::xml_attribute at = row.first_attribute(); at; at = at.next_attribute()) {
-        std::string_view RowAttributes::*slot = slotOf(at.name());
-        // The first of a repeated name counts; a missing one stays without data.
-        if (slot != nullptr && (a.*slot).data() == nullptr) a.*slot = at.value();
-    }
+    const auto at = [&](int column) -> std::string_view { return grid.cell(r, column); };
+    a.enable = at(snmp::R_Enable);
+    a.community = at(snmp::R_CommunityName);
+    a.type = at(snmp::R_Type);
+    a.onChange = at(snmp::R_OnChange);
+    a.onCommand = at(snmp::R_OnCommand);
+    a.onTimer = at(snmp::R_OnTimer);
+    a.time = at(snmp::R_Time);
+    a.position = at(snmp::R_Position);
+    a.bit = at(snmp::R_Bit);
+    a.numBits = at(snmp::R_NumBits);
+    a.description = at(snmp::R_Description);
+    a.ipAddress = at(snmp::R_IPAddress);
+    a.conversion = at(snmp::R_Conversion);
+    return a;
+}
+
+RowAttributes writeRow(const RowStore& grid, int r) {
+    RowAttributes a;
+    const auto at = [&](int column) -> std::string_view { return grid.cell(r, column); };
+    a.enable = at(snmp::W_Enable);
+    a.community = at(snmp::W_CommunityName);
+    a.type = at(snmp::W_Type);
+    a.position = at(snmp::W_Position);
+    a.bit = at(snmp::W_Bit);
+    a.numBits = at(snmp::W_NumBits);
+    a.description = at(snmp::W_Description);
+    a.conversion = at(snmp::W_Conversion);
     return a;
 }
 
@@ -92,10 +69,8 @@ std::uint8_t conversionCode(std::string_view text) {
     return 0;
 }
 
-// A row without Enable is enabled, as the editors and the check load it.
-bool enabled(const RowAttributes& a) {
-    return cell::ticked(a.enable.data() != nullptr ? a.enable : snmp::kEnableFallback);
-}
+// A row without Enable was loaded as enabled, as the editors and the check load it.
+bool enabled(const RowAttributes& a) { return cell::ticked(a.enable); }
 
 std::int64_t integerOr(std::string_view text, std::int64_t fallback) {
     return cell::integer(text).value_or(fallback);
@@ -144,24 +119,22 @@ void SnmpTables::reset() {
     writeCount_ = 0;
 }
 
-Outcome SnmpTables::readSnmpObjects(const std::filesystem::path& file, ParameterBlock& block,
-                                    std::string& buffer) {
+Outcome SnmpTables::readSnmpObjects(const RowStore& read, const RowStore& write,
+                                    const TableLoadReport& load, const std::filesystem::path& file,
+                                    ParameterBlock& block) {
     block.setU32(ParameterBlock::kSnmpReadCount, 0);
     block.setU32(ParameterBlock::kSnmpWriteCount, 0);
     block.setU32(ParameterBlock::kSnmpReadTableAddress, deviceAddress(kSnmpReadTableOffset));
     block.setU32(ParameterBlock::kSnmpWriteTableAddress, deviceAddress(kSnmpWriteTableOffset));
 
-    pugi::xml_document doc;
-    std::array<pugi::xml_node, 2> sections;
-    const Outcome loaded =
-        loadTableSections(file, doc, buffer, {snmp::kReadSection, snmp::kWriteSection}, sections);
-    if (!loaded.ok || !sections[0]) return loaded; // a missing file leaves the tables empty
-    const pugi::xml_node readSection = sections[0];
-    const pugi::xml_node writeSection = sections[1];
+    if (Outcome fault = tableLoadFault(load); !fault.ok) return fault;
+    const GridRows readRows = gridRows(read, load.rowsInFileRead, file, "SNMP Read");
+    if (!readRows.outcome.ok) return readRows.outcome;
+    const GridRows writeRows = gridRows(write, load.rowsInFileWrite, file, "SNMP Write");
+    if (!writeRows.outcome.ok) return writeRows.outcome;
 
-    for (pugi::xml_node node = readSection.first_child(); node; node = node.next_sibling()) {
-        if (node.type() != pugi::node_element) continue;
-        const RowAttributes a = attributesOf(node);
+    for (int row = 1; row <= readRows.count; ++row) {
+        const RowAttributes a = readRow(read, row);
         if (!enabled(a)) continue;
         if (readCount_ == kSlots) return Outcome::failure(tooMany(file, "SNMP Read"));
         SnmpRecord& r = read_[readCount_++];
@@ -175,9 +148,8 @@ Outcome SnmpTables::readSnmpObjects(const std::filesystem::path& file, Parameter
         r.ipAddress = std::uint32_t(ip.octets[0]) << 24 | std::uint32_t(ip.octets[1]) << 16 |
                       std::uint32_t(ip.octets[2]) << 8 | std::uint32_t(ip.octets[3]);
     }
-    for (pugi::xml_node node = writeSection.first_child(); node; node = node.next_sibling()) {
-        if (node.type() != pugi::node_element) continue;
-        const RowAttributes a = attributesOf(node);
+    for (int row = 1; row <= writeRows.count; ++row) {
+        const RowAttributes a = writeRow(write, row);
         if (!enabled(a)) continue;
         if (writeCount_ == kSlots) return Outcome::failure(tooMany(file, "SNMP Write"));
         fillCommon(write_[writeCount_++], a);

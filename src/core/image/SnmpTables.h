@@ -3,12 +3,13 @@
 #include "core/common/Outcome.h"
 #include "core/image/ParameterBlock.h"
 #include "core/image/RecordLayout.h"
+#include "core/tables/RowStore.h"
+#include "core/tables/TableLoadReport.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <string>
 #include <vector>
 
 namespace lintara::image {
@@ -37,12 +38,13 @@ public:
 
     void reset();
 
-    // Reads SNMP_Trap.xml and sets the counts and table addresses in `block`. A missing file
-    // leaves both tables empty. Fails on more than 256 enabled rows of one direction and on a
-    // file that cannot be read or lacks one of its two tables.
-    // `buffer` holds the file's text while it is read.
-    Outcome readSnmpObjects(const std::filesystem::path& file, ParameterBlock& block,
-                            std::string& buffer);
+    // Reads SNMP_Trap.xml from its two loaded grids, every row the file held, and sets the
+    // counts and table addresses in `block`. A missing file leaves both tables empty. Fails on
+    // more than 256 rows or enabled rows of one direction and on a file that did not load
+    // (`file` names it in messages).
+    Outcome readSnmpObjects(const RowStore& read, const RowStore& write,
+                            const TableLoadReport& load, const std::filesystem::path& file,
+                            ParameterBlock& block);
 
     std::size_t readCount() const { return readCount_; }
     std::size_t writeCount() const { return writeCount_; }

@@ -2,6 +2,7 @@
 
 #include "core/area/ConfigurationCheck.h"
 #include "core/common/Text.h"
+#include "core/configuration/Configuration.h"
 #include "core/exports/EdeFile.h"
 #include "core/exports/EdeStandardFiles.h"
 #include "core/exports/MibFile.h"
@@ -23,9 +24,10 @@ bool fileExists(const std::filesystem::path& file) {
 
 // An output is written only from a configuration that passes the check; otherwise its errors
 // are shown and the older file stays.
-bool passesCheck(QWidget* parent, const AppState& state, area::Output output, Prompter& prompter) {
-    const Outcome checked = area::checkBeforeWriting(state.activeConfiguration.path(), output,
-                                                     state.catalogue, area::kErrorsShownInAWindow);
+bool passesCheck(QWidget* parent, const AppState& state, const Configuration& configuration,
+                 area::Output output, Prompter& prompter) {
+    const Outcome checked = area::checkBeforeWriting(configuration, output, state.catalogue,
+                                                     area::kErrorsShownInAWindow);
     if (!checked.ok) prompter.error(parent, toQ(checked.message));
     return checked.ok;
 }
@@ -33,7 +35,10 @@ bool passesCheck(QWidget* parent, const AppState& state, area::Output output, Pr
 } // namespace
 
 void exportEdeFile(QWidget* parent, const AppState& state, Prompter& prompter) {
-    if (!passesCheck(parent, state, area::Output::EdeFile, prompter)) return;
+    // Loaded once: what passed the check is what is written.
+    const Configuration configuration =
+        loadConfiguration(state.activeConfiguration);
+    if (!passesCheck(parent, state, configuration, area::Output::EdeFile, prompter)) return;
     const QString todays = QStringLiteral("CSV (MS-DOS) (*.csv)");
     const QString standardSet = QStringLiteral("EDE 2.3 file set (*.csv)");
     QString chosenType;
@@ -48,9 +53,7 @@ void exportEdeFile(QWidget* parent, const AppState& state, Prompter& prompter) {
                 Answer::Yes)
             return;
         const Outcome result =
-            exports::writeEdeFileSet(set, state.settings.activeConfigurationName,
-                                     state.activeConfiguration.communicationFile(),
-                                     state.activeConfiguration.bacnetTableFile());
+            exports::writeEdeFileSet(set, state.settings.activeConfigurationName, configuration);
         if (!result.ok) prompter.error(parent, toQ(result.message));
         return;
     }
@@ -59,14 +62,15 @@ void exportEdeFile(QWidget* parent, const AppState& state, Prompter& prompter) {
         prompter.askYesNoCancel(parent, toQ(state.text(TextId::FileExistsOverwriteFile))) !=
             Answer::Yes)
         return;
-    const Outcome result = exports::writeEdeFile(file, state.settings.activeConfigurationName,
-                                                 state.activeConfiguration.communicationFile(),
-                                                 state.activeConfiguration.bacnetTableFile());
+    const Outcome result =
+        exports::writeEdeFile(file, state.settings.activeConfigurationName, configuration);
     if (!result.ok) prompter.error(parent, toQ(result.message));
 }
 
 void exportMibFile(QWidget* parent, const AppState& state, Prompter& prompter) {
-    if (!passesCheck(parent, state, area::Output::MibFile, prompter)) return;
+    const Configuration configuration =
+        loadConfiguration(state.activeConfiguration);
+    if (!passesCheck(parent, state, configuration, area::Output::MibFile, prompter)) return;
     const QString chosen = prompter.saveFileName(
         parent, toQ(state.activeConfiguration.path()),
         QStringLiteral("Management Information Base (*.mib)"), QStringLiteral("mib"));
@@ -75,7 +79,7 @@ void exportMibFile(QWidget* parent, const AppState& state, Prompter& prompter) {
     if (fileExists(file) &&
         prompter.askYesNo(parent, toQ(state.text(TextId::FileExistsOverwrite))) != Answer::Yes)
         return;
-    const Outcome result = exports::writeMibFile(file, state.activeConfiguration.snmpTableFile());
+    const Outcome result = exports::writeMibFile(file, configuration);
     if (!result.ok) prompter.error(parent, toQ(result.message));
 }
 

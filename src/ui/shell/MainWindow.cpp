@@ -399,15 +399,14 @@ void MainWindow::onOpenConfiguration() {
 }
 
 void MainWindow::onUpdateDevice() {
-    const ImageSources sources{state_.activeConfiguration.communicationFile(),
-                               state_.activeConfiguration.bacnetTableFile(),
-                               state_.activeConfiguration.snmpTableFile()};
     // The check comes first: a configuration with errors is not compiled, and the findings are
     // shown. A failed build or write is said plainly, and no update starts with a stale image.
-    Outcome result =
-        area::checkBeforeWriting(state_.activeConfiguration.path(), area::Output::Image,
-                                 state_.catalogue, area::kErrorsShownInAWindow);
-    if (result.ok) result = compileConfiguration(sources, state_.activeConfiguration.path());
+    // The image is built from the configuration that passed, loaded once.
+    const Configuration configuration =
+        loadConfiguration(state_.activeConfiguration);
+    Outcome result = area::checkBeforeWriting(configuration, area::Output::Image, state_.catalogue,
+                                              area::kErrorsShownInAWindow);
+    if (result.ok) result = compileConfiguration(configuration);
     if (!result.ok) {
         prompter_.error(this, toQ(result.message));
         return;
