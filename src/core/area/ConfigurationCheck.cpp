@@ -189,10 +189,4 @@ ConfigurationCheck checkConfiguration(const Configuration& configuration,
     return result;
 }
 
-Outcome checkBeforeWriting(const fs::path& confDir, Output output, const TextCatalogue& texts,
-                           std::size_t maxLines) {
-    return checkBeforeWriting(loadConfiguration(ConfigurationFolder(confDir)), output, texts,
-                              maxLines);
-}
-
 } // namespace lintara::area

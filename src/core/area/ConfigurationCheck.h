@@ -49,8 +49,6 @@ enum class Output { Image, EdeFile, MibFile };
 inline constexpr std::size_t kErrorsShownInAWindow = 20;
 Outcome checkBeforeWriting(const Configuration& configuration, Output output,
                            const TextCatalogue& texts, std::size_t maxLines = SIZE_MAX);
-Outcome checkBeforeWriting(const std::filesystem::path& confDir, Output output,
-                           const TextCatalogue& texts, std::size_t maxLines = SIZE_MAX);
 
 // The area findings as faults, each naming its point's file, section and row.
 std::vector<ConfigurationFault> areaFaults(const AreaModel& model, const TextCatalogue& texts);
