@@ -6,6 +6,7 @@
 #include "core/image/ImageInspection.h"
 #include "core/language/LanguageFile.h"
 #include "core/language/TextCatalogue.h"
+#include "core/projects/ConfigurationLock.h"
 
 #ifdef LINTARA_WITH_AREA_PICTURE
 #include "ui/tables/AreaMapPicture.h"
@@ -152,6 +153,13 @@ int checkCommand(std::span<char* const> arguments) {
             return badUsage(language.message, kCheckUsage);
     }
 
+    // Shared: no writer changes a file between the reading of one file and the next.
+    const LockAttempt lock =
+        lockConfiguration(pathFromUtf8(p->positional), LockMode::Shared, texts);
+    if (!lock.outcome.ok) {
+        std::fprintf(stderr, "lintara-cli: %s\n", lock.outcome.message.c_str());
+        return kFault;
+    }
     const area::ConfigurationCheck check =
         area::checkConfiguration(pathFromUtf8(p->positional), texts);
     std::string out;
@@ -179,7 +187,15 @@ int mapCommand(std::span<char* const> arguments) {
     if (!p) return badUsage(error, kMapUsage);
     if (const Outcome folder = checkConfigurationFolder(p->positional); !folder.ok)
         return badUsage(folder.message, kMapUsage);
+    TextCatalogue english;
+    english.loadEnglishDefaults();
+    LockAttempt lock = lockConfiguration(pathFromUtf8(p->positional), LockMode::Shared, english);
+    if (!lock.outcome.ok) {
+        std::fprintf(stderr, "lintara-cli: %s\n", lock.outcome.message.c_str());
+        return kFault;
+    }
     const area::LoadedTables tables = area::loadTables(pathFromUtf8(p->positional));
+    lock.lock.release(); // the tables are read
     for (const std::string& fault : tables.faults)
         std::fprintf(stderr, "lintara-cli: %s\n", fault.c_str());
     const area::AreaModel model = area::AreaModel::build(tables.grids());

@@ -8,6 +8,7 @@
 #include "core/language/TextId.h"
 #include "core/exports/PointListWorkbook.h"
 #include "core/language/TextCatalogue.h"
+#include "core/projects/ConfigurationLock.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -91,6 +92,12 @@ Outcome checkConfigurationFolder(const std::filesystem::path& confDir) {
     return Outcome::done();
 }
 
+// Held for the whole command: an import excludes every other program that reads or writes the
+// folder, an export only writers, so it reads one state of all files.
+LockAttempt lockFolder(const std::filesystem::path& confDir, LockMode mode) {
+    return lockConfiguration(confDir, mode, englishCatalogue());
+}
+
 } // namespace
 
 int exportPointList(std::span<char* const> arguments) {
@@ -98,6 +105,8 @@ int exportPointList(std::span<char* const> arguments) {
     if (!a.error.empty()) return badUsage(a.error);
     if (const Outcome folder = checkConfigurationFolder(a.confDir); !folder.ok)
         return fail(folder.message);
+    const LockAttempt lock = lockFolder(a.confDir, LockMode::Shared);
+    if (!lock.outcome.ok) return fail(lock.outcome.message);
     ConfigurationTables tables;
     if (const Outcome load = loadConfigurationTables(a.confDir, tables); !load.ok)
         return fail(load.message);
@@ -114,6 +123,10 @@ int importPointList(std::span<char* const> arguments) {
     if (!a.error.empty()) return badUsage(a.error);
     if (const Outcome folder = checkConfigurationFolder(a.confDir); !folder.ok)
         return fail(folder.message);
+    // From loading the tables to writing the file: another import of the same file in between
+    // would be lost.
+    const LockAttempt lock = lockFolder(a.confDir, LockMode::Exclusive);
+    if (!lock.outcome.ok) return fail(lock.outcome.message);
     ConfigurationTables tables;
     if (const Outcome load = loadConfigurationTables(a.confDir, tables); !load.ok)
         return fail(load.message);
@@ -153,6 +166,8 @@ int exportWorkbook(std::span<char* const> arguments) {
     const std::filesystem::path confDir = pathFromUtf8(arguments[0]);
     if (const Outcome folder = checkConfigurationFolder(confDir); !folder.ok)
         return fail(folder.message);
+    const LockAttempt lock = lockFolder(confDir, LockMode::Shared);
+    if (!lock.outcome.ok) return fail(lock.outcome.message);
     ConfigurationTables tables;
     if (const Outcome load = loadConfigurationTables(confDir, tables); !load.ok)
         return fail(load.message);

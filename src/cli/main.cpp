@@ -8,6 +8,7 @@
 #include "core/exports/MibFile.h"
 #include "core/image/Image.h"
 #include "core/language/TextCatalogue.h"
+#include "core/projects/ConfigurationLock.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -37,10 +38,20 @@ Outcome checkBefore(const std::filesystem::path& confDir, area::Output output) {
     return area::checkBeforeWriting(confDir, output, texts);
 }
 
+// Held until the command ends. `build` writes bin/bank1.bin and takes it alone; the exports take
+// it shared, so no writer changes a file between their check and their reading.
+LockAttempt lockFolder(const std::filesystem::path& confDir, LockMode mode) {
+    TextCatalogue texts;
+    texts.loadEnglishDefaults();
+    return lockConfiguration(confDir, mode, texts);
+}
+
 // build CONFDIR: compiles the configuration folder into CONFDIR/bin/bank1.bin, as "Update
 // Device" does.
 int build(std::span<char* const> arguments, bool /*force*/) {
     const std::filesystem::path confDir(arguments[0]);
+    const LockAttempt lock = lockFolder(confDir, LockMode::Exclusive);
+    if (!lock.outcome.ok) return reportFailure(lock.outcome.message);
     std::error_code ec;
     if (std::filesystem::is_directory(confDir, ec))
         if (const Outcome checked = checkBefore(confDir, area::Output::Image); !checked.ok)
@@ -85,6 +96,8 @@ int ede(std::span<char* const> arguments, bool force) {
         return badUsage("ede knows the layouts 2 and 2.3, not \"" + std::string(layout) + "\"");
     const std::filesystem::path confDir = pathFromUtf8(paths[0]);
     const ImageSources files = ImageSources::inFolder(confDir);
+    const LockAttempt lock = lockFolder(confDir, LockMode::Shared);
+    if (!lock.outcome.ok) return reportFailure(lock.outcome.message);
     if (layout == "2.3") {
         const exports::EdeFileSet set = exports::edeFileSet(pathFromUtf8(paths[1]));
         for (const std::filesystem::path& out : set.all())
@@ -112,6 +125,8 @@ int mib(std::span<char* const> arguments, bool force) {
     const std::filesystem::path out = pathFromUtf8(arguments[1]);
     if (const std::string refusal = exportRefusal(confDir, out, force); !refusal.empty())
         return reportFailure(refusal);
+    const LockAttempt lock = lockFolder(confDir, LockMode::Shared);
+    if (!lock.outcome.ok) return reportFailure(lock.outcome.message);
     if (const Outcome checked = checkBefore(confDir, area::Output::MibFile); !checked.ok)
         return reportFailure(checked.message);
     const Outcome result =
