@@ -82,8 +82,8 @@ LockAttempt lockConfiguration(const std::filesystem::path& confDir, LockMode mod
             error == EPERM)
             return attempt;
         if (error == ELOOP || error == EISDIR || error == ENXIO)
-            attempt.outcome = Outcome::failure(
-                lockFault(confDir, "\"" + file + "\" is not a regular file"));
+            attempt.outcome =
+                Outcome::failure(lockFault(confDir, "\"" + file + "\" is not a regular file"));
         else
             attempt.outcome = Outcome::failure(lockFault(confDir, std::strerror(error)));
         return attempt;
