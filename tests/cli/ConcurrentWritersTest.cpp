@@ -61,8 +61,8 @@ protected:
     }
     // A BACnet read and a BACnet write point list, each of one row named after `tag`.
     void writePointLists(const std::string& tag) const {
-        writeBytes(dir() / "r.csv", std::string(kReadHeader) + "Analog Input,62,0,,4,R" + tag +
-                                        "\r\n");
+        writeBytes(dir() / "r.csv",
+                   std::string(kReadHeader) + "Analog Input,62,0,,4,R" + tag + "\r\n");
         writeBytes(dir() / "w.csv",
                    std::string(kWriteHeader) + "Binary Out,95,10,3,W" + tag + "\r\n");
     }
@@ -105,10 +105,10 @@ TEST_F(ConcurrentWriters, ImportBuildAndExportAtOnceEndInConsistentFiles) {
     for (const fs::path& conf : {before, after}) {
         ASSERT_EQ(run({"build", conf.string()}).exitCode, 0);
         images.push_back(readBytes(conf / "bin" / "bank1.bin"));
-        ASSERT_EQ(run({"export", conf.string(), "--table", "bacnet-write",
-                       (dir() / "list.csv").string()})
-                      .exitCode,
-                  0);
+        ASSERT_EQ(
+            run({"export", conf.string(), "--table", "bacnet-write", (dir() / "list.csv").string()})
+                .exitCode,
+            0);
         lists.push_back(readBytes(dir() / "list.csv"));
     }
     ASSERT_NE(images[0], images[1]);
@@ -152,8 +152,8 @@ TEST_F(ConcurrentWriters, WritersRefuseAFolderAnotherProgramHoldsAndReadersShare
                    {"export", conf.string(), "--table", "bacnet-read", (dir() / "l.csv").string()},
                    {"check", conf.string()},
                    {"mib", conf.string(), (dir() / "out.mib").string()}});
-    const std::string refusal = "lintara-cli: " + texts()[TextId::ConfigurationInUse] + "\"" +
-                                utf8FromPath(conf) + "\"\n";
+    const std::string refusal =
+        "lintara-cli: " + texts()[TextId::ConfigurationInUse] + "\"" + utf8FromPath(conf) + "\"\n";
     for (const int writer : {0, 1}) {
         SCOPED_TRACE(writer);
         EXPECT_EQ(r[static_cast<std::size_t>(writer)].exitCode, 1);

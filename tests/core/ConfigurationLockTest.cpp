@@ -46,7 +46,8 @@ TEST_F(ConfigurationLockTest, OnlyReadersShareTheFolder) {
                           {LockMode::Exclusive, LockMode::Shared, false},
                           {LockMode::Shared, LockMode::Exclusive, false},
                           {LockMode::Shared, LockMode::Shared, true}};
-    const std::string refusal = texts[TextId::ConfigurationInUse] + "\"" + utf8FromPath(dir()) + "\"";
+    const std::string refusal =
+        texts[TextId::ConfigurationInUse] + "\"" + utf8FromPath(dir()) + "\"";
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.held) * 10 + static_cast<int>(c.asked));
         LockAttempt first = lock(c.held);

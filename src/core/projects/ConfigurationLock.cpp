@@ -68,6 +68,7 @@ void ConfigurationLock::release() {
 LockAttempt lockConfiguration(const std::filesystem::path& confDir, LockMode mode,
                               const TextCatalogue& texts, std::chrono::milliseconds patience) {
     LockAttempt attempt;
+    if (confDir.empty()) return attempt; // no configuration: nothing to keep apart
     const std::string file = utf8FromPath(confDir / kLockFileName);
     // Never through a link, and never waiting on a FIFO someone put there.
     const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
@@ -131,6 +132,7 @@ void ConfigurationLock::release() {
 LockAttempt lockConfiguration(const std::filesystem::path& confDir, LockMode mode,
                               const TextCatalogue& texts, std::chrono::milliseconds patience) {
     LockAttempt attempt;
+    if (confDir.empty()) return attempt; // no configuration: nothing to keep apart
     const std::filesystem::path file = confDir / kLockFileName;
     HANDLE h = ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

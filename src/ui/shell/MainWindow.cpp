@@ -2,6 +2,7 @@
 
 #include "core/area/ConfigurationCheck.h"
 #include "core/image/Image.h"
+#include "core/projects/ConfigurationLock.h"
 #include "platform/UrlOpener.h"
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/Prompter.h"
@@ -403,9 +404,15 @@ void MainWindow::onUpdateDevice() {
                                state_.snmpTableFile};
     // The check comes first: a configuration with errors is not compiled, and the findings are
     // shown. A failed build or write is said plainly, and no update starts with a stale image.
-    Outcome result = area::checkBeforeWriting(state_.activeConfigurationDir, area::Output::Image,
-                                              state_.catalogue, area::kErrorsShownInAWindow);
+    // No other program writes the folder from the check to the image.
+    LockAttempt lock =
+        lockConfiguration(state_.activeConfigurationDir, LockMode::Exclusive, state_.catalogue);
+    Outcome result = std::move(lock.outcome);
+    if (result.ok)
+        result = area::checkBeforeWriting(state_.activeConfigurationDir, area::Output::Image,
+                                          state_.catalogue, area::kErrorsShownInAWindow);
     if (result.ok) result = compileConfiguration(sources, state_.activeConfigurationDir);
+    lock.lock.release();
     if (!result.ok) {
         prompter_.error(this, toQ(result.message));
         return;

@@ -100,9 +100,12 @@ void BacnetTableDialog::setTitles() {
 bool BacnetTableDialog::load() {
     tabs->setCurrentIndex(0);
 
+    // Both files as one program left them; released before any message.
+    ConfigurationLock reading = fileWrite_.beginLoading(state_.bacnetTableFile, state_);
     const LongDescriptionsRead limit = readLongDescriptions(state_.communicationFile);
     if (limit.load.status == XmlLoadStatus::Malformed ||
         limit.load.status == XmlLoadStatus::Unreadable) {
+        reading.release();
         prompter_.error(this, toQ(limit.load.message));
         return false;
     }
@@ -117,6 +120,7 @@ bool BacnetTableDialog::load() {
     }
 
     const TableLoadReport loaded = loadBacnetTable(state_.bacnetTableFile, readStore, writeStore);
+    reading.release();
     for (TableGrid* g : {readGrid, writeGrid}) {
         g->model().refresh();
         g->setCurrentCell(1, 1);
@@ -141,6 +145,8 @@ void BacnetTableDialog::onOk() {
         return;
     }
     if (reportControlCharacter()) return;
+    ConfigurationLock writing;
+    if (!readyToWrite(writing)) return;
     const Outcome written = writeBacnetTable(state_.bacnetTableFile, readStore, writeStore);
     if (!written.ok) {
         prompter_.error(this, toQ(written.message));

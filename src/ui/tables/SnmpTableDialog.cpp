@@ -110,7 +110,9 @@ void SnmpTableDialog::retranslate() {
 }
 
 bool SnmpTableDialog::load() {
+    ConfigurationLock reading = fileWrite_.beginLoading(state_.snmpTableFile, state_);
     const TableLoadReport loaded = loadSnmpTable(state_.snmpTableFile, readStore, writeStore);
+    reading.release(); // before any message
     for (TableGrid* g : {readGrid, writeGrid}) {
         g->model().refresh();
         g->setCurrentCell(1, 1);
@@ -137,6 +139,8 @@ void SnmpTableDialog::onOk() {
         return;
     }
     if (reportControlCharacter()) return;
+    ConfigurationLock writing;
+    if (!readyToWrite(writing)) return;
     const Outcome written = writeSnmpTable(state_.snmpTableFile, readStore, writeStore);
     if (!written.ok) {
         prompter_.error(this, toQ(written.message));
