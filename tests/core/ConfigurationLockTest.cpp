@@ -48,6 +48,7 @@ TEST_F(ConfigurationLockTest, OnlyReadersShareTheFolder) {
                           {LockMode::Shared, LockMode::Shared, true}};
     const std::string refusal =
         texts[TextId::ConfigurationInUse] + "\"" + utf8FromPath(dir()) + "\"";
+    ASSERT_TRUE(lock(LockMode::Exclusive).lock.held()); // a writer has made the lock file
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.held) * 10 + static_cast<int>(c.asked));
         LockAttempt first = lock(c.held);
@@ -69,6 +70,11 @@ TEST_F(ConfigurationLockTest, OnlyReadersShareTheFolder) {
 
 TEST_F(ConfigurationLockTest, TheLockFileIsAFileNoListingTakesForAConfiguration) {
     fs::create_directories(dir() / "Plant" / "bin");
+    // A reader leaves the folder as it found it: where no writer has been, none is to wait for.
+    const LockAttempt reader = lockConfiguration(dir() / "Plant", LockMode::Shared, texts);
+    EXPECT_TRUE(reader.outcome.ok) << reader.outcome.message;
+    EXPECT_FALSE(reader.lock.held());
+    EXPECT_EQ(treeOf(dir() / "Plant"), (std::set<std::string>{"bin/"}));
     ASSERT_TRUE(lockConfiguration(dir() / "Plant", LockMode::Exclusive, texts).lock.held());
     EXPECT_EQ(treeOf(dir() / "Plant"), (std::set<std::string>{"bin/", kLockFileName}));
     EXPECT_EQ(listConfigurations(dir()), std::vector<std::string>{"Plant"});

@@ -105,13 +105,18 @@ protected:
             };
             e.edit = [&d] {
                 RowStore& s = d.readStore;
-                const std::pair<int, const char*> cells[] = {
-                    {snmp::R_Enable, "Y"},          {snmp::R_CommunityName, "public"},
-                    {snmp::R_Type, "Int"},          {snmp::R_OnChange, "Y"},
-                    {snmp::R_OnCommand, "N"},       {snmp::R_OnTimer, "N"},
-                    {snmp::R_Position, "0"},        {snmp::R_Bit, "0"},
-                    {snmp::R_NumBits, "8"},         {snmp::R_Description, "edited"},
-                    {snmp::R_IPAddress, "127.0.0.1"}, {snmp::R_Conversion, "None"}};
+                const std::pair<int, const char*> cells[] = {{snmp::R_Enable, "Y"},
+                                                             {snmp::R_CommunityName, "public"},
+                                                             {snmp::R_Type, "Int"},
+                                                             {snmp::R_OnChange, "Y"},
+                                                             {snmp::R_OnCommand, "N"},
+                                                             {snmp::R_OnTimer, "N"},
+                                                             {snmp::R_Position, "0"},
+                                                             {snmp::R_Bit, "0"},
+                                                             {snmp::R_NumBits, "8"},
+                                                             {snmp::R_Description, "edited"},
+                                                             {snmp::R_IPAddress, "127.0.0.1"},
+                                                             {snmp::R_Conversion, "None"}};
                 for (const auto& [column, text] : cells) s.setCell(1, column, text);
             };
             e.ok = [&d] { d.onOk(); };
@@ -233,7 +238,7 @@ TEST_F(ChangedFile, OkWhileAnotherProgramHoldsTheFolderWritesNothing) {
     e.load();
     e.edit();
     const LockAttempt other =
-        lockConfiguration(e.file.parent_path(), LockMode::Shared, state().catalogue);
+        lockConfiguration(e.file.parent_path(), LockMode::Exclusive, state().catalogue);
     ASSERT_TRUE(other.lock.held());
     const std::string before = readBytes(e.file);
     e.ok();

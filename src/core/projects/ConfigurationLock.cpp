@@ -72,7 +72,10 @@ LockAttempt lockConfiguration(const std::filesystem::path& confDir, LockMode mod
     const std::string file = utf8FromPath(confDir / kLockFileName);
     // Never through a link, and never waiting on a FIFO someone put there.
     const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | flags, 0666);
+    // Only a writer makes the file: a reader leaves the folder as it found it, and where no
+    // writer has ever been there is none to wait for.
+    int fd = mode == LockMode::Exclusive ? ::open(file.c_str(), O_RDWR | O_CREAT | flags, 0666)
+                                         : ::open(file.c_str(), O_RDONLY | flags);
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
         fd = ::open(file.c_str(), O_RDONLY | flags); // a lock file made by someone who may write
     if (fd < 0) {
@@ -134,9 +137,12 @@ LockAttempt lockConfiguration(const std::filesystem::path& confDir, LockMode mod
     LockAttempt attempt;
     if (confDir.empty()) return attempt; // no configuration: nothing to keep apart
     const std::filesystem::path file = confDir / kLockFileName;
-    HANDLE h = ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Only a writer makes the file, as on the other systems.
+    HANDLE h = INVALID_HANDLE_VALUE;
+    if (mode == LockMode::Exclusive)
+        h = ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         h = ::CreateFileW(file.c_str(), GENERIC_READ,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -10,9 +10,9 @@ namespace lintara {
 
 class TextCatalogue;
 
-// The lock file every writer of a configuration folder locks. A file, never a folder, so that
-// no listing of configurations takes it for one; it is made on first use and never removed
-// (removing it would let two writers lock two different files).
+// The lock file every program that reads or writes a configuration folder locks. A file, never
+// a folder, so that no listing of configurations takes it for one; the first writer makes it and
+// it is never removed (removing it would let two writers lock two different files).
 inline constexpr const char* kLockFileName = ".lintara.lock";
 
 // How long a command waits for another writer of the same folder before it gives up. Writers
@@ -60,7 +60,8 @@ struct LockAttempt {
     ConfigurationLock lock;
     // Failed when another program held the lock for all of `patience` (the message names the
     // folder) or when the lock file is not a regular file. Done without a lock held where none
-    // can be made: a folder that is missing or that nobody may write to, so has no writer either.
+    // can be had: a folder that is missing, that nobody may write to, or, for a reader, that no
+    // writer has locked yet.
     Outcome outcome;
 };
 

@@ -10,14 +10,12 @@ namespace lintara {
 ConfigurationLock ConfigurationWrite::beginLoading(const std::filesystem::path& file,
                                                    const AppState& state) {
     file_ = file;
-    LockAttempt attempt =
-        lockConfiguration(file.parent_path(), LockMode::Shared, state.catalogue);
+    LockAttempt attempt = lockConfiguration(file.parent_path(), LockMode::Shared, state.catalogue);
     loaded_ = snapshotFile(file);
     return std::move(attempt.lock);
 }
 
-ConfigurationWrite::Step ConfigurationWrite::beforeWriting(QWidget* parent,
-                                                           const AppState& state,
+ConfigurationWrite::Step ConfigurationWrite::beforeWriting(QWidget* parent, const AppState& state,
                                                            Prompter& prompter,
                                                            ConfigurationLock& lock) {
     const std::filesystem::path folder = file_.parent_path();
