@@ -10,6 +10,7 @@
 #include "core/language/TextId.h"
 #include "core/exports/PointListWorkbook.h"
 #include "core/language/TextCatalogue.h"
+#include "core/projects/ConfigurationLock.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -83,6 +84,12 @@ TextCatalogue englishCatalogue() {
     return catalogue;
 }
 
+// Held for the whole command: an import excludes every other program that reads or writes the
+// folder, an export only writers, so it reads one state of all files.
+LockAttempt lockFolder(const std::filesystem::path& confDir, LockMode mode) {
+    return lockConfiguration(confDir, mode, englishCatalogue());
+}
+
 } // namespace
 
 int exportPointList(std::span<char* const> arguments, bool force) {
@@ -92,6 +99,8 @@ int exportPointList(std::span<char* const> arguments, bool force) {
         return fail(folder.message);
     const OutputClaim claim = claimOutput(a.file, a.folder.path(), force, true);
     if (!claim.outcome.ok) return refuse(claim);
+    const LockAttempt lock = lockFolder(a.folder.path(), LockMode::Shared);
+    if (!lock.outcome.ok) return fail(lock.outcome.message);
     ConfigurationTables tables;
     if (const Outcome load = loadConfigurationTables(a.folder, tables); !load.ok)
         return fail(load.message);
@@ -108,6 +117,10 @@ int importPointList(std::span<char* const> arguments) {
     if (!a.error.empty()) return badUsage(a.error);
     if (const Outcome folder = requireConfiguration(a.folder.path()); !folder.ok)
         return fail(folder.message);
+    // From loading the tables to writing the file: another import of the same file in between
+    // would be lost.
+    const LockAttempt lock = lockFolder(a.folder.path(), LockMode::Exclusive);
+    if (!lock.outcome.ok) return fail(lock.outcome.message);
     ConfigurationTables tables;
     if (const Outcome load = loadConfigurationTables(a.folder, tables); !load.ok)
         return fail(load.message);
@@ -151,6 +164,8 @@ int exportWorkbook(std::span<char* const> arguments, bool force) {
     // A workbook is no text: "-" is no standard output here.
     const OutputClaim claim = claimOutput(arguments[1], confDir, force, false);
     if (!claim.outcome.ok) return refuse(claim);
+    const LockAttempt lock = lockFolder(confDir, LockMode::Shared);
+    if (!lock.outcome.ok) return fail(lock.outcome.message);
     ConfigurationTables tables;
     if (const Outcome load = loadConfigurationTables(ConfigurationFolder(confDir), tables);
         !load.ok)

@@ -14,7 +14,7 @@ namespace lintara::test {
 // Answers message boxes from a script and records every one of them.
 class ScriptedPrompter final : public Prompter {
 public:
-    enum class Kind { Error, YesNo, YesNoCancel, SaveFile, OpenFile };
+    enum class Kind { Error, YesNo, YesNoCancel, ReloadOverwrite, SaveFile, OpenFile };
     struct Message {
         Kind kind;
         std::string text;
@@ -33,6 +33,11 @@ public:
     }
     Answer askYesNoCancel(QWidget*, const QString& text) override {
         record(Kind::YesNoCancel, text);
+        return next(Answer::Cancel);
+    }
+    Answer askReloadOverwrite(QWidget*, const QString& text, const QString&,
+                              const QString&) override {
+        record(Kind::ReloadOverwrite, text);
         return next(Answer::Cancel);
     }
     QString saveFileName(QWidget*, const QString& folder, const QString& types,

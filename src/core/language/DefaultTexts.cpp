@@ -473,6 +473,15 @@ constexpr DefaultText kTexts[] = {
     {2221, ": longer than the table files' readers take, the most bytes allowed are "},
     // point lists: import report
     {2222, "Appending would overwrite the filled rows after the table's empty row "},
+    // Two programs writing one configuration
+    {2260, "Another program is reading or writing this configuration and did not finish in "
+           "time, so nothing was done here; try again when it has finished. The folder: "},
+    {2261, "Another program has changed this file since this window loaded it: "},
+    {2262, "\n\nReload shows the file as it is now and drops the changes made here. Overwrite "
+           "replaces the file with what this window holds and drops the other program's changes. "
+           "Cancel keeps editing."},
+    {2263, "Reload"},
+    {2264, "Overwrite"},
     // Writing an output: the configuration check's errors keep it from being written
     {2300, "The configuration has errors, so nothing was written. Mend them and try again:"},
     // configuration check: rows a file holds after the table's last filled key

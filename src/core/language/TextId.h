@@ -497,6 +497,13 @@ enum class TextId : int {
     MaxMasterBelowMacAddress = 2184,
     ParGenElementNotText = 2185,
 
+    // Two programs writing one configuration
+    ConfigurationInUse = 2260,
+    FileChangedSinceLoaded = 2261,
+    FileChangedChoice = 2262,
+    ReloadButton = 2263,
+    OverwriteButton = 2264,
+
     // Writing an output: the configuration check's errors keep it from being written
     OutputRefusedByCheck = 2300,
     FurtherErrors = 2305,

@@ -431,8 +431,11 @@ void CommunicationDialog::open() {
 }
 
 void CommunicationDialog::load() {
+    ConfigurationLock reading =
+        fileWrite_.beginLoading(state_.activeConfiguration.communicationFile(), state_);
     const CommunicationSettingsLoad loaded =
         readCommunicationSettings(state_.activeConfiguration.communicationFile());
+    reading.release(); // before any message
     showSettings(loaded.record);
     relayout();
     changed = false;
@@ -543,6 +546,16 @@ void CommunicationDialog::onOk() {
         prompter_.error(this, name + toQ(state_.text(TextId::TextTooLongBy)) +
                                   QString::number(tooLong->excess) +
                                   toQ(state_.text(TextId::TextTooLongCharacters)));
+        return;
+    }
+    ConfigurationLock writing;
+    switch (fileWrite_.beforeWriting(this, state_, prompter_, writing)) {
+    case ConfigurationWrite::Step::Write:
+        break;
+    case ConfigurationWrite::Step::Reload:
+        load();
+        return;
+    case ConfigurationWrite::Step::Cancel:
         return;
     }
     const Outcome written =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/CommunicationSettings.h"
+#include "ui/widgets/ConfigurationWrite.h"
 #include "ui/widgets/Style.h"
 
 #include <QDialog>
@@ -61,6 +62,7 @@ private:
         int height = 0; // the height the box has while expanded and the layout does not set it
     };
     Group modeGroup, ipGroup, mstpGroup, snmpGroup;
+    ConfigurationWrite fileWrite_; // ParGen.xml as load() found it
 
     QComboBox* bacnetMode = nullptr;
     std::array<QLineEdit*, 4> ipOctets{}, maskOctets{}, gatewayOctets{};

@@ -36,8 +36,7 @@ bool passesCheck(QWidget* parent, const AppState& state, const Configuration& co
 
 void exportEdeFile(QWidget* parent, const AppState& state, Prompter& prompter) {
     // Loaded once: what passed the check is what is written.
-    const Configuration configuration =
-        loadConfiguration(state.activeConfiguration);
+    const Configuration configuration = loadConfiguration(state.activeConfiguration);
     if (!passesCheck(parent, state, configuration, area::Output::EdeFile, prompter)) return;
     const QString todays = QStringLiteral("CSV (MS-DOS) (*.csv)");
     const QString standardSet = QStringLiteral("EDE 2.3 file set (*.csv)");
@@ -68,8 +67,7 @@ void exportEdeFile(QWidget* parent, const AppState& state, Prompter& prompter) {
 }
 
 void exportMibFile(QWidget* parent, const AppState& state, Prompter& prompter) {
-    const Configuration configuration =
-        loadConfiguration(state.activeConfiguration);
+    const Configuration configuration = loadConfiguration(state.activeConfiguration);
     if (!passesCheck(parent, state, configuration, area::Output::MibFile, prompter)) return;
     const QString chosen = prompter.saveFileName(
         parent, toQ(state.activeConfiguration.path()),

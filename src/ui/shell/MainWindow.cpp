@@ -2,6 +2,7 @@
 
 #include "core/area/ConfigurationCheck.h"
 #include "core/image/Image.h"
+#include "core/projects/ConfigurationLock.h"
 #include "platform/UrlOpener.h"
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/Prompter.h"
@@ -401,12 +402,18 @@ void MainWindow::onOpenConfiguration() {
 void MainWindow::onUpdateDevice() {
     // The check comes first: a configuration with errors is not compiled, and the findings are
     // shown. A failed build or write is said plainly, and no update starts with a stale image.
-    // The image is built from the configuration that passed, loaded once.
-    const Configuration configuration =
-        loadConfiguration(state_.activeConfiguration);
-    Outcome result = area::checkBeforeWriting(configuration, area::Output::Image, state_.catalogue,
-                                              area::kErrorsShownInAWindow);
-    if (result.ok) result = compileConfiguration(configuration);
+    // No other program writes the folder from the check to the image, and the image is built
+    // from the configuration that passed, loaded once.
+    LockAttempt lock =
+        lockConfiguration(state_.activeConfiguration.path(), LockMode::Exclusive, state_.catalogue);
+    Outcome result = std::move(lock.outcome);
+    if (result.ok) {
+        const Configuration configuration = loadConfiguration(state_.activeConfiguration);
+        result = area::checkBeforeWriting(configuration, area::Output::Image, state_.catalogue,
+                                          area::kErrorsShownInAWindow);
+        if (result.ok) result = compileConfiguration(configuration);
+    }
+    lock.lock.release();
     if (!result.ok) {
         prompter_.error(this, toQ(result.message));
         return;

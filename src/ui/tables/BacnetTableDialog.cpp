@@ -100,10 +100,14 @@ void BacnetTableDialog::setTitles() {
 bool BacnetTableDialog::load() {
     tabs->setCurrentIndex(0);
 
+    // Both files as one program left them; released before any message.
+    ConfigurationLock reading =
+        fileWrite_.beginLoading(state_.activeConfiguration.bacnetTableFile(), state_);
     const LongDescriptionsRead limit =
         readLongDescriptions(state_.activeConfiguration.communicationFile());
     if (limit.load.status == XmlLoadStatus::Malformed ||
         limit.load.status == XmlLoadStatus::Unreadable) {
+        reading.release();
         prompter_.error(this, toQ(limit.load.message));
         return false;
     }
@@ -119,6 +123,7 @@ bool BacnetTableDialog::load() {
 
     const TableLoadReport loaded =
         loadBacnetTable(state_.activeConfiguration.bacnetTableFile(), readStore, writeStore);
+    reading.release();
     for (TableGrid* g : {readGrid, writeGrid}) {
         g->model().refresh();
         g->setCurrentCell(1, 1);
@@ -143,6 +148,8 @@ void BacnetTableDialog::onOk() {
         return;
     }
     if (reportControlCharacter()) return;
+    ConfigurationLock writing;
+    if (!readyToWrite(writing)) return;
     const Outcome written =
         writeBacnetTable(state_.activeConfiguration.bacnetTableFile(), readStore, writeStore);
     if (!written.ok) {

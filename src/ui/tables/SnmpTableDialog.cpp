@@ -110,8 +110,11 @@ void SnmpTableDialog::retranslate() {
 }
 
 bool SnmpTableDialog::load() {
+    ConfigurationLock reading =
+        fileWrite_.beginLoading(state_.activeConfiguration.snmpTableFile(), state_);
     const TableLoadReport loaded =
         loadSnmpTable(state_.activeConfiguration.snmpTableFile(), readStore, writeStore);
+    reading.release(); // before any message
     for (TableGrid* g : {readGrid, writeGrid}) {
         g->model().refresh();
         g->setCurrentCell(1, 1);
@@ -138,6 +141,8 @@ void SnmpTableDialog::onOk() {
         return;
     }
     if (reportControlCharacter()) return;
+    ConfigurationLock writing;
+    if (!readyToWrite(writing)) return;
     const Outcome written =
         writeSnmpTable(state_.activeConfiguration.snmpTableFile(), readStore, writeStore);
     if (!written.ok) {

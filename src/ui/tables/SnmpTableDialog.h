@@ -21,7 +21,7 @@ public:
     }
 
     // Clears and loads the tables; false when the dialog must not open (the user was told why).
-    bool load();
+    bool load() override;
     // load(), then the modal loop; the result is Rejected when load() refused.
     void open() override;
 

@@ -212,6 +212,19 @@ void TableDialog::importPointList() {
     });
 }
 
+bool TableDialog::readyToWrite(ConfigurationLock& lock) {
+    switch (fileWrite_.beforeWriting(this, state_, prompter_, lock)) {
+    case ConfigurationWrite::Step::Write:
+        return true;
+    case ConfigurationWrite::Step::Reload:
+        if (!load()) reject();
+        return false;
+    case ConfigurationWrite::Step::Cancel:
+        break;
+    }
+    return false;
+}
+
 void TableDialog::resizeEvent(QResizeEvent* event) {
     // Never narrower than the bottom row of buttons, with a gap between its two groups.
     const int buttons = static_cast<int>(leftButtons_.size() + rightButtons_.size());

@@ -4,6 +4,7 @@
 #include "core/exports/PointListCheck.h"
 #include "core/exports/PointListColumns.h"
 #include "core/tables/ColumnDescriptor.h"
+#include "ui/widgets/ConfigurationWrite.h"
 #include "ui/widgets/Style.h"
 
 #include <QDialog>
@@ -33,6 +34,8 @@ public:
     TableGrid* activeGrid() const;
     // Relabels the dialog from the catalogue (on Qt's LanguageChange event).
     virtual void retranslate() = 0;
+    // Clears and loads the tables; false when the dialog must not open (the user was told why).
+    virtual bool load() = 0;
 
 protected:
     QTabWidget* tabs = nullptr;
@@ -76,8 +79,14 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
 
+    // On OK, after the checks: true when the table file may be written, with the folder's lock
+    // in `lock`. When another program changed the file since it was loaded, the user chose to
+    // overwrite it; a reload or a cancel returns false.
+    bool readyToWrite(ConfigurationLock& lock);
+
     AppState& state_;
     Prompter& prompter_;
+    ConfigurationWrite fileWrite_; // the table file as load() found it
 
 private:
     HeaderLabels header_;

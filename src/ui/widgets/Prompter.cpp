@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace lintara {
 
@@ -39,6 +40,25 @@ Answer QtPrompter::askYesNo(QWidget* parent, const QString& text) {
 
 Answer QtPrompter::askYesNoCancel(QWidget* parent, const QString& text) {
     return ask(parent, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+}
+
+Answer Prompter::askReloadOverwrite(QWidget*, const QString&, const QString&, const QString&) {
+    return Answer::Cancel; // keeps what is on disk and what the window holds
+}
+
+Answer QtPrompter::askReloadOverwrite(QWidget* parent, const QString& text, const QString& reload,
+                                      const QString& overwrite) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Confirm"), text, QMessageBox::NoButton,
+                    parent);
+    QPushButton* reloadButton = box.addButton(reload, QMessageBox::ResetRole);
+    QPushButton* overwriteButton = box.addButton(overwrite, QMessageBox::DestructiveRole);
+    QPushButton* cancelButton = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancelButton);
+    box.setEscapeButton(cancelButton);
+    box.exec();
+    if (box.clickedButton() == reloadButton) return Answer::Reload;
+    if (box.clickedButton() == overwriteButton) return Answer::Overwrite;
+    return Answer::Cancel;
 }
 
 QString Prompter::saveFileNameOfType(QWidget* parent, const QString& folder, const QString& types,

@@ -6,7 +6,7 @@ class QWidget;
 
 namespace lintara {
 
-enum class Answer { Ok, Yes, No, Cancel };
+enum class Answer { Ok, Yes, No, Cancel, Reload, Overwrite };
 
 // Every message box and file dialog of the tool goes through here, so that tests can answer them.
 class Prompter {
@@ -18,6 +18,10 @@ public:
     virtual Answer askYesNo(QWidget* parent, const QString& text) = 0;
     // Confirmation icon; Yes, No and Cancel.
     virtual Answer askYesNoCancel(QWidget* parent, const QString& text) = 0;
+    // Warning icon; the buttons `reload`, `overwrite` and Cancel, Cancel the default: for a file
+    // another program changed after a window loaded it. Reload, Overwrite or Cancel.
+    virtual Answer askReloadOverwrite(QWidget* parent, const QString& text, const QString& reload,
+                                      const QString& overwrite);
     // A file name to save to, or empty when the user cancels.
     virtual QString saveFileName(QWidget* parent, const QString& folder, const QString& filter,
                                  const QString& defaultSuffix) = 0;
@@ -34,6 +38,8 @@ public:
     void error(QWidget* parent, const QString& text) override;
     Answer askYesNo(QWidget* parent, const QString& text) override;
     Answer askYesNoCancel(QWidget* parent, const QString& text) override;
+    Answer askReloadOverwrite(QWidget* parent, const QString& text, const QString& reload,
+                              const QString& overwrite) override;
     QString saveFileName(QWidget* parent, const QString& folder, const QString& filter,
                          const QString& defaultSuffix) override;
     QString saveFileNameOfType(QWidget* parent, const QString& folder, const QString& types,
