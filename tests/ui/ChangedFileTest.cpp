@@ -63,7 +63,7 @@ protected:
             BacnetTableDialog& d = main().bacnetTableDialog();
             Editor e;
             e.name = "BACnet";
-            e.file = state().bacnetTableFile;
+            e.file = state().activeConfiguration.bacnetTableFile();
             e.loaded = "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" "
                        "Eng_Unit=\"62\" Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"\" "
                        "Mnemonic=\"T1\"/></BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>";
@@ -92,7 +92,7 @@ protected:
             SnmpTableDialog& d = main().snmpTableDialog();
             Editor e;
             e.name = "SNMP";
-            e.file = state().snmpTableFile;
+            e.file = state().activeConfiguration.snmpTableFile();
             e.other = "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write><row Enable=\"Y\" "
                       "Community_Name=\"private\" Type=\"Int\" Position=\"5\" Bit=\"0\" "
                       "NumBits=\"8\" Description=\"imported\" Conversion=\"None\" "
@@ -130,7 +130,7 @@ protected:
             CommunicationDialog& d = main().communicationDialog();
             Editor e;
             e.name = "Communication";
-            e.file = state().communicationFile;
+            e.file = state().activeConfiguration.communicationFile();
             CommunicationSettings loaded, other;
             loaded.snmpLocation = "Hall";
             other.snmpLocation = "Imported";
