@@ -66,6 +66,13 @@ protected:
         writeBytes(dir() / "w.csv",
                    std::string(kWriteHeader) + "Binary Out,95,10,3,W" + tag + "\r\n");
     }
+    // A configuration folder with nothing in it but an empty SNMP table: the folder is one, and
+    // the BACnet table is written by the commands under test.
+    void makeConfiguration(const fs::path& conf) const {
+        fs::create_directories(conf / "bin");
+        writeBytes(conf / "SNMP_Trap.xml",
+                   "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap>");
+    }
     std::vector<std::string> import(const fs::path& conf, const char* table,
                                     const char* csv) const {
         return {"import", conf.string(), "--table", table, (dir() / csv).string()};
@@ -77,7 +84,7 @@ TEST_F(ConcurrentWriters, TwoImportsOfTheHalvesOfOneFileKeepBoth) {
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const fs::path conf = dir() / ("Plant" + std::to_string(round));
-        fs::create_directories(conf / "bin");
+        makeConfiguration(conf);
         const std::string tag = std::to_string(round);
         writePointLists(tag);
         const std::vector<CliOutcome> r = runAtOnce(
@@ -94,8 +101,8 @@ TEST_F(ConcurrentWriters, TwoImportsOfTheHalvesOfOneFileKeepBoth) {
 TEST_F(ConcurrentWriters, ImportBuildAndExportAtOnceEndInConsistentFiles) {
     const fs::path before = dir() / "Before";
     const fs::path after = dir() / "After";
-    fs::create_directories(before);
-    fs::create_directories(after);
+    makeConfiguration(before);
+    makeConfiguration(after);
     writePointLists("0");
     ASSERT_EQ(run(import(before, "bacnet-read", "r.csv")).exitCode, 0);
     ASSERT_EQ(run(import(after, "bacnet-read", "r.csv")).exitCode, 0);
@@ -105,10 +112,10 @@ TEST_F(ConcurrentWriters, ImportBuildAndExportAtOnceEndInConsistentFiles) {
     for (const fs::path& conf : {before, after}) {
         ASSERT_EQ(run({"build", conf.string()}).exitCode, 0);
         images.push_back(readBytes(conf / "bin" / "bank1.bin"));
-        ASSERT_EQ(
-            run({"export", conf.string(), "--table", "bacnet-write", (dir() / "list.csv").string()})
-                .exitCode,
-            0);
+        ASSERT_EQ(run({"export", conf.string(), "--table", "bacnet-write",
+                       (dir() / "list.csv").string(), "--force"})
+                      .exitCode,
+                  0);
         lists.push_back(readBytes(dir() / "list.csv"));
     }
     ASSERT_NE(images[0], images[1]);
@@ -116,7 +123,7 @@ TEST_F(ConcurrentWriters, ImportBuildAndExportAtOnceEndInConsistentFiles) {
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const fs::path conf = dir() / ("Plant" + std::to_string(round));
-        fs::create_directories(conf);
+        makeConfiguration(conf);
         fs::copy_file(before / "SNMP_BACnet_SetAccess.xml", conf / "SNMP_BACnet_SetAccess.xml");
         const fs::path list = dir() / ("list" + std::to_string(round) + ".csv");
         const std::vector<CliOutcome> r =
@@ -137,7 +144,7 @@ TEST_F(ConcurrentWriters, ImportBuildAndExportAtOnceEndInConsistentFiles) {
 // folder, and write nothing; readers share the folder with readers.
 TEST_F(ConcurrentWriters, WritersRefuseAFolderAnotherProgramHoldsAndReadersShareIt) {
     const fs::path conf = dir() / "Plant";
-    fs::create_directories(conf);
+    makeConfiguration(conf);
     writePointLists("0");
     ASSERT_EQ(run(import(conf, "bacnet-read", "r.csv")).exitCode, 0);
     const std::string table = readBytes(conf / "SNMP_BACnet_SetAccess.xml");
@@ -171,7 +178,7 @@ TEST_F(ConcurrentWriters, WritersRefuseAFolderAnotherProgramHoldsAndReadersShare
 // A writer that finds the folder held waits for it rather than refusing at once.
 TEST_F(ConcurrentWriters, AWriterWaitsForTheFolderToBeFree) {
     const fs::path conf = dir() / "Plant";
-    fs::create_directories(conf);
+    makeConfiguration(conf);
     writePointLists("1");
     LockAttempt writing = lockConfiguration(conf, LockMode::Exclusive, texts());
     ASSERT_TRUE(writing.lock.held()) << writing.outcome.message;
