@@ -107,6 +107,7 @@ TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
         2180, 2181, 2182, 2183, 2184, 2185, // stored communication parameters the check refuses
         2220, 2221,                         // point-list fields a table cell cannot take
         2222,                               // rows an appending import would overwrite
+        2240, 2241, 2242, 2243, 2244, 2245, // texts that would break the file they go into
     }; // 1492-1517 (the exchange area) and 1520-1583 (point lists, pasting in the grids) are left
        // out of their blocks below
     const std::vector<std::pair<int, int>> blocks = {
