@@ -304,6 +304,10 @@ TEST(CsvImport, OtherEncodingsAndMixedFilesAreRefusedNamingTheirFault) {
          TextId::CsvUtf16WithoutBom},
         {"Windows1252RowAfterUtf8", utf8Header + utf8Row + latin1Row, TextId::CsvRowNotUtf8, 3},
         {"Windows1252RowBeforeUtf8", utf8Header + latin1Row + utf8Row, TextId::CsvRowNotUtf8, 2},
+        // 0x81 is a UTF-8 continuation byte ("\xC3\x81" is an A with acute), not the
+        // Windows-1252 fault of the whole file.
+        {"Windows1252RowAfterUtf8RowWith0x81",
+         utf8Header + "Analog Input,1,0,,4,\xC3\x81rea\r\n" + latin1Row, TextId::CsvRowNotUtf8, 3},
         {"Windows1252HeaderOfUtf8Rows",
          "Data Type,Eng. Unit,Position,Start Bit,Length,Mnemonic\xA0\r\n" + utf8Row,
          TextId::CsvRowNotUtf8, 1},

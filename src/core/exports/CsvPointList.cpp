@@ -213,7 +213,6 @@ CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& c
         if (!isValidUtf8(text)) return fileFault(TextId::CsvBadBomText);
         result.encoding = TextEncoding::Utf8WithBom;
     } else if (!isValidUtf8(text)) {
-        if (holdsUndefinedWindows1252(text)) return fileFault(TextId::CsvBadText);
         result.encoding = TextEncoding::Windows1252;
     }
 
@@ -257,6 +256,7 @@ CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& c
                 return result;
             }
         }
+        if (holdsUndefinedWindows1252(text)) return fileFault(TextId::CsvBadText);
         for (std::vector<std::string>& record : parsed.records)
             for (std::string& field : record) field = windows1252ToUtf8(field);
     }
