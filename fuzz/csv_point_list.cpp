@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CsvRead second = readCsv(written, table, catalogue);
     require(second.faults.empty(), "a written point list reads without a fault",
             second.faults.empty() ? written : faultMessage(second.faults.front(), catalogue));
-    require(second.encoding == TextEncoding::Utf8WithBom, "a written point list is UTF-8 with a mark");
+    require(second.encoding == TextEncoding::Utf8WithBom,
+            "a written point list is UTF-8 with a mark");
     require(second.rows == first.rows, "read -> write -> read gives the same rows", written);
     RowStore again = emptyGrid(table, rowCount > 0 ? rowCount : 1);
     placeRows(again, table, second.rows, false);

@@ -141,8 +141,7 @@ TEST_F(PointListDialog, APreviewOfAHeaderOnlyFileSaysTheTableWouldBeEmptied) {
     });
     child<QPushButton>(dialog(), "importButton")->click();
     EXPECT_THAT(replacing.toStdString(), HasSubstr(state().text(TextId::ImportEmptiesTable)));
-    EXPECT_THAT(appending.toStdString(),
-                Not(HasSubstr(state().text(TextId::ImportEmptiesTable))));
+    EXPECT_THAT(appending.toStdString(), Not(HasSubstr(state().text(TextId::ImportEmptiesTable))));
     EXPECT_EQ(cell(1, DataType), "Integer Value");
     dialog().reject();
 }
