@@ -13,10 +13,6 @@
 
 #ifdef _WIN32
 #include <io.h>
-#define dup _dup
-#define dup2 _dup2
-#define fileno _fileno
-#define close _close
 #else
 #include <unistd.h>
 #endif
@@ -42,6 +38,18 @@ const char* sheetName(PointTable table) {
     return "SNMP Write";
 }
 
+#ifdef _WIN32
+int duplicateFd(int fd) { return _dup(fd); }
+int moveFd(int from, int to) { return _dup2(from, to); }
+int fdOf(std::FILE* file) { return _fileno(file); }
+void closeFd(int fd) { _close(fd); }
+#else
+int duplicateFd(int fd) { return dup(fd); }
+int moveFd(int from, int to) { return dup2(from, to); }
+int fdOf(std::FILE* file) { return fileno(file); }
+void closeFd(int fd) { close(fd); }
+#endif
+
 // libxlsxwriter prints "[ERROR]" and "[WARNING]" lines of its own on the standard error; its
 // error codes say the same, and the caller reports them in the tool's words. While a workbook is
 // made, the library's lines go to a scratch file that is dropped.
@@ -51,16 +59,16 @@ public:
         std::fflush(stderr);
         scratch_ = std::tmpfile();
         if (!scratch_) return;
-        saved_ = dup(2);
-        if (saved_ >= 0 && dup2(fileno(scratch_), 2) >= 0) return;
-        if (saved_ >= 0) close(saved_);
+        saved_ = duplicateFd(2);
+        if (saved_ >= 0 && moveFd(fdOf(scratch_), 2) >= 0) return;
+        if (saved_ >= 0) closeFd(saved_);
         saved_ = -1;
     }
     ~LibraryMessagesHeld() {
         std::fflush(stderr);
         if (saved_ >= 0) {
-            dup2(saved_, 2);
-            close(saved_);
+            moveFd(saved_, 2);
+            closeFd(saved_);
         }
         if (scratch_) std::fclose(scratch_);
     }
