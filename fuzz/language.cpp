@@ -18,6 +18,26 @@ bool sameCatalogue(const TextCatalogue& a, const TextCatalogue& b) {
     return true;
 }
 
+// UTF-16 after its byte-order mark with every surrogate in its pair and an even byte count.
+bool isValidUtf16(std::string_view bytes, bool bigEndian) {
+    if (bytes.size() % 2 != 0) return false;
+    const auto unitAt = [&](std::size_t k) {
+        const auto a = static_cast<unsigned char>(bytes[2 * k]);
+        const auto b = static_cast<unsigned char>(bytes[2 * k + 1]);
+        return bigEndian ? (a << 8) | b : (b << 8) | a;
+    };
+    for (std::size_t k = 0; k < bytes.size() / 2; ++k) {
+        const int u = unitAt(k);
+        if (u >= 0xDC00 && u <= 0xDFFF) return false;
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (k + 1 == bytes.size() / 2) return false;
+            const int low = unitAt(++k);
+            if (low < 0xDC00 || low > 0xDFFF) return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -32,10 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TextCatalogue catalogue = defaults;
     const Outcome load = applyLanguageFile(catalogue, file);
     const bool utf8Bom = bytes.starts_with("\xEF\xBB\xBF");
+    const bool utf16Bom = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
     if (!load.ok) {
-        // Only text marked as UTF-8 can be refused, and then the catalogue stays as it was.
-        require(utf8Bom && !fuzz::isValidUtf8(bytes.substr(3)),
-                "a readable language file loads unless its UTF-8 is malformed", load.message);
+        // Only text marked as UTF-8 or UTF-16 can be refused, and then the catalogue stays as it
+        // was.
+        require((utf8Bom && !fuzz::isValidUtf8(bytes.substr(3))) ||
+                    (utf16Bom && !isValidUtf16(bytes.substr(2), bytes.starts_with("\xFE\xFF"))),
+                "a readable language file loads unless its marked text is malformed", load.message);
         require(sameCatalogue(catalogue, defaults), "a refused language file changes nothing");
         return 0;
     }

@@ -35,15 +35,18 @@ int badUsage(const std::string& message) {
     return kBadUsage;
 }
 
-// CONFDIR --table T FILE with the flag `flagName` allowed anywhere after CONFDIR.
+// CONFDIR --table T FILE with the flags `flagName` and `secondFlagName` allowed anywhere after
+// CONFDIR.
 struct TableArguments {
     ConfigurationFolder folder;
     std::string file; // as given: "-" is standard output
     PointTable table = PointTable::BacnetRead;
     bool flag = false;
+    bool secondFlag = false;
     std::string error; // bad usage
 };
-TableArguments parseTableArguments(std::span<char* const> arguments, std::string_view flagName) {
+TableArguments parseTableArguments(std::span<char* const> arguments, std::string_view flagName,
+                                   std::string_view secondFlagName = {}) {
     TableArguments parsed;
     std::vector<std::string_view> positional;
     std::optional<PointTable> table;
@@ -62,6 +65,8 @@ TableArguments parseTableArguments(std::span<char* const> arguments, std::string
             }
         } else if (a == flagName) {
             parsed.flag = true;
+        } else if (!secondFlagName.empty() && a == secondFlagName) {
+            parsed.secondFlag = true;
         } else {
             positional.push_back(a);
         }
@@ -113,7 +118,7 @@ int exportPointList(std::span<char* const> arguments, bool force) {
 }
 
 int importPointList(std::span<char* const> arguments) {
-    const TableArguments a = parseTableArguments(arguments, "--append");
+    const TableArguments a = parseTableArguments(arguments, "--append", "--allow-empty");
     if (!a.error.empty()) return badUsage(a.error);
     if (const Outcome folder = requireConfiguration(a.folder.path()); !folder.ok)
         return fail(folder.message);
@@ -137,6 +142,11 @@ int importPointList(std::span<char* const> arguments) {
     }
     if (read.encoding == TextEncoding::Windows1252)
         std::fprintf(stderr, "%s\n", catalogue[TextId::CsvReadAsWindows1252].c_str());
+
+    // A file of nothing but its header is as likely a slip as the wish to empty the table.
+    if (read.rows.empty() && !a.flag && !a.secondFlag)
+        return fail(catalogue[TextId::ImportEmptiesTable] +
+                    "; nothing imported (--allow-empty imports it)");
 
     RowStore& grid = tables.grid(a.table);
     if (a.flag)

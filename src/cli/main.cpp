@@ -179,7 +179,8 @@ constexpr Command kCommands[] = {
      1},
     {"import", "CONFDIR --table T IN.csv",
      "replace table T with the CSV rows (--append: add "
-     "them); writes nothing unless the tables pass the check",
+     "them; --allow-empty: a file without rows empties the table); writes nothing unless the "
+     "tables pass the check",
      4, false, [](std::span<char* const> a, bool) { return cli::importPointList(a); }, 1},
     {"workbook", "CONFDIR OUT.xlsx [--force]", "write the four tables as one spreadsheet workbook",
      2, true, [](std::span<char* const> a, bool force) { return cli::exportWorkbook(a, force); }},

@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 class PointListCliTest : public CliRunTest {
 protected:
@@ -339,6 +340,9 @@ TEST_F(PointListCliTest, AWorkbookThatCannotBeFinishedFailsAndLeavesOutAsItWas) 
         const CliOutcome r = runCommand("(" + limited + ")");
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_THAT(r.err, HasSubstr(book.string()));
+        // The library's own lines stay off the terminal: the tool's message says it all.
+        EXPECT_THAT(r.err, Not(HasSubstr("[ERROR]")));
+        EXPECT_THAT(r.err, StartsWith("lintara-cli: "));
         if (oldBook)
             EXPECT_EQ(readBytes(book), "old");
         else
@@ -382,6 +386,153 @@ TEST_F(PointListCliTest, WorkbookReadBackWithOpenpyxlMatchesTheTables) {
               "# SNMP Write A2 A1:I1\n"
               "Enable|Community Name|Type|Position|Start Bit|Num Bits/Bytes|Description|"
               "Conversion|Mnemonic\n");
+}
+
+// Text as an XML attribute value: markup and control characters as references.
+std::string xmlAttribute(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\t':
+        case '\n':
+        case '\r':
+            out += "&#" + std::to_string(static_cast<int>(c)) + ";";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string hexOf(std::string_view bytes) {
+    static const char* const digits = "0123456789abcdef";
+    std::string out;
+    for (const char c : bytes) {
+        out += digits[(static_cast<unsigned char>(c) >> 4) & 0xF];
+        out += digits[static_cast<unsigned char>(c) & 0xF];
+    }
+    return out;
+}
+
+// Every cell reads back as the table holds it: texts that look like the format's own escapes,
+// formulas, control characters, long and non-ASCII texts.
+TEST_F(PointListCliTest, WorkbookCellsReadBackAsTheTablesTexts) {
+    std::string longText;
+    for (int i = 0; i < 3000; ++i) longText += "\xC3\xA9"; // é
+    const std::vector<std::string> names = {
+        "_x0041_",
+        "_x00e9_x0041_",
+        "a_X0041_b_x41_c_x004G_",
+        "__x0041__",
+        "=1+1",
+        "+49",
+        "-2",
+        "@SUM(A1)",
+        "a\rb\nc\td",
+        "\r\n",
+        " lead",
+        "trail\t",
+        "\xE5\x90\x8D\xE5\x89\x8D Gr\xC3\xBC\xC3\x9F\x65 \xF0\x9F\x98\x80",
+        longText,
+        "<tag attr=\"1\"> & more",
+    };
+    std::string rows;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        rows += "<row Data_Type=\"Analog Input\" Eng_Unit=\"62\" Position=\"" +
+                std::to_string(4 * i) + "\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"" +
+                xmlAttribute(names[i]) + "\"/>";
+    writeBytes(bacnetFile(), "<BACnet_to_Modbus><BACnet_in_Read>" + rows +
+                                 "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
+    const fs::path book = dir() / "points.xlsx";
+    const CliOutcome r = run({"workbook", conf().string(), book.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.err, IsEmpty());
+
+    std::string expected;
+    for (const std::string& name : names) expected += hexOf(name) + "\n";
+    writeBytes(dir() / "expected.txt", expected);
+    // This openpyxl undoes "_x005F_" but leaves the control characters' "_x000D_" escapes as
+    // they are written; they are decoded here as a spreadsheet does.
+    const fs::path script = dir() / "compare.py";
+    writeBytes(
+        script,
+        "import re, sys, openpyxl\n"
+        "wb = openpyxl.load_workbook(sys.argv[1])\n"
+        "ws = wb['BACnet Read']\n"
+        "cells = [r[6] for r in ws.iter_rows(min_row=2, values_only=True)]\n"
+        "cells = [re.sub('_x00([01][0-9A-Fa-f])_', lambda m: chr(int(m.group(1), 16)), c)"
+        " for c in cells]\n"
+        "want = [bytes.fromhex(l).decode('utf-8') for l in open(sys.argv[2]).read().split()]\n"
+        "bad = [(i + 2, repr(w), repr(c)) for i, (w, c) in enumerate(zip(want, cells))"
+        " if w != c]\n"
+        "print(len(cells), bad)\n");
+    const CliOutcome compared =
+        runCommand("\"" LINTARA_PYTHON3 "\" \"" + script.string() + "\" \"" + book.string() +
+                   "\" \"" + (dir() / "expected.txt").string() + "\"");
+    ASSERT_EQ(compared.exitCode, 0) << compared.err;
+    EXPECT_EQ(compared.out, std::to_string(names.size()) + " []\n");
+}
+
+// A text the workbook format cannot hold fails in the tool's words.
+TEST_F(PointListCliTest, AWorkbookCellBeyondTheFormatsLimitFailsInTheToolsWords) {
+    writeBytes(bacnetFile(), "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" "
+                             "Eng_Unit=\"62\" Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"\" "
+                             "Mnemonic=\"" +
+                                 std::string(40000, 'm') +
+                                 "\"/></BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
+    const fs::path book = dir() / "points.xlsx";
+    const CliOutcome r = run({"workbook", conf().string(), book.string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_THAT(r.err, StartsWith("lintara-cli: The file \"" + book.string()));
+    EXPECT_THAT(r.err, Not(HasSubstr("[ERROR]")));
+    EXPECT_THAT(r.err, Not(HasSubstr("[WARNING]")));
+    EXPECT_FALSE(fs::exists(book));
+}
+
+// A file with nothing but its header would empty the table: only when asked for.
+TEST_F(PointListCliTest, AHeaderOnlyFileEmptiesATableOnlyWhenAllowed) {
+    writeBytes(dir() / "header.csv", "Data Type,Eng. Unit,Position,Start Bit,Length,Mnemonic\r\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> flags;
+        int exitCode;
+        bool emptied;
+    };
+    const Case cases[] = {
+        {"Refused", {}, 1, false},
+        {"Appended", {"--append"}, 0, false},
+        {"Allowed", {"--allow-empty"}, 0, true},
+        {"AllowedBeforeTheTable", {"--allow-empty"}, 0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        writeBytes(bacnetFile(), kBacnetXml);
+        std::vector<std::string> arguments = {"import", conf().string()};
+        if (std::string(k.name) == "AllowedBeforeTheTable")
+            arguments.insert(arguments.end(), k.flags.begin(), k.flags.end());
+        arguments.insert(arguments.end(),
+                         {"--table", "bacnet-read", (dir() / "header.csv").string()});
+        if (std::string(k.name) != "AllowedBeforeTheTable")
+            arguments.insert(arguments.end(), k.flags.begin(), k.flags.end());
+        const CliOutcome r = run(arguments);
+        EXPECT_EQ(r.exitCode, k.exitCode) << r.err;
+        if (k.exitCode != 0) {
+            EXPECT_THAT(r.err, HasSubstr("holds no rows: importing it would empty the table"));
+            EXPECT_THAT(r.err, HasSubstr("--allow-empty"));
+        }
+        EXPECT_EQ(readBytes(bacnetFile()).find("Temp, &quot;hall&quot;") == std::string::npos,
+                  k.emptied);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/area/ConfigurationCheck.h"
 
+#include "core/parameters/ParGenSchema.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -14,6 +15,7 @@
 namespace lintara::area {
 namespace {
 
+namespace fs = std::filesystem;
 using test::writeBytes;
 
 std::string bacnetRow(const char* type, const char* unit, const char* position, const char* bit,
@@ -76,6 +78,50 @@ TEST_F(ConfigurationCheckTest, FindsEveryRowFaultThenTheTableFaults) {
     };
     EXPECT_EQ(editorLines, expected);
     EXPECT_EQ(check.faults[3].message, texts[TextId::TooManyRequests] + "1000");
+}
+
+// A name a spreadsheet would run as a formula, when it opens the CSV point list or the EDE file,
+// is a warning wherever it stands; the texts are kept as they are.
+TEST_F(ConfigurationCheckTest, WarnsOfNamesASpreadsheetWouldTakeForAFormula) {
+    TextCatalogue texts;
+    texts.loadEnglishDefaults();
+    const fs::path conf = dir() / "=Plant";
+    fs::create_directories(conf);
+    writeBytes(conf / "ParGen.xml", std::string("<Par_Gen><") + pargen::name(pargen::DeviceName) +
+                                        ">@device</" + pargen::name(pargen::DeviceName) +
+                                        "></Par_Gen>");
+    const auto row = [](const char* position, const char* name) {
+        return std::string("<row Data_Type=\"Analog Input\" Eng_Unit=\"62\" Position=\"") +
+               position + "\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"" + name + "\"/>";
+    };
+    writeBytes(conf / "SNMP_BACnet_SetAccess.xml",
+               "<BACnet_to_Modbus><BACnet_in_Read>" + row("0", "=1+1") + row("4", "a=b") +
+                   row("8", "+49") + row("12", " =x") + "</BACnet_in_Read><BACnet_in_Write>" +
+                   row("0", "-2") + "</BACnet_in_Write></BACnet_to_Modbus>");
+    writeBytes(conf / "SNMP_Trap.xml", "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write>" +
+                                           snmpWriteRow("Y", "1", "@SUM(A1)") +
+                                           snmpWriteRow("N", "2", "plain") +
+                                           "</SNMP_Trap_Write></SNMP_Trap>");
+
+    std::vector<std::tuple<std::string, std::string, int, std::string>> warnings;
+    for (const ConfigurationFault& f : checkConfiguration(conf, texts).faults)
+        if (f.level == Level::Warning && f.message.ends_with(texts[TextId::FormulaLikeText]))
+            warnings.emplace_back(
+                f.file, f.table, f.row,
+                f.message.substr(0, f.message.size() - texts[TextId::FormulaLikeText].size()));
+    const std::vector<std::tuple<std::string, std::string, int, std::string>> expected = {
+        {"=Plant", "", 0, "The configuration's name \"=Plant\" "},
+        {"ParGen.xml", "", 0, std::string(pargen::name(pargen::DeviceName)) + " \"@device\" "},
+        {"SNMP_BACnet_SetAccess.xml", "BACnet_in_Read", 1, "Mnemonic \"=1+1\" "},
+        {"SNMP_BACnet_SetAccess.xml", "BACnet_in_Read", 3, "Mnemonic \"+49\" "},
+        {"SNMP_BACnet_SetAccess.xml", "BACnet_in_Write", 1, "Mnemonic \"-2\" "},
+        {"SNMP_Trap.xml", "SNMP_Trap_Write", 1, "Description \"@SUM(A1)\" "},
+    };
+    EXPECT_EQ(warnings, expected);
+    // A folder named with a trailing separator is the same configuration.
+    const ConfigurationCheck again = checkConfiguration(conf.string() + "/", texts);
+    EXPECT_TRUE(std::any_of(again.faults.begin(), again.faults.end(),
+                            [](const ConfigurationFault& f) { return f.file == "=Plant"; }));
 }
 
 // Rows after an empty one reach the image, so they are checked as well; an object name the

@@ -127,6 +127,26 @@ TEST_F(CreateConfigurationTest, RefusedNamesCreateNothingAnywhere) {
     }
 }
 
+// The folder's name heads the EDE file in a semicolon-separated line; line breaks are refused
+// with the other control characters.
+TEST_F(CreateConfigurationTest, ANameThatWouldSplitTheEdeLineIsRefused) {
+    const auto before = treeOf(dir());
+    struct Case {
+        std::string name;
+        TextId entry;
+    };
+    for (const Case& c : {Case{"Plant;B", TextId::ProjectNameSplitsEdeLine},
+                          Case{";", TextId::ProjectNameSplitsEdeLine},
+                          Case{"Plant\nB", TextId::ProjectNameNotValid},
+                          Case{"Plant\rB", TextId::ProjectNameNotValid}}) {
+        SCOPED_TRACE(c.name);
+        const CreateResult result = createConfiguration(projects(), c.name);
+        EXPECT_EQ(result.outcome, CreateOutcome::Refused);
+        EXPECT_EQ(result.entry, c.entry);
+        EXPECT_EQ(treeOf(dir()), before);
+    }
+}
+
 TEST_F(CreateConfigurationTest, AFileOfThatNameIsNotReplacedByAFolder) {
     writeBytes(projects() / "Plant A", "not a folder");
     const CreateResult result = createConfiguration(projects(), "Plant A");

@@ -264,13 +264,86 @@ TEST(CsvImport, Encodings) {
     }
 }
 
+// Text in a wider encoding: each character as `unitBytes` bytes (2 or 4) in the byte order asked.
+std::string wide(std::u32string_view text, std::size_t unitBytes, bool bigEndian) {
+    std::string out;
+    for (const char32_t ch : text)
+        for (std::size_t k = 0; k < unitBytes; ++k) {
+            const std::size_t shift = 8 * (bigEndian ? unitBytes - 1 - k : k);
+            out += static_cast<char>((ch >> shift) & 0xFF);
+        }
+    return out;
+}
+
+// Whatever cannot be read as UTF-8 or Windows-1252 is named as what it is, never guessed.
+TEST(CsvImport, OtherEncodingsAndMixedFilesAreRefusedNamingTheirFault) {
+    const TextCatalogue c = english();
+    const std::u32string header = U"Data Type,Eng. Unit,Position,Start Bit,Length,Mnemonic\r\n";
+    const std::u32string row = U"Analog Input,1,0,,4,Caf\u00E9\r\n";
+    const std::string utf8Header = "Data Type,Eng. Unit,Position,Start Bit,Length,Mnemonic\r\n";
+    const std::string utf8Row = "Analog Input,1,0,,4,Caf\xC3\xA9\r\n";
+    const std::string latin1Row = "Analog Input,1,4,,4,Caf\xE9\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        TextId entry;
+        int csvRow = 0;
+    };
+    const Case cases[] = {
+        {"Utf16BeWithBom", "\xFE\xFF" + wide(header + row, 2, true), TextId::CsvUtf16},
+        {"Utf32LeWithBom", std::string("\xFF\xFE\0\0", 4) + wide(header + row, 4, false),
+         TextId::CsvUtf32},
+        {"Utf32BeWithBom", std::string("\0\0\xFE\xFF", 4) + wide(header + row, 4, true),
+         TextId::CsvUtf32},
+        {"Utf16LeWithoutBom", wide(header + row, 2, false), TextId::CsvUtf16WithoutBom},
+        {"Utf16BeWithoutBom", wide(header + row, 2, true), TextId::CsvUtf16WithoutBom},
+        {"Utf32LeWithoutBom", wide(header + row, 4, false), TextId::CsvUtf32},
+        {"Utf32BeWithoutBom", wide(header + row, 4, true), TextId::CsvUtf32},
+        {"Utf16LeWithoutBomNonLatin",
+         wide(header + U"Analog Input,1,0,,4,\u540D\u524D\r\n", 2, false),
+         TextId::CsvUtf16WithoutBom},
+        {"Windows1252RowAfterUtf8", utf8Header + utf8Row + latin1Row, TextId::CsvRowNotUtf8, 3},
+        {"Windows1252RowBeforeUtf8", utf8Header + latin1Row + utf8Row, TextId::CsvRowNotUtf8, 2},
+        // 0x81 is a UTF-8 continuation byte ("\xC3\x81" is an A with acute), not the
+        // Windows-1252 fault of the whole file.
+        {"Windows1252RowAfterUtf8RowWith0x81",
+         utf8Header + "Analog Input,1,0,,4,\xC3\x81rea\r\n" + latin1Row, TextId::CsvRowNotUtf8, 3},
+        {"Windows1252HeaderOfUtf8Rows",
+         "Data Type,Eng. Unit,Position,Start Bit,Length,Mnemonic\xA0\r\n" + utf8Row,
+         TextId::CsvRowNotUtf8, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const CsvRead read = readCsv(k.bytes, PointTable::BacnetRead, c);
+        ASSERT_EQ(read.faults.size(), 1u);
+        EXPECT_EQ(read.faults[0].entry, k.entry);
+        EXPECT_EQ(read.faults[0].csvRow, k.csvRow);
+        EXPECT_THAT(read.rows, IsEmpty());
+    }
+    EXPECT_EQ(
+        faultMessage(
+            readCsv(utf8Header + utf8Row + latin1Row, PointTable::BacnetRead, c).faults.at(0), c),
+        "CSV row 3: the row is not UTF-8 text like the rest of the file; save the file "
+        "again as CSV in UTF-8");
+    // Windows-1252 throughout, and a NUL byte that is no pattern of a wider encoding, stay as
+    // they were read.
+    const CsvRead latin1 = readCsv(utf8Header + latin1Row + latin1Row, PointTable::BacnetRead, c);
+    ASSERT_THAT(latin1.faults, IsEmpty());
+    EXPECT_EQ(latin1.encoding, TextEncoding::Windows1252);
+    EXPECT_EQ(latin1.rows.at(1)[bacnet::Mnemonic], "Caf\xC3\xA9");
+    const CsvRead nul = readCsv(utf8Header + std::string("Analog Input,1,0,,4,a\0b\r\n", 25),
+                                PointTable::BacnetRead, c);
+    ASSERT_EQ(nul.faults.size(), 1u);
+    EXPECT_EQ(nul.faults[0].entry, TextId::ColumnSeparator); // the cell's control character
+}
+
 TEST(CsvImport, ListsEveryFaultOfTheFileAndImportsNothing) {
     const TextCatalogue c = english();
     const std::string csv = "Enable,Community Name,Type,Description,Colour\r\n";
     const CsvRead header = readCsv(csv, PointTable::SnmpRead, c);
     ASSERT_EQ(header.faults.size(), 1u);
     EXPECT_EQ(faultMessage(header.faults[0], c),
-              "CSV row 1Unknown column in the first line: Colour");
+              "CSV row 1: Unknown column in the first line: Colour");
 
     const std::string cells = "Enable,Community Name,Type,Description,Type\r\n"
                               "maybe,Public,Float,abcdefghijklmnopq,Int\r\n";

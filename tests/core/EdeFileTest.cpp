@@ -224,6 +224,7 @@ TEST_F(EdeFileTest, FaultyInputIsReportedAndLeavesTheOldFile) {
         const char* name;
         std::string access;
         const char* says;
+        std::string configuration = "Plant";
     };
     const Case cases[] = {
         {"not well-formed", "<BACnet_to_Modbus><BACnet_in_Read>", "SNMP_BACnet_SetAccess.xml"},
@@ -238,11 +239,18 @@ TEST_F(EdeFileTest, FaultyInputIsReportedAndLeavesTheOldFile) {
          "row 1 of BACnet_in_Read"},
         // The loader refuses the whole file, naming the line, before any row is looked at.
         {"not UTF-8", table({row("Analog Input", "caf\xE9")}, {}), "line 1 is not valid UTF-8"},
+        // The configuration's name stands in the PROJECT_NAME line.
+        {"a semicolon in the configuration's name", table({row("Analog Input", "ok")}, {}),
+         "configuration's name \"Plant;B\"", "Plant;B"},
+        {"a line break in the configuration's name", table({row("Analog Input", "ok")}, {}),
+         "configuration's name", "Plant\nB"},
+        {"a carriage return in the configuration's name", table({row("Analog Input", "ok")}, {}),
+         "configuration's name", "Plant\rB"},
     };
     for (const Case& c : cases) {
         writeBytes(out(), "old");
         writeBytes(access(), c.access);
-        const Outcome r = writeEdeFile(out(), "Plant",
+        const Outcome r = writeEdeFile(out(), c.configuration,
                                        loadConfiguration(ConfigurationFolder(dir())), fixedTime());
         EXPECT_FALSE(r.ok) << c.name;
         EXPECT_THAT(r.message, HasSubstr(c.says)) << c.name;

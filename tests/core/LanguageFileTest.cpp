@@ -278,6 +278,49 @@ TEST_F(InitLanguageTest, MalformedUtf8IsReportedWithItsLineAndChangesNothing) {
     EXPECT_TRUE(sameCatalogue(catalogue, defaultCatalogue()));
 }
 
+// Malformed text under a byte-order mark is refused with its line, in each marked encoding,
+// never decoded with U+FFFD in its place.
+TEST_F(InitLanguageTest, MalformedMarkedTextIsRefusedWithItsLine) {
+    const auto withUnit = [](std::u32string text, std::size_t at, char32_t unit) {
+        text.insert(at, 1, unit);
+        return text;
+    };
+    const std::u32string good = U"STR9 = gut\r\nSTR10 = b\r\nSTR11 = c\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"Utf8TruncatedSequence", "\xEF\xBB\xBFSTR9 = gut\r\nSTR10 = \xC3\r\n", "line 2"},
+        {"Utf8EncodedSurrogate", "\xEF\xBB\xBFSTR9 = \xED\xA0\x80\r\n", "line 1"},
+        {"Utf8BeyondU10FFFF", "\xEF\xBB\xBFSTR9 = a\nSTR10 = b\nSTR11 = \xF4\x90\x80\x80\n",
+         "line 3"},
+        {"Utf16LeLoneHighSurrogate", utf16(withUnit(good, 17, 0xD800), false), "line 2"},
+        {"Utf16BeLoneLowSurrogate", utf16(withUnit(good, 7, 0xDC00), true), "line 1"},
+        {"Utf16LeHighSurrogateAtTheEnd", utf16(withUnit(good, good.size(), 0xDBFF), false),
+         "line 4"},
+        {"Utf16BeReversedPair", utf16(withUnit(withUnit(good, 7, 0xD800), 7, 0xDC00), true),
+         "line 1"},
+        {"Utf16LeOddByteCount", utf16(good, false) + "S", "line 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeLanguage("Deutsch", c.bytes);
+        TextCatalogue catalogue = defaultCatalogue();
+        const Outcome result = applyLanguageFile(catalogue, languageDir() / "Deutsch.lng");
+        EXPECT_FALSE(result.ok);
+        EXPECT_THAT(result.message, HasSubstr("Deutsch.lng"));
+        EXPECT_THAT(result.message, HasSubstr(c.says));
+        EXPECT_TRUE(sameCatalogue(catalogue, defaultCatalogue()));
+    }
+    // A well-formed pair is one character.
+    writeLanguage("Deutsch", utf16(U"STR9 = \U0001F600\r\n", false));
+    TextCatalogue catalogue = defaultCatalogue();
+    ASSERT_TRUE(applyLanguageFile(catalogue, languageDir() / "Deutsch.lng").ok);
+    EXPECT_EQ(catalogue.byNumber(9), "\xF0\x9F\x98\x80");
+}
+
 TEST_F(InitLanguageTest, LoadLangFileOnAMissingFileChangesNothing) {
     TextCatalogue catalogue = defaultCatalogue();
     catalogue.setByNumber(9, "kept");

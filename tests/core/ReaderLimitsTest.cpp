@@ -64,8 +64,19 @@ TEST_F(XmlLimitsTest, AcceptsUpToEachLimitAndRefusesBeyondWithAMessage) {
          "\"t\" holds a text longer than 65536 bytes"},
         {"attribute", withValue(kMaxXmlTextBytes), withValue(kMaxXmlTextBytes + 1),
          "\"row\" holds a text longer than 65536 bytes"},
+        // Outside the root element the node itself is named, never an empty element name.
         {"comment", "<r/><!--" + std::string(kMaxXmlTextBytes, 'c') + "-->",
-         "<r/><!--" + std::string(kMaxXmlTextBytes + 1, 'c') + "-->", "longer than 65536"},
+         "<r/><!--" + std::string(kMaxXmlTextBytes + 1, 'c') + "-->",
+         "cannot be read: a comment outside the root element holds a text longer than 65536"},
+        {"comment in an element", "<r><!--" + std::string(kMaxXmlTextBytes, 'c') + "--></r>",
+         "<r><!--" + std::string(kMaxXmlTextBytes + 1, 'c') + "--></r>",
+         "cannot be read: \"r\" holds a text longer than 65536"},
+        {"processing instruction", "<?pi " + std::string(kMaxXmlTextBytes, 'p') + "?><r/>",
+         "<?pi " + std::string(kMaxXmlTextBytes + 1, 'p') + "?><r/>",
+         "cannot be read: the processing instruction \"pi\" holds a text longer than 65536"},
+        {"document type", "<!DOCTYPE " + std::string(kMaxXmlTextBytes, 'd') + "><r/>",
+         "<!DOCTYPE " + std::string(kMaxXmlTextBytes + 1, 'd') + "><r/>",
+         "cannot be read: the document type declaration holds a text longer than 65536"},
         // The bytes are plain ASCII; the references decode to a surrogate, which no writer
         // could store again as UTF-8.
         {"reference in an attribute", "<r><row a=\"&#xFFFD;&#x10FFFF;\"/></r>",

@@ -26,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace lintara::bacnet;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class PointListDialog : public ActiveConfigurationTest {
 protected:
@@ -123,6 +124,25 @@ TEST_F(PointListDialog, AppendingOverRowsAfterAnEmptyRowCannotBeConfirmed) {
     EXPECT_FALSE(okWhenAppending);
     EXPECT_THAT(summary.toStdString(), HasSubstr(state().text(TextId::AppendOverwritesRows) + "2"));
     EXPECT_EQ(cell(3, DataType), "Analog Value");
+    dialog().reject();
+}
+
+// A file of nothing but its header empties the table when it replaces it: the preview says so.
+TEST_F(PointListDialog, APreviewOfAHeaderOnlyFileSaysTheTableWouldBeEmptied) {
+    open();
+    dialog().readStore.setCell(1, DataType, "Integer Value");
+    prompter.fileNames = {csvFile("Data_Type,Eng_Unit,Position,Bit,Length,Mnemonic\r\n")};
+    QString replacing, appending;
+    onNextModal<ImportPreviewDialog>([&](ImportPreviewDialog* preview) {
+        replacing = child<QLabel>(preview, "summary")->text();
+        child<QRadioButton>(preview, "appendButton")->click();
+        appending = child<QLabel>(preview, "summary")->text();
+        child<QAbstractButton>(preview, "cancelButton")->click();
+    });
+    child<QPushButton>(dialog(), "importButton")->click();
+    EXPECT_THAT(replacing.toStdString(), HasSubstr(state().text(TextId::ImportEmptiesTable)));
+    EXPECT_THAT(appending.toStdString(), Not(HasSubstr(state().text(TextId::ImportEmptiesTable))));
+    EXPECT_EQ(cell(1, DataType), "Integer Value");
     dialog().reject();
 }
 

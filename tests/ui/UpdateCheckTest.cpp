@@ -316,6 +316,34 @@ TEST_F(UpdateCheckWindows, SwitchesTurnedOffWhileTheQuestionWaitsKeepTheTimerOff
     EXPECT_FALSE(timer().isActive());
 }
 
+// Only the timer's own check arms the timer when its answer comes; a manual check still waiting
+// when Options is confirmed must not keep it off, whichever answer comes first.
+TEST_F(UpdateCheckWindows, SwitchesTurnedOnWhileAManualCheckWaitsStartTheTimer) {
+    for (const bool answerInTheDialog : {false, true}) {
+        SCOPED_TRACE(answerInTheDialog ? "answered before OK" : "answered after OK");
+        start(false, false);
+        server.holdAnswers = true;
+        const std::size_t before = server.requests.size();
+        inOptions(
+            [this, before, answerInTheDialog](OptionsDialog* d) {
+                setSwitches(d, true, true);
+                child<QPushButton>(d, "checkUpdateNow")->click();
+                ASSERT_TRUE(waitUntil([this, before] { return server.requests.size() > before; }));
+                if (answerInTheDialog) {
+                    server.answerHeld();
+                    ASSERT_TRUE(waitUntil([this] { return !check().asking(); }));
+                }
+            },
+            true);
+        EXPECT_TRUE(timer().isActive());
+        EXPECT_EQ(timer().interval(), UpdateCheck::kFirstIntervalMs);
+        server.answerHeld();
+        ASSERT_TRUE(waitUntil([this] { return !check().asking(); }));
+        EXPECT_TRUE(timer().isActive());
+        windows_ = {};
+    }
+}
+
 TEST_F(UpdateCheckWindows, ManualCheckInOptionsSaysWhatItFoundWithoutStoringTheSwitches) {
     start(false, false);
     server.answer = httpAnswer(200, "VER. 1.304");

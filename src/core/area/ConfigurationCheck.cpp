@@ -1,5 +1,6 @@
 #include "core/area/ConfigurationCheck.h"
 
+#include "core/common/Text.h"
 #include "core/parameters/CommunicationSettings.h"
 #include "core/projects/ConfigurationFiles.h"
 #include "core/tables/BacnetTable.h"
@@ -8,6 +9,9 @@
 #include "core/tables/TableFile.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace lintara::area {
@@ -156,6 +160,63 @@ ConfigurationCheck checkConfiguration(const Configuration& configuration,
                                                           : "";
         out.push_back({kSnmpTableFileName, section, f.fault.row, Level::Error,
                        tableFaultMessage(f.fault, texts)});
+    }
+
+    // Texts a spreadsheet opening the CSV point list or the EDE file would run as a formula. They
+    // are written as they stand, so this is only a warning.
+    {
+        const auto formulaLike = [](std::string_view text) {
+            return !text.empty() &&
+                   std::string_view("=+-@").find(text.front()) != std::string_view::npos;
+        };
+        const auto warning = [&](const std::string& file, const char* section, int row,
+                                 std::string_view what, const std::string& text) {
+            out.push_back(
+                {file, section, row, Level::Warning,
+                 std::string(what) + " \"" + text + "\" " + texts[TextId::FormulaLikeText]});
+        };
+        fs::path folder = confDir;
+        if (!folder.has_filename()) folder = folder.parent_path();
+        const std::string configurationName = utf8FromPath(folder.filename());
+        if (formulaLike(configurationName))
+            warning(configurationName, "", 0, "The configuration's name", configurationName);
+        const pargen::Id deviceName = deviceNameElement(settings.record);
+        if (const std::optional<std::string>& stored = settings.stored[deviceName];
+            stored && formulaLike(*stored))
+            warning(kCommunicationFileName, "", 0, pargen::name(deviceName), *stored);
+        struct Named {
+            const RowStore& grid;
+            int keyColumn;
+            const char *file, *section;
+            std::vector<std::pair<int, const char*>> columns;
+        };
+        const Named named[] = {
+            {tables.bacnetRead,
+             bacnet::DataType,
+             kBacnetTableFileName,
+             bacnet::kReadSection,
+             {{bacnet::Mnemonic, "Mnemonic"}}},
+            {tables.bacnetWrite,
+             bacnet::DataType,
+             kBacnetTableFileName,
+             bacnet::kWriteSection,
+             {{bacnet::Mnemonic, "Mnemonic"}}},
+            {tables.snmpRead,
+             snmp::R_CommunityName,
+             kSnmpTableFileName,
+             snmp::kReadSection,
+             {{snmp::R_Description, "Description"}, {snmp::R_Mnemonic, "Mnemonic"}}},
+            {tables.snmpWrite,
+             snmp::W_CommunityName,
+             kSnmpTableFileName,
+             snmp::kWriteSection,
+             {{snmp::W_Description, "Description"}, {snmp::W_Mnemonic, "Mnemonic"}}},
+        };
+        for (const Named& n : named)
+            for (int r = 1; r <= tablefile::usedRows(n.grid, n.keyColumn); ++r)
+                for (const auto& [column, what] : n.columns)
+                    if (formulaLike(n.grid.cell(r, column)))
+                        warning(n.file, n.section, r, what, n.grid.cell(r, column));
     }
 
     // Rows a file holds after its tables' last filled key. The editors never write them, but

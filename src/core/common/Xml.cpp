@@ -44,11 +44,23 @@ std::optional<std::string> limitFault(const pugi::xml_document& doc) {
             tooLong = tooLong || std::strlen(a.value()) > kMaxXmlTextBytes;
             notText = notText || invalidUtf8At(a.value()) != std::string_view::npos;
         }
-        const auto element = [&node] {
-            return "\"" +
-                   std::string(node.type() == pugi::node_element ? node.name()
-                                                                 : node.parent().name()) +
-                   "\"";
+        // What holds the text: its element, or the node itself outside the root element.
+        const auto element = [&node]() -> std::string {
+            const pugi::xml_node holder = node.type() == pugi::node_element ? node : node.parent();
+            if (holder.type() == pugi::node_element)
+                return "\"" + std::string(holder.name()) + "\"";
+            switch (node.type()) {
+            case pugi::node_comment:
+                return "a comment outside the root element";
+            case pugi::node_pi:
+                return "the processing instruction \"" + std::string(node.name()) + "\"";
+            case pugi::node_declaration:
+                return "the XML declaration";
+            case pugi::node_doctype:
+                return "the document type declaration";
+            default:
+                return "a text outside the root element";
+            }
         };
         if (tooLong)
             return element() + " holds a text longer than " + std::to_string(kMaxXmlTextBytes) +

@@ -70,6 +70,30 @@ bool holdsUndefinedWindows1252(std::string_view bytes) {
     return false;
 }
 
+// UTF-16 or UTF-32 without a byte-order mark, known by where its ASCII characters leave their
+// zero bytes: in text of one of the other encodings no zero byte stands.
+std::optional<TextId> unmarkedWideText(std::string_view bytes) {
+    const std::size_t sample = std::min<std::size_t>(bytes.size(), 1024) / 4 * 4;
+    if (sample == 0) return std::nullopt;
+    std::array<std::size_t, 4> zeros{};
+    for (std::size_t i = 0; i < sample; ++i)
+        if (bytes[i] == '\0') ++zeros[i % 4];
+    if (zeros[0] + zeros[1] + zeros[2] + zeros[3] == 0) return std::nullopt;
+    const std::size_t perPlace = sample / 4;
+    const auto mostly = [perPlace](std::size_t n) { return 2 * n > perPlace; };
+    // A character of UTF-32 is never above U+10FFFF: one of its four bytes is always zero,
+    // and for the characters a point list holds two or three are.
+    if (zeros[3] == perPlace && mostly(zeros[2]) && !mostly(zeros[0]))
+        return TextId::CsvUtf32; // little-endian
+    if (zeros[0] == perPlace && mostly(zeros[1]) && !mostly(zeros[3]))
+        return TextId::CsvUtf32; // big-endian
+    const std::size_t evenZeros = zeros[0] + zeros[2];
+    const std::size_t oddZeros = zeros[1] + zeros[3];
+    if (mostly(oddZeros / 2) && !mostly(evenZeros / 2)) return TextId::CsvUtf16WithoutBom;
+    if (mostly(evenZeros / 2) && !mostly(oddZeros / 2)) return TextId::CsvUtf16WithoutBom;
+    return std::nullopt;
+}
+
 // The separator the header line uses most, outside quotes; comma when it uses none.
 char detectSeparator(std::string_view text) {
     std::array<int, 3> counts{};
@@ -160,9 +184,12 @@ std::string exportCsv(const RowStore& grid, PointTable table, HeaderNames names,
 }
 
 std::string faultMessage(const CsvFault& fault, const TextCatalogue& catalogue) {
-    std::string message;
-    if (fault.csvRow > 0) message = catalogue[TextId::CsvRow] + std::to_string(fault.csvRow);
-    return message + catalogue[fault.entry] + fault.suffix;
+    const std::string& text = catalogue[fault.entry];
+    if (fault.csvRow == 0) return text + fault.suffix;
+    // Texts that follow a row number begin with their own separator; the others get one.
+    const bool separated = text.starts_with(':') || text.starts_with(',');
+    return catalogue[TextId::CsvRow] + std::to_string(fault.csvRow) + (separated ? "" : ": ") +
+           text + fault.suffix;
 }
 
 CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& catalogue) {
@@ -172,22 +199,25 @@ CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& c
         return result;
     };
 
-    std::string text;
-    if (bytes.starts_with(kUtf8Bom)) {
-        bytes.remove_prefix(kUtf8Bom.size());
-        if (!isValidUtf8(bytes)) return fileFault(TextId::CsvBadBomText);
-        result.encoding = TextEncoding::Utf8WithBom;
-        text = bytes;
-    } else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    // UTF-32 first: its little-endian mark begins like UTF-16's.
+    if (bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4)) ||
+        bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4)))
+        return fileFault(TextId::CsvUtf32);
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
         return fileFault(TextId::CsvUtf16);
-    } else if (isValidUtf8(bytes)) {
-        text = bytes;
-    } else {
-        if (holdsUndefinedWindows1252(bytes)) return fileFault(TextId::CsvBadText);
+    if (const std::optional<TextId> wide = unmarkedWideText(bytes)) return fileFault(*wide);
+
+    std::string_view text = bytes;
+    if (bytes.starts_with(kUtf8Bom)) {
+        text.remove_prefix(kUtf8Bom.size());
+        if (!isValidUtf8(text)) return fileFault(TextId::CsvBadBomText);
+        result.encoding = TextEncoding::Utf8WithBom;
+    } else if (!isValidUtf8(text)) {
         result.encoding = TextEncoding::Windows1252;
-        text = windows1252ToUtf8(bytes);
     }
 
+    // Separators and quotes are ASCII in both encodings: the records are found in the bytes
+    // as they stand, and a Windows-1252 file is converted field by field.
     result.separator = detectSeparator(text);
     Records parsed;
     csv_parser parser;
@@ -202,6 +232,34 @@ CsvRead readCsv(std::string_view bytes, PointTable table, const TextCatalogue& c
     csv_free(&parser);
     if (!parseOk) return fileFault(TextId::CsvNotCsv, parseError);
     if (parsed.records.empty()) return fileFault(TextId::CsvNoHeader);
+
+    if (result.encoding == TextEncoding::Windows1252) {
+        // UTF-8 in some rows and other bytes in others is a file pieced together from two
+        // sources; which encoding a row has is not guessed.
+        const auto isUtf8Record = [](const std::vector<std::string>& record) {
+            return std::all_of(record.begin(), record.end(),
+                               [](const std::string& f) { return isValidUtf8(f); });
+        };
+        const auto beyondAscii = [](const std::vector<std::string>& record) {
+            return std::any_of(record.begin(), record.end(), [](const std::string& f) {
+                return std::any_of(f.begin(), f.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+            });
+        };
+        const bool someUtf8 = std::any_of(
+            parsed.records.begin(), parsed.records.end(),
+            [&](const std::vector<std::string>& r) { return beyondAscii(r) && isUtf8Record(r); });
+        if (someUtf8) {
+            for (std::size_t i = 0; i < parsed.records.size(); ++i) {
+                if (isUtf8Record(parsed.records[i])) continue;
+                result.faults.push_back({static_cast<int>(i) + 1, TextId::CsvRowNotUtf8, {}});
+                return result;
+            }
+        }
+        if (holdsUndefinedWindows1252(text)) return fileFault(TextId::CsvBadText);
+        for (std::vector<std::string>& record : parsed.records)
+            for (std::string& field : record) field = windows1252ToUtf8(field);
+    }
 
     // Header: each field names a data column by attribute or by title; the number column is
     // the program's and is ignored.

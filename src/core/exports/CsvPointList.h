@@ -41,7 +41,9 @@ struct CsvRead {
 // Headers name the columns by grid title (the catalogue's language) or by file attribute, in
 // any order; the separator (comma, semicolon or tab) is the one the header line uses. Files are
 // UTF-8, with or without a byte-order mark; a file that is not valid UTF-8 and has no mark is
-// read as Windows-1252, and the result says so. Lines with no text at all are skipped. Fields
+// read as Windows-1252, and the result says so. UTF-16 and UTF-32, with a mark or known by their
+// zero bytes, are refused naming the encoding, and so is a file whose rows are UTF-8 except some
+// (the first of those named). Lines with no text at all are skipped. Fields
 // are stored as they stand, blanks and letter case included, for the tables' check to judge
 // as it judges stored cells; refused are only a field the table file cannot hold or its
 // readers would refuse (a control character, beyond the column's length or the readers' limit)

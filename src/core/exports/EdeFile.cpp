@@ -205,6 +205,10 @@ Outcome writeEdeFile(const std::filesystem::path& out, std::string_view configur
                      const Configuration& configuration, const std::tm& localTime) {
     const EdeObjects list = readEdeObjects(configuration);
     if (!list.outcome.ok) return list.outcome;
+    if (breaksLine(configurationName))
+        return Outcome::failure("The EDE file cannot be made: the configuration's name \"" +
+                                std::string(configurationName) +
+                                "\" holds a \";\" or a line break.");
     return writeLines(out, edeLines(configurationName, list.objects, localTime));
 }
 

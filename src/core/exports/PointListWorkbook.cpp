@@ -16,6 +16,13 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace lintara::pointlist {
 
@@ -36,6 +43,68 @@ const char* sheetName(PointTable table) {
         break;
     }
     return "SNMP Write";
+}
+
+#ifdef _WIN32
+int duplicateFd(int fd) { return _dup(fd); }
+int moveFd(int from, int to) { return _dup2(from, to); }
+int fdOf(std::FILE* file) { return _fileno(file); }
+void closeFd(int fd) { _close(fd); }
+#else
+int duplicateFd(int fd) { return dup(fd); }
+int moveFd(int from, int to) { return dup2(from, to); }
+int fdOf(std::FILE* file) { return fileno(file); }
+void closeFd(int fd) { close(fd); }
+#endif
+
+// libxlsxwriter prints "[ERROR]" and "[WARNING]" lines of its own on the standard error; its
+// error codes say the same, and the caller reports them in the tool's words. While a workbook is
+// made, the library's lines go to a scratch file that is dropped.
+class LibraryMessagesHeld {
+public:
+    LibraryMessagesHeld() {
+        std::fflush(stderr);
+        scratch_ = std::tmpfile();
+        if (!scratch_) return;
+        saved_ = duplicateFd(2);
+        if (saved_ >= 0 && moveFd(fdOf(scratch_), 2) >= 0) return;
+        if (saved_ >= 0) closeFd(saved_);
+        saved_ = -1;
+    }
+    ~LibraryMessagesHeld() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            moveFd(saved_, 2);
+            closeFd(saved_);
+        }
+        if (scratch_) std::fclose(scratch_);
+    }
+    LibraryMessagesHeld(const LibraryMessagesHeld&) = delete;
+    LibraryMessagesHeld& operator=(const LibraryMessagesHeld&) = delete;
+
+private:
+    std::FILE* scratch_ = nullptr;
+    int saved_ = -1;
+};
+
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The workbook's strings read "_xHHHH_" as the character HHHH; a text that holds such a sequence
+// itself gets its underscore written as "_x005F_", so the cell shows the text as it stands.
+std::string cellString(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' &&
+            std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i + 2),
+                        text.begin() + static_cast<std::ptrdiff_t>(i + 6), isHexDigit) &&
+            text[i + 6] == '_')
+            out += "_x005F";
+        out += text[i];
+    }
+    return out;
 }
 
 // Width in characters of the widest line of a cell.
@@ -61,14 +130,15 @@ lxw_error writeSheet(lxw_workbook* workbook, lxw_format* bold, const RowStore& g
         const auto col = static_cast<lxw_col_t>(k);
         const std::string heading = title(cols[k], catalogue);
         double width = textWidth(heading) + 3; // room for the filter button
-        if (const lxw_error e = worksheet_write_string(sheet, 0, col, heading.c_str(), bold))
+        if (const lxw_error e =
+                worksheet_write_string(sheet, 0, col, cellString(heading).c_str(), bold))
             return e;
         for (int r = 1; r <= rows; ++r) {
             const std::string& text = grid.cell(r, cols[k].storeColumn);
             width = std::max(width, textWidth(text) + 1);
             if (text.empty()) continue;
             if (const lxw_error e = worksheet_write_string(sheet, static_cast<lxw_row_t>(r), col,
-                                                           text.c_str(), nullptr))
+                                                           cellString(text).c_str(), nullptr))
                 return e;
         }
         worksheet_set_column(sheet, col, col, std::clamp(width, kMinWidth, kMaxWidth), nullptr);
@@ -93,6 +163,7 @@ Outcome writePointListWorkbook(const std::filesystem::path& file, const Configur
     if (!scratch) return failure(std::strerror(errno));
     const int fd = fileno(scratch.get());
     const std::string scratchName = "/proc/self/fd/" + std::to_string(fd);
+    const LibraryMessagesHeld quiet;
     lxw_workbook* workbook = workbook_new(scratchName.c_str());
     if (!workbook) return failure("out of memory");
     lxw_format* bold = workbook_add_format(workbook);

@@ -473,6 +473,18 @@ constexpr DefaultText kTexts[] = {
     {2221, ": longer than the table files' readers take, the most bytes allowed are "},
     // point lists: import report
     {2222, "Appending would overwrite the filled rows after the table's empty row "},
+    // New Configuration dialog: a name the EDE file cannot hold
+    {2240, "Error! Name project is not valid: a \";\" would split the EDE file's lines"},
+    // point lists: reading a CSV file
+    {2241, "The file is UTF-16 text without a byte-order mark; save it as CSV in UTF-8"},
+    {2242, "The file is UTF-32 text; save it as CSV in UTF-8"},
+    {2243, ": the row is not UTF-8 text like the rest of the file; save the file again as CSV in "
+           "UTF-8"},
+    // point lists: import report
+    {2244, "The file names the columns but holds no rows: importing it would empty the table"},
+    // configuration check: texts a spreadsheet would take for a formula
+    {2245, "begins with \"=\", \"+\", \"-\" or \"@\": a spreadsheet opening the CSV or EDE "
+           "file may run it as a formula"},
     // Two programs writing one configuration
     {2260, "Another program is reading or writing this configuration and did not finish in "
            "time, so nothing was done here; try again when it has finished. The folder: "},

@@ -13,6 +13,30 @@ namespace {
 constexpr std::string_view kPilcrow = "\xC2\xB6";
 constexpr std::string_view kCommentMark = "/#/";
 
+// The line of the first unit that is no UTF-16 (a surrogate out of its pair, or a last byte
+// with no second one), 0 when there is none. Decoding would put U+FFFD in its place.
+std::size_t invalidUtf16Line(std::string_view bytes, bool bigEndian) {
+    const auto unitAt = [&](std::size_t k) -> char16_t {
+        const auto a = static_cast<unsigned char>(bytes[2 * k]);
+        const auto b = static_cast<unsigned char>(bytes[2 * k + 1]);
+        return static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+    };
+    const std::size_t units = bytes.size() / 2;
+    std::size_t line = 1;
+    for (std::size_t k = 0; k < units; ++k) {
+        const char16_t u = unitAt(k);
+        if (u == u'\n' || (u == u'\r' && !(k + 1 < units && unitAt(k + 1) == u'\n'))) ++line;
+        if (u >= 0xDC00 && u <= 0xDFFF) return line;
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (k + 1 == units) return line;
+            const char16_t low = unitAt(k + 1);
+            if (low < 0xDC00 || low > 0xDFFF) return line;
+            ++k;
+        }
+    }
+    return bytes.size() % 2 != 0 ? line : 0;
+}
+
 } // namespace
 
 std::vector<std::string> decodeTextLines(std::string_view bytes) {
@@ -69,8 +93,15 @@ bool applyLanguageLine(TextCatalogue& catalogue, std::string_view rawLine) {
 Outcome applyLanguageFile(TextCatalogue& catalogue, const std::filesystem::path& file) {
     std::string bytes;
     if (Outcome read = readWholeFile(file, bytes); !read.ok) return read;
+    // Text marked as UTF-16 is refused as UTF-8 text is, by the line that is not.
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        if (const std::size_t line =
+                invalidUtf16Line(std::string_view(bytes).substr(2), bytes.starts_with("\xFE\xFF")))
+            return Outcome::failure("The language file \"" + utf8FromPath(file) +
+                                    "\" is not valid UTF-16 (line " + std::to_string(line) + ").");
     const std::vector<std::string> lines = decodeTextLines(bytes);
-    // Only text marked as UTF-8 can be malformed; a file with a bad line changes nothing.
+    // Only text marked as UTF-8 or UTF-16 can be malformed; a file with a bad line changes
+    // nothing.
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (invalidUtf8At(lines[i]) != std::string::npos)
             return Outcome::failure("The language file \"" + utf8FromPath(file) +

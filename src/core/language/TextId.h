@@ -39,6 +39,7 @@ enum class TextId : int {
     ProjectNameNotValid = 30,
     ProjectNameFolderExists = 31,
     ProjectNameEmpty = 32,
+    ProjectNameSplitsEdeLine = 2240,
 
     // Open Configuration dialog
     OpenConfigurationTitle = 33,
@@ -305,11 +306,15 @@ enum class TextId : int {
     CsvValueUnderEmptyTitle = 1543,
     CsvCheckBoxText = 2220,
     CsvCellTooManyBytes = 2221,
+    CsvUtf16WithoutBom = 2241,
+    CsvUtf32 = 2242,
+    CsvRowNotUtf8 = 2243,
 
     // point lists: import report
     RowsOverCapacity = 1545,
     DescriptionUsedTwice = 1546,
     AppendOverwritesRows = 2222,
+    ImportEmptiesTable = 2244,
 
     // grids: cells that refuse a text
     CellNotAnItem = 1560,
@@ -473,6 +478,9 @@ enum class TextId : int {
 
     // configuration check: warnings on the BACnet objects
     BacnetNameNotUnique = 2108,
+
+    // configuration check: texts a spreadsheet would take for a formula
+    FormulaLikeText = 2245,
 
     // SNMP Set Access dialog: values the image or the MIB file would cut, wrap or read otherwise
     SnmpReadCommunityTooLong = 2140,

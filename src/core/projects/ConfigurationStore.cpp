@@ -43,6 +43,9 @@ CreateResult createConfiguration(const std::filesystem::path& projectsDir,
         if (findConfiguration(listConfigurations(projectsDir), name) >= 0)
             return {CreateOutcome::AlreadyExists, TextId::ProjectNameFolderExists};
     }
+    // The EDE file's heading holds the name in a semicolon-separated line.
+    if (isValidConfigurationName(name) && name.find(';') != std::string::npos)
+        return {CreateOutcome::Refused, TextId::ProjectNameSplitsEdeLine};
     if (!isValidConfigurationName(name) || !std::filesystem::create_directory(folder, ec) || ec)
         return {CreateOutcome::Refused, TextId::ProjectNameNotValid};
     // Compiling reports a missing one.

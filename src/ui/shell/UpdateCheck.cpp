@@ -51,8 +51,8 @@ void UpdateCheck::setRequestTimeout(int milliseconds) {
 void UpdateCheck::applySettings() {
     if (!state_.settings.updateTimerEnabled())
         timer_->stop();
-    else if (!timer_->isActive() && !asking())
-        timer_->start(); // a check on the way arms the timer itself when it ends
+    else if (!timer_->isActive() && !timerAsking_)
+        timer_->start(); // the timer's own check on the way arms it when it ends
 }
 
 void UpdateCheck::ask(std::function<void(bool)> done) {
@@ -71,7 +71,9 @@ void UpdateCheck::answered(const QByteArray& body) {
 
 void UpdateCheck::onTimer() {
     timer_->stop();
+    timerAsking_ = true;
     ask([this](bool newer) {
+        timerAsking_ = false;
         if (newer) {
             link_.setText(linkText(TextId::NewVersionAvailable));
             link_.show();

@@ -67,6 +67,8 @@ private:
     HttpGet* http_ = nullptr;
     int requestTimeoutMs_ = HttpGet::kDefaultTimeoutMs;
     std::vector<std::function<void(bool)>> waiting_;
+    // The timer's check is on the way (a manual one does not arm the timer when it ends).
+    bool timerAsking_ = false;
 
     QPointer<QLabel> manualResult_;
     // Counts the closings of the Options dialog; an answer asked for before one is dropped.

@@ -144,6 +144,8 @@ void ImportPreviewDialog::recompute() {
         text +=
             QStringLiteral("\n") + t(TextId::RowsOverCapacity) + QString::number(placement.refused);
     if (request_.readAsWindows1252) text += QStringLiteral("\n") + t(TextId::CsvReadAsWindows1252);
+    if (!append() && request_.rows->empty())
+        text += QStringLiteral("\n") + t(TextId::ImportEmptiesTable);
     if (overwrite) text += QStringLiteral("\n") + toQ(*overwrite);
     summary->setText(text);
     grid->setCurrentCell(placement.firstRow, 1);
