@@ -104,7 +104,8 @@ TEST_F(ConfigurationCheckTest, WarnsOfNamesASpreadsheetWouldTakeForAFormula) {
                                            "</SNMP_Trap_Write></SNMP_Trap>");
 
     std::vector<std::tuple<std::string, std::string, int, std::string>> warnings;
-    for (const ConfigurationFault& f : checkConfiguration(conf, texts).faults)
+    for (const ConfigurationFault& f :
+         checkConfiguration(loadConfiguration(ConfigurationFolder(conf)), texts).faults)
         if (f.level == Level::Warning && f.message.ends_with(texts[TextId::FormulaLikeText]))
             warnings.emplace_back(
                 f.file, f.table, f.row,
@@ -119,7 +120,8 @@ TEST_F(ConfigurationCheckTest, WarnsOfNamesASpreadsheetWouldTakeForAFormula) {
     };
     EXPECT_EQ(warnings, expected);
     // A folder named with a trailing separator is the same configuration.
-    const ConfigurationCheck again = checkConfiguration(conf.string() + "/", texts);
+    const ConfigurationCheck again =
+        checkConfiguration(loadConfiguration(ConfigurationFolder(conf.string() + "/")), texts);
     EXPECT_TRUE(std::any_of(again.faults.begin(), again.faults.end(),
                             [](const ConfigurationFault& f) { return f.file == "=Plant"; }));
 }

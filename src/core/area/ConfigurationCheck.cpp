@@ -175,7 +175,7 @@ ConfigurationCheck checkConfiguration(const Configuration& configuration,
                 {file, section, row, Level::Warning,
                  std::string(what) + " \"" + text + "\" " + texts[TextId::FormulaLikeText]});
         };
-        fs::path folder = confDir;
+        fs::path folder = configuration.folder.path();
         if (!folder.has_filename()) folder = folder.parent_path();
         const std::string configurationName = utf8FromPath(folder.filename());
         if (formulaLike(configurationName))
