@@ -1,7 +1,6 @@
 #include "core/area/ExchangeArea.h"
 
 #include "core/common/Text.h"
-#include "core/projects/ConfigurationFiles.h"
 #include "core/tables/BacnetObjectTypes.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/CellReading.h"
@@ -26,7 +25,7 @@ std::optional<AreaPoint> bacnetPoint(const RowStore& grid, int r, bool writeGrid
     const std::optional<std::int64_t> position = cell::integer(grid.cell(r, bacnet::Position));
     if (!position || *position < 0 || *position >= kAreaBytes) return std::nullopt;
     AreaPoint p;
-    p.table = writeGrid ? Table::BacnetWrite : Table::BacnetRead;
+    p.table = writeGrid ? PointTable::BacnetWrite : PointTable::BacnetRead;
     p.row = r;
     p.name = grid.cell(r, bacnet::Mnemonic);
     const bacnet::ObjectType* objectType = bacnet::gridObjectType(type, writeGrid);
@@ -65,7 +64,7 @@ std::optional<AreaPoint> snmpPoint(const RowStore& grid, int r, bool writeGrid) 
     const bool integerPoint = snmp::isIntegerType(grid.cell(r, typeColumn));
     const std::int64_t bits = std::min<std::int64_t>(*size, kAreaBits + 1) * (integerPoint ? 1 : 8);
     AreaPoint p;
-    p.table = writeGrid ? Table::SnmpWrite : Table::SnmpRead;
+    p.table = writeGrid ? PointTable::SnmpWrite : PointTable::SnmpRead;
     p.row = r;
     p.name = grid.cell(r, nameColumn);
     p.firstBit = *position * 8 + *bit;
@@ -79,31 +78,11 @@ std::int64_t clampedLast(const AreaPoint& p) {
 
 } // namespace
 
-const char* sectionName(Table table) {
-    switch (table) {
-    case Table::BacnetRead:
-        return bacnet::kReadSection;
-    case Table::BacnetWrite:
-        return bacnet::kWriteSection;
-    case Table::SnmpRead:
-        return snmp::kReadSection;
-    case Table::SnmpWrite:
-        return snmp::kWriteSection;
-    }
-    return "";
+Direction directionOf(PointTable table) {
+    // SNMP writers feed BACnet readers and BACnet writers SNMP readers.
+    return isBacnetTable(table) != isWriteTable(table) ? Direction::SnmpToBacnet
+                                                       : Direction::BacnetToSnmp;
 }
-
-const char* fileName(Table table) {
-    return table == Table::BacnetRead || table == Table::BacnetWrite ? kBacnetTableFileName
-                                                                     : kSnmpTableFileName;
-}
-
-Direction directionOf(Table table) {
-    return table == Table::BacnetRead || table == Table::SnmpWrite ? Direction::SnmpToBacnet
-                                                                   : Direction::BacnetToSnmp;
-}
-
-bool isWriter(Table table) { return table == Table::BacnetWrite || table == Table::SnmpWrite; }
 
 Level levelOf(FindingKind kind) {
     switch (kind) {
@@ -179,7 +158,7 @@ AreaModel AreaModel::build(const TableGrids& grids) {
 
     const std::size_t count = m.points_.size();
     std::vector<std::uint8_t> writes(count);
-    for (std::size_t i = 0; i < count; ++i) writes[i] = isWriter(m.points_[i].table) ? 1 : 0;
+    for (std::size_t i = 0; i < count; ++i) writes[i] = isWriteTable(m.points_[i].table) ? 1 : 0;
 
     // Per direction and bit, how many writers and readers use it: difference arrays summed up.
     // 16 bits hold every count (at most a few thousand rows); the prefix arrays are written whole.
@@ -369,16 +348,17 @@ std::string bitRangeText(const AreaPoint& p) {
 
 LoadedTables loadTables(const std::filesystem::path& confDir) {
     LoadedTables t;
-    const int capacity = bacnet::capacity(false);
+    const int capacity = rowCapacity(PointTable::BacnetRead);
     t.bacnetRead = makeBacnetGrid(false, capacity);
     t.bacnetWrite = makeBacnetGrid(true, capacity);
     t.snmpRead = makeSnmpGrid(false);
     t.snmpWrite = makeSnmpGrid(true);
     const TableLoadReport b =
-        loadBacnetTable(confDir / kBacnetTableFileName, t.bacnetRead, t.bacnetWrite);
+        loadBacnetTable(confDir / fileName(PointTable::BacnetRead), t.bacnetRead, t.bacnetWrite);
     if (!b.load.message.empty()) t.faults.push_back(b.load.message);
     if (!b.malformed.empty()) t.faults.push_back(b.malformed);
-    const TableLoadReport s = loadSnmpTable(confDir / kSnmpTableFileName, t.snmpRead, t.snmpWrite);
+    const TableLoadReport s =
+        loadSnmpTable(confDir / fileName(PointTable::SnmpRead), t.snmpRead, t.snmpWrite);
     if (!s.load.message.empty()) t.faults.push_back(s.load.message);
     if (!s.malformed.empty()) t.faults.push_back(s.malformed);
     t.bacnetLoad = b;

@@ -6,6 +6,7 @@
 #include "core/product/ProductTypes.h"
 #include "core/tables/BacnetColumns.h"
 #include "core/tables/BacnetObjectTypes.h"
+#include "core/tables/PointTables.h"
 
 #include <array>
 #include <cstdio>
@@ -102,7 +103,7 @@ EdeObjects readEdeObjects(const std::filesystem::path& communicationFile,
     pugi::xml_document doc;
     std::array<pugi::xml_node, 2> sections;
     out.outcome =
-        loadSections(bacnetTableFile, doc, {bacnet::kReadSection, bacnet::kWriteSection}, sections);
+        loadSections(bacnetTableFile, doc, {sectionName(PointTable::BacnetRead), sectionName(PointTable::BacnetWrite)}, sections);
     if (!out.outcome.ok || !sections[0]) return out;
 
     std::array<int, kHighestTypeNumber + 1> counters{};

@@ -38,7 +38,7 @@ MibPoints readMibPoints(const std::filesystem::path& snmpTableFile) {
     pugi::xml_document doc;
     std::array<pugi::xml_node, 2> sections;
     out.outcome =
-        loadSections(snmpTableFile, doc, {snmp::kReadSection, snmp::kWriteSection}, sections);
+        loadSections(snmpTableFile, doc, {sectionName(PointTable::SnmpRead), sectionName(PointTable::SnmpWrite)}, sections);
     if (!out.outcome.ok || !sections[0]) return out;
 
     std::set<std::string, std::less<>> used;

@@ -49,7 +49,7 @@ Outcome loadConfigurationTables(const std::filesystem::path& confDir, Configurat
     const LongDescriptionsRead limit = readLongDescriptions(files.communicationFile);
     if (std::string fault = loadFault(limit.load); !fault.empty())
         return Outcome::failure(std::move(fault));
-    tables.bacnetCapacity = bacnet::capacity(limit.longDescriptions);
+    tables.bacnetCapacity = rowCapacity(PointTable::BacnetRead, limit.longDescriptions);
     tables.bacnetRead = makeBacnetGrid(false, tables.bacnetCapacity);
     tables.bacnetWrite = makeBacnetGrid(true, tables.bacnetCapacity);
     tables.snmpRead = makeSnmpGrid(false);
@@ -91,19 +91,11 @@ std::optional<std::string> appendOverwrites(const RowStore& grid, PointTable tab
 
 Outcome writeImportedRows(const std::filesystem::path& confDir, const ConfigurationTables& tables,
                           PointTable table, int firstRow) {
-    const ImageSources files = ImageSources::inFolder(confDir);
-    const bool bacnetFile = isBacnetTable(table);
-    const bool writeGrid = isWriteTable(table);
-    const std::filesystem::path& file = bacnetFile ? files.bacnetTableFile : files.snmpTableFile;
-    const char* section = bacnetFile ? (writeGrid ? bacnet::kWriteSection : bacnet::kReadSection)
-                                     : (writeGrid ? snmp::kWriteSection : snmp::kReadSection);
-    const tablefile::Attributes attributes =
-        bacnetFile ? tablefile::Attributes(bacnet::kAttributes)
-                   : (writeGrid ? tablefile::Attributes(snmp::kWriteAttributes)
-                                : tablefile::Attributes(snmp::kReadAttributes));
+    const PointTableFacts& info = facts(table);
+    const std::filesystem::path file = confDir / info.file;
 
     tablefile::SectionRewrite rewrite = tablefile::rewriteSection(
-        file, {section, tables.grid(table), keyColumn(table), attributes}, firstRow);
+        file, {info.section, tables.grid(table), info.keyColumn, info.attributes}, firstRow);
     std::string xml;
     switch (rewrite.load.status) {
     case XmlLoadStatus::Loaded:
@@ -111,7 +103,7 @@ Outcome writeImportedRows(const std::filesystem::path& confDir, const Configurat
         xml = std::move(rewrite.xml);
         break;
     case XmlLoadStatus::Missing: // a folder without the file: both grids, one of them empty
-        xml = bacnetFile ? bacnetTableXml(tables.bacnetRead, tables.bacnetWrite)
+        xml = info.bacnet ? bacnetTableXml(tables.bacnetRead, tables.bacnetWrite)
                          : snmpTableXml(tables.snmpRead, tables.snmpWrite);
         break;
     case XmlLoadStatus::Malformed:

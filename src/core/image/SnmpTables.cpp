@@ -6,6 +6,7 @@
 #include "core/image/ImageBytes.h"
 #include "core/image/ImageLayout.h"
 #include "core/tables/CellReading.h"
+#include "core/tables/PointTables.h"
 #include "core/tables/SnmpColumns.h"
 #include "core/tables/RowOperations.h"
 
@@ -154,7 +155,7 @@ Outcome SnmpTables::readSnmpObjects(const std::filesystem::path& file, Parameter
     pugi::xml_document doc;
     std::array<pugi::xml_node, 2> sections;
     const Outcome loaded =
-        loadTableSections(file, doc, buffer, {snmp::kReadSection, snmp::kWriteSection}, sections);
+        loadTableSections(file, doc, buffer, {sectionName(PointTable::SnmpRead), sectionName(PointTable::SnmpWrite)}, sections);
     if (!loaded.ok || !sections[0]) return loaded; // a missing file leaves the tables empty
     const pugi::xml_node readSection = sections[0];
     const pugi::xml_node writeSection = sections[1];

@@ -75,11 +75,6 @@ inline ColumnDescriptors columns(bool writeGrid) {
     return kReadColumns;
 }
 
-// The file: the root, then one section per grid.
-inline constexpr const char* kRootElement = "BACnet_to_Modbus";
-inline constexpr const char* kReadSection = "BACnet_in_Read";
-inline constexpr const char* kWriteSection = "BACnet_in_Write";
-
 // The name an attribute has in the file, for readers that look for it themselves.
 constexpr const char* attributeName(Column column) {
     return kReadColumns[static_cast<std::size_t>(column)].attribute;
