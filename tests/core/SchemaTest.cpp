@@ -112,7 +112,6 @@ TEST(TableFaultTest, RowFaultsOpenWithTheirOwnTablesRowPrefix) {
     EXPECT_EQ(whole.message(texts), texts[TextId::DescriptionsNotDistinct]);
 }
 
-
 // ---- the four point tables -------------------------------------------------------------------
 
 // What the files hold and the command line names: stored elsewhere, so it never changes.
@@ -127,22 +126,37 @@ struct StoredTable {
     int rows, rowsWithLongDescriptions;
     std::vector<std::string> attributes;
 };
-const std::vector<std::string> kBacnetAttributes = {"Data_Type", "Eng_Unit", "Position",
-                                                    "Bit",       "Length",   "Swap",
-                                                    "Mnemonic"};
+const std::vector<std::string> kBacnetAttributes = {"Data_Type", "Eng_Unit", "Position", "Bit",
+                                                    "Length",    "Swap",     "Mnemonic"};
 const StoredTable kStoredTables[] = {
     {PointTable::BacnetRead, "bacnet-read", "SNMP_BACnet_SetAccess.xml", "BACnet_to_Modbus",
      "BACnet_in_Read", true, false, "Data_Type", 2000, 1000, kBacnetAttributes},
     {PointTable::BacnetWrite, "bacnet-write", "SNMP_BACnet_SetAccess.xml", "BACnet_to_Modbus",
      "BACnet_in_Write", true, true, "Data_Type", 2000, 1000, kBacnetAttributes},
-    {PointTable::SnmpRead, "snmp-read", "SNMP_Trap.xml", "SNMP_Trap", "SNMP_Trap_Read", false,
-     false, "Community_Name", 256, 256,
-     {"Enable", "Community_Name", "Type", "On_Change", "On_Command", "On_Timer", "Time",
-      "Position", "Bit", "NumBits", "Description", "IP_Address", "Conversion", "Mnemonic"}},
-    {PointTable::SnmpWrite, "snmp-write", "SNMP_Trap.xml", "SNMP_Trap", "SNMP_Trap_Write", false,
-     true, "Community_Name", 256, 256,
-     {"Enable", "Community_Name", "Type", "Position", "Bit", "NumBits", "Description",
-      "Conversion", "Mnemonic"}},
+    {PointTable::SnmpRead,
+     "snmp-read",
+     "SNMP_Trap.xml",
+     "SNMP_Trap",
+     "SNMP_Trap_Read",
+     false,
+     false,
+     "Community_Name",
+     256,
+     256,
+     {"Enable", "Community_Name", "Type", "On_Change", "On_Command", "On_Timer", "Time", "Position",
+      "Bit", "NumBits", "Description", "IP_Address", "Conversion", "Mnemonic"}},
+    {PointTable::SnmpWrite,
+     "snmp-write",
+     "SNMP_Trap.xml",
+     "SNMP_Trap",
+     "SNMP_Trap_Write",
+     false,
+     true,
+     "Community_Name",
+     256,
+     256,
+     {"Enable", "Community_Name", "Type", "Position", "Bit", "NumBits", "Description", "Conversion",
+      "Mnemonic"}},
 };
 
 std::vector<std::string> attributeNames(const PointTableFacts& f) {
@@ -195,8 +209,8 @@ TEST(PointTablesTest, TheWriterEndsEachTableAtItsKeyInItsOwnSection) {
         SCOPED_TRACE(e.name);
         RowStore grids[2] = {filledGrid(e, 4, 0, 0), filledGrid(e, 4, 0, 0)};
         grids[e.write ? 1 : 0] = filledGrid(e, 4, 3, 2);
-        const std::string xml = e.bacnet ? bacnetTableXml(grids[0], grids[1])
-                                         : snmpTableXml(grids[0], grids[1]);
+        const std::string xml =
+            e.bacnet ? bacnetTableXml(grids[0], grids[1]) : snmpTableXml(grids[0], grids[1]);
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_buffer(xml.data(), xml.size()));
         const pugi::xml_node root = doc.document_element();
@@ -230,16 +244,18 @@ TEST_F(PointTablesFileTest, TheLoaderFillsEachGridUpToItsRows) {
         std::string rows;
         for (int r = 1; r <= e.rows + 1; ++r) {
             rows += "<row";
-            for (const std::string& a : e.attributes) rows += " " + a + "=\"x" + std::to_string(r) + "\"";
+            for (const std::string& a : e.attributes)
+                rows += " " + a + "=\"x" + std::to_string(r) + "\"";
             rows += "/>";
         }
         const std::string other = e.bacnet ? (e.write ? "BACnet_in_Read" : "BACnet_in_Write")
                                            : (e.write ? "SNMP_Trap_Read" : "SNMP_Trap_Write");
-        const std::string section = std::string("<") + e.section + ">" + rows + "</" + e.section + ">";
+        const std::string section =
+            std::string("<") + e.section + ">" + rows + "</" + e.section + ">";
         const std::string empty = "<" + other + "/>";
         test::writeBytes(dir() / e.file, std::string("<") + e.root + ">" +
-                                             (e.write ? empty + section : section + empty) +
-                                             "</" + e.root + ">");
+                                             (e.write ? empty + section : section + empty) + "</" +
+                                             e.root + ">");
         const area::LoadedTables loaded = area::loadTables(dir());
         EXPECT_EQ(loaded.faults, std::vector<std::string>{});
         const RowStore* grids[] = {&loaded.bacnetRead, &loaded.bacnetWrite, &loaded.snmpRead,
@@ -271,8 +287,8 @@ TEST(PointTablesTest, SnmpWriteColumnsAreTheReadColumnsLessTheReadGridOnes) {
         else
             kept.push_back(&c);
     }
-    EXPECT_EQ(dropped,
-              (std::vector<std::string>{"On_Change", "On_Command", "On_Timer", "Time", "IP_Address"}));
+    EXPECT_EQ(dropped, (std::vector<std::string>{"On_Change", "On_Command", "On_Timer", "Time",
+                                                 "IP_Address"}));
     ASSERT_EQ(kept.size(), snmp::kWriteColumns.size());
     for (std::size_t i = 0; i < kept.size(); ++i) {
         const ColumnDescriptor& r = *kept[i];

@@ -139,8 +139,7 @@ ConfigurationCheck checkConfiguration(const fs::path& confDir, const TextCatalog
     // the device would hold twice.
     {
         // ParGen.xml as read above: a file that did not load gives the default limit.
-        const int capacity =
-            rowCapacity(PointTable::BacnetRead, longDescriptions(settings.record));
+        const int capacity = rowCapacity(PointTable::BacnetRead, longDescriptions(settings.record));
         const auto section = [](bool writeGrid) {
             return sectionName(writeGrid ? PointTable::BacnetWrite : PointTable::BacnetRead);
         };

@@ -102,8 +102,9 @@ EdeObjects readEdeObjects(const std::filesystem::path& communicationFile,
     out.deviceName = device.deviceName;
     pugi::xml_document doc;
     std::array<pugi::xml_node, 2> sections;
-    out.outcome =
-        loadSections(bacnetTableFile, doc, {sectionName(PointTable::BacnetRead), sectionName(PointTable::BacnetWrite)}, sections);
+    out.outcome = loadSections(
+        bacnetTableFile, doc,
+        {sectionName(PointTable::BacnetRead), sectionName(PointTable::BacnetWrite)}, sections);
     if (!out.outcome.ok || !sections[0]) return out;
 
     std::array<int, kHighestTypeNumber + 1> counters{};

@@ -94,8 +94,8 @@ std::optional<std::int64_t> inRange(std::optional<std::int64_t> value, std::int6
 std::string rowFault(const std::filesystem::path& table, const EdeObject& o, int row,
                      std::string_view what) {
     return inputFault(table) + "row " + std::to_string(row) + " of " +
-           sectionName(o.write ? PointTable::BacnetWrite : PointTable::BacnetRead) + " has " + std::string(what) +
-           " that the EDE file cannot show.";
+           sectionName(o.write ? PointTable::BacnetWrite : PointTable::BacnetRead) + " has " +
+           std::string(what) + " that the EDE file cannot show.";
 }
 
 std::filesystem::path beside(const std::filesystem::path& file, std::string_view suffix) {

@@ -37,8 +37,9 @@ MibPoints readMibPoints(const std::filesystem::path& snmpTableFile) {
     MibPoints out;
     pugi::xml_document doc;
     std::array<pugi::xml_node, 2> sections;
-    out.outcome =
-        loadSections(snmpTableFile, doc, {sectionName(PointTable::SnmpRead), sectionName(PointTable::SnmpWrite)}, sections);
+    out.outcome = loadSections(
+        snmpTableFile, doc, {sectionName(PointTable::SnmpRead), sectionName(PointTable::SnmpWrite)},
+        sections);
     if (!out.outcome.ok || !sections[0]) return out;
 
     std::set<std::string, std::less<>> used;

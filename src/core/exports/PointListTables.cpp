@@ -104,7 +104,7 @@ Outcome writeImportedRows(const std::filesystem::path& confDir, const Configurat
         break;
     case XmlLoadStatus::Missing: // a folder without the file: both grids, one of them empty
         xml = info.bacnet ? bacnetTableXml(tables.bacnetRead, tables.bacnetWrite)
-                         : snmpTableXml(tables.snmpRead, tables.snmpWrite);
+                          : snmpTableXml(tables.snmpRead, tables.snmpWrite);
         break;
     case XmlLoadStatus::Malformed:
     case XmlLoadStatus::Unreadable:

@@ -152,7 +152,8 @@ Outcome ObjectTable::readBacnetObjects(const std::filesystem::path& file, bool l
     pugi::xml_document doc;
     std::array<pugi::xml_node, 2> sections;
     const Outcome loaded = loadTableSections(
-        file, doc, buffer, {sectionName(PointTable::BacnetRead), sectionName(PointTable::BacnetWrite)}, sections);
+        file, doc, buffer,
+        {sectionName(PointTable::BacnetRead), sectionName(PointTable::BacnetWrite)}, sections);
     if (!loaded.ok || !sections[0]) return loaded; // a missing file leaves the table empty
 
     // One walk over the rows: convert what the matching rows hold, in file order, so that the

@@ -154,8 +154,9 @@ Outcome SnmpTables::readSnmpObjects(const std::filesystem::path& file, Parameter
 
     pugi::xml_document doc;
     std::array<pugi::xml_node, 2> sections;
-    const Outcome loaded =
-        loadTableSections(file, doc, buffer, {sectionName(PointTable::SnmpRead), sectionName(PointTable::SnmpWrite)}, sections);
+    const Outcome loaded = loadTableSections(
+        file, doc, buffer, {sectionName(PointTable::SnmpRead), sectionName(PointTable::SnmpWrite)},
+        sections);
     if (!loaded.ok || !sections[0]) return loaded; // a missing file leaves the tables empty
     const pugi::xml_node readSection = sections[0];
     const pugi::xml_node writeSection = sections[1];

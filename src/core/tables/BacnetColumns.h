@@ -70,11 +70,6 @@ inline constexpr std::array<ColumnDescriptor, ColumnCount> kWriteColumns = [] {
     return columns;
 }();
 
-inline ColumnDescriptors columns(bool writeGrid) {
-    if (writeGrid) return kWriteColumns;
-    return kReadColumns;
-}
-
 // The name an attribute has in the file, for readers that look for it themselves.
 constexpr const char* attributeName(Column column) {
     return kReadColumns[static_cast<std::size_t>(column)].attribute;

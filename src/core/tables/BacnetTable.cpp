@@ -157,9 +157,9 @@ TableLoadReport loadBacnetTable(const std::filesystem::path& file, RowStore& rea
     TableLoadReport result;
     read.clearData();
     write.clearData();
-    tablefile::TableLoad loaded =
-        tablefile::loadTableFile(file, {{kRead.section, read, kRead.attributes, result.droppedRead},
-                                        {kWrite.section, write, kWrite.attributes, result.droppedWrite}});
+    tablefile::TableLoad loaded = tablefile::loadTableFile(
+        file, {{kRead.section, read, kRead.attributes, result.droppedRead},
+               {kWrite.section, write, kWrite.attributes, result.droppedWrite}});
     result.load = std::move(loaded.load);
     result.malformed = std::move(loaded.malformed);
     if (!loaded.rowsInFile.empty()) result.rowsInFileRead = loaded.rowsInFile.front();
@@ -174,7 +174,8 @@ std::optional<std::string> writeGridLength(std::string_view dataType) {
 }
 
 std::size_t bacnetNameChars(int capacity) {
-    return capacity <= rowCapacity(PointTable::BacnetRead, true) ? bacnet::kNameCharsLong : bacnet::kNameChars;
+    return capacity <= rowCapacity(PointTable::BacnetRead, true) ? bacnet::kNameCharsLong
+                                                                 : bacnet::kNameChars;
 }
 
 std::vector<BacnetTableFault> findBacnetTableFaults(const RowStore& read, const RowStore& write,

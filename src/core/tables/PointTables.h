@@ -24,13 +24,13 @@ inline constexpr PointTable kPointTables[] = {PointTable::BacnetRead, PointTable
 
 struct PointTableFacts {
     PointTable table;
-    std::string_view name;   // the command line's name, "bacnet-read" ...
-    TextId titleEntry;       // the editor's tab
-    const char* file;        // in the configuration folder; two tables share each file
-    const char* rootElement; // the file's root
-    const char* section;     // the table's element under the root
-    bool bacnet;             // BACnet objects; else SNMP points
-    bool write;              // writes into the exchange area; a read table reads from it
+    std::string_view name;            // the command line's name, "bacnet-read" ...
+    TextId titleEntry;                // the editor's tab
+    const char* file;                 // in the configuration folder; two tables share each file
+    const char* rootElement;          // the file's root
+    const char* section;              // the table's element under the root
+    bool bacnet;                      // BACnet objects; else SNMP points
+    bool write;                       // writes into the exchange area; a read table reads from it
     ColumnDescriptors columns;        // the row number, then the file's attributes in order
     tablefile::Attributes attributes; // the stored columns, in the order they are written
     int keyColumn;                    // its first empty cell ends the table

@@ -218,16 +218,11 @@ static_assert(inStoreOrder(kWriteColumns));
 constexpr bool sameAttribute(WriteColumn w, ReadColumn r) {
     return std::string_view(kWriteColumns[w].attribute) == kReadColumns[r].attribute;
 }
-static_assert(sameAttribute(W_Enable, R_Enable) && sameAttribute(W_CommunityName, R_CommunityName) &&
-              sameAttribute(W_Type, R_Type) && sameAttribute(W_Position, R_Position) &&
-              sameAttribute(W_Bit, R_Bit) && sameAttribute(W_NumBits, R_NumBits) &&
-              sameAttribute(W_Description, R_Description) &&
+static_assert(sameAttribute(W_Enable, R_Enable) &&
+              sameAttribute(W_CommunityName, R_CommunityName) && sameAttribute(W_Type, R_Type) &&
+              sameAttribute(W_Position, R_Position) && sameAttribute(W_Bit, R_Bit) &&
+              sameAttribute(W_NumBits, R_NumBits) && sameAttribute(W_Description, R_Description) &&
               sameAttribute(W_Conversion, R_Conversion) && sameAttribute(W_Mnemonic, R_Mnemonic));
-
-inline ColumnDescriptors columns(bool writeGrid) {
-    if (writeGrid) return kWriteColumns;
-    return kReadColumns;
-}
 
 inline constexpr auto kReadAttributes = attributeColumns(kReadColumns);
 inline constexpr auto kWriteAttributes = attributeColumns(kWriteColumns);

@@ -250,8 +250,7 @@ std::vector<SnmpTableFault> findSnmpTableFaults(const RowStore& read, const RowS
             descriptions.push_back({description, {where, r}});
         }
         // Saving would lose the rows after the end, which the image and the MIB would take.
-        if (const std::optional<tablefile::RowGap> gap =
-                tablefile::findRowGap(*grid, key))
+        if (const std::optional<tablefile::RowGap> gap = tablefile::findRowGap(*grid, key))
             add(gap->emptyRow, rules->rowsAfterEndEntry, std::to_string(gap->filledRows));
     }
     // The MIB names its objects by description, so two equal ones cannot both be exported.

@@ -93,8 +93,8 @@ void BacnetTableDialog::retranslate() {
 }
 
 void BacnetTableDialog::setTitles() {
-    setColumnTitles(readStore, readGrid, bacnet::columns(false));
-    setColumnTitles(writeStore, writeGrid, bacnet::columns(true));
+    setColumnTitles(readStore, readGrid, facts(tableOfTab(0)).columns);
+    setColumnTitles(writeStore, writeGrid, facts(tableOfTab(1)).columns);
 }
 
 bool BacnetTableDialog::load() {
@@ -135,8 +135,8 @@ void BacnetTableDialog::open() {
 
 void BacnetTableDialog::onOk() {
     if (reportRowGap(bacnet::DataType)) return;
-    if (const std::optional<TableFault> fault =
-            checkBacnetTables(readStore, writeStore, rowCapacity(PointTable::BacnetRead, longDescriptions))) {
+    if (const std::optional<TableFault> fault = checkBacnetTables(
+            readStore, writeStore, rowCapacity(PointTable::BacnetRead, longDescriptions))) {
         showFault(*fault);
         return;
     }
@@ -155,9 +155,9 @@ PointTable BacnetTableDialog::tableOfTab(int index) const {
 
 std::vector<pointlist::RowFault> BacnetTableDialog::checkWith(const RowStore& changed,
                                                               int index) const {
-    return pointlist::bacnetFaults(index == 0 ? changed : readStore,
-                                   index == 1 ? changed : writeStore,
-                                   rowCapacity(PointTable::BacnetRead, longDescriptions), state_.catalogue);
+    return pointlist::bacnetFaults(
+        index == 0 ? changed : readStore, index == 1 ? changed : writeStore,
+        rowCapacity(PointTable::BacnetRead, longDescriptions), state_.catalogue);
 }
 
 bool BacnetTableDialog::pickUnit(TableGrid* g, int row) {

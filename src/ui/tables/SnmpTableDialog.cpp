@@ -105,8 +105,8 @@ void SnmpTableDialog::retranslate() {
     tabs->setTabText(0, t(facts(tableOfTab(0)).titleEntry));
     tabs->setTabText(1, t(facts(tableOfTab(1)).titleEntry));
 
-    setColumnTitles(readStore, readGrid, snmp::columns(false));
-    setColumnTitles(writeStore, writeGrid, snmp::columns(true));
+    setColumnTitles(readStore, readGrid, facts(tableOfTab(0)).columns);
+    setColumnTitles(writeStore, writeGrid, facts(tableOfTab(1)).columns);
 }
 
 bool SnmpTableDialog::load() {
