@@ -51,11 +51,11 @@ std::optional<AreaPoint> bacnetPoint(const RowStore& grid, int r, bool writeGrid
 
 // The bits of an enabled SNMP point: Num Bits from Start Bit for "Int", Num Bytes otherwise.
 std::optional<AreaPoint> snmpPoint(const RowStore& grid, int r, bool writeGrid) {
-    const int typeColumn = writeGrid ? int{snmp::W_Type} : int{snmp::R_Type};
-    const int positionColumn = writeGrid ? int{snmp::W_Position} : int{snmp::R_Position};
-    const int bitColumn = writeGrid ? int{snmp::W_Bit} : int{snmp::R_Bit};
-    const int sizeColumn = writeGrid ? int{snmp::W_NumBits} : int{snmp::R_NumBits};
-    const int nameColumn = writeGrid ? int{snmp::W_Description} : int{snmp::R_Description};
+    const int typeColumn = snmp::gridColumn(snmp::R_Type, writeGrid);
+    const int positionColumn = snmp::gridColumn(snmp::R_Position, writeGrid);
+    const int bitColumn = snmp::gridColumn(snmp::R_Bit, writeGrid);
+    const int sizeColumn = snmp::gridColumn(snmp::R_NumBits, writeGrid);
+    const int nameColumn = snmp::gridColumn(snmp::R_Description, writeGrid);
     const std::optional<std::int64_t> position = cell::integer(grid.cell(r, positionColumn));
     const std::optional<std::int64_t> bit = cell::integer(grid.cell(r, bitColumn));
     const std::optional<std::int64_t> size = cell::integer(grid.cell(r, sizeColumn));
@@ -132,16 +132,16 @@ TextId levelEntry(Level level) {
 AreaModel AreaModel::build(const TableGrids& grids) {
     AreaModel m;
     // Grid order is table order: the findings come out sorted by table and row.
-    const auto addBacnet = [&](const RowStore& grid, bool writeGrid) {
-        const int rows = tablefile::usedRows(grid, bacnet::DataType);
+    const auto addBacnet = [&](const RowStore& grid, PointTable table) {
+        const int rows = tablefile::usedRows(grid, keyColumn(table));
         for (int r = 1; r <= rows; ++r)
-            if (std::optional<AreaPoint> p = bacnetPoint(grid, r, writeGrid))
+            if (std::optional<AreaPoint> p = bacnetPoint(grid, r, isWriteTable(table)))
                 m.points_.push_back(std::move(*p));
     };
-    const auto addSnmp = [&](const RowStore& grid, bool writeGrid) {
-        const int key = writeGrid ? int{snmp::W_CommunityName} : int{snmp::R_CommunityName};
-        const int enable = writeGrid ? int{snmp::W_Enable} : int{snmp::R_Enable};
-        const int rows = tablefile::usedRows(grid, key);
+    const auto addSnmp = [&](const RowStore& grid, PointTable table) {
+        const bool writeGrid = isWriteTable(table);
+        const int enable = snmp::gridColumn(snmp::R_Enable, writeGrid);
+        const int rows = tablefile::usedRows(grid, keyColumn(table));
         for (int r = 1; r <= rows; ++r) {
             if (!cell::ticked(grid.cell(r, enable))) continue;
             if (std::optional<AreaPoint> p = snmpPoint(grid, r, writeGrid))
@@ -151,10 +151,10 @@ AreaModel AreaModel::build(const TableGrids& grids) {
     m.points_.reserve(
         static_cast<std::size_t>(grids.bacnetRead.rowCount() + grids.bacnetWrite.rowCount() +
                                  grids.snmpRead.rowCount() + grids.snmpWrite.rowCount()));
-    addBacnet(grids.bacnetRead, false);
-    addBacnet(grids.bacnetWrite, true);
-    addSnmp(grids.snmpRead, false);
-    addSnmp(grids.snmpWrite, true);
+    addBacnet(grids.bacnetRead, PointTable::BacnetRead);
+    addBacnet(grids.bacnetWrite, PointTable::BacnetWrite);
+    addSnmp(grids.snmpRead, PointTable::SnmpRead);
+    addSnmp(grids.snmpWrite, PointTable::SnmpWrite);
 
     const std::size_t count = m.points_.size();
     std::vector<std::uint8_t> writes(count);

@@ -214,9 +214,19 @@ inline constexpr std::array<ColumnDescriptor, W_ColumnCount> kWriteColumns = [] 
 }();
 static_assert(inStoreOrder(kWriteColumns));
 
+// The place of a column of both grids in the read or the write grid.
+constexpr int gridColumn(ReadColumn column, bool writeGrid) {
+    if (!writeGrid) return column;
+    int w = 0;
+    for (int c = 0; c < column; ++c)
+        if (!isReadGridOnly(c)) ++w;
+    return w;
+}
+
 // Stored column numbers keep their meaning: each write column is the read column of its name.
 constexpr bool sameAttribute(WriteColumn w, ReadColumn r) {
-    return std::string_view(kWriteColumns[w].attribute) == kReadColumns[r].attribute;
+    return gridColumn(r, true) == w &&
+           std::string_view(kWriteColumns[w].attribute) == kReadColumns[r].attribute;
 }
 static_assert(sameAttribute(W_Enable, R_Enable) &&
               sameAttribute(W_CommunityName, R_CommunityName) && sameAttribute(W_Type, R_Type) &&
