@@ -58,7 +58,7 @@ struct LargestExport {
 
         RowStore snmpRead = makeSnmpGrid(false);
         RowStore snmpWrite = makeSnmpGrid(true);
-        for (int r = 1; r <= snmp::kRows; ++r) {
+        for (int r = 1; r <= rowCapacity(PointTable::SnmpRead); ++r) {
             const std::string n = std::to_string(r);
             for (auto [column, text] : std::initializer_list<std::pair<int, std::string>>{
                      {snmp::R_CommunityName, "Public"},

@@ -101,7 +101,7 @@ struct LargestConfiguration {
     void writeSnmp() {
         RowStore read = makeSnmpGrid(false);
         RowStore write = makeSnmpGrid(true);
-        for (int r = 1; r <= snmp::kRows; ++r) {
+        for (int r = 1; r <= rowCapacity(PointTable::SnmpRead); ++r) {
             const std::string n = std::to_string(r);
             for (auto [column, text] : std::initializer_list<std::pair<int, std::string>>{
                      {snmp::R_CommunityName, "publiccommunity"},

@@ -123,7 +123,7 @@ BENCHMARK_CAPTURE(BACnetDialogOpen, empty_tables, 0)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(BACnetDialogOpen, full_tables_2000_2000, 2000)->Unit(benchmark::kMillisecond);
 
 void fillSnmp(RowStore& read, RowStore& write) {
-    for (int r = 1; r <= snmp::kRows; ++r) {
+    for (int r = 1; r <= rowCapacity(PointTable::SnmpRead); ++r) {
         const std::string n = std::to_string(r);
         for (auto [column, text] : std::initializer_list<std::pair<int, std::string>>{
                  {snmp::R_CommunityName, "Public"},

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return c;
     }();
     if (size == 0) return 0;
-    const PointTable table = kAllTables[data[0] % 4];
+    const PointTable table = kPointTables[data[0] % 4];
     const HeaderNames names = (data[0] & 4) != 0 ? HeaderNames::Attributes : HeaderNames::Titles;
     const std::string_view bytes = fuzz::asText(data + 1, size - 1);
 

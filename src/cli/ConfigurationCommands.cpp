@@ -248,7 +248,7 @@ int mapCommand(std::span<char* const> arguments) {
                        useWords[static_cast<int>(model.bitUse(direction, start))] + ":";
                 for (std::size_t i = 0; i < users.size(); ++i) {
                     const area::AreaPoint& u = model.points()[static_cast<std::size_t>(users[i])];
-                    out += std::string(i ? ";" : "") + " " + area::sectionName(u.table) + " row " +
+                    out += std::string(i ? ";" : "") + " " + sectionName(u.table) + " row " +
                            std::to_string(u.row) + " \"" + u.name + "\"";
                 }
                 out += "\n";

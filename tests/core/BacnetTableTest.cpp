@@ -587,8 +587,8 @@ TEST(BACnetCheckTest, FindsTheNamesTheDeviceWouldHoldTwice) {
 // ---- grid, length rule and description limit -------------------------------------------------
 
 TEST(BACnetGridTest, HasTheColumnsOfItsDirection) {
-    EXPECT_EQ(bacnet::capacity(true), 1000);
-    EXPECT_EQ(bacnet::capacity(false), 2000);
+    EXPECT_EQ(rowCapacity(PointTable::BacnetRead, true), 1000);
+    EXPECT_EQ(rowCapacity(PointTable::BacnetRead), 2000);
     for (const bool writeGrid : {false, true}) {
         SCOPED_TRACE(writeGrid ? "write grid" : "read grid");
         const RowStore grid = makeBacnetGrid(writeGrid, 1000);

@@ -64,7 +64,7 @@ struct Grids {
 };
 
 // A finding as compared: its kind, its point's table and row, and the others' tables and rows.
-using PointRef = std::tuple<Table, int>;
+using PointRef = std::tuple<PointTable, int>;
 struct Expected {
     FindingKind kind;
     PointRef point;
@@ -93,8 +93,8 @@ std::vector<Expected> findingsOf(const AreaModel& m) {
     return out;
 }
 
-constexpr Table BR = Table::BacnetRead, BW = Table::BacnetWrite, SR = Table::SnmpRead,
-                SW = Table::SnmpWrite;
+constexpr PointTable BR = PointTable::BacnetRead, BW = PointTable::BacnetWrite,
+                     SR = PointTable::SnmpRead, SW = PointTable::SnmpWrite;
 using K = FindingKind;
 
 TEST(ExchangeAreaTest, FindingsOfTheWiring) {

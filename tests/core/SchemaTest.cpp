@@ -1,3 +1,4 @@
+#include "core/area/ExchangeArea.h"
 #include "core/common/Text.h"
 #include "core/common/Xml.h"
 #include "core/image/ParameterBlock.h"
@@ -6,11 +7,15 @@
 #include "core/parameters/ParGenSchema.h"
 #include "core/tables/BacnetObjectTypes.h"
 #include "core/tables/BacnetTable.h"
+#include "core/tables/PointTables.h"
 #include "core/tables/SnmpTable.h"
+
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -105,6 +110,205 @@ TEST(TableFaultTest, RowFaultsOpenWithTheirOwnTablesRowPrefix) {
     // A fault of the whole table names no row.
     const TableFault whole{0, TextId::DescriptionsNotDistinct, {}, kSnmpRowFaultPrefixEntry};
     EXPECT_EQ(whole.message(texts), texts[TextId::DescriptionsNotDistinct]);
+}
+
+// ---- the four point tables -------------------------------------------------------------------
+
+// What the files hold and the command line names: stored elsewhere, so it never changes.
+struct StoredTable {
+    PointTable table;
+    const char* name;
+    const char* file;
+    const char* root;
+    const char* section;
+    bool bacnet, write;
+    const char* key;
+    int rows, rowsWithLongDescriptions;
+    std::vector<std::string> attributes;
+};
+const std::vector<std::string> kBacnetAttributes = {"Data_Type", "Eng_Unit", "Position", "Bit",
+                                                    "Length",    "Swap",     "Mnemonic"};
+const StoredTable kStoredTables[] = {
+    {PointTable::BacnetRead, "bacnet-read", "SNMP_BACnet_SetAccess.xml", "BACnet_to_Modbus",
+     "BACnet_in_Read", true, false, "Data_Type", 2000, 1000, kBacnetAttributes},
+    {PointTable::BacnetWrite, "bacnet-write", "SNMP_BACnet_SetAccess.xml", "BACnet_to_Modbus",
+     "BACnet_in_Write", true, true, "Data_Type", 2000, 1000, kBacnetAttributes},
+    {PointTable::SnmpRead,
+     "snmp-read",
+     "SNMP_Trap.xml",
+     "SNMP_Trap",
+     "SNMP_Trap_Read",
+     false,
+     false,
+     "Community_Name",
+     256,
+     256,
+     {"Enable", "Community_Name", "Type", "On_Change", "On_Command", "On_Timer", "Time", "Position",
+      "Bit", "NumBits", "Description", "IP_Address", "Conversion", "Mnemonic"}},
+    {PointTable::SnmpWrite,
+     "snmp-write",
+     "SNMP_Trap.xml",
+     "SNMP_Trap",
+     "SNMP_Trap_Write",
+     false,
+     true,
+     "Community_Name",
+     256,
+     256,
+     {"Enable", "Community_Name", "Type", "Position", "Bit", "NumBits", "Description", "Conversion",
+      "Mnemonic"}},
+};
+
+std::vector<std::string> attributeNames(const PointTableFacts& f) {
+    std::vector<std::string> names;
+    for (const tablefile::AttributeColumn& a : f.attributes) names.push_back(a.name);
+    return names;
+}
+
+TEST(PointTablesTest, FactsAreTheStoredOnes) {
+    ASSERT_EQ(std::size(kStoredTables), std::size(kPointTables));
+    for (const StoredTable& e : kStoredTables) {
+        SCOPED_TRACE(e.name);
+        const PointTableFacts& f = facts(e.table);
+        EXPECT_EQ(f.table, e.table);
+        EXPECT_EQ(f.name, e.name);
+        EXPECT_EQ(tableFromName(e.name), e.table);
+        EXPECT_STREQ(f.file, e.file);
+        EXPECT_STREQ(f.rootElement, e.root);
+        EXPECT_STREQ(f.section, e.section);
+        EXPECT_EQ(f.bacnet, e.bacnet);
+        EXPECT_EQ(f.write, e.write);
+        EXPECT_EQ(rowCapacity(e.table), e.rows);
+        EXPECT_EQ(rowCapacity(e.table, true), e.rowsWithLongDescriptions);
+        EXPECT_EQ(attributeNames(f), e.attributes);
+        // The grid's columns are the row number and the stored ones, in the same places.
+        ASSERT_EQ(f.columns.size(), f.attributes.size() + 1);
+        for (const tablefile::AttributeColumn& a : f.attributes)
+            EXPECT_STREQ(f.columns[static_cast<std::size_t>(a.column)].attribute, a.name);
+        EXPECT_STREQ(f.columns[static_cast<std::size_t>(f.keyColumn)].attribute, e.key);
+    }
+    EXPECT_FALSE(tableFromName("bacnet"));
+    EXPECT_FALSE(tableFromName("SNMP-READ"));
+}
+
+// A grid of the table with rows 1 .. `rows` filled; row `emptyKey` has all but its key cell.
+RowStore filledGrid(const StoredTable& e, int capacity, int rows, int emptyKey) {
+    const PointTableFacts& f = facts(e.table);
+    RowStore grid = e.bacnet ? makeBacnetGrid(e.write, capacity) : makeSnmpGrid(e.write);
+    for (int r = 1; r <= rows; ++r)
+        for (const tablefile::AttributeColumn& a : f.attributes)
+            grid.setCell(r, a.column, "v" + std::to_string(r));
+    if (emptyKey > 0) grid.setCell(emptyKey, f.keyColumn, "");
+    return grid;
+}
+
+// The writers put each table under its own section, in its attributes' order, and end it at
+// its first empty key cell.
+TEST(PointTablesTest, TheWriterEndsEachTableAtItsKeyInItsOwnSection) {
+    for (const StoredTable& e : kStoredTables) {
+        SCOPED_TRACE(e.name);
+        RowStore grids[2] = {filledGrid(e, 4, 0, 0), filledGrid(e, 4, 0, 0)};
+        grids[e.write ? 1 : 0] = filledGrid(e, 4, 3, 2);
+        const std::string xml =
+            e.bacnet ? bacnetTableXml(grids[0], grids[1]) : snmpTableXml(grids[0], grids[1]);
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_buffer(xml.data(), xml.size()));
+        const pugi::xml_node root = doc.document_element();
+        EXPECT_STREQ(root.name(), e.root);
+        int rows = 0;
+        for (const pugi::xml_node section : root.children()) {
+            const auto count = std::distance(section.begin(), section.end());
+            if (std::string_view(section.name()) != e.section) {
+                EXPECT_EQ(count, 0) << section.name();
+                continue;
+            }
+            ++rows;
+            ASSERT_EQ(count, 1);
+            std::vector<std::string> names;
+            for (const pugi::xml_attribute a : section.first_child().attributes()) {
+                names.push_back(a.name());
+                EXPECT_STREQ(a.value(), "v1");
+            }
+            EXPECT_EQ(names, e.attributes);
+        }
+        EXPECT_EQ(rows, 1) << "sections named " << e.section;
+    }
+}
+
+class PointTablesFileTest : public test::TempDirTest {};
+
+// Loading a folder fills each grid from its own file and section, up to the table's rows.
+TEST_F(PointTablesFileTest, TheLoaderFillsEachGridUpToItsRows) {
+    for (const StoredTable& e : kStoredTables) {
+        SCOPED_TRACE(e.name);
+        std::string rows;
+        for (int r = 1; r <= e.rows + 1; ++r) {
+            rows += "<row";
+            for (const std::string& a : e.attributes)
+                rows += " " + a + "=\"x" + std::to_string(r) + "\"";
+            rows += "/>";
+        }
+        const std::string other = e.bacnet ? (e.write ? "BACnet_in_Read" : "BACnet_in_Write")
+                                           : (e.write ? "SNMP_Trap_Read" : "SNMP_Trap_Write");
+        const std::string section =
+            std::string("<") + e.section + ">" + rows + "</" + e.section + ">";
+        const std::string empty = "<" + other + "/>";
+        test::writeBytes(dir() / e.file, std::string("<") + e.root + ">" +
+                                             (e.write ? empty + section : section + empty) + "</" +
+                                             e.root + ">");
+        const area::LoadedTables loaded = loadTables(ConfigurationFolder(dir()));
+        EXPECT_EQ(loaded.faults, std::vector<std::string>{});
+        const RowStore* grids[] = {&loaded.bacnetRead, &loaded.bacnetWrite, &loaded.snmpRead,
+                                   &loaded.snmpWrite};
+        for (const PointTable t : kPointTables) {
+            const RowStore& grid = *grids[static_cast<std::size_t>(t)];
+            EXPECT_EQ(grid.lastDataRow(), rowCapacity(t));
+            const std::string key = grid.cell(1, keyColumn(t));
+            EXPECT_EQ(key, t == e.table ? "x1" : "") << tableName(t);
+        }
+        const RowStore& grid = *grids[static_cast<std::size_t>(e.table)];
+        EXPECT_EQ(grid.lastDataRow(), e.rows);
+        EXPECT_EQ(grid.cell(e.rows, keyColumn(e.table)), "x" + std::to_string(e.rows));
+        const TableLoadReport& report = e.bacnet ? loaded.bacnetLoad : loaded.snmpLoad;
+        EXPECT_EQ(e.write ? report.droppedWrite : report.droppedRead, 1);
+        EXPECT_EQ(e.write ? report.rowsInFileWrite : report.rowsInFileRead, e.rows + 1);
+        std::filesystem::remove(dir() / e.file);
+    }
+}
+
+// The write grid has the read grid's columns but the trap's triggers and receiver, in their
+// order and alike but for the titles and the room for notes.
+TEST(PointTablesTest, SnmpWriteColumnsAreTheReadColumnsLessTheReadGridOnes) {
+    std::vector<const ColumnDescriptor*> kept;
+    std::vector<std::string> dropped;
+    for (const ColumnDescriptor& c : snmp::kReadColumns) {
+        if (snmp::isReadGridOnly(c.column))
+            dropped.push_back(c.attribute);
+        else
+            kept.push_back(&c);
+    }
+    EXPECT_EQ(dropped, (std::vector<std::string>{"On_Change", "On_Command", "On_Timer", "Time",
+                                                 "IP_Address"}));
+    ASSERT_EQ(kept.size(), snmp::kWriteColumns.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const ColumnDescriptor& r = *kept[i];
+        const ColumnDescriptor& w = snmp::kWriteColumns[i];
+        SCOPED_TRACE(w.attribute == nullptr ? "N" : w.attribute);
+        EXPECT_EQ(w.column, static_cast<int>(i));
+        EXPECT_STREQ(w.attribute, r.attribute);
+        EXPECT_STREQ(w.fallback, r.fallback);
+        EXPECT_EQ(w.kind, r.kind);
+        EXPECT_EQ(w.items, r.items);
+        EXPECT_EQ(w.maxLength, r.maxLength);
+        EXPECT_EQ(w.readOnly, r.readOnly);
+        EXPECT_EQ(w.hidden, r.hidden);
+        EXPECT_EQ(w.width, i == std::size_t{snmp::W_Mnemonic} ? 500 : r.width);
+        EXPECT_NE(w.titleEntry, r.titleEntry);
+        EXPECT_EQ(w.hintEntry.has_value(), r.hintEntry.has_value());
+        if (w.hintEntry) {
+            EXPECT_NE(w.hintEntry, r.hintEntry);
+        }
+    }
 }
 
 } // namespace

@@ -135,9 +135,9 @@ ConfigurationCheck checkConfiguration(const Configuration& configuration,
     // the device would hold twice.
     {
         // A ParGen.xml that did not load gives the default limit.
-        const int capacity = bacnet::capacity(longDescriptions(settings.record));
+        const int capacity = rowCapacity(PointTable::BacnetRead, longDescriptions(settings.record));
         const auto section = [](bool writeGrid) {
-            return writeGrid ? bacnet::kWriteSection : bacnet::kReadSection;
+            return sectionName(writeGrid ? PointTable::BacnetWrite : PointTable::BacnetRead);
         };
         for (const BacnetTableFault& f :
              findBacnetTableFaults(tables.bacnetRead, tables.bacnetWrite, capacity))
@@ -155,8 +155,8 @@ ConfigurationCheck checkConfiguration(const Configuration& configuration,
 
     // The SNMP table: every fault in one pass, equal descriptions a fault of the whole table.
     for (const SnmpTableFault& f : findSnmpTableFaults(tables.snmpRead, tables.snmpWrite)) {
-        const char* section = f.grid == SnmpGrid::Read    ? snmp::kReadSection
-                              : f.grid == SnmpGrid::Write ? snmp::kWriteSection
+        const char* section = f.grid == SnmpGrid::Read    ? sectionName(PointTable::SnmpRead)
+                              : f.grid == SnmpGrid::Write ? sectionName(PointTable::SnmpWrite)
                                                           : "";
         out.push_back({kSnmpTableFileName, section, f.fault.row, Level::Error,
                        tableFaultMessage(f.fault, texts)});
@@ -194,22 +194,22 @@ ConfigurationCheck checkConfiguration(const Configuration& configuration,
             {tables.bacnetRead,
              bacnet::DataType,
              kBacnetTableFileName,
-             bacnet::kReadSection,
+             sectionName(PointTable::BacnetRead),
              {{bacnet::Mnemonic, "Mnemonic"}}},
             {tables.bacnetWrite,
              bacnet::DataType,
              kBacnetTableFileName,
-             bacnet::kWriteSection,
+             sectionName(PointTable::BacnetWrite),
              {{bacnet::Mnemonic, "Mnemonic"}}},
             {tables.snmpRead,
              snmp::R_CommunityName,
              kSnmpTableFileName,
-             snmp::kReadSection,
+             sectionName(PointTable::SnmpRead),
              {{snmp::R_Description, "Description"}, {snmp::R_Mnemonic, "Mnemonic"}}},
             {tables.snmpWrite,
              snmp::W_CommunityName,
              kSnmpTableFileName,
-             snmp::kWriteSection,
+             sectionName(PointTable::SnmpWrite),
              {{snmp::W_Description, "Description"}, {snmp::W_Mnemonic, "Mnemonic"}}},
         };
         for (const Named& n : named)
@@ -223,27 +223,30 @@ ConfigurationCheck checkConfiguration(const Configuration& configuration,
     // the image reads them: an enabled SNMP row becomes a point without a community, an empty
     // BACnet row moves the image's numbers of the rows after it.
     struct Trailing {
+        PointTable table;
         const RowStore& grid;
-        int keyColumn, rowsInFile;
-        const char *file, *section;
+        int rowsInFile;
         TextId entry;
-        bool enabledOnly;
     };
     const Trailing trailing[] = {
-        {tables.bacnetRead, bacnet::DataType, tables.bacnetLoad.rowsInFileRead,
-         kBacnetTableFileName, bacnet::kReadSection, TextId::BacnetReadRowWithoutType, false},
-        {tables.bacnetWrite, bacnet::DataType, tables.bacnetLoad.rowsInFileWrite,
-         kBacnetTableFileName, bacnet::kWriteSection, TextId::BacnetWriteRowWithoutType, false},
-        {tables.snmpRead, snmp::R_CommunityName, tables.snmpLoad.rowsInFileRead, kSnmpTableFileName,
-         snmp::kReadSection, TextId::SnmpReadRowWithoutCommunity, true},
-        {tables.snmpWrite, snmp::W_CommunityName, tables.snmpLoad.rowsInFileWrite,
-         kSnmpTableFileName, snmp::kWriteSection, TextId::SnmpWriteRowWithoutCommunity, true},
+        {PointTable::BacnetRead, tables.bacnetRead, tables.bacnetLoad.rowsInFileRead,
+         TextId::BacnetReadRowWithoutType},
+        {PointTable::BacnetWrite, tables.bacnetWrite, tables.bacnetLoad.rowsInFileWrite,
+         TextId::BacnetWriteRowWithoutType},
+        {PointTable::SnmpRead, tables.snmpRead, tables.snmpLoad.rowsInFileRead,
+         TextId::SnmpReadRowWithoutCommunity},
+        {PointTable::SnmpWrite, tables.snmpWrite, tables.snmpLoad.rowsInFileWrite,
+         TextId::SnmpWriteRowWithoutCommunity},
     };
     static_assert(int{snmp::R_Enable} == int{snmp::W_Enable});
-    for (const Trailing& t : trailing)
-        for (const int r : tablefile::trailingKeylessRows(t.grid, t.keyColumn, t.rowsInFile))
-            if (!t.enabledOnly || cell::ticked(t.grid.cell(r, snmp::R_Enable)))
-                out.push_back({t.file, t.section, r, Level::Error, texts[t.entry]});
+    for (const Trailing& t : trailing) {
+        // Only enabled SNMP rows become points.
+        const bool enabledOnly = !isBacnetTable(t.table);
+        for (const int r : tablefile::trailingKeylessRows(t.grid, keyColumn(t.table), t.rowsInFile))
+            if (!enabledOnly || cell::ticked(t.grid.cell(r, snmp::R_Enable)))
+                out.push_back(
+                    {fileName(t.table), sectionName(t.table), r, Level::Error, texts[t.entry]});
+    }
 
     const AreaModel model = AreaModel::build(tables.grids());
     for (ConfigurationFault& f : areaFaults(model, texts)) out.push_back(std::move(f));

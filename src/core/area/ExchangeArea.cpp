@@ -1,7 +1,6 @@
 #include "core/area/ExchangeArea.h"
 
 #include "core/common/Text.h"
-#include "core/projects/ConfigurationFiles.h"
 #include "core/tables/BacnetObjectTypes.h"
 #include "core/tables/BacnetTable.h"
 #include "core/tables/CellReading.h"
@@ -26,7 +25,7 @@ std::optional<AreaPoint> bacnetPoint(const RowStore& grid, int r, bool writeGrid
     const std::optional<std::int64_t> position = cell::integer(grid.cell(r, bacnet::Position));
     if (!position || *position < 0 || *position >= kAreaBytes) return std::nullopt;
     AreaPoint p;
-    p.table = writeGrid ? Table::BacnetWrite : Table::BacnetRead;
+    p.table = writeGrid ? PointTable::BacnetWrite : PointTable::BacnetRead;
     p.row = r;
     p.name = grid.cell(r, bacnet::Mnemonic);
     const bacnet::ObjectType* objectType = bacnet::gridObjectType(type, writeGrid);
@@ -52,11 +51,11 @@ std::optional<AreaPoint> bacnetPoint(const RowStore& grid, int r, bool writeGrid
 
 // The bits of an enabled SNMP point: Num Bits from Start Bit for "Int", Num Bytes otherwise.
 std::optional<AreaPoint> snmpPoint(const RowStore& grid, int r, bool writeGrid) {
-    const int typeColumn = writeGrid ? int{snmp::W_Type} : int{snmp::R_Type};
-    const int positionColumn = writeGrid ? int{snmp::W_Position} : int{snmp::R_Position};
-    const int bitColumn = writeGrid ? int{snmp::W_Bit} : int{snmp::R_Bit};
-    const int sizeColumn = writeGrid ? int{snmp::W_NumBits} : int{snmp::R_NumBits};
-    const int nameColumn = writeGrid ? int{snmp::W_Description} : int{snmp::R_Description};
+    const int typeColumn = snmp::gridColumn(snmp::R_Type, writeGrid);
+    const int positionColumn = snmp::gridColumn(snmp::R_Position, writeGrid);
+    const int bitColumn = snmp::gridColumn(snmp::R_Bit, writeGrid);
+    const int sizeColumn = snmp::gridColumn(snmp::R_NumBits, writeGrid);
+    const int nameColumn = snmp::gridColumn(snmp::R_Description, writeGrid);
     const std::optional<std::int64_t> position = cell::integer(grid.cell(r, positionColumn));
     const std::optional<std::int64_t> bit = cell::integer(grid.cell(r, bitColumn));
     const std::optional<std::int64_t> size = cell::integer(grid.cell(r, sizeColumn));
@@ -65,7 +64,7 @@ std::optional<AreaPoint> snmpPoint(const RowStore& grid, int r, bool writeGrid) 
     const bool integerPoint = snmp::isIntegerType(grid.cell(r, typeColumn));
     const std::int64_t bits = std::min<std::int64_t>(*size, kAreaBits + 1) * (integerPoint ? 1 : 8);
     AreaPoint p;
-    p.table = writeGrid ? Table::SnmpWrite : Table::SnmpRead;
+    p.table = writeGrid ? PointTable::SnmpWrite : PointTable::SnmpRead;
     p.row = r;
     p.name = grid.cell(r, nameColumn);
     p.firstBit = *position * 8 + *bit;
@@ -79,31 +78,11 @@ std::int64_t clampedLast(const AreaPoint& p) {
 
 } // namespace
 
-const char* sectionName(Table table) {
-    switch (table) {
-    case Table::BacnetRead:
-        return bacnet::kReadSection;
-    case Table::BacnetWrite:
-        return bacnet::kWriteSection;
-    case Table::SnmpRead:
-        return snmp::kReadSection;
-    case Table::SnmpWrite:
-        return snmp::kWriteSection;
-    }
-    return "";
+Direction directionOf(PointTable table) {
+    // SNMP writers feed BACnet readers and BACnet writers SNMP readers.
+    return isBacnetTable(table) != isWriteTable(table) ? Direction::SnmpToBacnet
+                                                       : Direction::BacnetToSnmp;
 }
-
-const char* fileName(Table table) {
-    return table == Table::BacnetRead || table == Table::BacnetWrite ? kBacnetTableFileName
-                                                                     : kSnmpTableFileName;
-}
-
-Direction directionOf(Table table) {
-    return table == Table::BacnetRead || table == Table::SnmpWrite ? Direction::SnmpToBacnet
-                                                                   : Direction::BacnetToSnmp;
-}
-
-bool isWriter(Table table) { return table == Table::BacnetWrite || table == Table::SnmpWrite; }
 
 Level levelOf(FindingKind kind) {
     switch (kind) {
@@ -153,16 +132,16 @@ TextId levelEntry(Level level) {
 AreaModel AreaModel::build(const TableGrids& grids) {
     AreaModel m;
     // Grid order is table order: the findings come out sorted by table and row.
-    const auto addBacnet = [&](const RowStore& grid, bool writeGrid) {
-        const int rows = tablefile::usedRows(grid, bacnet::DataType);
+    const auto addBacnet = [&](const RowStore& grid, PointTable table) {
+        const int rows = tablefile::usedRows(grid, keyColumn(table));
         for (int r = 1; r <= rows; ++r)
-            if (std::optional<AreaPoint> p = bacnetPoint(grid, r, writeGrid))
+            if (std::optional<AreaPoint> p = bacnetPoint(grid, r, isWriteTable(table)))
                 m.points_.push_back(std::move(*p));
     };
-    const auto addSnmp = [&](const RowStore& grid, bool writeGrid) {
-        const int key = writeGrid ? int{snmp::W_CommunityName} : int{snmp::R_CommunityName};
-        const int enable = writeGrid ? int{snmp::W_Enable} : int{snmp::R_Enable};
-        const int rows = tablefile::usedRows(grid, key);
+    const auto addSnmp = [&](const RowStore& grid, PointTable table) {
+        const bool writeGrid = isWriteTable(table);
+        const int enable = snmp::gridColumn(snmp::R_Enable, writeGrid);
+        const int rows = tablefile::usedRows(grid, keyColumn(table));
         for (int r = 1; r <= rows; ++r) {
             if (!cell::ticked(grid.cell(r, enable))) continue;
             if (std::optional<AreaPoint> p = snmpPoint(grid, r, writeGrid))
@@ -172,14 +151,14 @@ AreaModel AreaModel::build(const TableGrids& grids) {
     m.points_.reserve(
         static_cast<std::size_t>(grids.bacnetRead.rowCount() + grids.bacnetWrite.rowCount() +
                                  grids.snmpRead.rowCount() + grids.snmpWrite.rowCount()));
-    addBacnet(grids.bacnetRead, false);
-    addBacnet(grids.bacnetWrite, true);
-    addSnmp(grids.snmpRead, false);
-    addSnmp(grids.snmpWrite, true);
+    addBacnet(grids.bacnetRead, PointTable::BacnetRead);
+    addBacnet(grids.bacnetWrite, PointTable::BacnetWrite);
+    addSnmp(grids.snmpRead, PointTable::SnmpRead);
+    addSnmp(grids.snmpWrite, PointTable::SnmpWrite);
 
     const std::size_t count = m.points_.size();
     std::vector<std::uint8_t> writes(count);
-    for (std::size_t i = 0; i < count; ++i) writes[i] = isWriter(m.points_[i].table) ? 1 : 0;
+    for (std::size_t i = 0; i < count; ++i) writes[i] = isWriteTable(m.points_[i].table) ? 1 : 0;
 
     // Per direction and bit, how many writers and readers use it: difference arrays summed up.
     // 16 bits hold every count (at most a few thousand rows); the prefix arrays are written whole.

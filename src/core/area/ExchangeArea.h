@@ -2,6 +2,7 @@
 
 #include "core/configuration/Configuration.h"
 #include "core/language/TextId.h"
+#include "core/tables/PointTables.h"
 #include "core/tables/RowStore.h"
 #include "core/tables/TableLoadReport.h"
 
@@ -24,17 +25,13 @@ inline constexpr int kAreaBits = kAreaBytes * 8;
 enum class Direction { SnmpToBacnet = 0, BacnetToSnmp = 1 };
 inline constexpr int kDirectionCount = 2;
 
-// The four grids, each with its file section name.
-enum class Table { BacnetRead, BacnetWrite, SnmpRead, SnmpWrite };
-const char* sectionName(Table table); // "BACnet_in_Read", ..., "SNMP_Trap_Write"
-const char* fileName(Table table);    // "SNMP_BACnet_SetAccess.xml" or "SNMP_Trap.xml"
-Direction directionOf(Table table);
-bool isWriter(Table table); // BACnet Write objects and SNMP Write points write into the area
+// The direction a table writes into or reads from.
+Direction directionOf(PointTable table);
 
 // One row that takes a place in the area. Bits are numbered byte * 8 + bit from the start of
 // its direction; lastBit may lie past the area (that is an error finding).
 struct AreaPoint {
-    Table table = Table::BacnetRead;
+    PointTable table = PointTable::BacnetRead;
     int row = 0;      // 1-based row of its grid
     std::string name; // BACnet Mnemonic, SNMP Description
     std::int64_t firstBit = 0;

@@ -1,6 +1,7 @@
 #include "core/configuration/Configuration.h"
 
 #include "core/tables/BacnetTable.h"
+#include "core/tables/PointTables.h"
 #include "core/tables/SnmpTable.h"
 
 namespace lintara {
@@ -16,7 +17,7 @@ void noteFaults(const TableLoadReport& report, std::vector<std::string>& faults)
 
 LoadedTables loadTables(const ConfigurationFolder& folder) {
     LoadedTables t;
-    const int capacity = bacnet::capacity(false);
+    const int capacity = rowCapacity(PointTable::BacnetRead);
     t.bacnetRead = makeBacnetGrid(false, capacity);
     t.bacnetWrite = makeBacnetGrid(true, capacity);
     t.snmpRead = makeSnmpGrid(false);

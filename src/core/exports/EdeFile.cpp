@@ -6,6 +6,7 @@
 #include "core/product/ProductTypes.h"
 #include "core/tables/BacnetColumns.h"
 #include "core/tables/BacnetObjectTypes.h"
+#include "core/tables/PointTables.h"
 
 #include <array>
 #include <cstdio>
@@ -95,8 +96,9 @@ EdeObjects readEdeObjects(const Configuration& configuration) {
     out.deviceName = device.deviceName;
     const LoadedTables& tables = configuration.tables;
     const std::filesystem::path bacnetTableFile = configuration.folder.bacnetTableFile();
-    const FileRows rows = fileRows(tables.bacnetLoad, tables.bacnetRead, tables.bacnetWrite,
-                                   bacnetTableFile, bacnet::kReadSection, bacnet::kWriteSection);
+    const FileRows rows =
+        fileRows(tables.bacnetLoad, tables.bacnetRead, tables.bacnetWrite, bacnetTableFile,
+                 sectionName(PointTable::BacnetRead), sectionName(PointTable::BacnetWrite));
     if (!rows.outcome.ok) {
         out.outcome = rows.outcome;
         return out;
@@ -106,7 +108,8 @@ EdeObjects readEdeObjects(const Configuration& configuration) {
     const std::size_t nameChars = device.longNames ? kLongNameChars : kShortNameChars;
     const std::array<const RowStore*, 2> grids = {&tables.bacnetRead, &tables.bacnetWrite};
     const std::array<int, 2> rowCounts = {rows.read, rows.write};
-    const std::array<const char*, 2> sections = {bacnet::kReadSection, bacnet::kWriteSection};
+    const std::array<const char*, 2> sections = {sectionName(PointTable::BacnetRead),
+                                                 sectionName(PointTable::BacnetWrite)};
     out.objects.reserve(static_cast<std::size_t>(rows.read + rows.write));
     // Every row the file held, also after a row without Data_Type.
     for (std::size_t s = 0; s < grids.size(); ++s) {

@@ -10,6 +10,7 @@
 #include "core/tables/BacnetObjectTypes.h"
 #include "core/tables/CellReading.h"
 #include "core/tables/EngineeringUnits.h"
+#include "core/tables/PointTables.h"
 
 #include <algorithm>
 #include <array>
@@ -94,8 +95,8 @@ std::optional<std::int64_t> inRange(std::optional<std::int64_t> value, std::int6
 std::string rowFault(const std::filesystem::path& table, const EdeObject& o, int row,
                      std::string_view what) {
     return inputFault(table) + "row " + std::to_string(row) + " of " +
-           (o.write ? bacnet::kWriteSection : bacnet::kReadSection) + " has " + std::string(what) +
-           " that the EDE file cannot show.";
+           sectionName(o.write ? PointTable::BacnetWrite : PointTable::BacnetRead) + " has " +
+           std::string(what) + " that the EDE file cannot show.";
 }
 
 bool existsQuietly(const std::filesystem::path& file) {

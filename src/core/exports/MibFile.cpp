@@ -36,8 +36,9 @@ MibPoints readMibPoints(const Configuration& configuration) {
     MibPoints out;
     const LoadedTables& tables = configuration.tables;
     const std::filesystem::path snmpTableFile = configuration.folder.snmpTableFile();
-    const FileRows rows = fileRows(tables.snmpLoad, tables.snmpRead, tables.snmpWrite,
-                                   snmpTableFile, snmp::kReadSection, snmp::kWriteSection);
+    const FileRows rows =
+        fileRows(tables.snmpLoad, tables.snmpRead, tables.snmpWrite, snmpTableFile,
+                 sectionName(PointTable::SnmpRead), sectionName(PointTable::SnmpWrite));
     if (!rows.outcome.ok) {
         out.outcome = rows.outcome;
         return out;
@@ -52,10 +53,10 @@ MibPoints readMibPoints(const Configuration& configuration) {
         std::vector<MibPoint>& list;
     };
     const std::array<Section, 2> sections = {{
-        {tables.snmpRead, rows.read, snmp::kReadSection, snmp::R_Enable, snmp::R_Type,
-         snmp::R_Description, out.read},
-        {tables.snmpWrite, rows.write, snmp::kWriteSection, snmp::W_Enable, snmp::W_Type,
-         snmp::W_Description, out.write},
+        {tables.snmpRead, rows.read, sectionName(PointTable::SnmpRead), snmp::R_Enable,
+         snmp::R_Type, snmp::R_Description, out.read},
+        {tables.snmpWrite, rows.write, sectionName(PointTable::SnmpWrite), snmp::W_Enable,
+         snmp::W_Type, snmp::W_Description, out.write},
     }};
     std::set<std::string, std::less<>> used;
     for (const Section& s : sections) {

@@ -9,23 +9,9 @@ namespace lintara::pointlist {
 
 namespace {
 
-struct TableInfo {
-    PointTable table;
-    std::string_view name;
-};
-constexpr std::array<TableInfo, 4> kNames = {{{PointTable::BacnetRead, "bacnet-read"},
-                                              {PointTable::BacnetWrite, "bacnet-write"},
-                                              {PointTable::SnmpRead, "snmp-read"},
-                                              {PointTable::SnmpWrite, "snmp-write"}}};
-
-ColumnDescriptors descriptors(PointTable table) {
-    if (isBacnetTable(table)) return bacnet::columns(isWriteTable(table));
-    return snmp::columns(isWriteTable(table));
-}
-
 std::vector<Column> buildColumns(PointTable table) {
     std::vector<Column> result;
-    for (const ColumnDescriptor& d : descriptors(table)) {
+    for (const ColumnDescriptor& d : facts(table).columns) {
         if (d.attribute == nullptr) continue; // the row number
         Column c;
         c.attribute = d.attribute;
@@ -44,26 +30,6 @@ std::vector<Column> buildColumns(PointTable table) {
 
 } // namespace
 
-std::string_view tableName(PointTable table) {
-    for (const TableInfo& info : kNames)
-        if (info.table == table) return info.name;
-    return {};
-}
-
-std::optional<PointTable> tableFromName(std::string_view name) {
-    for (const TableInfo& info : kNames)
-        if (info.name == name) return info.table;
-    return std::nullopt;
-}
-
-bool isWriteTable(PointTable table) {
-    return table == PointTable::BacnetWrite || table == PointTable::SnmpWrite;
-}
-
-bool isBacnetTable(PointTable table) {
-    return table == PointTable::BacnetRead || table == PointTable::BacnetWrite;
-}
-
 const std::vector<Column>& columns(PointTable table) {
     static const std::array<std::vector<Column>, 4> all = {
         buildColumns(PointTable::BacnetRead), buildColumns(PointTable::BacnetWrite),
@@ -71,33 +37,23 @@ const std::vector<Column>& columns(PointTable table) {
     return all[static_cast<std::size_t>(table)];
 }
 
-int keyColumn(PointTable table) {
-    if (isBacnetTable(table)) return bacnet::DataType;
-    return isWriteTable(table) ? static_cast<int>(snmp::W_CommunityName)
-                               : static_cast<int>(snmp::R_CommunityName);
-}
-
 std::string title(const Column& column, const TextCatalogue& catalogue) {
     return column.titleEntry ? catalogue[*column.titleEntry] : column.fixedTitle;
 }
 
 std::string numberTitle(PointTable table, const TextCatalogue& catalogue) {
-    return catalogue[descriptors(table).front().titleEntry.value()];
+    return catalogue[facts(table).columns.front().titleEntry.value()];
 }
 
 RowStore emptyGrid(PointTable table, int capacity) {
     if (isBacnetTable(table)) return makeBacnetGrid(isWriteTable(table), capacity);
     RowStore grid = makeSnmpGrid(isWriteTable(table));
-    if (capacity != snmp::kRows) {
+    if (capacity != rowCapacity(table)) {
         grid.setRowCount(capacity + 1);
         grid.clearData();
         for (int r = 1; r <= capacity; ++r) grid.setCell(r, snmp::R_Enable, "Y");
     }
     return grid;
-}
-
-int defaultCapacity(PointTable table) {
-    return isBacnetTable(table) ? bacnet::capacity(false) : snmp::kRows;
 }
 
 } // namespace lintara::pointlist

@@ -64,7 +64,8 @@ Outcome loadConfigurationTables(const ConfigurationFolder& folder, Configuration
         return Outcome::failure(std::move(fault));
     // The configuration's grids are as large as any file may be; the tables here are as large as
     // the editor makes them, and a file with more rows than that is refused.
-    tables.bacnetCapacity = bacnet::capacity(longDescriptions(configuration.settings()));
+    tables.bacnetCapacity =
+        rowCapacity(PointTable::BacnetRead, longDescriptions(configuration.settings()));
     LoadedTables& loaded = configuration.tables;
     if (std::string fault = tableFault(loaded.bacnetLoad, folder.bacnetTableFile(),
                                        tables.bacnetCapacity, tables.bacnetCapacity);
@@ -101,19 +102,12 @@ std::optional<std::string> appendOverwrites(const RowStore& grid, PointTable tab
 
 Outcome writeImportedRows(const ConfigurationFolder& folder, const ConfigurationTables& tables,
                           PointTable table, int firstRow) {
-    const bool bacnetFile = isBacnetTable(table);
-    const bool writeGrid = isWriteTable(table);
+    const PointTableFacts& info = facts(table);
     const std::filesystem::path file =
-        bacnetFile ? folder.bacnetTableFile() : folder.snmpTableFile();
-    const char* section = bacnetFile ? (writeGrid ? bacnet::kWriteSection : bacnet::kReadSection)
-                                     : (writeGrid ? snmp::kWriteSection : snmp::kReadSection);
-    const tablefile::Attributes attributes =
-        bacnetFile ? tablefile::Attributes(bacnet::kAttributes)
-                   : (writeGrid ? tablefile::Attributes(snmp::kWriteAttributes)
-                                : tablefile::Attributes(snmp::kReadAttributes));
+        isBacnetTable(table) ? folder.bacnetTableFile() : folder.snmpTableFile();
 
     tablefile::SectionRewrite rewrite = tablefile::rewriteSection(
-        file, {section, tables.grid(table), keyColumn(table), attributes}, firstRow);
+        file, {info.section, tables.grid(table), info.keyColumn, info.attributes}, firstRow);
     std::string xml;
     switch (rewrite.load.status) {
     case XmlLoadStatus::Loaded:
@@ -121,8 +115,8 @@ Outcome writeImportedRows(const ConfigurationFolder& folder, const Configuration
         xml = std::move(rewrite.xml);
         break;
     case XmlLoadStatus::Missing: // a folder without the file: both grids, one of them empty
-        xml = bacnetFile ? bacnetTableXml(tables.bacnetRead, tables.bacnetWrite)
-                         : snmpTableXml(tables.snmpRead, tables.snmpWrite);
+        xml = info.bacnet ? bacnetTableXml(tables.bacnetRead, tables.bacnetWrite)
+                          : snmpTableXml(tables.snmpRead, tables.snmpWrite);
         break;
     case XmlLoadStatus::Malformed:
     case XmlLoadStatus::Unreadable:

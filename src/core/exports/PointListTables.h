@@ -15,7 +15,7 @@ namespace lintara::pointlist {
 
 // The four point tables of a configuration folder, loaded as the table dialogs load them.
 struct ConfigurationTables {
-    int bacnetCapacity = 2000;
+    int bacnetCapacity = rowCapacity(PointTable::BacnetRead);
     RowStore bacnetRead, bacnetWrite, snmpRead, snmpWrite;
 
     RowStore& grid(PointTable table);

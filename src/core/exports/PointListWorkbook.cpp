@@ -169,7 +169,7 @@ Outcome writePointListWorkbook(const std::filesystem::path& file, const Configur
     lxw_format* bold = workbook_add_format(workbook);
     format_set_bold(bold);
     lxw_error error = LXW_NO_ERROR;
-    for (const PointTable table : kAllTables) {
+    for (const PointTable table : kPointTables) {
         error = writeSheet(workbook, bold, tables.grid(table), table, catalogue);
         if (error) break;
     }

@@ -6,6 +6,7 @@
 #include "core/tables/BacnetColumns.h"
 #include "core/tables/BacnetObjectTypes.h"
 #include "core/tables/CellReading.h"
+#include "core/tables/PointTables.h"
 
 #include <algorithm>
 #include <array>

@@ -5,6 +5,7 @@
 #include "core/image/ImageBytes.h"
 #include "core/image/ImageLayout.h"
 #include "core/tables/CellReading.h"
+#include "core/tables/PointTables.h"
 #include "core/tables/SnmpColumns.h"
 #include "core/tables/RowOperations.h"
 

@@ -70,16 +70,6 @@ inline constexpr std::array<ColumnDescriptor, ColumnCount> kWriteColumns = [] {
     return columns;
 }();
 
-inline ColumnDescriptors columns(bool writeGrid) {
-    if (writeGrid) return kWriteColumns;
-    return kReadColumns;
-}
-
-// The file: the root, then one section per grid.
-inline constexpr const char* kRootElement = "BACnet_to_Modbus";
-inline constexpr const char* kReadSection = "BACnet_in_Read";
-inline constexpr const char* kWriteSection = "BACnet_in_Write";
-
 // The name an attribute has in the file, for readers that look for it themselves.
 constexpr const char* attributeName(Column column) {
     return kReadColumns[static_cast<std::size_t>(column)].attribute;

@@ -18,15 +18,10 @@
 
 namespace lintara {
 
-namespace bacnet {
-int capacity(bool longDescriptions) { return longDescriptions ? 1000 : 2000; }
-} // namespace bacnet
-
 namespace {
 
-using bacnet::kAttributes;
-using bacnet::kReadSection;
-using bacnet::kWriteSection;
+constexpr const PointTableFacts& kRead = facts(PointTable::BacnetRead);
+constexpr const PointTableFacts& kWrite = facts(PointTable::BacnetWrite);
 
 // The checks that differ between the two grids.
 struct GridRules {
@@ -79,8 +74,10 @@ std::size_t encodeName(std::string_view name, std::size_t limit, NameBytes& out)
     return image::encodeText(out.data(), name, std::min(limit, out.size()));
 }
 
+// The key of both grids: an empty Data Type ends a table.
+static_assert(kRead.keyColumn == kWrite.keyColumn);
 bool filledType(const RowStore& grid, int r) {
-    return !trimView(grid.cell(r, bacnet::DataType)).empty();
+    return !trimView(grid.cell(r, kRead.keyColumn)).empty();
 }
 
 // The first fault of a row whose Data Type is filled. Every number is read as the image reads
@@ -145,7 +142,7 @@ std::optional<TableFault> checkRow(const RowStore& grid, int r, const GridRules&
 } // namespace
 
 RowStore makeBacnetGrid(bool writeGrid, int capacity) {
-    RowStore grid(capacity + 1, columnSpecs(bacnet::columns(writeGrid)));
+    RowStore grid(capacity + 1, columnSpecs((writeGrid ? kWrite : kRead).columns));
     grid.clearData();
     return grid;
 }
@@ -160,9 +157,9 @@ TableLoadReport loadBacnetTable(const std::filesystem::path& file, RowStore& rea
     TableLoadReport result;
     read.clearData();
     write.clearData();
-    tablefile::TableLoad loaded =
-        tablefile::loadTableFile(file, {{kReadSection, read, kAttributes, result.droppedRead},
-                                        {kWriteSection, write, kAttributes, result.droppedWrite}});
+    tablefile::TableLoad loaded = tablefile::loadTableFile(
+        file, {{kRead.section, read, kRead.attributes, result.droppedRead},
+               {kWrite.section, write, kWrite.attributes, result.droppedWrite}});
     result.load = std::move(loaded.load);
     result.malformed = std::move(loaded.malformed);
     if (!loaded.rowsInFile.empty()) result.rowsInFileRead = loaded.rowsInFile.front();
@@ -177,7 +174,8 @@ std::optional<std::string> writeGridLength(std::string_view dataType) {
 }
 
 std::size_t bacnetNameChars(int capacity) {
-    return capacity <= bacnet::capacity(true) ? bacnet::kNameCharsLong : bacnet::kNameChars;
+    return capacity <= rowCapacity(PointTable::BacnetRead, true) ? bacnet::kNameCharsLong
+                                                                 : bacnet::kNameChars;
 }
 
 std::vector<BacnetTableFault> findBacnetTableFaults(const RowStore& read, const RowStore& write,
@@ -241,9 +239,9 @@ std::vector<BacnetNameClash> findBacnetNameClashes(const RowStore& read, const R
 }
 
 std::string bacnetTableXml(const RowStore& read, const RowStore& write) {
-    return tablefile::tableXml(bacnet::kRootElement,
-                               {{kReadSection, read, bacnet::DataType, kAttributes},
-                                {kWriteSection, write, bacnet::DataType, kAttributes}});
+    return tablefile::tableXml(kRead.rootElement,
+                               {{kRead.section, read, kRead.keyColumn, kRead.attributes},
+                                {kWrite.section, write, kWrite.keyColumn, kWrite.attributes}});
 }
 
 Outcome writeBacnetTable(const std::filesystem::path& file, const RowStore& read,

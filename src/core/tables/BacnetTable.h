@@ -3,6 +3,7 @@
 #include "core/common/Outcome.h"
 #include "core/common/Xml.h"
 #include "core/tables/BacnetColumns.h"
+#include "core/tables/PointTables.h"
 #include "core/tables/RowStore.h"
 #include "core/tables/TableFault.h"
 #include "core/tables/TableFile.h"
@@ -17,10 +18,8 @@
 
 namespace lintara {
 
-// The BACnet objects table: two grids of eight columns, "BACnet in Read" and "BACnet in Write".
-namespace bacnet {
-int capacity(bool longDescriptions); // 1000 rows with 32-character descriptions, else 2000
-} // namespace bacnet
+// The BACnet objects table: two grids of eight columns, "BACnet in Read" and "BACnet in Write",
+// rowCapacity(PointTable::BacnetRead, longDescriptions) rows each and together.
 
 // An empty grid of capacity + 1 rows with the columns of the read or the write table.
 RowStore makeBacnetGrid(bool writeGrid, int capacity);

@@ -5,6 +5,9 @@
 #include "core/tables/ColumnDescriptor.h"
 
 #include <array>
+#include <cstddef>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +15,6 @@
 // The columns of the SNMP points table's two grids, "SNMP Read" and "SNMP Write".
 namespace lintara::snmp {
 
-inline constexpr int kRows = 256;
 enum ReadColumn {
     R_N = 0,
     R_Enable,
@@ -172,87 +174,65 @@ inline constexpr std::array<ColumnDescriptor, R_ColumnCount> kReadColumns = {{
 }};
 static_assert(inStoreOrder(kReadColumns));
 
-inline constexpr std::array<ColumnDescriptor, W_ColumnCount> kWriteColumns = {{
-    {.column = W_N, .width = 40, .readOnly = true, .titleEntry = TextId::SnmpWriteN},
-    {.column = W_Enable,
-     .attribute = "Enable",
-     .fallback = kEnableFallback,
-     .kind = EditorKind::CheckBox,
-     .width = 50,
-     .titleEntry = TextId::SnmpWriteEnable,
-     .hintEntry = TextId::SnmpWriteEnableHint},
-    {.column = W_CommunityName,
-     .attribute = "Community_Name",
-     .fallback = "",
-     .kind = EditorKind::EditableList,
-     .width = 130,
-     .items = communityItems,
-     .maxLength = kNameLength,
-     .titleEntry = TextId::SnmpWriteCommunity,
-     .hintEntry = TextId::SnmpWriteCommunityHint},
-    {.column = W_Type,
-     .attribute = "Type",
-     .fallback = "",
-     .kind = EditorKind::List,
-     .width = 60,
-     .items = typeItems,
-     .titleEntry = TextId::SnmpWriteType,
-     .hintEntry = TextId::SnmpWriteTypeHint},
-    {.column = W_Position,
-     .attribute = "Position",
-     .fallback = "",
-     .kind = EditorKind::List,
-     .width = 60,
-     .items = bacnet::positionItems,
-     .titleEntry = TextId::SnmpWritePosition,
-     .hintEntry = TextId::SnmpWritePositionHint},
-    {.column = W_Bit,
-     .attribute = "Bit",
-     .fallback = "",
-     .kind = EditorKind::List,
-     .width = 60,
-     .items = bacnet::bitItems,
-     .titleEntry = TextId::SnmpWriteStartBit,
-     .hintEntry = TextId::SnmpWriteStartBitHint},
-    {.column = W_NumBits,
-     .attribute = "NumBits",
-     .fallback = "",
-     .width = 95,
-     .titleEntry = TextId::SnmpWriteNumBits,
-     .hintEntry = TextId::SnmpWriteNumBitsHint},
-    {.column = W_Description,
-     .attribute = "Description",
-     .fallback = "",
-     .width = 130,
-     .maxLength = kNameLength,
-     .titleEntry = TextId::SnmpWriteDescription,
-     .hintEntry = TextId::SnmpWriteDescriptionHint},
-    {.column = W_Conversion,
-     .attribute = "Conversion",
-     .fallback = "None",
-     .kind = EditorKind::List,
-     .width = 100,
-     .items = conversionItems,
-     .titleEntry = TextId::SnmpWriteConversion,
-     .hintEntry = TextId::SnmpWriteConversionHint},
-    {.column = W_Mnemonic,
-     .attribute = "Mnemonic",
-     .fallback = "",
-     .width = 500,
-     .titleEntry = TextId::SnmpWriteMnemonic,
-     .hintEntry = TextId::SnmpWriteMnemonicHint},
-}};
+// A trap's triggers and its receiver: the read grid alone has them.
+inline constexpr ReadColumn kReadGridOnly[] = {R_OnChange, R_OnCommand, R_OnTimer, R_Time,
+                                               R_IPAddress};
+constexpr bool isReadGridOnly(int column) {
+    for (const ReadColumn c : kReadGridOnly)
+        if (c == column) return true;
+    return false;
+}
+static_assert(std::size_t{W_ColumnCount} + std::size(kReadGridOnly) == std::size_t{R_ColumnCount});
+
+// The write grid has the read grid's other columns, in their order, with titles of its own and
+// room for longer notes.
+inline constexpr std::array<ColumnDescriptor, W_ColumnCount> kWriteColumns = [] {
+    std::array<ColumnDescriptor, W_ColumnCount> columns{};
+    std::size_t w = 0;
+    for (const ColumnDescriptor& c : kReadColumns) {
+        if (isReadGridOnly(c.column)) continue;
+        columns[w] = c;
+        columns[w].column = static_cast<int>(w);
+        ++w;
+    }
+    const auto entries = [&](WriteColumn c, TextId title, std::optional<TextId> hint) {
+        columns[c].titleEntry = title;
+        columns[c].hintEntry = hint;
+    };
+    entries(W_N, TextId::SnmpWriteN, std::nullopt);
+    entries(W_Enable, TextId::SnmpWriteEnable, TextId::SnmpWriteEnableHint);
+    entries(W_CommunityName, TextId::SnmpWriteCommunity, TextId::SnmpWriteCommunityHint);
+    entries(W_Type, TextId::SnmpWriteType, TextId::SnmpWriteTypeHint);
+    entries(W_Position, TextId::SnmpWritePosition, TextId::SnmpWritePositionHint);
+    entries(W_Bit, TextId::SnmpWriteStartBit, TextId::SnmpWriteStartBitHint);
+    entries(W_NumBits, TextId::SnmpWriteNumBits, TextId::SnmpWriteNumBitsHint);
+    entries(W_Description, TextId::SnmpWriteDescription, TextId::SnmpWriteDescriptionHint);
+    entries(W_Conversion, TextId::SnmpWriteConversion, TextId::SnmpWriteConversionHint);
+    entries(W_Mnemonic, TextId::SnmpWriteMnemonic, TextId::SnmpWriteMnemonicHint);
+    columns[W_Mnemonic].width = 500;
+    return columns;
+}();
 static_assert(inStoreOrder(kWriteColumns));
 
-inline ColumnDescriptors columns(bool writeGrid) {
-    if (writeGrid) return kWriteColumns;
-    return kReadColumns;
+// The place of a column of both grids in the read or the write grid.
+constexpr int gridColumn(ReadColumn column, bool writeGrid) {
+    if (!writeGrid) return column;
+    int w = 0;
+    for (int c = 0; c < column; ++c)
+        if (!isReadGridOnly(c)) ++w;
+    return w;
 }
 
-// The file: the root, then one section per grid.
-inline constexpr const char* kRootElement = "SNMP_Trap";
-inline constexpr const char* kReadSection = "SNMP_Trap_Read";
-inline constexpr const char* kWriteSection = "SNMP_Trap_Write";
+// Stored column numbers keep their meaning: each write column is the read column of its name.
+constexpr bool sameAttribute(WriteColumn w, ReadColumn r) {
+    return gridColumn(r, true) == w &&
+           std::string_view(kWriteColumns[w].attribute) == kReadColumns[r].attribute;
+}
+static_assert(sameAttribute(W_Enable, R_Enable) &&
+              sameAttribute(W_CommunityName, R_CommunityName) && sameAttribute(W_Type, R_Type) &&
+              sameAttribute(W_Position, R_Position) && sameAttribute(W_Bit, R_Bit) &&
+              sameAttribute(W_NumBits, R_NumBits) && sameAttribute(W_Description, R_Description) &&
+              sameAttribute(W_Conversion, R_Conversion) && sameAttribute(W_Mnemonic, R_Mnemonic));
 
 inline constexpr auto kReadAttributes = attributeColumns(kReadColumns);
 inline constexpr auto kWriteAttributes = attributeColumns(kWriteColumns);

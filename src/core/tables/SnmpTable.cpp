@@ -21,11 +21,8 @@ namespace {
 // A description equal to a name of the MIB module's own; the message ends with the description.
 constexpr TextId kReadModuleNameEntry = TextId::SnmpReadDescriptionMibName;
 constexpr TextId kWriteModuleNameEntry = TextId::SnmpWriteDescriptionMibName;
-using snmp::kReadSection;
-using snmp::kWriteSection;
-
-using snmp::kReadAttributes;
-using snmp::kWriteAttributes;
+constexpr const PointTableFacts& kRead = facts(PointTable::SnmpRead);
+constexpr const PointTableFacts& kWrite = facts(PointTable::SnmpWrite);
 
 constexpr int kEnable = snmp::R_Enable;
 static_assert(snmp::W_Enable == kEnable);
@@ -164,7 +161,8 @@ std::optional<TextId> checkRow(const RowStore& grid, int r, const GridRules& g) 
 } // namespace
 
 RowStore makeSnmpGrid(bool writeGrid) {
-    RowStore grid(snmp::kRows + 1, columnSpecs(snmp::columns(writeGrid)));
+    const PointTableFacts& table = writeGrid ? kWrite : kRead;
+    RowStore grid(table.rows + 1, columnSpecs(table.columns));
     resetGrid(grid);
     return grid;
 }
@@ -174,8 +172,8 @@ TableLoadReport loadSnmpTable(const std::filesystem::path& file, RowStore& read,
     resetGrid(read);
     resetGrid(write);
     tablefile::TableLoad loaded = tablefile::loadTableFile(
-        file, {{kReadSection, read, kReadAttributes, result.droppedRead},
-               {kWriteSection, write, kWriteAttributes, result.droppedWrite}});
+        file, {{kRead.section, read, kRead.attributes, result.droppedRead},
+               {kWrite.section, write, kWrite.attributes, result.droppedWrite}});
     result.load = std::move(loaded.load);
     result.malformed = std::move(loaded.malformed);
     if (!loaded.rowsInFile.empty()) result.rowsInFileRead = loaded.rowsInFile.front();
@@ -231,10 +229,11 @@ std::vector<SnmpTableFault> findSnmpTableFaults(const RowStore& read, const RowS
     for (const SnmpGrid where : {SnmpGrid::Read, SnmpGrid::Write}) {
         const RowStore* grid = where == SnmpGrid::Read ? &read : &write;
         const GridRules* rules = where == SnmpGrid::Read ? &kReadRules : &kWriteRules;
+        const int key = (where == SnmpGrid::Read ? kRead : kWrite).keyColumn;
         const auto add = [&](int row, TextId entry, std::string suffix) {
             faults.push_back({where, {row, entry, std::move(suffix), kSnmpRowFaultPrefixEntry}});
         };
-        const int rows = tablefile::usedRows(*grid, rules->communityName);
+        const int rows = tablefile::usedRows(*grid, key);
         for (int r = 1; r <= rows; ++r) {
             if (!cell::ticked(grid->cell(r, kEnable))) continue;
             if (const std::optional<TextId> entry = checkRow(*grid, r, *rules)) {
@@ -251,8 +250,7 @@ std::vector<SnmpTableFault> findSnmpTableFaults(const RowStore& read, const RowS
             descriptions.push_back({description, {where, r}});
         }
         // Saving would lose the rows after the end, which the image and the MIB would take.
-        if (const std::optional<tablefile::RowGap> gap =
-                tablefile::findRowGap(*grid, rules->communityName))
+        if (const std::optional<tablefile::RowGap> gap = tablefile::findRowGap(*grid, key))
             add(gap->emptyRow, rules->rowsAfterEndEntry, std::to_string(gap->filledRows));
     }
     // The MIB names its objects by description, so two equal ones cannot both be exported.
@@ -287,9 +285,9 @@ std::optional<TableFault> checkSnmpTables(const RowStore& read, const RowStore& 
 }
 
 std::string snmpTableXml(const RowStore& read, const RowStore& write) {
-    return tablefile::tableXml(snmp::kRootElement,
-                               {{kReadSection, read, snmp::R_CommunityName, kReadAttributes},
-                                {kWriteSection, write, snmp::W_CommunityName, kWriteAttributes}});
+    return tablefile::tableXml(kRead.rootElement,
+                               {{kRead.section, read, kRead.keyColumn, kRead.attributes},
+                                {kWrite.section, write, kWrite.keyColumn, kWrite.attributes}});
 }
 
 Outcome writeSnmpTable(const std::filesystem::path& file, const RowStore& read,

@@ -17,10 +17,10 @@
 namespace lintara {
 
 // The SNMP points table: "SNMP Read" (traps sent from the exchange area) and "SNMP Write"
-// (values SNMP managers write into it), snmp::kRows rows each.
+// (values SNMP managers write into it), rowCapacity(PointTable::SnmpRead) rows each.
 
-// An empty grid of 257 rows with the columns of the read or the write table: rows numbered,
-// Enable "Y", every other cell empty.
+// An empty grid of capacity + 1 rows with the columns of the read or the write table: rows
+// numbered, Enable "Y", every other cell empty.
 RowStore makeSnmpGrid(bool writeGrid);
 
 // Resets both grids and fills them from the file; missing attributes take their defaults

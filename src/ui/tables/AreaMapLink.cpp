@@ -10,8 +10,8 @@
 namespace lintara {
 
 AreaMapLink::AreaMapLink(QWidget* dialog, AppState& state, Prompter& prompter, QTabWidget* tabs,
-                         TableGrid* firstGrid, area::Table firstTable, TableGrid* secondGrid,
-                         area::Table secondTable)
+                         TableGrid* firstGrid, PointTable firstTable, TableGrid* secondGrid,
+                         PointTable secondTable)
     : QObject(dialog), dialog_(dialog), state_(state), prompter_(prompter),
       tabs_(tabs), grids_{firstGrid, secondGrid}, tables_{firstTable, secondTable} {
     // Edits come one cell at a time; one redraw serves a burst of them.
@@ -48,16 +48,16 @@ void AreaMapLink::open() {
     for (int i = 0; i < 2; ++i) {
         const RowStore* store = grids_[i]->store();
         switch (tables_[i]) {
-        case area::Table::BacnetRead:
+        case PointTable::BacnetRead:
             live.bacnetRead = store;
             break;
-        case area::Table::BacnetWrite:
+        case PointTable::BacnetWrite:
             live.bacnetWrite = store;
             break;
-        case area::Table::SnmpRead:
+        case PointTable::SnmpRead:
             live.snmpRead = store;
             break;
-        case area::Table::SnmpWrite:
+        case PointTable::SnmpWrite:
             live.snmpWrite = store;
             break;
         }
@@ -65,7 +65,7 @@ void AreaMapLink::open() {
     window_->open(live);
 }
 
-void AreaMapLink::goToRow(area::Table table, int row) {
+void AreaMapLink::goToRow(PointTable table, int row) {
     for (int i = 0; i < 2; ++i) {
         if (tables_[i] != table) continue;
         tabs_->setCurrentIndex(i);

@@ -22,22 +22,22 @@ class AreaMapLink : public QObject {
 public:
     // The dialog's two grids in tab order, with the tables they hold.
     AreaMapLink(QWidget* dialog, AppState& state, Prompter& prompter, QTabWidget* tabs,
-                TableGrid* firstGrid, area::Table firstTable, TableGrid* secondGrid,
-                area::Table secondTable);
+                TableGrid* firstGrid, PointTable firstTable, TableGrid* secondGrid,
+                PointTable secondTable);
 
     void open();
     AreaMapWindow* window() const { return window_; }
 
 private:
     void scheduleRefresh();
-    void goToRow(area::Table table, int row);
+    void goToRow(PointTable table, int row);
 
     QWidget* dialog_;
     AppState& state_;
     Prompter& prompter_;
     QTabWidget* tabs_;
     TableGrid* grids_[2];
-    area::Table tables_[2];
+    PointTable tables_[2];
     AreaMapWindow* window_ = nullptr;
     QTimer* refreshTimer_ = nullptr;
 };

@@ -73,7 +73,7 @@ bool AreaMapView::event(QEvent* e) {
             for (const int p : points) {
                 const area::AreaPoint& point = model_->points()[static_cast<std::size_t>(p)];
                 text += QStringLiteral("\n%1 %2 \"%3\" %4")
-                            .arg(QString::fromLatin1(area::sectionName(point.table)))
+                            .arg(QString::fromLatin1(sectionName(point.table)))
                             .arg(point.row)
                             .arg(toQ(point.name), toQ(area::bitRangeText(point)));
             }
@@ -158,18 +158,8 @@ void AreaMapWindow::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
-QString AreaMapWindow::tableName(area::Table table) const {
-    switch (table) {
-    case area::Table::BacnetRead:
-        return toQ(state_.text(TextId::BacnetInRead));
-    case area::Table::BacnetWrite:
-        return toQ(state_.text(TextId::BacnetInWrite));
-    case area::Table::SnmpRead:
-        return toQ(state_.text(TextId::SnmpRead));
-    case area::Table::SnmpWrite:
-        return toQ(state_.text(TextId::SnmpWrite));
-    }
-    return {};
+QString AreaMapWindow::tableName(PointTable table) const {
+    return toQ(state_.text(facts(table).titleEntry));
 }
 
 void AreaMapWindow::load(const LiveGrids& live) {
@@ -224,11 +214,11 @@ void AreaMapWindow::refresh() {
     status_->clear();
 }
 
-bool AreaMapWindow::isLive(area::Table table) const {
-    return (table == area::Table::BacnetRead && live_.bacnetRead) ||
-           (table == area::Table::BacnetWrite && live_.bacnetWrite) ||
-           (table == area::Table::SnmpRead && live_.snmpRead) ||
-           (table == area::Table::SnmpWrite && live_.snmpWrite);
+bool AreaMapWindow::isLive(PointTable table) const {
+    return (table == PointTable::BacnetRead && live_.bacnetRead) ||
+           (table == PointTable::BacnetWrite && live_.bacnetWrite) ||
+           (table == PointTable::SnmpRead && live_.snmpRead) ||
+           (table == PointTable::SnmpWrite && live_.snmpWrite);
 }
 
 // A cell's rows: the first one the open dialog holds, else the first of all.

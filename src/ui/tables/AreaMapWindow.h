@@ -69,7 +69,7 @@ public:
 
 signals:
     // The user asked to go to a row of a table.
-    void rowRequested(area::Table table, int row);
+    void rowRequested(PointTable table, int row);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -78,8 +78,8 @@ private:
     void savePng();
     void requestPoint(int point);
     void requestOneOf(const std::vector<int>& points);
-    bool isLive(area::Table table) const;
-    QString tableName(area::Table table) const;
+    bool isLive(PointTable table) const;
+    QString tableName(PointTable table) const;
 
     AppState& state_;
     Prompter& prompter_;

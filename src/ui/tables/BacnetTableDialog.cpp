@@ -18,7 +18,7 @@ BacnetTableDialog::BacnetTableDialog(AppState& state, Prompter& prompter,
                                      QWidget* parent)
     : TableDialog(state, prompter, parent, "BacnetTableDialog", 764, 337),
       picker_(std::move(picker)) {
-    const int capacity = bacnet::capacity(false);
+    const int capacity = rowCapacity(PointTable::BacnetRead);
     readStore = makeBacnetGrid(false, capacity);
     writeStore = makeBacnetGrid(true, capacity);
     readGrid = grid(0);
@@ -67,8 +67,8 @@ BacnetTableDialog::BacnetTableDialog(AppState& state, Prompter& prompter,
     connect(insertRowButton, &QPushButton::clicked, this, &BacnetTableDialog::insertRowAtCursor);
     mapButton = addButton(true);
     mapButton->setObjectName(QStringLiteral("mapButton"));
-    areaMap = new AreaMapLink(this, state_, prompter_, tabs, readGrid, area::Table::BacnetRead,
-                              writeGrid, area::Table::BacnetWrite);
+    areaMap = new AreaMapLink(this, state_, prompter_, tabs, readGrid, PointTable::BacnetRead,
+                              writeGrid, PointTable::BacnetWrite);
     areaMap->setObjectName(QStringLiteral("areaMap"));
     connect(mapButton, &QPushButton::clicked, areaMap, &AreaMapLink::open);
     retranslate();
@@ -87,14 +87,14 @@ void BacnetTableDialog::retranslate() {
     exportButton->setText(t(TextId::ExportButton));
     importButton->setToolTip(t(TextId::ImportHint));
     exportButton->setToolTip(t(TextId::ExportHint));
-    tabs->setTabText(0, t(TextId::BacnetInRead));
-    tabs->setTabText(1, t(TextId::BacnetInWrite));
+    tabs->setTabText(0, t(facts(tableOfTab(0)).titleEntry));
+    tabs->setTabText(1, t(facts(tableOfTab(1)).titleEntry));
     setTitles();
 }
 
 void BacnetTableDialog::setTitles() {
-    setColumnTitles(readStore, readGrid, bacnet::columns(false));
-    setColumnTitles(writeStore, writeGrid, bacnet::columns(true));
+    setColumnTitles(readStore, readGrid, facts(tableOfTab(0)).columns);
+    setColumnTitles(writeStore, writeGrid, facts(tableOfTab(1)).columns);
 }
 
 bool BacnetTableDialog::load() {
@@ -112,7 +112,7 @@ bool BacnetTableDialog::load() {
         return false;
     }
     longDescriptions = limit.longDescriptions;
-    const int capacity = bacnet::capacity(longDescriptions);
+    const int capacity = rowCapacity(PointTable::BacnetRead, longDescriptions);
     if (readStore.rowCount() != capacity + 1) {
         readStore = makeBacnetGrid(false, capacity);
         writeStore = makeBacnetGrid(true, capacity);
@@ -142,8 +142,8 @@ void BacnetTableDialog::open() {
 
 void BacnetTableDialog::onOk() {
     if (reportRowGap(bacnet::DataType)) return;
-    if (const std::optional<TableFault> fault =
-            checkBacnetTables(readStore, writeStore, bacnet::capacity(longDescriptions))) {
+    if (const std::optional<TableFault> fault = checkBacnetTables(
+            readStore, writeStore, rowCapacity(PointTable::BacnetRead, longDescriptions))) {
         showFault(*fault);
         return;
     }
@@ -159,15 +159,15 @@ void BacnetTableDialog::onOk() {
     accept();
 }
 
-pointlist::PointTable BacnetTableDialog::tableOfTab(int index) const {
-    return index == 1 ? pointlist::PointTable::BacnetWrite : pointlist::PointTable::BacnetRead;
+PointTable BacnetTableDialog::tableOfTab(int index) const {
+    return index == 1 ? PointTable::BacnetWrite : PointTable::BacnetRead;
 }
 
 std::vector<pointlist::RowFault> BacnetTableDialog::checkWith(const RowStore& changed,
                                                               int index) const {
-    return pointlist::bacnetFaults(index == 0 ? changed : readStore,
-                                   index == 1 ? changed : writeStore,
-                                   bacnet::capacity(longDescriptions), state_.catalogue);
+    return pointlist::bacnetFaults(
+        index == 0 ? changed : readStore, index == 1 ? changed : writeStore,
+        rowCapacity(PointTable::BacnetRead, longDescriptions), state_.catalogue);
 }
 
 bool BacnetTableDialog::pickUnit(TableGrid* g, int row) {

@@ -37,7 +37,7 @@ public:
     bool longDescriptions = false;
 
 protected:
-    pointlist::PointTable tableOfTab(int index) const override;
+    PointTable tableOfTab(int index) const override;
     std::vector<pointlist::RowFault> checkWith(const RowStore& changed, int index) const override;
 
 private:

@@ -31,7 +31,7 @@ public:
     ~ImportPreviewDialog() override { hide(); }
 
     struct Request {
-        pointlist::PointTable table;
+        PointTable table;
         const RowStore* current = nullptr;                           // the table now
         const std::vector<std::vector<std::string>>* rows = nullptr; // by store column
         // Every fault of the check with the table as it would be.

@@ -70,8 +70,8 @@ SnmpTableDialog::SnmpTableDialog(AppState& state, Prompter& prompter, QWidget* p
     connect(pasteRowButton, &QPushButton::clicked, this, &SnmpTableDialog::onPasteRow);
     mapButton = addButton(true);
     mapButton->setObjectName(QStringLiteral("mapButton"));
-    areaMap = new AreaMapLink(this, state_, prompter_, tabs, readGrid, area::Table::SnmpRead,
-                              writeGrid, area::Table::SnmpWrite);
+    areaMap = new AreaMapLink(this, state_, prompter_, tabs, readGrid, PointTable::SnmpRead,
+                              writeGrid, PointTable::SnmpWrite);
     areaMap->setObjectName(QStringLiteral("areaMap"));
     connect(mapButton, &QPushButton::clicked, areaMap, &AreaMapLink::open);
     retranslate();
@@ -102,11 +102,11 @@ void SnmpTableDialog::retranslate() {
     exportButton->setText(t(TextId::ExportButton));
     importButton->setToolTip(t(TextId::ImportHint));
     exportButton->setToolTip(t(TextId::ExportHint));
-    tabs->setTabText(0, t(TextId::SnmpRead));
-    tabs->setTabText(1, t(TextId::SnmpWrite));
+    tabs->setTabText(0, t(facts(tableOfTab(0)).titleEntry));
+    tabs->setTabText(1, t(facts(tableOfTab(1)).titleEntry));
 
-    setColumnTitles(readStore, readGrid, snmp::columns(false));
-    setColumnTitles(writeStore, writeGrid, snmp::columns(true));
+    setColumnTitles(readStore, readGrid, facts(tableOfTab(0)).columns);
+    setColumnTitles(writeStore, writeGrid, facts(tableOfTab(1)).columns);
 }
 
 bool SnmpTableDialog::load() {
@@ -187,8 +187,8 @@ void SnmpTableDialog::onPasteRow() {
     });
 }
 
-pointlist::PointTable SnmpTableDialog::tableOfTab(int index) const {
-    return index == 1 ? pointlist::PointTable::SnmpWrite : pointlist::PointTable::SnmpRead;
+PointTable SnmpTableDialog::tableOfTab(int index) const {
+    return index == 1 ? PointTable::SnmpWrite : PointTable::SnmpRead;
 }
 
 std::vector<pointlist::RowFault> SnmpTableDialog::checkWith(const RowStore& changed,

@@ -41,7 +41,7 @@ public:
     bool copiedInWrite = false;
 
 protected:
-    pointlist::PointTable tableOfTab(int index) const override;
+    PointTable tableOfTab(int index) const override;
     std::vector<pointlist::RowFault> checkWith(const RowStore& changed, int index) const override;
     void afterRowsChanged(TableGrid* grid) override;
 

@@ -159,7 +159,7 @@ void TableDialog::deleteRowAtCursor(TextId questionEntry) {
 
 void TableDialog::exportPointList() {
     TableGrid* g = activeGrid();
-    const pointlist::PointTable table = tableOfTab(tabs->currentIndex());
+    const PointTable table = tableOfTab(tabs->currentIndex());
     const QString name =
         prompter_.saveFileName(this, toQ(state_.activeConfiguration.path()),
                                QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
@@ -178,7 +178,7 @@ void TableDialog::exportPointList() {
 void TableDialog::importPointList() {
     TableGrid* g = activeGrid();
     const int tab = tabs->currentIndex() == 1 ? 1 : 0;
-    const pointlist::PointTable table = tableOfTab(tab);
+    const PointTable table = tableOfTab(tab);
     const QString name = prompter_.openFileName(this, toQ(state_.activeConfiguration.path()),
                                                 QStringLiteral("CSV (*.csv *.txt);;* (*)"));
     if (name.isEmpty()) return;

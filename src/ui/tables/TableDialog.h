@@ -70,7 +70,7 @@ protected:
     // undoable step. Nothing is written to the table file before OK.
     void exportPointList();
     void importPointList();
-    virtual pointlist::PointTable tableOfTab(int index) const = 0;
+    virtual PointTable tableOfTab(int index) const = 0;
     // Every fault of the check with `changed` in place of the grid of tab `index`.
     virtual std::vector<pointlist::RowFault> checkWith(const RowStore& changed,
                                                        int index) const = 0;
