@@ -191,20 +191,20 @@ TEST_F(ImageTest, AFailedBuildSaysWhyAndLeavesTheOlderImageAsItWas) {
          {"1024", "1023", "32 characters"}},
         {"257 enabled SNMP read rows",
          [](ImageTest& t) { t.writeSnmp(manyRows(257, xmlRead({})), {}); },
-         {"SNMP_Trap.xml", "SNMP Read", "256"}},
+         {"SNMP_Trap.xml", "SNMP_Trap_Read holds 257 rows", "256"}},
         {"257 SNMP read rows, one of them disabled",
          [](ImageTest& t) {
              std::vector<std::string> rows = manyRows(256, xmlRead({}));
              rows.insert(rows.begin() + 100, xmlRead({.enable = "N"}));
              t.writeSnmp(rows, {});
          },
-         {"SNMP_Trap.xml", "SNMP Read holds 257 rows", "256"}},
+         {"SNMP_Trap.xml", "SNMP_Trap_Read holds 257 rows", "256"}},
         {"2001 BACnet write rows",
          [](ImageTest& t) { t.writeBacnet({}, manyRows(2001, xml({.type = "Analog Out"}))); },
-         {"SNMP_BACnet_SetAccess.xml", "BACnet in Write holds 2001 rows", "2000"}},
+         {"SNMP_BACnet_SetAccess.xml", "BACnet_in_Write holds 2001 rows", "2000"}},
         {"257 enabled SNMP write rows",
          [](ImageTest& t) { t.writeSnmp({}, manyRows(257, xmlWrite({}))); },
-         {"SNMP_Trap.xml", "SNMP Write", "256"}},
+         {"SNMP_Trap.xml", "SNMP_Trap_Write holds 257 rows", "256"}},
         {"ParGen.xml not well-formed",
          [](ImageTest& t) {
              writeBytes(t.conf() / "ParGen.xml", "<Par_Gen><BACnet_Type>1</Par_Gen>");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/Outcome.h"
 #include "core/parameters/CommunicationSettings.h"
 #include "core/projects/ConfigurationFolder.h"
 #include "core/tables/RowStore.h"
@@ -32,6 +33,18 @@ struct LoadedTables {
     TableLoadReport bacnetLoad, snmpLoad;
 };
 LoadedTables loadTables(const ConfigurationFolder& folder);
+
+// What an output reads of one loaded point-table file: the rows of each grid that hold the
+// file's rows, empty key rows included. A missing file gives none. A file that did not load or
+// lacked a section or a required attribute fails with the loader's message; one that held more
+// rows than a grid keeps fails with `opening` and the section, as the rows beyond would be lost.
+struct RowsOfFile {
+    Outcome outcome;
+    int read = 0, write = 0;
+};
+RowsOfFile rowsOfFile(const TableLoadReport& load, const RowStore& read, const RowStore& write,
+                      const std::string& opening, const char* readSection,
+                      const char* writeSection);
 
 struct Configuration {
     ConfigurationFolder folder;

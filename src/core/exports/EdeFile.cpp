@@ -96,9 +96,9 @@ EdeObjects readEdeObjects(const Configuration& configuration) {
     out.deviceName = device.deviceName;
     const LoadedTables& tables = configuration.tables;
     const std::filesystem::path bacnetTableFile = configuration.folder.bacnetTableFile();
-    const FileRows rows =
-        fileRows(tables.bacnetLoad, tables.bacnetRead, tables.bacnetWrite, bacnetTableFile,
-                 sectionName(PointTable::BacnetRead), sectionName(PointTable::BacnetWrite));
+    const RowsOfFile rows = rowsOfFile(
+        tables.bacnetLoad, tables.bacnetRead, tables.bacnetWrite, inputFault(bacnetTableFile),
+        sectionName(PointTable::BacnetRead), sectionName(PointTable::BacnetWrite));
     if (!rows.outcome.ok) {
         out.outcome = rows.outcome;
         return out;

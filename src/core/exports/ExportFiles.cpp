@@ -12,35 +12,6 @@ std::string inputFault(const std::filesystem::path& file) {
     return "The export cannot be made from \"" + utf8FromPath(file) + "\": ";
 }
 
-FileRows fileRows(const TableLoadReport& load, const RowStore& read, const RowStore& write,
-                  const std::filesystem::path& file, const char* readSection,
-                  const char* writeSection) {
-    FileRows rows;
-    if (load.load.status != XmlLoadStatus::Loaded && load.load.status != XmlLoadStatus::Missing) {
-        rows.outcome = Outcome::failure(load.load.message);
-        return rows;
-    }
-    if (!load.malformed.empty()) {
-        rows.outcome = Outcome::failure(load.malformed);
-        return rows;
-    }
-    // Rows the loading dropped would be missing from the export.
-    const auto within = [&](const RowStore& grid, int inFile, const char* section, int& count) {
-        const int kept = std::max(grid.lastDataRow(), 0);
-        if (inFile > kept) {
-            rows.outcome = Outcome::failure(
-                inputFault(file) + "the section " + section + " holds " + std::to_string(inFile) +
-                " rows, more than the " + std::to_string(kept) + " it takes.");
-            return false;
-        }
-        count = std::max(inFile, 0);
-        return true;
-    };
-    if (within(read, load.rowsInFileRead, readSection, rows.read))
-        within(write, load.rowsInFileWrite, writeSection, rows.write);
-    return rows;
-}
-
 namespace {
 
 bool isAscii(std::string_view text) {

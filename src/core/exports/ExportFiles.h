@@ -9,20 +9,9 @@
 #include <string_view>
 #include <vector>
 
-// What the EDE and MIB writers share: the rows of a loaded point-table file and writing the
-// finished lines.
+// What the EDE and MIB writers share: the opening of their messages and writing the finished
+// lines.
 namespace lintara::exports {
-
-// The data rows of both grids that hold the file's rows, empty key rows included. A missing file
-// is no fault and gives none; a file that did not load, lacked a section or a required attribute,
-// or held more rows than a grid keeps fails with a message naming the file.
-struct FileRows {
-    Outcome outcome;
-    int read = 0, write = 0;
-};
-FileRows fileRows(const TableLoadReport& load, const RowStore& read, const RowStore& write,
-                  const std::filesystem::path& file, const char* readSection,
-                  const char* writeSection);
 
 // The opening of a message about an input file that cannot be exported.
 std::string inputFault(const std::filesystem::path& file);

@@ -36,9 +36,9 @@ MibPoints readMibPoints(const Configuration& configuration) {
     MibPoints out;
     const LoadedTables& tables = configuration.tables;
     const std::filesystem::path snmpTableFile = configuration.folder.snmpTableFile();
-    const FileRows rows =
-        fileRows(tables.snmpLoad, tables.snmpRead, tables.snmpWrite, snmpTableFile,
-                 sectionName(PointTable::SnmpRead), sectionName(PointTable::SnmpWrite));
+    const RowsOfFile rows =
+        rowsOfFile(tables.snmpLoad, tables.snmpRead, tables.snmpWrite, inputFault(snmpTableFile),
+                   sectionName(PointTable::SnmpRead), sectionName(PointTable::SnmpWrite));
     if (!rows.outcome.ok) {
         out.outcome = rows.outcome;
         return out;

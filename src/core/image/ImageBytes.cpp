@@ -45,22 +45,4 @@ std::string fileFault(const std::filesystem::path& file) {
     return "The configuration image cannot be built from \"" + utf8FromPath(file) + "\": ";
 }
 
-Outcome tableLoadFault(const TableLoadReport& report) {
-    if (report.load.status != XmlLoadStatus::Loaded && report.load.status != XmlLoadStatus::Missing)
-        return Outcome::failure(report.load.message);
-    if (!report.malformed.empty()) return Outcome::failure(report.malformed);
-    return {};
-}
-
-GridRows gridRows(const RowStore& grid, int rowsInFile, const std::filesystem::path& file,
-                  const char* tableName) {
-    const int kept = std::max(grid.lastDataRow(), 0);
-    if (rowsInFile > kept)
-        return {Outcome::failure(fileFault(file) + "the table " + tableName + " holds " +
-                                 std::to_string(rowsInFile) + " rows, more than the " +
-                                 std::to_string(kept) + " it takes."),
-                0};
-    return {{}, std::max(rowsInFile, 0)};
-}
-
 } // namespace lintara::image

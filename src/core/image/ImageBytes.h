@@ -49,17 +49,4 @@ inline void putText(std::uint8_t* field, std::size_t width, std::string_view tex
 // The opening of every build failure message about one of the configuration's files.
 std::string fileFault(const std::filesystem::path& file);
 
-// A table file that did not load, or lacked a section or a required attribute, fails the build
-// with the loader's message. A missing file is no fault: its grids are empty.
-Outcome tableLoadFault(const TableLoadReport& report);
-
-// The rows of a grid that hold the section's rows of the file, empty key rows included. Fails
-// when the file held more rows than the grid keeps, as the rows beyond would be lost.
-struct GridRows {
-    Outcome outcome;
-    int count = 0;
-};
-GridRows gridRows(const RowStore& grid, int rowsInFile, const std::filesystem::path& file,
-                  const char* tableName);
-
 } // namespace lintara::image

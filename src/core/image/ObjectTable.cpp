@@ -1,6 +1,7 @@
 #include "core/image/ObjectTable.h"
 
 #include "core/common/Text.h"
+#include "core/configuration/Configuration.h"
 #include "core/image/ImageBytes.h"
 #include "core/image/ImageLayout.h"
 #include "core/tables/BacnetColumns.h"
@@ -92,9 +93,12 @@ Outcome ObjectTable::readBacnetObjects(const RowStore& read, const RowStore& wri
                                        const TableLoadReport& load,
                                        const std::filesystem::path& file, bool longNames) {
     longMode_ = longNames;
-    if (Outcome fault = tableLoadFault(load); !fault.ok) return fault;
+    const RowsOfFile rows =
+        rowsOfFile(load, read, write, fileFault(file), sectionName(PointTable::BacnetRead),
+                   sectionName(PointTable::BacnetWrite));
+    if (!rows.outcome.ok) return rows.outcome;
     const std::array<const RowStore*, 2> grids = {&read, &write};
-    const std::array<int, 2> rowsInFile = {load.rowsInFileRead, load.rowsInFileWrite};
+    const std::array<int, 2> rowsInFile = {rows.read, rows.write};
 
     // One walk over the rows the file held: convert what the matching rows hold, in file order,
     // so that the first faulty row is the one reported. Rows of no known type only count in the
@@ -103,10 +107,7 @@ Outcome ObjectTable::readBacnetObjects(const RowStore& read, const RowStore& wri
     std::size_t rowNumber = 0;
     for (int direction = 0; direction < 2; ++direction) {
         const RowStore& grid = *grids[static_cast<std::size_t>(direction)];
-        const GridRows used = gridRows(grid, rowsInFile[static_cast<std::size_t>(direction)], file,
-                                       tableName(direction));
-        if (!used.outcome.ok) return used.outcome;
-        for (int c = 1; c <= used.count; ++c) {
+        for (int c = 1; c <= rowsInFile[static_cast<std::size_t>(direction)]; ++c) {
             ++rowNumber;
             const int type = objectTypeIndex(grid.cell(c, bacnet::DataType));
             if (type < 0) continue;

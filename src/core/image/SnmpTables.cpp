@@ -2,6 +2,7 @@
 #include "core/image/SnmpTables.h"
 
 #include "core/common/Text.h"
+#include "core/configuration/Configuration.h"
 #include "core/image/ImageBytes.h"
 #include "core/image/ImageLayout.h"
 #include "core/tables/CellReading.h"
@@ -128,13 +129,12 @@ Outcome SnmpTables::readSnmpObjects(const RowStore& read, const RowStore& write,
     block.setU32(ParameterBlock::kSnmpReadTableAddress, deviceAddress(kSnmpReadTableOffset));
     block.setU32(ParameterBlock::kSnmpWriteTableAddress, deviceAddress(kSnmpWriteTableOffset));
 
-    if (Outcome fault = tableLoadFault(load); !fault.ok) return fault;
-    const GridRows readRows = gridRows(read, load.rowsInFileRead, file, "SNMP Read");
-    if (!readRows.outcome.ok) return readRows.outcome;
-    const GridRows writeRows = gridRows(write, load.rowsInFileWrite, file, "SNMP Write");
-    if (!writeRows.outcome.ok) return writeRows.outcome;
+    const RowsOfFile rows =
+        rowsOfFile(load, read, write, fileFault(file), sectionName(PointTable::SnmpRead),
+                   sectionName(PointTable::SnmpWrite));
+    if (!rows.outcome.ok) return rows.outcome;
 
-    for (int row = 1; row <= readRows.count; ++row) {
+    for (int row = 1; row <= rows.read; ++row) {
         const RowAttributes a = readRow(read, row);
         if (!enabled(a)) continue;
         if (readCount_ == kSlots) return Outcome::failure(tooMany(file, "SNMP Read"));
@@ -149,7 +149,7 @@ Outcome SnmpTables::readSnmpObjects(const RowStore& read, const RowStore& write,
         r.ipAddress = std::uint32_t(ip.octets[0]) << 24 | std::uint32_t(ip.octets[1]) << 16 |
                       std::uint32_t(ip.octets[2]) << 8 | std::uint32_t(ip.octets[3]);
     }
-    for (int row = 1; row <= writeRows.count; ++row) {
+    for (int row = 1; row <= rows.write; ++row) {
         const RowAttributes a = writeRow(write, row);
         if (!enabled(a)) continue;
         if (writeCount_ == kSlots) return Outcome::failure(tooMany(file, "SNMP Write"));
