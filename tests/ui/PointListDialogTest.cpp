@@ -3,6 +3,7 @@
 #include "support/Controls.h"
 #include "support/Modal.h"
 
+#include "core/common/AtomicFile.h"
 #include "core/tables/BacnetTable.h"
 #include "ui/widgets/PictureButton.h"
 #include "ui/shell/MainWindow.h"
@@ -212,7 +213,9 @@ TEST_F(PointListDialog, ExportWorkbookFromTheMainWindow) {
     child<QAbstractButton>(main(), "exportWorkbookButton")->click();
     EXPECT_TRUE(prompter.errors().empty());
     EXPECT_EQ(readBytes(out).substr(0, 2), "PK");
-    EXPECT_FALSE(fs::exists(dir() / "points.xlsx.tmp"));
+    // Nothing of the write is left beside the workbook.
+    for (const fs::directory_entry& e : fs::directory_iterator(dir()))
+        EXPECT_FALSE(isLeftoverOfWrite(e.path().filename().string())) << e.path();
 
     activateConfiguration(state(), "");
     child<QAbstractButton>(main(), "exportWorkbookButton")->click();
