@@ -2,6 +2,8 @@
 // with openpyxl.
 #include "support/CliRun.h"
 
+#include "support/XmlText.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -388,32 +390,6 @@ TEST_F(PointListCliTest, WorkbookReadBackWithOpenpyxlMatchesTheTables) {
               "Conversion|Mnemonic\n");
 }
 
-// Text as an XML attribute value: markup and control characters as references.
-std::string xmlAttribute(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\t':
-        case '\n':
-        case '\r':
-            out += "&#" + std::to_string(static_cast<int>(c)) + ";";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string hexOf(std::string_view bytes) {
     static const char* const digits = "0123456789abcdef";
     std::string out;
@@ -450,7 +426,7 @@ TEST_F(PointListCliTest, WorkbookCellsReadBackAsTheTablesTexts) {
     for (std::size_t i = 0; i < names.size(); ++i)
         rows += "<row Data_Type=\"Analog Input\" Eng_Unit=\"62\" Position=\"" +
                 std::to_string(4 * i) + "\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"" +
-                xmlAttribute(names[i]) + "\"/>";
+                xmlEscaped(names[i]) + "\"/>";
     writeBytes(bacnetFile(), "<BACnet_to_Modbus><BACnet_in_Read>" + rows +
                                  "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
     const fs::path book = dir() / "points.xlsx";

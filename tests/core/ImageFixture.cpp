@@ -1,33 +1,12 @@
 #include "ImageFixture.h"
 
+#include "support/XmlText.h"
+
 #include <filesystem>
 
 namespace lintara::test {
 
 namespace {
-
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 // Built by appending: GCC 12 warns falsely about overlaps in chains of string additions.
 std::string document(std::string_view root, std::string_view body) {
@@ -52,7 +31,7 @@ std::string xmlElement(std::string_view name,
     std::string out;
     out.append("<").append(name);
     for (const auto& [attribute, value] : attributes)
-        out.append(" ").append(attribute).append("=\"").append(escaped(value)).append("\"");
+        out.append(" ").append(attribute).append("=\"").append(xmlEscaped(value)).append("\"");
     out.append("/>");
     return out;
 }
@@ -102,7 +81,7 @@ void ImageTest::writeCommunicationSettings(const Elements& elements) {
         body.append("  <")
             .append(name)
             .append(">")
-            .append(escaped(value))
+            .append(xmlEscaped(value))
             .append("</")
             .append(name)
             .append(">\n");
