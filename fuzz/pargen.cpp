@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto file = fuzz::inputFile("ParGen.xml", fuzz::asText(data, size));
     const CommunicationSettingsLoad first = readCommunicationSettings(file);
     // The other readers of the same file see it alike.
-    const BacnetMode mode = readBacnetMode(file);
+    const BacnetMode mode = bacnetMode(readCommunicationSettings(file).record);
     const LongDescriptionsRead longDescriptions = readLongDescriptions(file);
     require(longDescriptions.load.status == first.load.status,
             "ParGen.xml loads alike for every reader");

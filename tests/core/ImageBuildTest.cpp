@@ -289,7 +289,7 @@ TEST_F(ImageTest, NoImageIsWrittenBeforeABuild) {
 
 TEST_F(ImageTest, BACnetTypeForTheUpdateDialog) {
     const fs::path file = conf() / "ParGen.xml";
-    EXPECT_EQ(static_cast<int>(readBacnetMode(file)), 0) << "no file";
+    EXPECT_EQ(static_cast<int>(bacnetMode(readCommunicationSettings(file).record)), 0) << "no file";
     const struct {
         const char* content;
         int type;
@@ -308,7 +308,7 @@ TEST_F(ImageTest, BACnetTypeForTheUpdateDialog) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content);
         writeBytes(file, c.content);
-        EXPECT_EQ(static_cast<int>(readBacnetMode(file)), c.type);
+        EXPECT_EQ(static_cast<int>(bacnetMode(readCommunicationSettings(file).record)), c.type);
     }
 }
 

@@ -284,7 +284,7 @@ TEST_F(ParameterBlockTest, EveryReaderTakesTheSameModeAndDescriptionLimit) {
         const CommunicationSettingsLoad loaded = readCommunicationSettings(file);
         const BacnetMode expected = c.mstp ? BacnetMode::Mstp : BacnetMode::Ip;
         EXPECT_EQ(bacnetMode(loaded.record), expected);
-        EXPECT_EQ(readBacnetMode(file), expected);
+        EXPECT_EQ(bacnetMode(readCommunicationSettings(file).record), expected);
         EXPECT_EQ(b32(412), c.mstp ? 22u : 0u);
         EXPECT_EQ(b32(352), c.mstp ? 0u : 11u);
         const exports::EdeObjects ede =

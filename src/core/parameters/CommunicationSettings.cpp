@@ -412,8 +412,4 @@ std::optional<TextId> findCommunicationFault(const CommunicationSettings& r) {
     return entries.front();
 }
 
-BacnetMode readBacnetMode(const std::filesystem::path& parGenFile) {
-    return bacnetMode(readCommunicationSettings(parGenFile).record);
-}
-
 } // namespace lintara

@@ -108,9 +108,6 @@ std::string communicationSettingsXml(const CommunicationSettings& record);
 Outcome writeCommunicationSettings(const std::filesystem::path& file,
                                    const CommunicationSettings& record);
 
-// The BACnet mode alone, for the update dialog: bacnetMode() of the file's record.
-BacnetMode readBacnetMode(const std::filesystem::path& file);
-
 // Validation of the selected mode's fields, in their fixed order: the catalogue entries of every
 // failing check, and the first of them (the editor's message on OK).
 std::vector<TextId> findCommunicationFaults(const CommunicationSettings& record);

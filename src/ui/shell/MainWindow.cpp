@@ -406,20 +406,22 @@ void MainWindow::onUpdateDevice() {
     // from the configuration that passed, loaded once.
     LockAttempt lock =
         lockConfiguration(state_.activeConfiguration.path(), LockMode::Exclusive, state_.catalogue);
+    // The update dialog is shown for the mode of the configuration that was built.
     Outcome result = std::move(lock.outcome);
+    BacnetMode mode{};
     if (result.ok) {
         const Configuration configuration = loadConfiguration(state_.activeConfiguration);
         result = area::checkBeforeWriting(configuration, area::Output::Image, state_.catalogue,
                                           area::kErrorsShownInAWindow);
         if (result.ok) result = compileConfiguration(configuration);
+        mode = bacnetMode(configuration.settings());
     }
     lock.lock.release();
     if (!result.ok) {
         prompter_.error(this, toQ(result.message));
         return;
     }
-    if (showUpdateDialog)
-        showUpdateDialog(readBacnetMode(state_.activeConfiguration.communicationFile()));
+    if (showUpdateDialog) showUpdateDialog(mode);
 }
 
 void MainWindow::showConfigurationBox() {
