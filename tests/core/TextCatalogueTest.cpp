@@ -130,6 +130,8 @@ TEST(TextCatalogueTest, BuiltInTextsAreOrderedUniqueAndInRange) {
         EXPECT_GE(t.entry, 0);
         EXPECT_LT(t.entry, kCatalogueSize);
         EXPECT_FALSE(t.text.empty()) << "entry " << t.entry;
+        // A language file holds an entry on one line, so no built-in text may need two.
+        EXPECT_EQ(t.text.find_first_of("\r\n"), std::string_view::npos) << "entry " << t.entry;
         previous = t.entry;
     }
 }

@@ -489,7 +489,7 @@ constexpr DefaultText kTexts[] = {
     {2260, "Another program is reading or writing this configuration and did not finish in "
            "time, so nothing was done here; try again when it has finished. The folder: "},
     {2261, "Another program has changed this file since this window loaded it: "},
-    {2262, "\n\nReload shows the file as it is now and drops the changes made here. Overwrite "
+    {2262, "Reload shows the file as it is now and drops the changes made here. Overwrite "
            "replaces the file with what this window holds and drops the other program's changes. "
            "Cancel keeps editing."},
     {2263, "Reload"},

@@ -29,8 +29,9 @@ ConfigurationWrite::Step ConfigurationWrite::beforeWriting(QWidget* parent, cons
         return Step::Write;
     }
     attempt.lock.release(); // no other program waits while the user decides
+    // A catalogue entry is one line of a language file: the paragraph break is the window's.
     const QString question = toQ(state.text(TextId::FileChangedSinceLoaded)) + toQ(file_) +
-                             toQ(state.text(TextId::FileChangedChoice));
+                             QStringLiteral("\n\n") + toQ(state.text(TextId::FileChangedChoice));
     switch (prompter.askReloadOverwrite(parent, question, toQ(state.text(TextId::ReloadButton)),
                                         toQ(state.text(TextId::OverwriteButton)))) {
     case Answer::Reload:
