@@ -148,14 +148,14 @@ const std::string kShuffled =
            el("BACnet_EN_FDR", "1") + el("BACnet_EN_BBMD", "1") + el("BACnet_DEV_IDE", "4") +
            el("BACnet_NAME_STA", "ipname") + el("BACnet_PORT", "47809") + el("BACnet_EN_GAT", "1") +
            el("BACnet_GAT4", "254") + el("BACnet_GAT3", "3") + el("BACnet_GAT2", "2") +
-           el("BACnet_GAT1", "10") + el("BACnet_SM4", "252") + el("BACnet_SM3", "0") +
+           el("BACnet_GAT1", "10") + el("BACnet_SM4", "0") + el("BACnet_SM3", "0") +
            el("BACnet_SM2", "0") + el("BACnet_SM1", "254") + el("BACnet_IP4", "9") +
            el("BACnet_IP3", "8") + el("BACnet_IP2", "7") + el("BACnet_IP1", "10"));
 
 CommunicationSettings shuffledValues() {
     return defaultsWith([](CommunicationSettings& r) {
         r.ipAddress = {"10", "7", "8", "9"};
-        r.subnetMask = {"254", "0", "0", "252"};
+        r.subnetMask = {"254", "0", "0", "0"};
         r.gateway = {"10", "2", "3", "254"};
         r.gatewayEnabled = r.longDescriptionsIp = r.longDescriptionsMstp = r.bbmdEnabled =
             r.foreignDeviceEnabled = true;
@@ -513,8 +513,10 @@ const auto kKeep = [](CommunicationSettings&) {};
 // Every field that no check of either mode looks at, filled with rubbish.
 const auto kRubbishUnchecked = [](CommunicationSettings& r) {
     r.deviceName = r.mstpDeviceName = r.snmpStationName = r.snmpContact = r.snmpLocation = "";
-    r.snmpUser = r.authPassphrase = r.privPassphrase = "x";
-    r.snmpV3 = true;
+    // SNMPv3 off: its user and pass phrases are not used.
+    r.snmpUser = "";
+    r.authPassphrase = r.privPassphrase = "x";
+    r.snmpV3 = false;
     r.securityLevel = 2;
 };
 
@@ -536,7 +538,7 @@ INSTANTIATE_TEST_SUITE_P(
         // octets, each with its own entry, in both modes
         CheckCase{"IpOctetBounds", ipMode([](CommunicationSettings& r) {
                       r.ipAddress = {"0", "255", "0", "255"};
-                      r.subnetMask = {"255", "0", "255", "0"};
+                      r.subnetMask = {"255", "0", "0", "0"};
                   }), std::nullopt},
         CheckCase{"Ip1Negative", ipMode(SET(ipAddress[0], "-1")), TextId::IpAddress1Range},
         CheckCase{"Ip2", ipMode(SET(ipAddress[1], "256")), TextId::IpAddress2Range},
@@ -564,6 +566,41 @@ INSTANTIATE_TEST_SUITE_P(
                       r.gatewayEnabled = true;
                       r.gateway = {"0", "255", "0", "255"};
                   }), std::nullopt},
+        // the mask and the device's address as a whole, in both modes
+        CheckCase{"MaskNotContiguous", ipMode([](CommunicationSettings& r) { r.subnetMask = {"255", "0", "255", "0"}; }), TextId::SubnetMaskNotContiguous},
+        CheckCase{"MaskWithAHoleInAnOctet", ipMode(SET(subnetMask[2], "253")), TextId::SubnetMaskNotContiguous},
+        CheckCase{"MaskWithABitAfterTheHostPart", ipMode(SET(subnetMask[3], "1")), TextId::SubnetMaskNotContiguous},
+        CheckCase{"MstpMaskNotContiguous", mstpMode(SET(subnetMask[1], "0")), TextId::SubnetMaskNotContiguous},
+        CheckCase{"MaskOf23Bits", ipMode(SET(subnetMask[2], "254")), std::nullopt},
+        CheckCase{"MaskOfNoBits", ipMode([](CommunicationSettings& r) { r.subnetMask = {"0", "0", "0", "0"}; }), std::nullopt},
+        CheckCase{"IpIsTheNetworkAddress", ipMode(SET(ipAddress[3], "0")), TextId::IpAddressNotAHost},
+        CheckCase{"IpIsTheBroadcastAddress", ipMode(SET(ipAddress[3], "255")), TextId::IpAddressNotAHost},
+        CheckCase{"MstpIpIsTheNetworkAddress", mstpMode(SET(ipAddress[3], "0")), TextId::IpAddressNotAHost},
+        CheckCase{"IpIsTheBroadcastAddressOfA23", ipMode([](CommunicationSettings& r) {
+                      r.subnetMask[2] = "254";
+                      r.ipAddress[2] = "1";
+                      r.ipAddress[3] = "255";
+                  }), TextId::IpAddressNotAHost},
+        CheckCase{"IpEndingIn0InsideA23", ipMode([](CommunicationSettings& r) {
+                      r.subnetMask[2] = "254";
+                      r.ipAddress[2] = "1";
+                      r.ipAddress[3] = "0";
+                  }), std::nullopt},
+        CheckCase{"IpIsTheNetworkAddressOfA30", ipMode([](CommunicationSettings& r) { r.subnetMask[3] = "252"; r.ipAddress[3] = "4"; }), TextId::IpAddressNotAHost},
+        CheckCase{"IpIsAHostOfA30", ipMode([](CommunicationSettings& r) { r.subnetMask[3] = "252"; r.ipAddress[3] = "6"; }), std::nullopt},
+        CheckCase{"EitherAddressOfA31", ipMode([](CommunicationSettings& r) { r.subnetMask[3] = "254"; r.ipAddress[3] = "4"; }), std::nullopt},
+        CheckCase{"OtherAddressOfA31", ipMode([](CommunicationSettings& r) { r.subnetMask[3] = "254"; r.ipAddress[3] = "5"; }), std::nullopt},
+        CheckCase{"AnyAddressOfA32", ipMode([](CommunicationSettings& r) { r.subnetMask[3] = "255"; r.ipAddress[3] = "0"; }), std::nullopt},
+        CheckCase{"MaskOctetFaultBeforeTheWhole", ipMode([](CommunicationSettings& r) { r.subnetMask[1] = "x"; r.subnetMask[2] = "0"; }), TextId::SubnetMask2Range},
+        // SNMPv3: the user and the pass phrases its security level uses
+        CheckCase{"V3AuthWithoutUser", ipMode([](CommunicationSettings& r) { r.snmpV3 = true; r.securityLevel = 1; r.snmpUser = ""; r.authPassphrase = "12345678"; }), TextId::SnmpUserEmpty},
+        CheckCase{"V3AuthSevenCharacters", ipMode([](CommunicationSettings& r) { r.snmpV3 = true; r.securityLevel = 1; r.snmpUser = "u"; r.authPassphrase = "1234567"; }), TextId::AuthPassphraseTooShort},
+        CheckCase{"V3AuthEightCharactersNoPrivacyNeeded", ipMode([](CommunicationSettings& r) { r.snmpV3 = true; r.securityLevel = 1; r.snmpUser = "u"; r.authPassphrase = "12345678"; r.privPassphrase = ""; }), std::nullopt},
+        CheckCase{"V3AuthCountsCharactersNotBytes", ipMode([](CommunicationSettings& r) { r.snmpV3 = true; r.securityLevel = 1; r.snmpUser = "u"; r.authPassphrase = "\u00e4\u00f6\u00fc\u00e4\u00f6\u00fc\u00e4"; }), TextId::AuthPassphraseTooShort},
+        CheckCase{"V3PrivSevenCharacters", ipMode([](CommunicationSettings& r) { r.snmpV3 = true; r.securityLevel = 2; r.snmpUser = "u"; r.authPassphrase = "12345678"; r.privPassphrase = "1234567"; }), TextId::PrivPassphraseTooShort},
+        CheckCase{"V3PrivEightCharacters", ipMode([](CommunicationSettings& r) { r.snmpV3 = true; r.securityLevel = 2; r.snmpUser = "u"; r.authPassphrase = "12345678"; r.privPassphrase = "12345678"; }), std::nullopt},
+        CheckCase{"MstpV3PrivEmpty", mstpMode([](CommunicationSettings& r) { r.snmpV3 = true; r.securityLevel = 2; r.snmpUser = "u"; r.authPassphrase = "12345678"; r.privPassphrase = ""; }), TextId::PrivPassphraseTooShort},
+        CheckCase{"V3WithoutAuthUsesNoUserOrPassphrase", ipMode([](CommunicationSettings& r) { r.snmpV3 = true; r.securityLevel = 0; r.snmpUser = ""; r.authPassphrase = r.privPassphrase = "x"; }), std::nullopt},
         // port
         CheckCase{"Port0", ipMode(SET(udpPort, "0")), std::nullopt},
         CheckCase{"Port9999", ipMode(SET(udpPort, "9999")), std::nullopt},
@@ -677,6 +714,25 @@ TEST(FindCommunicationFaultsTest, ListsEveryFailingFieldInTheEditorsOrder) {
               (std::vector<TextId>{TextId::MacAddressRange, TextId::NetworkRange,
                                    TextId::SubnetMask2Range}));
     EXPECT_TRUE(findCommunicationFaults(CommunicationSettings{}).empty());
+
+    // The whole address only once its octets are bytes; every SNMPv3 fault at once.
+    const CommunicationSettings whole = defaultsWith([](CommunicationSettings& r) {
+        r.subnetMask[1] = "0";
+        r.ipAddress[3] = "0";
+        r.snmpV3 = true;
+        r.securityLevel = 2;
+        r.snmpUser = "";
+    });
+    EXPECT_EQ(
+        findCommunicationFaults(whole),
+        (std::vector<TextId>{TextId::SubnetMaskNotContiguous, TextId::SnmpUserEmpty,
+                             TextId::AuthPassphraseTooShort, TextId::PrivPassphraseTooShort}));
+    const CommunicationSettings octetWrong = defaultsWith([](CommunicationSettings& r) {
+        r.subnetMask[1] = "0";
+        r.subnetMask[3] = "256";
+        r.ipAddress[3] = "0";
+    });
+    EXPECT_EQ(findCommunicationFaults(octetWrong), (std::vector<TextId>{TextId::SubnetMask4Range}));
 }
 
 TEST(StoredParGenTest, KeepsEveryTextAsStoredAndTheRootsName) {
@@ -812,7 +868,29 @@ INSTANTIATE_TEST_SUITE_P(
                     {TextId::PortRange, ""},
                     {TextId::DeviceIdentifierRange, ""},
                     {TextId::ParGenValueNotInList, "BACnet_Ser_Baudrate = \"6\""}}},
-        // a warning
+        // the mask and the pass phrases, as the editor checks them
+        StoredCase{"MaskNotContiguousAndV3WithoutPassphrases",
+                   parGen(el("BACnet_SM2", "0") + el("BACnet_EN_GAT", "1") +
+                          el("BACnet_GAT3", "9") + el("SNMP_VERSION3", "1") +
+                          el("SNMP_VER3_USER", "u") + el("SNMP_VER3_SECURITY_LEVEL", "Auth Priv")),
+                   {{TextId::SubnetMaskNotContiguous, ""},
+                    {TextId::AuthPassphraseTooShort, ""},
+                    {TextId::PrivPassphraseTooShort, ""}}},
+        // warnings
+        StoredCase{
+            "GatewayOutsideTheSubnet",
+            parGen(el("BACnet_EN_GAT", "1") + el("BACnet_GAT3", "1")),
+            {{TextId::GatewayOutsideSubnet, "192.168.1.1, 192.168.0.5/255.255.255.0", true}}},
+        StoredCase{
+            "GatewayInsideAWiderSubnet",
+            parGen(el("BACnet_EN_GAT", "1") + el("BACnet_GAT3", "1") + el("BACnet_SM3", "254")),
+            {}},
+        StoredCase{"GatewayOutsideTheSubnetButDisabled",
+                   parGen(el("BACnet_EN_GAT", "0") + el("BACnet_GAT1", "10")),
+                   {}},
+        StoredCase{"MstpGatewayOutsideTheSubnet",
+                   mstpFile(el("BACnet_EN_GAT", "1") + el("BACnet_GAT1", "10")),
+                   {{TextId::GatewayOutsideSubnet, "10.168.0.1, 192.168.0.5/255.255.255.0", true}}},
         StoredCase{"MaxMasterBelowTheMacAddress",
                    mstpFile(el("BACnet_Ser_ID", "10") + el("BACnet_Ser_Max_Master", "9")),
                    {{TextId::MaxMasterBelowMacAddress,

@@ -280,6 +280,26 @@ TEST_F(CommunicationEditor, OkValidatesWritesAndCloses) {
     editor().reject();
 }
 
+TEST_F(CommunicationEditor, OkRefusesAMaskWithAHoleButOnlyWarnsOfAGatewayOutsideTheSubnet) {
+    editor().load();
+    editor().show();
+    child<QLineEdit>(editor(), "maskOctet1")->setText(QStringLiteral("0"));
+    child<QAbstractButton>(editor(), "okButton")->click();
+    ASSERT_EQ(prompter.errors().size(), 1u);
+    EXPECT_EQ(prompter.errors()[0], state().text(TextId::SubnetMaskNotContiguous));
+    EXPECT_TRUE(editor().isVisible());
+    EXPECT_FALSE(fs::exists(file()));
+
+    // The check lists the gateway as a warning; the editor saves it.
+    child<QLineEdit>(editor(), "maskOctet1")->setText(QStringLiteral("255"));
+    child<QCheckBox>(editor(), "gatewayEnabled")->setChecked(true);
+    child<QLineEdit>(editor(), "gatewayOctet0")->setText(QStringLiteral("10"));
+    child<QAbstractButton>(editor(), "okButton")->click();
+    EXPECT_EQ(prompter.errors().size(), 1u);
+    EXPECT_FALSE(editor().isVisible());
+    EXPECT_EQ(readCommunicationSettings(file()).record.gateway[0], "10");
+}
+
 TEST_F(CommunicationEditor, StoredTextsAreShownWholeAndOnlyWhatTheDeviceCannotHoldIsRefused) {
     // Longer than the typing limits, but within what the device holds (or not written to it:
     // the user name without SNMPv3).

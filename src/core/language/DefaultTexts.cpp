@@ -504,6 +504,16 @@ constexpr DefaultText kTexts[] = {
     {2304, "!! [SNMP Write] The row is enabled but has no Community Name: give it one or delete "
            "the row"},
     {2305, "... and further errors (lintara-cli check lists them all): "},
+    // Communication values the device could not work with
+    {2333, "Error BACnet!! The SUBNET Mask must be contiguous: all its set bits come before its "
+           "clear ones (for example 255.255.255.0)"},
+    {2334, "Error BACnet!! The IP Address is the network or broadcast address of its subnet; "
+           "give the device a host address"},
+    {2335, "Error SNMP!! SNMPv3 with authentication needs a user name"},
+    {2336, "Error SNMP!! The SNMPv3 authentication pass phrase must have at least 8 characters"},
+    {2337, "Error SNMP!! The SNMPv3 privacy pass phrase must have at least 8 characters"},
+    {2338, "The gateway is outside the subnet of the IP Address and SUBNET Mask, so the device "
+           "cannot reach it: "},
 };
 
 constexpr bool entriesAscendingAndInRange() {

@@ -521,6 +521,14 @@ enum class TextId : int {
     BacnetWriteRowWithoutType = 2302,
     SnmpReadRowWithoutCommunity = 2303,
     SnmpWriteRowWithoutCommunity = 2304,
+
+    // Communication values the device could not work with
+    SubnetMaskNotContiguous = 2333,
+    IpAddressNotAHost = 2334,
+    SnmpUserEmpty = 2335,
+    AuthPassphraseTooShort = 2336,
+    PrivPassphraseTooShort = 2337,
+    GatewayOutsideSubnet = 2338,
 };
 
 // The entry's number, for where one is stored or compared with a file's.

@@ -262,6 +262,54 @@ pargen::Id elementOf(std::string CommunicationSettings::*field) {
 
 namespace {
 
+// The four octets as one number, when each is a byte; otherwise the octet checks report them.
+std::optional<std::uint32_t> addressOf(const std::array<std::string, 4>& octets) {
+    std::uint32_t address = 0;
+    for (const std::string& text : octets) {
+        const std::optional<std::int64_t> n = parseInteger(text);
+        if (!n || *n < 0 || *n > 255) return std::nullopt;
+        address = (address << 8) | static_cast<std::uint32_t>(*n);
+    }
+    return address;
+}
+
+// Set bits only at the top: adding the lowest set bit of the inverted mask leaves none behind.
+bool contiguous(std::uint32_t mask) {
+    const std::uint32_t hosts = ~mask;
+    return (hosts & (hosts + 1)) == 0;
+}
+
+struct Subnet {
+    std::uint32_t address;
+    std::uint32_t mask;
+};
+
+// The address and a contiguous mask, when both can be read as such.
+std::optional<Subnet> subnetOf(const CommunicationSettings& r) {
+    const std::optional<std::uint32_t> address = addressOf(r.ipAddress);
+    const std::optional<std::uint32_t> mask = addressOf(r.subnetMask);
+    if (!address || !mask || !contiguous(*mask)) return std::nullopt;
+    return Subnet{*address, *mask};
+}
+
+std::size_t characters(const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) decodeUtf8(text, i);
+    return count;
+}
+
+// SNMPv3 keys are made from pass phrases of at least this many characters.
+constexpr std::size_t kPassphraseMinimum = 8;
+
+std::string dotted(std::uint32_t address) {
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        if (!text.empty()) text += '.';
+        text += std::to_string((address >> shift) & 0xFFu);
+    }
+    return text;
+}
+
 // "name = text", the way a fault shows a stored value.
 std::string shown(pargen::Id id, const std::string& text) {
     return std::string(pargen::name(id)) + " = \"" + text + "\"";
@@ -321,6 +369,17 @@ std::vector<ParGenFault> findParGenFaults(const CommunicationSettingsLoad& loade
     if (bacnetMode(r) == BacnetMode::Mstp)
         for (const pargen::Id id : {pargen::MstpBaudRate, pargen::MstpDeviceInstance})
             if (!stored[id]) faults.push_back({TextId::ParGenElementMissing, pargen::name(id)});
+
+    // A gateway the device cannot reach directly is never used; the value may still be meant for
+    // a later address, so this only warns.
+    if (r.gatewayEnabled) {
+        const std::optional<Subnet> net = subnetOf(r);
+        const std::optional<std::uint32_t> gateway = addressOf(r.gateway);
+        if (net && gateway && (*gateway & net->mask) != (net->address & net->mask))
+            faults.push_back(
+                {TextId::GatewayOutsideSubnet,
+                 dotted(*gateway) + ", " + dotted(net->address) + "/" + dotted(net->mask), true});
+    }
 
     // A master that polls for masters only up to an address below its own leaves the token
     // ring without a way back to it.
@@ -403,6 +462,27 @@ std::vector<TextId> findCommunicationFaults(const CommunicationSettings& r) {
     std::vector<TextId> entries;
     for (const pargen::Id id : checkedElements(r))
         if (!passes(r, id)) entries.push_back(pargen::element(id).entry);
+
+    // The device's own address, used in both modes (the SNMP agent is reached over Ethernet).
+    const std::optional<std::uint32_t> mask = addressOf(r.subnetMask);
+    if (mask && !contiguous(*mask)) entries.push_back(TextId::SubnetMaskNotContiguous);
+    if (const std::optional<Subnet> net = subnetOf(r)) {
+        // A /31 (a point-to-point link) and a /32 have no network or broadcast address: every
+        // address of theirs is a host's.
+        const std::uint32_t hosts = ~net->mask;
+        const std::uint32_t host = net->address & hosts;
+        if (hosts > 1 && (host == 0 || host == hosts)) entries.push_back(TextId::IpAddressNotAHost);
+    }
+
+    // Only the security level's own fields: the user and pass phrases of a level without
+    // authentication are stored but never used.
+    if (r.snmpV3 && r.securityLevel >= 1) {
+        if (r.snmpUser.empty()) entries.push_back(TextId::SnmpUserEmpty);
+        if (characters(r.authPassphrase) < kPassphraseMinimum)
+            entries.push_back(TextId::AuthPassphraseTooShort);
+        if (r.securityLevel == 2 && characters(r.privPassphrase) < kPassphraseMinimum)
+            entries.push_back(TextId::PrivPassphraseTooShort);
+    }
     return entries;
 }
 
