@@ -75,8 +75,11 @@ RunResult runProgramAndWait(const std::filesystem::path& program, std::chrono::m
     clock.start();
     for (;;) {
         if (process->state() == QProcess::NotRunning) {
+            RunResult ended{RunOutcome::Ended, {}};
+            ended.crashed = process->exitStatus() == QProcess::CrashExit;
+            ended.exitCode = ended.crashed ? 0 : process->exitCode();
             delete process;
-            return {RunOutcome::Ended, {}};
+            return ended;
         }
         const std::chrono::milliseconds waited{clock.elapsed()};
         if (waited >= limit) {

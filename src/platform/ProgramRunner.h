@@ -17,6 +17,9 @@ enum class RunOutcome {
 struct RunResult {
     RunOutcome outcome = RunOutcome::Ended;
     std::string message; // for Missing and NotStartable: the path, and the reason
+    // For Ended: the program's exit code, unless it crashed.
+    int exitCode = 0;
+    bool crashed = false;
 };
 
 // How long the tool waits for the updater before it goes on without it.

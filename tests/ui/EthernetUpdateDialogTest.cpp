@@ -108,6 +108,9 @@ protected:
         pinger_ = pinger.get();
         clock_ = clock.get();
         installDeviceUpdate(main(), prompter, std::move(pinger), std::move(clock));
+        // Firmware is ticked when the dialog opens; the update needs its file.
+        fs::create_directories(state().masterDir);
+        writeBytes(firmwareFile(state().masterDir), "firmware");
     }
 
     // Opens the dialog as "Update Device" does, acts on it, then closes it.
@@ -133,6 +136,16 @@ protected:
         const fs::path to = updaterProgram(dir());
         fs::copy_file(program, to);
         return to;
+    }
+
+    // An updater that is a shell script, for the ways an updater can end.
+    void installScript(const std::string& script) {
+        const fs::path to = updaterProgram(dir());
+        writeBytes(to, "#!/bin/sh\n" + script + "\n");
+        fs::permissions(to, fs::perms::owner_all);
+    }
+    std::string updateResult(EthernetUpdateDialog& d) {
+        return str(child<QLabel>(d, "updateResult")->text());
     }
 
     FakePinger* pinger_ = nullptr;
@@ -334,6 +347,100 @@ TEST_F(EthernetUpdate, AnUnwritableRequestStopsTheUpdate) {
     EXPECT_FALSE(fs::exists(dir() / "request_seen.xml")) << "the updater must not start";
 }
 
+TEST_F(EthernetUpdate, AMissingFirmwareFileStopsTheUpdateOnlyWhenFirmwareIsTicked) {
+    struct Case {
+        const char* name;
+        bool folderInItsPlace;
+        bool firmwareTicked;
+        bool updaterStarts;
+    };
+    const Case cases[] = {
+        {"missing", false, true, false},
+        {"a folder in its place", true, true, false},
+        {"missing but not sent", false, false, true},
+    };
+    installUpdater(LINTARA_RECORD_REQUEST_PROGRAM);
+    const fs::path firmware = firmwareFile(state().masterDir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.messages.clear();
+        fs::remove_all(firmware);
+        fs::remove(dir() / "request_seen.xml");
+        if (c.folderInItsPlace) fs::create_directories(firmware);
+        showing(BacnetMode::Ip, [&](EthernetUpdateDialog& d) {
+            findDevice(d);
+            child<QCheckBox>(d, "firmwareBox")->setChecked(c.firmwareTicked);
+            QTest::mouseClick(child<QPushButton>(d, "updateButton"), Qt::LeftButton);
+            EXPECT_TRUE(d.onOptionsPage());
+        });
+        EXPECT_EQ(fs::exists(dir() / "request_seen.xml"), c.updaterStarts);
+        if (c.updaterStarts)
+            EXPECT_TRUE(prompter.messages.empty());
+        else
+            EXPECT_EQ(
+                prompter.errors(),
+                std::vector<std::string>{text(TextId::UpdateFirmwareMissing) + firmware.string()});
+    }
+}
+
+TEST_F(EthernetUpdate, TheUpdatersOutcomeIsShownWhenItEnds) {
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string shown;
+        QColor colour;
+    };
+    const QColor green(0, 128, 0), red(255, 0, 0);
+    const Case cases[] = {
+        {"finished", "exit 0", text(TextId::UpdaterFinished), green},
+        {"exit code 3", "exit 3", text(TextId::UpdaterExitCode) + "3", red},
+        {"killed", "kill -KILL $$", text(TextId::UpdaterCrashed), red},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(updaterProgram(dir()));
+        installScript(c.script);
+        showing(BacnetMode::Ip, [&](EthernetUpdateDialog& d) {
+            findDevice(d);
+            EXPECT_EQ(updateResult(d), "");
+            QTest::mouseClick(child<QPushButton>(d, "updateButton"), Qt::LeftButton);
+            EXPECT_EQ(updateResult(d), c.shown);
+            EXPECT_EQ(child<QLabel>(d, "updateResult")->palette().color(QPalette::WindowText),
+                      c.colour);
+        });
+        EXPECT_TRUE(prompter.messages.empty());
+    }
+}
+
+TEST_F(EthernetUpdate, TheOptionsPageGoesBackForANewPingOrCancels) {
+    showing(BacnetMode::Ip, [&](EthernetUpdateDialog& d) {
+        findDevice(d);
+        EXPECT_TRUE(child<QPushButton>(d, "backButton")->isVisible());
+        EXPECT_TRUE(child<QPushButton>(d, "cancelButton")->isVisible());
+        EXPECT_FALSE(child<QPushButton>(d, "cancelButton")
+                         ->geometry()
+                         .intersects(child<QPushButton>(d, "updateButton")->geometry()));
+        QTest::mouseClick(child<QPushButton>(d, "backButton"), Qt::LeftButton);
+        EXPECT_FALSE(d.onOptionsPage());
+        EXPECT_FALSE(child<QPushButton>(d, "backButton")->isVisible());
+        EXPECT_EQ(str(child<QLabel>(d, "pingResult")->text()), "");
+        QTest::mouseClick(child<QPushButton>(d, "nextButton"), Qt::LeftButton);
+        EXPECT_FALSE(d.onOptionsPage()) << "going on again needs a new ping";
+        findDevice(d);
+    });
+    EXPECT_EQ(prompter.errors(), std::vector<std::string>{text(TextId::DeviceNotInNetwork)});
+
+    bool rejected = false;
+    onNextModal<EthernetUpdateDialog>([&](EthernetUpdateDialog* d) {
+        findDevice(*d);
+        QObject::connect(d, &QDialog::rejected, [&] { rejected = true; });
+        QTest::mouseClick(child<QPushButton>(d, "cancelButton"), Qt::LeftButton);
+        if (d->isVisible()) d->reject();
+    });
+    main().showUpdateDialog(BacnetMode::Ip);
+    EXPECT_TRUE(rejected);
+}
+
 TEST_F(EthernetUpdate, AnUpdaterThatOutlastsTheLimitIsLeftRunningWhileTheWaitIsShown) {
     installUpdater(LINTARA_OUTLAST_WAIT_PROGRAM);
     std::string waitShown;
@@ -347,6 +454,7 @@ TEST_F(EthernetUpdate, AnUpdaterThatOutlastsTheLimitIsLeftRunningWhileTheWaitIsS
         });
         QTest::mouseClick(child<QPushButton>(d, "updateButton"), Qt::LeftButton);
         EXPECT_TRUE(d.onOptionsPage());
+        EXPECT_EQ(updateResult(d), text(TextId::UpdaterStillRunning));
     });
     EXPECT_EQ(waitShown, "UpdaterWaitWindow");
     EXPECT_TRUE(prompter.messages.empty());

@@ -514,6 +514,13 @@ constexpr DefaultText kTexts[] = {
     {2337, "Error SNMP!! The SNMPv3 privacy pass phrase must have at least 8 characters"},
     {2338, "The gateway is outside the subnet of the IP Address and SUBNET Mask, so the device "
            "cannot reach it: "},
+    // Device update: the firmware file, going back, the updater's outcome
+    {2339, "The firmware file is not there, so the update was not started: "},
+    {2340, "< Back"},
+    {2341, "The updater has finished"},
+    {2342, "The updater ended with exit code "},
+    {2343, "The updater is still running; its own window shows the outcome"},
+    {2344, "The updater stopped abnormally"},
 };
 
 constexpr bool entriesAscendingAndInRange() {

@@ -529,6 +529,14 @@ enum class TextId : int {
     AuthPassphraseTooShort = 2336,
     PrivPassphraseTooShort = 2337,
     GatewayOutsideSubnet = 2338,
+
+    // Device update: the firmware file, going back, the updater's outcome
+    UpdateFirmwareMissing = 2339,
+    UpdateBack = 2340,
+    UpdaterFinished = 2341,
+    UpdaterExitCode = 2342,
+    UpdaterStillRunning = 2343,
+    UpdaterCrashed = 2344,
 };
 
 // The entry's number, for where one is stored or compared with a file's.

@@ -10,10 +10,15 @@
 #include "core/language/TextId.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace lintara {
 
@@ -72,9 +77,15 @@ EthernetUpdateDialog::EthernetUpdateDialog(AppState& state, Prompter& prompter, 
     readFirmwareBox = makeCheckBox(optionsPage_, 56, 119);
     configurationBox = makeCheckBox(optionsPage_, 36, 142);
     readConfigurationBox = makeCheckBox(optionsPage_, 56, 165);
+    // Beside the boxes, wrapped: the outcome may be longer than a line.
+    updateResult = makeLabel(optionsPage_, 200, 96 - y);
+    updateResult->setWordWrap(true);
+    updateResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    updateResult->setGeometry(200, 96 - y, 140, 90);
 
     QFrame* bottom = makeBottomPanel(this);
-    updateButton = makeButton(bottom, 10, 6, 180);
+    backButton = makeButton(bottom, 10, 6, 70);
+    updateButton = makeButton(bottom, 85, 6, 180);
     cancelButton = makeButton(bottom, 110, 6);
     nextButton = makeButton(bottom, 230, 6);
 
@@ -89,12 +100,15 @@ EthernetUpdateDialog::EthernetUpdateDialog(AppState& state, Prompter& prompter, 
                   {readFirmwareBox, "readFirmwareBox"},
                   {configurationBox, "configurationBox"},
                   {readConfigurationBox, "readConfigurationBox"},
-                  {updateButton, "updateButton"}});
+                  {updateButton, "updateButton"},
+                  {backButton, "backButton"},
+                  {updateResult, "updateResult"}});
     for (int i = 0; i < 4; ++i)
         addressEdits[i]->setObjectName(QStringLiteral("addressEdit%1").arg(i));
     connect(pingButton, &QPushButton::clicked, this, &EthernetUpdateDialog::ping);
     connect(nextButton, &QPushButton::clicked, this, &EthernetUpdateDialog::next);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(backButton, &QPushButton::clicked, this, &EthernetUpdateDialog::back);
     connect(updateButton, &QPushButton::clicked, this, &EthernetUpdateDialog::executeUpdate);
     retranslate();
     showPage(1);
@@ -115,6 +129,7 @@ void EthernetUpdateDialog::retranslate() {
     for (QCheckBox* box : {firmwareBox, readFirmwareBox, configurationBox, readConfigurationBox})
         box->adjustSize();
     updateButton->setText(toQ(state_.text(TextId::UpdateExecute)));
+    backButton->setText(toQ(state_.text(TextId::UpdateBack)));
 }
 
 void EthernetUpdateDialog::open() {
@@ -128,15 +143,19 @@ void EthernetUpdateDialog::load() {
         for (int i = 0; i < 4; ++i) addressEdits[i]->setText(toQ((*parts)[i]));
     setLabelText(addressLabel, toQ(state_.text(TextId::UpdateInsertAddress) + " GX30276"));
     setLabelText(pingResult, {});
+    updateResult->clear();
     deviceFound_ = false;
 }
 
 void EthernetUpdateDialog::showPage(int page) {
     addressPage_->setVisible(page == 1);
-    cancelButton->setVisible(page == 1);
     nextButton->setVisible(page == 1);
     optionsPage_->setVisible(page == 2);
     updateButton->setVisible(page == 2);
+    backButton->setVisible(page == 2);
+    // Cancel on both pages; beside Next on the first, after the update on the second.
+    cancelButton->move(page == 1 ? 110 : 270, 6);
+    cancelButton->resize(page == 1 ? 110 : 70, cancelButton->height());
     // Enter away from the buttons goes forward: Next on the first page, the update on the second.
     nextButton->setDefault(page == 1);
     updateButton->setDefault(page == 2);
@@ -154,6 +173,13 @@ void EthernetUpdateDialog::showPingResult(TextId entry, bool good) {
     palette.setColor(QPalette::WindowText, good ? kFoundColour : kFaultColour);
     pingResult->setPalette(palette);
     setLabelText(pingResult, toQ(state_.text(entry)));
+}
+
+void EthernetUpdateDialog::showUpdateResult(const QString& text, bool good) {
+    QPalette palette = updateResult->palette();
+    palette.setColor(QPalette::WindowText, good ? kFoundColour : kFaultColour);
+    updateResult->setPalette(palette);
+    updateResult->setText(text);
 }
 
 void EthernetUpdateDialog::ping() {
@@ -188,7 +214,16 @@ void EthernetUpdateDialog::next() {
     state_.settings.lastIpAddress = fromQ(typedAddress());
 }
 
+void EthernetUpdateDialog::back() {
+    // The device may have gone meanwhile: going on again needs a new ping.
+    deviceFound_ = false;
+    setLabelText(pingResult, {});
+    updateResult->clear();
+    showPage(1);
+}
+
 void EthernetUpdateDialog::executeUpdate() {
+    updateResult->clear();
     UpdateRequest request;
     request.deviceAddress = fromQ(typedAddress());
     request.bacnetType = static_cast<int>(bacnetMode_);
@@ -198,6 +233,16 @@ void EthernetUpdateDialog::executeUpdate() {
     request.readBackConfiguration = readConfigurationBox->isChecked();
     request.firmwareFile = firmwareFile(state_.masterDir);
     request.configurationImage = state_.activeConfiguration.imageFile();
+    // The updater would only find out on the device's side that there is nothing to send.
+    if (request.firmware) {
+        std::error_code error;
+        if (std::filesystem::status(request.firmwareFile, error).type() !=
+            std::filesystem::file_type::regular) {
+            prompter_.error(this, toQ(state_.text(TextId::UpdateFirmwareMissing) +
+                                      request.firmwareFile.string()));
+            return;
+        }
+    }
     const Outcome written = writeUpdateRequest(updateRequestFile(state_.appDir), request);
     if (!written.ok) {
         prompter_.error(this, toQ(state_.text(TextId::UpdateRequestNotWritten) + written.message));
@@ -205,10 +250,26 @@ void EthernetUpdateDialog::executeUpdate() {
     }
     const RunResult run =
         waitForUpdater(this, state_, updaterProgram(state_.programFolder()), updaterTimeLimit_);
-    if (run.outcome == RunOutcome::Missing)
+    switch (run.outcome) {
+    case RunOutcome::Missing:
         prompter_.error(this, toQ(state_.text(TextId::UpdaterMissing) + run.message));
-    else if (run.outcome == RunOutcome::NotStartable)
+        break;
+    case RunOutcome::NotStartable:
         prompter_.error(this, toQ(state_.text(TextId::UpdaterNotStarted) + run.message));
+        break;
+    case RunOutcome::TimedOut:
+        showUpdateResult(toQ(state_.text(TextId::UpdaterStillRunning)), false);
+        break;
+    case RunOutcome::Ended:
+        if (run.crashed)
+            showUpdateResult(toQ(state_.text(TextId::UpdaterCrashed)), false);
+        else if (run.exitCode == 0)
+            showUpdateResult(toQ(state_.text(TextId::UpdaterFinished)), true);
+        else
+            showUpdateResult(
+                toQ(state_.text(TextId::UpdaterExitCode) + std::to_string(run.exitCode)), false);
+        break;
+    }
 }
 
 void EthernetUpdateDialog::changeEvent(QEvent* event) {

@@ -42,6 +42,7 @@ public:
 
     void ping();
     void next();
+    void back();
     void executeUpdate();
 
     bool deviceFound() const { return deviceFound_; }
@@ -66,9 +67,12 @@ private:
     QCheckBox* configurationBox = nullptr;
     QCheckBox* readConfigurationBox = nullptr;
     QPushButton* updateButton = nullptr;
+    QPushButton* backButton = nullptr;
+    QLabel* updateResult = nullptr;
 
     void showPage(int page);
     void showPingResult(TextId entry, bool good);
+    void showUpdateResult(const QString& text, bool good);
 
     AppState& state_;
     Prompter& prompter_;
