@@ -60,8 +60,8 @@ std::vector<std::string> names(int first, int last) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, LanguagePageTest,
     ::testing::Values(
-        // no files: "Page 1 / 0" and no slot; whether the idle Next button shows is open
-        PageCase{0, 1, 0, false, std::nullopt, {}}, PageCase{1, 1, 1, false, false, names(1, 1)},
+        // no files: one empty page, nothing to turn to
+        PageCase{0, 1, 1, false, false, {}}, PageCase{1, 1, 1, false, false, names(1, 1)},
         PageCase{6, 1, 1, false, false, names(1, 6)}, PageCase{7, 1, 2, false, true, names(1, 6)},
         PageCase{7, 2, 2, true, false, names(7, 7)}, PageCase{12, 2, 2, true, false, names(7, 12)},
         PageCase{13, 1, 3, false, true, names(1, 6)}, PageCase{13, 2, 3, true, true, names(7, 12)},
@@ -70,6 +70,27 @@ INSTANTIATE_TEST_SUITE_P(
         return "Files" + std::to_string(info.param.files) + "Page" +
                std::to_string(info.param.page);
     });
+
+TEST(BuiltInEnglishTest, IsOfferedInItsPlaceUnlessAFileHasItsName) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        std::vector<std::string> offered;
+    };
+    const Case cases[] = {
+        {"no files", {}, {"English.lng"}},
+        {"between others",
+         {"Deutsch.lng", "Italiano.lng"},
+         {"Deutsch.lng", "English.lng", "Italiano.lng"}},
+        {"first", {"Francais.lng"}, {"English.lng", "Francais.lng"}},
+        {"a file of its own", {"Deutsch.lng", "English.lng"}, {"Deutsch.lng", "English.lng"}},
+        {"a file in other case", {"ENGLISH.LNG"}, {"ENGLISH.LNG"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(withBuiltInEnglish(c.files), c.offered);
+    }
+}
 
 TEST(LanguageNameTest, DropsTheLastFourCharacters) {
     EXPECT_EQ(languageNameOf("Deutsch.lng"), "Deutsch");

@@ -320,11 +320,16 @@ TEST_F(ShellWindows, LanguagePagesFollowTheNumberOfFiles) {
         const char* label;
         bool previous, next;
         int slotCount;
+        const char* first;
     };
+    // The built-in English is always offered, before the files named "Lang...".
     const Case cases[] = {
-        {0, 1, "Page 1 / 0", false, false, 0}, {6, 1, "Page 1 / 1", false, false, 6},
-        {13, 1, "Page 1 / 3", false, true, 6}, {13, 2, "Page 2 / 3", true, true, 6},
-        {13, 3, "Page 3 / 3", true, false, 1},
+        {0, 1, "Page 1 / 1", false, false, 1, "English"},
+        {5, 1, "Page 1 / 1", false, false, 6, "English"},
+        {6, 1, "Page 1 / 2", false, true, 6, "English"},
+        {13, 1, "Page 1 / 3", false, true, 6, "English"},
+        {13, 2, "Page 2 / 3", true, true, 6, "LangF"},
+        {13, 3, "Page 3 / 3", true, false, 2, "LangL"},
     };
     for (const Case& c : cases) {
         TempDir app;
@@ -344,12 +349,28 @@ TEST_F(ShellWindows, LanguagePagesFollowTheNumberOfFiles) {
         EXPECT_EQ(child<QPushButton>(options, "nextPage")->isVisible(), c.next);
         for (int k = 0; k < 6; ++k)
             EXPECT_EQ(child<QLabel>(options, "languageName", k)->isVisible(), k < c.slotCount) << k;
-        if (c.slotCount > 0) {
-            EXPECT_EQ(str(child<QLabel>(options, "languageName", 0)->text()),
-                      "Lang" + std::string(1, char('A' + 6 * (c.page - 1))));
-        }
+        EXPECT_EQ(str(child<QLabel>(options, "languageName", 0)->text()), c.first);
         options.reject();
     }
+}
+
+TEST_F(ShellWindows, TheBuiltInEnglishCanBeChosenBackAndIsStored) {
+    writeBytes(dir() / "LANGUAGE" / "Deutsch.lng", "STR0 = Anfang\n");
+    Settings s;
+    s.languageName = "Deutsch";
+    ASSERT_TRUE(writeSettings(dir() / "Lintara.xml", s).ok);
+    start();
+    ASSERT_EQ(text(TextId::Begin), "Anfang");
+    onNextModal<OptionsDialog>([this](OptionsDialog* d) {
+        EXPECT_EQ(str(child<QLabel>(d, "languageName", 1)->text()), "English");
+        prompter.answers = {Answer::Yes};
+        QTest::mouseClick(child<QLabel>(d, "languageName", 1), Qt::LeftButton);
+        EXPECT_EQ(text(TextId::Begin), "Begin");
+        child<QAbstractButton>(d, "okButton")->click();
+    });
+    click(Step::Options);
+    EXPECT_EQ(text(TextId::Begin), "Begin");
+    EXPECT_EQ(readSettings(dir() / "Lintara.xml").languageName, "English");
 }
 
 TEST_F(ShellWindows, TranslatedTextsAreShownAsPlainTextNotMarkup) {

@@ -26,11 +26,22 @@ std::vector<std::string> listLanguageFiles(const std::filesystem::path& language
     return files;
 }
 
+std::vector<std::string> withBuiltInEnglish(std::vector<std::string> files) {
+    const std::string english = "English.lng";
+    const auto before = [](const std::string& a, const std::string& b) {
+        return foldCase(a) < foldCase(b);
+    };
+    const auto at = std::lower_bound(files.begin(), files.end(), english, before);
+    if (at == files.end() || foldCase(*at) != foldCase(english)) files.insert(at, english);
+    return files;
+}
+
 LanguagePage languagePage(const std::vector<std::string>& files, int page) {
     LanguagePage p;
     const int count = static_cast<int>(files.size());
     p.page = page;
-    p.pages = (count + kLanguageSlots - 1) / kLanguageSlots;
+    // An empty list is still one (empty) page.
+    p.pages = std::max(1, (count + kLanguageSlots - 1) / kLanguageSlots);
     p.previousShown = page != 1;
     p.nextShown = page < p.pages; // with no files there is nothing to page to
     p.slotsShown = std::clamp(count - kLanguageSlots * (page - 1), 0, kLanguageSlots);

@@ -10,6 +10,10 @@ namespace lintara {
 // regard to case.
 std::vector<std::string> listLanguageFiles(const std::filesystem::path& languageDir);
 
+// The languages offered: the files, and the built-in English where no file of that name is
+// there (choosing "English" without a file returns to the built-in texts), in the same order.
+std::vector<std::string> withBuiltInEnglish(std::vector<std::string> files);
+
 inline constexpr int kLanguageSlots = 6;
 
 // What one page of the language chooser shows.

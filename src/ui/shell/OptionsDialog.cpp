@@ -163,7 +163,7 @@ void OptionsDialog::load() {
 }
 
 void OptionsDialog::loadLanguageList() {
-    languageFiles = listLanguageFiles(state_.languageDir);
+    languageFiles = withBuiltInEnglish(listLanguageFiles(state_.languageDir));
     languagePageNumber = 1;
     showLanguagePage(1);
 }
