@@ -42,6 +42,32 @@ TEST_F(ProgramRun, WaitsUntilTheProgramEndsAndStartsItInTheFolderGiven) {
     EXPECT_EQ(readBytes(data / "program_was.txt"), dir().string());
 }
 
+TEST_F(ProgramRun, TellsTheExitCodeOrThatTheProgramCrashed) {
+    struct Case {
+        const char* name;
+        const char* script;
+        int exitCode;
+        bool crashed;
+    };
+    const Case cases[] = {
+        {"finished", "exit 0", 0, false},
+        {"failed", "exit 3", 3, false},
+        {"killed", "kill -9 $$", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path program = dir() / (std::string(c.name) + ".sh");
+        writeBytes(program, std::string("#!/bin/sh\n") + c.script + "\n");
+        fs::permissions(program, fs::perms::owner_all);
+        const RunResult r = runProgramAndWait(program, 60s, [](std::chrono::milliseconds) {});
+        EXPECT_EQ(r.outcome, RunOutcome::Ended);
+        EXPECT_EQ(r.crashed, c.crashed);
+        if (!c.crashed) {
+            EXPECT_EQ(r.exitCode, c.exitCode);
+        }
+    }
+}
+
 TEST_F(ProgramRun, StopsWaitingAtTheLimitAndLeavesTheProgramRunning) {
     const fs::path program = copyProgram(LINTARA_OUTLAST_WAIT_PROGRAM);
     std::chrono::milliseconds lastWaited{0};
