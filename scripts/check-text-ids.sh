@@ -17,13 +17,14 @@ if grep -rnE --include='*.cpp' --include='*.h' "$pattern" src fuzz bench tests \
   echo "catalogue entries by number: use their TextId names" >&2
   exit 1
 fi
-# Each name stands for an entry with an English text, and no entry has two names.
-named=$(sed -nE 's/^ +[A-Za-z0-9]+ = ([0-9]+),.*/\1/p' src/core/language/TextId.h | sort)
-# An entry opens its line with "{N," (a long text may go on in the next line).
-defaults=$(sed -nE 's/^ +\{([0-9]+),.*/\1/p' src/core/language/DefaultTexts.cpp | sort)
-if [ -n "$(uniq -d <<<"$named")" ] || [ -n "$(comm -23 <(echo "$named") <(echo "$defaults"))" ]; then
-  echo "TextId.h: names without an English text, or two names for one entry:" \
-    $(uniq -d <<<"$named") $(comm -23 <(echo "$named") <(echo "$defaults")) >&2
+# Each number has one name, and each name its English text, which names its entry.
+numbers=$(sed -nE 's/^ +[A-Za-z0-9]+ = ([0-9]+),.*/\1/p' src/core/language/TextId.h | sort)
+named=$(sed -nE 's/^ +([A-Za-z0-9]+) = [0-9]+,.*/\1/p' src/core/language/TextId.h | sort)
+# An entry opens its line with "{TextId::Name," (a long text may go on in the next line).
+defaults=$(sed -nE 's/^ +\{TextId::([A-Za-z0-9]+),.*/\1/p' src/core/language/DefaultTexts.cpp | sort)
+if [ -n "$(uniq -d <<<"$numbers")" ] || [ "$named" != "$defaults" ]; then
+  echo "TextId.h: two names for one entry, or names and English texts that differ:" \
+    $(uniq -d <<<"$numbers") $(comm -3 <(echo "$named") <(echo "$defaults")) >&2
   exit 1
 fi
 echo "no catalogue entry is reached by a bare number; every name has its English text"

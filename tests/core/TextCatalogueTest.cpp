@@ -128,13 +128,14 @@ TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
 TEST(TextCatalogueTest, BuiltInTextsAreOrderedUniqueAndInRange) {
     int previous = -1;
     for (const DefaultText& t : englishDefaultTexts()) {
-        EXPECT_GT(t.entry, previous) << "entry " << t.entry << " out of order or repeated";
-        EXPECT_GE(t.entry, 0);
-        EXPECT_LT(t.entry, kCatalogueSize);
-        EXPECT_FALSE(t.text.empty()) << "entry " << t.entry;
+        const int entry = entryNumber(t.id);
+        EXPECT_GT(entry, previous) << "entry " << entry << " out of order or repeated";
+        EXPECT_GE(entry, 0);
+        EXPECT_LT(entry, kCatalogueSize);
+        EXPECT_FALSE(t.text.empty()) << "entry " << entry;
         // A language file holds an entry on one line, so no built-in text may need two.
-        EXPECT_EQ(t.text.find_first_of("\r\n"), std::string_view::npos) << "entry " << t.entry;
-        previous = t.entry;
+        EXPECT_EQ(t.text.find_first_of("\r\n"), std::string_view::npos) << "entry " << entry;
+        previous = entry;
     }
 }
 

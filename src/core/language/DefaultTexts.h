@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/language/TextId.h"
+
 #include <span>
 #include <string_view>
 
@@ -7,7 +9,7 @@ namespace lintara {
 
 // One built-in English text of the catalogue.
 struct DefaultText {
-    int entry;
+    TextId id;
     std::string_view text;
 };
 

@@ -6,7 +6,8 @@ namespace lintara {
 
 void TextCatalogue::loadEnglishDefaults() {
     entries_.assign(kCatalogueSize, std::string(" "));
-    for (const DefaultText& t : englishDefaultTexts()) entries_[t.entry] = std::string(t.text);
+    for (const DefaultText& t : englishDefaultTexts())
+        entries_[entryNumber(t.id)] = std::string(t.text);
 }
 
 const std::string& TextCatalogue::byNumber(int entry) const {
