@@ -385,9 +385,7 @@ bool MainWindow::saveSettings() {
 }
 
 void MainWindow::onNewConfiguration() {
-    NewConfigurationDialog& dialog = newConfigurationDialog();
-    dialog.open();
-    if (dialog.result() == QDialog::Accepted) showConfigurationBox();
+    if (newConfigurationDialog().run() == QDialog::Accepted) showConfigurationBox();
 }
 
 void MainWindow::onOpenConfiguration() {

@@ -4,25 +4,31 @@
 #include "core/shell/AppState.h"
 #include "ui/widgets/Prompter.h"
 
-#include <QEvent>
-#include <QFrame>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace lintara {
 
 NewConfigurationDialog::NewConfigurationDialog(AppState& state, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), state_(state), prompter_(prompter) {
+    : Dialog(parent), state_(state), prompter_(prompter) {
     setObjectName(QStringLiteral("NewConfigurationDialog"));
     applyWindowStyle(this);
-    setFixedDialogFrame(this, 331, 162);
-    header_ = makeHeaderPanel(this, toQ(std::string(state_.product->code)));
-    nameLabel = makeLabel(this, 16, 70);
+    setDialogFrame(this);
+    const DialogFrame frame = makeDialogFrame(this, toQ(std::string(state_.product->code)));
+    header_ = frame.header;
+    nameLabel = makeLabel(this);
     nameEdit = new QLineEdit(this);
-    nameEdit->setGeometry(16, 94, 297, 21);
-    QFrame* bottom = makeBottomPanel(this);
-    okButton = makeButton(bottom, 85, 6);
-    cancelButton = makeButton(bottom, 203, 6);
+    frame.body->addWidget(nameLabel);
+    frame.body->addWidget(nameEdit);
+    frame.body->addStretch();
+    okButton = makeButton(frame.bottom);
+    cancelButton = makeButton(frame.bottom);
+    frame.buttons->addStretch();
+    frame.buttons->addWidget(okButton);
+    frame.buttons->addWidget(cancelButton);
+    frame.buttons->addStretch();
     connect(okButton, &QPushButton::clicked, this, &NewConfigurationDialog::onOk);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     // Enter in the name field, or anywhere but on a focused button, presses OK.
@@ -40,16 +46,12 @@ void NewConfigurationDialog::retranslate() {
     setLabelText(nameLabel, toQ(state_.text(TextId::NewConfigurationName)));
     okButton->setText(toQ(state_.text(TextId::NewConfigurationOk)));
     cancelButton->setText(toQ(state_.text(TextId::NewConfigurationCancel)));
+    fitWindow(this, {331, 162});
 }
 
 void NewConfigurationDialog::load() {
     nameEdit->clear();
     nameEdit->setFocus();
-}
-
-void NewConfigurationDialog::open() {
-    load();
-    exec();
 }
 
 void NewConfigurationDialog::onOk() {
@@ -61,11 +63,6 @@ void NewConfigurationDialog::onOk() {
     }
     activateConfiguration(state_, name);
     accept();
-}
-
-void NewConfigurationDialog::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) retranslate();
-    QDialog::changeEvent(event);
 }
 
 } // namespace lintara

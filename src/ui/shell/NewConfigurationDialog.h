@@ -1,8 +1,7 @@
 #pragma once
 
+#include "ui/widgets/Dialog.h"
 #include "ui/widgets/Style.h"
-
-#include <QDialog>
 
 class QLineEdit;
 class QPushButton;
@@ -13,21 +12,15 @@ struct AppState;
 class Prompter;
 
 // Names and creates a new configuration.
-class NewConfigurationDialog : public QDialog {
+class NewConfigurationDialog : public Dialog {
     Q_OBJECT
 public:
     NewConfigurationDialog(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
 
-    // Clears the name field; open() runs it before the modal loop.
-    void load();
-    void open() override;
-
-    // Relabels the dialog from the catalogue (on Qt's LanguageChange event).
-    void retranslate();
+    // Clears the name field.
+    void load() override;
+    void retranslate() override;
     void onOk();
-
-protected:
-    void changeEvent(QEvent* event) override;
 
 private:
     QLineEdit* nameEdit = nullptr;

@@ -3,11 +3,11 @@
 #include "ui/widgets/Style.h"
 
 #include <QKeyEvent>
-
-#include <algorithm>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+
+#include <algorithm>
 
 namespace lintara {
 
@@ -17,7 +17,13 @@ PictureButton::PictureButton(QWidget* parent, Glyph glyph, const QColor& hotColo
     setCursor(Qt::PointingHandCursor);
 }
 
-QSize PictureButton::sizeHint() const { return {170, 36}; }
+QSize PictureButton::sizeHint() const {
+    // The classic size, wider when the caption needs it: picture 6 + 24, gap 8, text, margin 6.
+    if (text().isEmpty()) return {170, 36};
+    const int textWidth = fontMetrics().horizontalAdvance(text());
+    const int needed = glyph_ == Glyph::None ? textWidth + 16 : 6 + 24 + 8 + textWidth + 6;
+    return {std::max(170, needed), 36};
+}
 
 void PictureButton::enterEvent(QEnterEvent* event) {
     hot_ = true;

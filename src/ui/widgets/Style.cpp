@@ -2,10 +2,14 @@
 
 #include <QDialog>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
 
 namespace lintara {
 
@@ -150,6 +154,103 @@ void setFixedDialogFrame(QWidget* window, int clientWidth, int clientHeight) {
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     window->setFixedSize(clientWidth, clientHeight);
+}
+
+QLabel* makeLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QPushButton* makeButton(QWidget* parent) {
+    auto* button = new EnterPressesButton(parent);
+    button->setAutoDefault(false);
+    button->setMinimumSize(110, 28);
+    return button;
+}
+
+DialogFrame makeDialogFrame(QWidget* window, const QString& productCode) {
+    DialogFrame f;
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    f.header = makeHeaderPanel(window, productCode);
+    f.header.panel->setFixedHeight(kHeaderHeight);
+    auto* headerRows = new QVBoxLayout(f.header.panel);
+    headerRows->setContentsMargins(16, 8, 16, 6);
+    headerRows->setSpacing(0);
+    headerRows->addWidget(f.header.productCode);
+    headerRows->addStretch();
+    headerRows->addWidget(f.header.title);
+    outer->addWidget(f.header.panel);
+
+    f.body = new QVBoxLayout;
+    f.body->setContentsMargins(16, 10, 16, 10);
+    outer->addLayout(f.body, 1);
+
+    f.bottom = makeBottomPanel(window);
+    f.bottom->setFixedHeight(kBottomPanelHeight);
+    f.buttons = new QHBoxLayout(f.bottom);
+    f.buttons->setContentsMargins(16, 6, 16, 6);
+    f.buttons->setSpacing(8);
+    outer->addWidget(f.bottom);
+    return f;
+}
+
+void setDialogFrame(QWidget* window) {
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+QRect availableScreenArea(const QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void fitWindow(QWidget* window, QSize englishSize) {
+    // The title bar and borders take room beside the client area; before the window is shown
+    // Qt does not know them, so a typical frame is allowed for.
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    const int frameWidth = window->isVisible() ? frame.width() - client.width() : 16;
+    const int frameHeight = window->isVisible() ? frame.height() - client.height() : 39;
+    const QRect area = availableScreenArea(window);
+    const QSize room(area.width() - frameWidth, area.height() - frameHeight);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window->setMinimumSize(window->minimumSizeHint().boundedTo(room));
+    window->resize(englishSize.expandedTo(window->sizeHint()).boundedTo(room));
+}
+
+ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void ElidedLabel::setFullText(const QString& text) {
+    fullText_ = text;
+    setToolTip(text);
+    updateGeometry();
+    elide();
+}
+
+QSize ElidedLabel::minimumSizeHint() const {
+    return {fontMetrics().horizontalAdvance(QStringLiteral("…")) * 4,
+            QLabel::minimumSizeHint().height()};
+}
+
+QSize ElidedLabel::sizeHint() const {
+    return {fontMetrics().horizontalAdvance(fullText_) + 2 * margin(), QLabel::sizeHint().height()};
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    elide();
+}
+
+void ElidedLabel::elide() {
+    setText(fontMetrics().elidedText(fullText_, Qt::ElideRight, contentsRect().width()));
 }
 
 } // namespace lintara

@@ -12,7 +12,9 @@
 
 class QDialog;
 class QFrame;
+class QHBoxLayout;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace lintara {
@@ -62,5 +64,48 @@ void nameControls(std::initializer_list<std::pair<QObject*, const char*>> contro
 
 // Fixed-size frame with only the system menu and the close box.
 void setFixedDialogFrame(QWidget* window, int clientWidth, int clientHeight);
+
+// Laid-out windows. Controls take the room their texts need, so a longer language grows them;
+// the English sizes of the classic fixed frames stay the smallest sizes.
+
+// A label placed by its layout.
+QLabel* makeLabel(QWidget* parent);
+// A button of the classic 110 × 28 that grows with its text; never the dialog's default.
+QPushButton* makeButton(QWidget* parent);
+
+// The frame every dialog shares: the header panel on top, the dialog's own rows in `body`, the
+// bottom panel with its buttons centred in `buttons`.
+struct DialogFrame {
+    HeaderLabels header;
+    QVBoxLayout* body = nullptr;
+    QFrame* bottom = nullptr;
+    QHBoxLayout* buttons = nullptr;
+};
+DialogFrame makeDialogFrame(QWidget* window, const QString& productCode);
+
+// Frame with only the system menu and the close box, sized by fitWindow().
+void setDialogFrame(QWidget* window);
+// Sizes `window` to `englishSize` or what its layout needs, whichever is larger, but never
+// larger than the available area of its screen (contents that do not fit then scroll).
+void fitWindow(QWidget* window, QSize englishSize);
+// The available area of the screen `window` is on (the primary screen before it is shown).
+QRect availableScreenArea(const QWidget* window);
+
+// A label showing its text elided at the right to its width, the whole text as its tooltip.
+class ElidedLabel : public QLabel {
+public:
+    explicit ElidedLabel(QWidget* parent = nullptr);
+    void setFullText(const QString& text);
+    const QString& fullText() const { return fullText_; }
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void elide();
+    QString fullText_;
+};
 
 } // namespace lintara

@@ -1,0 +1,23 @@
+#include "ui/widgets/Dialog.h"
+
+#include <QEvent>
+
+namespace lintara {
+
+Dialog::Dialog(QWidget* parent) : QDialog(parent) {}
+
+int Dialog::run() {
+    load();
+    return exec();
+}
+
+void Dialog::reject() {
+    if (confirmDiscard()) QDialog::reject();
+}
+
+void Dialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QDialog::changeEvent(event);
+}
+
+} // namespace lintara
