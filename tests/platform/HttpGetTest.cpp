@@ -53,7 +53,8 @@ std::optional<QByteArray> bodyOf(HttpGet& http) {
     QObject::connect(&http, &HttpGet::finished, &listening,
                      [&body](const QByteArray& b) { body = b; });
     const QDeadlineTimer deadline(10000);
-    while (!body && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!body && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return body;
 }
 
@@ -76,19 +77,19 @@ TEST_P(HttpGetAnswer, ReachesTheServerAndReturnsTheWholeBody) {
     ASSERT_TRUE(body.has_value());
     EXPECT_EQ(*body, GetParam().body);
     EXPECT_FALSE(http.busy());
-    EXPECT_TRUE(server.request().startsWith("GET /version HTTP/1.0\r\nHost: " +
-                                            QByteArray(GetParam().host) + ':' +
-                                            QByteArray::number(server.port()) + "\r\n"));
+    EXPECT_TRUE(server.request().startsWith(
+        "GET /version HTTP/1.0\r\nHost: " + QByteArray(GetParam().host) + ':' +
+        QByteArray::number(server.port()) + "\r\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HttpGetAnswer,
-    ::testing::Values(ServerCase{"ByNumber", "127.0.0.1", "VER. 1.304"},
-                      // looked up by the system, away from the event loop
-                      ServerCase{"ByName", "localhost", "VER. 1.304"},
-                      // arrives in many reads
-                      ServerCase{"LargeBody", "127.0.0.1", QByteArray(600 * 1024, 'x')}),
-    kOwnName);
+INSTANTIATE_TEST_SUITE_P(Cases, HttpGetAnswer,
+                         ::testing::Values(ServerCase{"ByNumber", "127.0.0.1", "VER. 1.304"},
+                                           // looked up by the system, away from the event loop
+                                           ServerCase{"ByName", "localhost", "VER. 1.304"},
+                                           // arrives in many reads
+                                           ServerCase{"LargeBody", "127.0.0.1",
+                                                      QByteArray(600 * 1024, 'x')}),
+                         kOwnName);
 
 TEST(HttpGet, NothingArrivesAfterItIsDeletedWhileTheNameIsLookedUp) {
     AnsweringServer server(okAnswer("VER. 1.304"));
