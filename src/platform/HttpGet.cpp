@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -187,16 +188,20 @@ bool HttpGet::get(const QByteArray& target, const Headers& headers) {
     auto lookup = std::make_shared<Lookup>();
     lookup->owner = this;
     connection_->lookup = lookup;
-    std::thread([lookup, name = QUrl::toAce(server_.host), port = server_.port] {
-        std::vector<Address> addresses = lookUp(name, port);
-        const std::lock_guard<std::mutex> hold(lookup->mutex);
-        if (!lookup->owner) return;
-        lookup->addresses = std::move(addresses);
-        // Dropped by Qt if the owner is deleted before the event loop delivers it.
-        QMetaObject::invokeMethod(
-            lookup->owner, [owner = lookup->owner, lookup] { owner->onResolved(lookup); },
-            Qt::QueuedConnection);
-    }).detach();
+    try {
+        std::thread([lookup, name = QUrl::toAce(server_.host), port = server_.port] {
+            std::vector<Address> addresses = lookUp(name, port);
+            const std::lock_guard<std::mutex> hold(lookup->mutex);
+            if (!lookup->owner) return;
+            lookup->addresses = std::move(addresses);
+            // Dropped by Qt if the owner is deleted before the event loop delivers it.
+            QMetaObject::invokeMethod(
+                lookup->owner, [owner = lookup->owner, lookup] { owner->onResolved(lookup); },
+                Qt::QueuedConnection);
+        }).detach();
+    } catch (const std::system_error&) {
+        failLater(); // no thread to be had: as a name that cannot be found
+    }
     return true;
 }
 
