@@ -71,8 +71,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://www.marvolt.example/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON) # the libraries the programs link, found by dpkg-shlibdeps
 # Qt loads the platform plugin at run time, where dpkg-shlibdeps cannot see it; without it the
-# window does not open.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# window does not open. The workbook library, too, is opened only when a workbook is written.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libxlsxwriter4")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /)
 set(CPACK_INSTALL_CMAKE_PROJECTS

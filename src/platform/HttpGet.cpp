@@ -1,10 +1,24 @@
 #include "platform/HttpGet.h"
 
-#include <QNetworkProxy>
-#include <QTcpSocket>
+#include <QMetaObject>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <QUrl>
 
+#include <cerrno>
+#include <cstring>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace lintara {
 
@@ -61,7 +75,92 @@ QByteArray hostHeader(const HttpServer& server) {
     return host;
 }
 
+// One address of the server.
+struct Address {
+    sockaddr_storage storage{};
+    socklen_t length = 0;
+};
+
+// The host as a numeric IPv4 or IPv6 address; nothing when it is a name.
+std::optional<Address> numericAddress(const QString& host, quint16 port) {
+    const QByteArray text = host.toLatin1();
+    Address a;
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&a.storage);
+    if (inet_pton(AF_INET, text.constData(), &v4->sin_addr) == 1) {
+        v4->sin_family = AF_INET;
+        v4->sin_port = htons(port);
+        a.length = sizeof(sockaddr_in);
+        return a;
+    }
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&a.storage);
+    if (inet_pton(AF_INET6, text.constData(), &v6->sin6_addr) == 1) {
+        v6->sin6_family = AF_INET6;
+        v6->sin6_port = htons(port);
+        a.length = sizeof(sockaddr_in6);
+        return a;
+    }
+    return std::nullopt;
+}
+
+// Every stream address of the name, in the system's order of preference; may block a while.
+std::vector<Address> lookUp(const QByteArray& name, quint16 port) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* list = nullptr;
+    std::vector<Address> addresses;
+    if (getaddrinfo(name.constData(), std::to_string(port).c_str(), &hints, &list) != 0)
+        return addresses;
+    for (const addrinfo* i = list; i; i = i->ai_next) {
+        if (i->ai_addrlen > sizeof(sockaddr_storage)) continue;
+        Address a;
+        std::memcpy(&a.storage, i->ai_addr, i->ai_addrlen);
+        a.length = i->ai_addrlen;
+        addresses.push_back(a);
+    }
+    freeaddrinfo(list);
+    return addresses;
+}
+
 } // namespace
+
+// A name lookup runs on a thread of its own; it hands its result to the object that asked
+// unless that request has ended (or the object is gone) meanwhile.
+struct HttpGet::Lookup {
+    std::mutex mutex;
+    HttpGet* owner = nullptr;
+    std::vector<Address> addresses;
+};
+
+struct HttpGet::Connection {
+    quint64 serial = 0; // tells a late event of an ended request from the current one
+    std::shared_ptr<Lookup> lookup;
+    std::vector<Address> addresses;
+    std::size_t nextAddress = 0;
+    int fd = -1;
+    QSocketNotifier* readable = nullptr;
+    QSocketNotifier* writable = nullptr;
+    qsizetype sent = 0;
+
+    // Drops the socket (and its notifiers, later, as one of them may be signalling now).
+    void closeSocket() {
+        for (QSocketNotifier* n : {readable, writable}) {
+            if (!n) continue;
+            n->setEnabled(false);
+            n->deleteLater();
+        }
+        readable = writable = nullptr;
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    ~Connection() {
+        closeSocket();
+        if (lookup) {
+            const std::lock_guard<std::mutex> hold(lookup->mutex);
+            lookup->owner = nullptr;
+        }
+    }
+};
 
 HttpGet::HttpGet(HttpServer server, QObject* parent)
     : QObject(parent), server_(std::move(server)), timer_(new QTimer(this)) {
@@ -69,9 +168,7 @@ HttpGet::HttpGet(HttpServer server, QObject* parent)
     connect(timer_, &QTimer::timeout, this, [this] { finish({}); });
 }
 
-HttpGet::~HttpGet() {
-    if (socket_) socket_->abort();
-}
+HttpGet::~HttpGet() = default;
 
 bool HttpGet::get(const QByteArray& target, const Headers& headers) {
     if (busy()) return false;
@@ -80,36 +177,122 @@ bool HttpGet::get(const QByteArray& target, const Headers& headers) {
     request_ += "\r\n";
     received_.clear();
 
-    socket_ = new QTcpSocket(this);
-    socket_->setProxy(QNetworkProxy::NoProxy);
-    connect(socket_, &QTcpSocket::connected, this, &HttpGet::onConnected);
-    connect(socket_, &QTcpSocket::readyRead, this, &HttpGet::onReadyRead);
-    connect(socket_, &QTcpSocket::disconnected, this, &HttpGet::onEndOfStream);
-    connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
-        if (error == QAbstractSocket::RemoteHostClosedError)
-            onEndOfStream();
-        else
-            finish({});
-    });
+    connection_ = std::make_unique<Connection>();
+    connection_->serial = ++requestsStarted_;
     timer_->start(timeoutMs_);
-    socket_->connectToHost(server_.host, server_.port);
+    if (const std::optional<Address> numeric = numericAddress(server_.host, server_.port)) {
+        connection_->addresses.push_back(*numeric);
+        connectNext();
+        return true;
+    }
+    auto lookup = std::make_shared<Lookup>();
+    lookup->owner = this;
+    connection_->lookup = lookup;
+    try {
+        std::thread([lookup, name = QUrl::toAce(server_.host), port = server_.port] {
+            std::vector<Address> addresses = lookUp(name, port);
+            const std::lock_guard<std::mutex> hold(lookup->mutex);
+            if (!lookup->owner) return;
+            lookup->addresses = std::move(addresses);
+            // Dropped by Qt if the owner is deleted before the event loop delivers it.
+            QMetaObject::invokeMethod(
+                lookup->owner, [owner = lookup->owner, lookup] { owner->onResolved(lookup); },
+                Qt::QueuedConnection);
+        }).detach();
+    } catch (const std::system_error&) {
+        failLater(); // no thread to be had: as a name that cannot be found
+    }
     return true;
 }
 
-void HttpGet::onConnected() {
-    if (socket_) socket_->write(request_);
+void HttpGet::onResolved(const std::shared_ptr<Lookup>& lookup) {
+    if (!connection_ || connection_->lookup != lookup) return; // a request that has ended
+    connection_->addresses = std::move(lookup->addresses);
+    connectNext();
 }
 
-void HttpGet::onReadyRead() {
-    if (!socket_) return;
-    received_ += socket_->readAll();
-    examine(false);
+void HttpGet::connectNext() {
+    Connection& c = *connection_;
+    c.closeSocket();
+    while (c.nextAddress < c.addresses.size()) {
+        const Address& a = c.addresses[c.nextAddress++];
+        c.fd = ::socket(a.storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (c.fd < 0) continue;
+        int result = 0;
+        do {
+            result = ::connect(c.fd, reinterpret_cast<const sockaddr*>(&a.storage), a.length);
+        } while (result != 0 && errno == EINTR);
+        if (result == 0 || errno == EINPROGRESS) {
+            // Writable once the connection is made or has failed.
+            c.writable = new QSocketNotifier(c.fd, QSocketNotifier::Write, this);
+            connect(c.writable, &QSocketNotifier::activated, this, &HttpGet::onWritable);
+            return;
+        }
+        ::close(c.fd);
+        c.fd = -1;
+    }
+    failLater();
 }
 
-void HttpGet::onEndOfStream() {
-    if (!socket_) return;
-    received_ += socket_->readAll();
-    examine(true);
+void HttpGet::failLater() {
+    QMetaObject::invokeMethod(
+        this,
+        [this, serial = connection_->serial] {
+            if (connection_ && connection_->serial == serial) finish({});
+        },
+        Qt::QueuedConnection);
+}
+
+void HttpGet::onWritable() {
+    if (!connection_ || connection_->fd < 0) return;
+    Connection& c = *connection_;
+    if (!c.readable) {
+        // The first time: the connection is made, or this address has failed.
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (::getsockopt(c.fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
+        if (error != 0) return connectNext();
+        c.readable = new QSocketNotifier(c.fd, QSocketNotifier::Read, this);
+        connect(c.readable, &QSocketNotifier::activated, this, &HttpGet::onReadable);
+    }
+    sendRequest();
+}
+
+void HttpGet::sendRequest() {
+    Connection& c = *connection_;
+    while (c.sent < request_.size()) {
+        const ssize_t n = ::send(c.fd, request_.constData() + c.sent,
+                                 static_cast<std::size_t>(request_.size() - c.sent), MSG_NOSIGNAL);
+        if (n >= 0) {
+            c.sent += n;
+            continue;
+        }
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return; // the rest when writable again
+        // A server that closed early may still have answered.
+        if (errno == EPIPE || errno == ECONNRESET) return onReadable();
+        return finish({});
+    }
+    c.writable->setEnabled(false);
+}
+
+void HttpGet::onReadable() {
+    if (!connection_ || connection_->fd < 0) return;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::recv(connection_->fd, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            received_.append(buffer, n);
+            if (received_.size() > kMaxResponseBytes) return finish({});
+            continue;
+        }
+        if (n == 0) return examine(true); // the server closed the connection
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return examine(false);
+        // A reset ends the stream as a close does; what arrived before it counts.
+        if (errno == ECONNRESET) return examine(true);
+        return finish({});
+    }
 }
 
 void HttpGet::examine(bool streamEnded) {
@@ -132,13 +315,9 @@ void HttpGet::examine(bool streamEnded) {
 }
 
 void HttpGet::finish(const QByteArray& body) {
-    if (!socket_) return;
+    if (!connection_) return;
     timer_->stop();
-    QTcpSocket* socket = socket_;
-    socket_ = nullptr;
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    connection_.reset();
     received_.clear();
     emit finished(body);
 }

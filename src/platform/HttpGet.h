@@ -6,7 +6,8 @@
 #include <QPair>
 #include <QString>
 
-class QTcpSocket;
+#include <memory>
+
 class QTimer;
 
 namespace lintara {
@@ -33,7 +34,7 @@ public:
     ~HttpGet() override;
 
     void setTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
-    bool busy() const { return socket_ != nullptr; }
+    bool busy() const { return connection_ != nullptr; }
 
     // Sends GET `target` (path and query); false, and nothing sent, while a request is running.
     bool get(const QByteArray& target, const Headers& headers);
@@ -42,16 +43,27 @@ signals:
     void finished(const QByteArray& body);
 
 private:
-    void onConnected();
-    void onReadyRead();
-    void onEndOfStream();
+    struct Connection;
+    struct Lookup;
+
+    // The server's name has been looked up; its addresses are in `lookup`.
+    void onResolved(const std::shared_ptr<Lookup>& lookup);
+    // Tries the next address of the server; finishes when none is left.
+    void connectNext();
+    void onWritable();
+    void onReadable();
+    void sendRequest();
+    // Lets the event loop end the request, so that no caller sees it end inside get().
+    void failLater();
     // Checks what has arrived; finishes when the answer is complete or cannot be one.
     void examine(bool streamEnded);
     void finish(const QByteArray& body);
 
     HttpServer server_;
     int timeoutMs_ = kDefaultTimeoutMs;
-    QTcpSocket* socket_ = nullptr;
+    // The request on the way; null between requests.
+    std::unique_ptr<Connection> connection_;
+    quint64 requestsStarted_ = 0;
     QTimer* timer_ = nullptr;
     QByteArray request_;
     QByteArray received_;

@@ -11,7 +11,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [ "$(dpkg-deb -f "$deb" Architecture)" = amd64 ] || fail "architecture"
 [[ "$(basename "$deb")" == "lintara-lt30276_$(dpkg-deb -f "$deb" Version)_amd64.deb" ]] || fail "version"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for package in libc6 libstdc++6 libpugixml1v5 libqt6core6 libqt6widgets6 qt6-qpa-plugins; do
+for package in libc6 libstdc++6 libpugixml1v5 libqt6core6 libqt6widgets6 qt6-qpa-plugins \
+  libxlsxwriter4; do
   [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] ||
     fail "Depends lacks $package: $depends"
 done
@@ -41,6 +42,13 @@ icon="$(sed -n 's/^Icon=//p' "$entry")"
   fail "Icon does not name the packaged icon: $icon"
 file -b "$root/usr/share/icons/hicolor/256x256/apps/$icon.png" | grep -q "PNG image data, 256 x 256" ||
   fail "no 256 px PNG icon"
+# Libraries that only a later step needs are not loaded at every start: the workbook library
+# (with its crypto library) is opened on the first workbook, and no Qt Network at all.
+needed="$(readelf -d "$root/opt/lintara-lt30276/lintara" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p')"
+[ -n "$needed" ] || fail "no libraries listed for lintara"
+for library in libxlsxwriter libcrypto libQt6Network; do
+  if grep -q "^$library\." <<<"$needed"; then fail "lintara loads $library at start"; fi
+done
 # Outside the build tree, on the system's libraries: the usage text and its exit code.
 set +e
 "$root/opt/lintara-lt30276/lintara-cli" >/dev/null 2>"$root/err"

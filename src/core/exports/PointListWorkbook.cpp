@@ -21,6 +21,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <dlfcn.h>
 #include <unistd.h>
 #endif
 
@@ -87,6 +88,74 @@ private:
     int saved_ = -1;
 };
 
+// The workbook library, with the crypto library it pulls in, takes more memory than all else the
+// program loads beside Qt, and few runs write a workbook: it is loaded on the first one and kept.
+struct XlsxLibrary {
+    decltype(&::workbook_new) workbook_new = nullptr;
+    decltype(&::workbook_add_format) workbook_add_format = nullptr;
+    decltype(&::workbook_add_worksheet) workbook_add_worksheet = nullptr;
+    decltype(&::workbook_close) workbook_close = nullptr;
+    decltype(&::format_set_bold) format_set_bold = nullptr;
+    decltype(&::worksheet_write_string) worksheet_write_string = nullptr;
+    decltype(&::worksheet_set_column) worksheet_set_column = nullptr;
+    decltype(&::worksheet_freeze_panes) worksheet_freeze_panes = nullptr;
+    decltype(&::worksheet_autofilter) worksheet_autofilter = nullptr;
+    decltype(&::lxw_strerror) lxw_strerror = nullptr;
+    std::string failure; // why the library cannot be used; empty when it can
+};
+
+#ifdef _WIN32
+// Linked as usual there.
+XlsxLibrary openXlsxLibrary() {
+    return {&::workbook_new,
+            &::workbook_add_format,
+            &::workbook_add_worksheet,
+            &::workbook_close,
+            &::format_set_bold,
+            &::worksheet_write_string,
+            &::worksheet_set_column,
+            &::worksheet_freeze_panes,
+            &::worksheet_autofilter,
+            &::lxw_strerror,
+            {}};
+}
+#else
+template <typename Function>
+bool resolve(void* handle, const char* name, Function& function, std::string& failure) {
+    function = reinterpret_cast<Function>(dlsym(handle, name));
+    if (!function) failure = std::string("the workbook library lacks ") + name;
+    return function != nullptr;
+}
+
+XlsxLibrary openXlsxLibrary() {
+    XlsxLibrary lib;
+    void* handle = dlopen("libxlsxwriter.so." LXW_SOVERSION, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* reason = dlerror();
+        lib.failure = std::string("the workbook library could not be loaded (") +
+                      (reason ? reason : "no reason given") + ")";
+        return lib;
+    }
+    std::string& f = lib.failure;
+    resolve(handle, "workbook_new", lib.workbook_new, f) &&
+        resolve(handle, "workbook_add_format", lib.workbook_add_format, f) &&
+        resolve(handle, "workbook_add_worksheet", lib.workbook_add_worksheet, f) &&
+        resolve(handle, "workbook_close", lib.workbook_close, f) &&
+        resolve(handle, "format_set_bold", lib.format_set_bold, f) &&
+        resolve(handle, "worksheet_write_string", lib.worksheet_write_string, f) &&
+        resolve(handle, "worksheet_set_column", lib.worksheet_set_column, f) &&
+        resolve(handle, "worksheet_freeze_panes", lib.worksheet_freeze_panes, f) &&
+        resolve(handle, "worksheet_autofilter", lib.worksheet_autofilter, f) &&
+        resolve(handle, "lxw_strerror", lib.lxw_strerror, f);
+    return lib;
+}
+#endif
+
+const XlsxLibrary& xlsxLibrary() {
+    static const XlsxLibrary lib = openXlsxLibrary();
+    return lib;
+}
+
 bool isHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -120,9 +189,9 @@ double textWidth(std::string_view text) {
     return static_cast<double>(widest);
 }
 
-lxw_error writeSheet(lxw_workbook* workbook, lxw_format* bold, const RowStore& grid,
-                     PointTable table, const TextCatalogue& catalogue) {
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetName(table));
+lxw_error writeSheet(const XlsxLibrary& xlsx, lxw_workbook* workbook, lxw_format* bold,
+                     const RowStore& grid, PointTable table, const TextCatalogue& catalogue) {
+    lxw_worksheet* sheet = xlsx.workbook_add_worksheet(workbook, sheetName(table));
     if (!sheet) return LXW_ERROR_MEMORY_MALLOC_FAILED;
     const std::vector<Column>& cols = columns(table);
     const int rows = tablefile::usedRows(grid, keyColumn(table));
@@ -131,21 +200,22 @@ lxw_error writeSheet(lxw_workbook* workbook, lxw_format* bold, const RowStore& g
         const std::string heading = title(cols[k], catalogue);
         double width = textWidth(heading) + 3; // room for the filter button
         if (const lxw_error e =
-                worksheet_write_string(sheet, 0, col, cellString(heading).c_str(), bold))
+                xlsx.worksheet_write_string(sheet, 0, col, cellString(heading).c_str(), bold))
             return e;
         for (int r = 1; r <= rows; ++r) {
             const std::string& text = grid.cell(r, cols[k].storeColumn);
             width = std::max(width, textWidth(text) + 1);
             if (text.empty()) continue;
-            if (const lxw_error e = worksheet_write_string(sheet, static_cast<lxw_row_t>(r), col,
-                                                           cellString(text).c_str(), nullptr))
+            if (const lxw_error e = xlsx.worksheet_write_string(
+                    sheet, static_cast<lxw_row_t>(r), col, cellString(text).c_str(), nullptr))
                 return e;
         }
-        worksheet_set_column(sheet, col, col, std::clamp(width, kMinWidth, kMaxWidth), nullptr);
+        xlsx.worksheet_set_column(sheet, col, col, std::clamp(width, kMinWidth, kMaxWidth),
+                                  nullptr);
     }
-    worksheet_freeze_panes(sheet, 1, 0);
-    return worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(rows),
-                                static_cast<lxw_col_t>(cols.size() - 1));
+    xlsx.worksheet_freeze_panes(sheet, 1, 0);
+    return xlsx.worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(rows),
+                                     static_cast<lxw_col_t>(cols.size() - 1));
 }
 
 } // namespace
@@ -159,24 +229,26 @@ Outcome writePointListWorkbook(const std::filesystem::path& file, const Configur
     // The library writes to a file name. It gets a nameless scratch file of the system's
     // temporary folder, reached through this process's descriptor, so no name in anyone's
     // folder is followed; the finished bytes then go to `file` the way every output is written.
+    const XlsxLibrary& xlsx = xlsxLibrary();
+    if (!xlsx.failure.empty()) return failure(xlsx.failure);
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> scratch(std::tmpfile(), std::fclose);
     if (!scratch) return failure(std::strerror(errno));
     const int fd = fileno(scratch.get());
     const std::string scratchName = "/proc/self/fd/" + std::to_string(fd);
     const LibraryMessagesHeld quiet;
-    lxw_workbook* workbook = workbook_new(scratchName.c_str());
+    lxw_workbook* workbook = xlsx.workbook_new(scratchName.c_str());
     if (!workbook) return failure("out of memory");
-    lxw_format* bold = workbook_add_format(workbook);
-    format_set_bold(bold);
+    lxw_format* bold = xlsx.workbook_add_format(workbook);
+    xlsx.format_set_bold(bold);
     lxw_error error = LXW_NO_ERROR;
     for (const PointTable table : kPointTables) {
-        error = writeSheet(workbook, bold, tables.grid(table), table, catalogue);
+        error = writeSheet(xlsx, workbook, bold, tables.grid(table), table, catalogue);
         if (error) break;
     }
     // The file itself is only made on closing: its error counts as much as any other.
-    const lxw_error closeError = workbook_close(workbook);
+    const lxw_error closeError = xlsx.workbook_close(workbook);
     if (error == LXW_NO_ERROR) error = closeError;
-    if (error != LXW_NO_ERROR) return failure(lxw_strerror(error));
+    if (error != LXW_NO_ERROR) return failure(xlsx.lxw_strerror(error));
 
     std::string bytes;
     struct stat st {};

@@ -2,7 +2,7 @@
 
 #include "core/common/FileRead.h"
 #include "core/common/Text.h"
-#include "core/projects/ConfigurationStore.h"
+#include "core/common/FileName.h"
 
 #include <system_error>
 
@@ -115,10 +115,10 @@ Outcome loadCatalogue(TextCatalogue& catalogue, const std::filesystem::path& lan
                       std::string& languageName) {
     catalogue.loadEnglishDefaults();
     std::error_code ec;
-    // The stored name follows the rule for configuration names, so that it cannot lead out of
-    // the folder; only a regular file there is a language file (a FIFO is never opened).
+    // The stored name follows the file-name rule, so that it cannot lead out of the folder;
+    // only a regular file there is a language file (a FIFO is never opened).
     const std::filesystem::path file = languageDir / pathFromUtf8(languageName + ".lng");
-    if (isValidConfigurationName(languageName) &&
+    if (isPortableFileName(languageName) &&
         std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
         if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::regular)
             return Outcome::failure("The language file \"" + utf8FromPath(file) +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/FileName.h"
 #include "core/language/TextId.h"
 
 #include <filesystem>
@@ -10,9 +11,9 @@
 
 namespace lintara {
 
-// Windows naming rules, applied everywhere so that a configuration made here opens there and no
-// name leads out of the projects folder.
-bool isValidConfigurationName(std::string_view name);
+// A configuration's folder name: the Windows naming rules, so that a configuration made here
+// opens there and no name leads out of the projects folder.
+inline bool isValidConfigurationName(std::string_view name) { return isPortableFileName(name); }
 
 enum class CreateOutcome { Created, EmptyName, AlreadyExists, Refused };
 

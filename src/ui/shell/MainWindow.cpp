@@ -159,9 +159,15 @@ MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter, 
     header_.title = greyLabel(this, 16, 42, true);
     beginLabel = greyLabel(this, 16, 84, true);
 
+    // The two rules are drawn from palettes: a style sheet would load Qt's style-sheet engine at
+    // every start.
     auto* shape2 = new QFrame(this);
     shape2->setGeometry(80, 70, 348, 36);
-    shape2->setStyleSheet(QStringLiteral("border: 1px solid silver; background: transparent;"));
+    shape2->setFrameStyle(QFrame::Box | QFrame::Plain);
+    shape2->setLineWidth(1);
+    QPalette silver = shape2->palette();
+    silver.setColor(QPalette::WindowText, QColor(192, 192, 192));
+    shape2->setPalette(silver);
     configurationCaption = greyLabel(this, 87, 75, false);
     configurationName = greyLabel(this, 87, 88, false);
 
@@ -204,7 +210,10 @@ MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter, 
     webAddress->installEventFilter(this);
     webAddress->hide();
     bottomRule = new QFrame(this);
-    bottomRule->setStyleSheet(QStringLiteral("background: rgb(160, 160, 160);"));
+    QPalette ruleGrey = bottomRule->palette();
+    ruleGrey.setColor(QPalette::Window, QColor(160, 160, 160));
+    bottomRule->setPalette(ruleGrey);
+    bottomRule->setAutoFillBackground(true);
     nameControls({{exportWorkbookButton, "exportWorkbookButton"},
                   {configurationCaption, "configurationCaption"},
                   {configurationName, "configurationName"},
