@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -47,8 +48,14 @@ TEST_F(LongerTextsMapUpdate, AreaMap) {
         useTables(fixture);
         AreaMapWindow window(state(), prompter);
         window.load({});
-        expectFits(window, *fixture ? (std::string("area-map-") + fixture).c_str()
-                                    : "area-map-empty");
+        // A finding's row in a table that is not open is named below the findings.
+        auto* findings = child<QListWidget>(window, "findingsList");
+        if (findings->count() > 0) {
+            emit findings->itemDoubleClicked(findings->item(0));
+            EXPECT_FALSE(child<QLabel>(window, "statusLabel")->text().isEmpty());
+        }
+        expectFits(window,
+                   *fixture ? (std::string("area-map-") + fixture).c_str() : "area-map-empty");
     }
 }
 
