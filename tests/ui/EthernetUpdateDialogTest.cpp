@@ -21,6 +21,7 @@
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <functional>
 #include <fstream>
 #include <thread>
 
@@ -430,15 +431,27 @@ TEST_F(EthernetUpdate, TheOptionsPageGoesBackForANewPingOrCancels) {
     });
     EXPECT_EQ(prompter.errors(), std::vector<std::string>{text(TextId::DeviceNotInNetwork)});
 
-    bool rejected = false;
-    onNextModal<EthernetUpdateDialog>([&](EthernetUpdateDialog* d) {
-        findDevice(*d);
-        QObject::connect(d, &QDialog::rejected, [&] { rejected = true; });
-        QTest::mouseClick(child<QPushButton>(d, "cancelButton"), Qt::LeftButton);
-        if (d->isVisible()) d->reject();
-    });
-    main().showUpdateDialog(BacnetMode::Ip);
-    EXPECT_TRUE(rejected);
+    // Cancel and the title bar's × end the same way.
+    const std::pair<const char*, std::function<void(EthernetUpdateDialog*)>> ways[] = {
+        {"Cancel",
+         [](EthernetUpdateDialog* d) {
+             QTest::mouseClick(child<QPushButton>(d, "cancelButton"), Qt::LeftButton);
+         }},
+        {"close box", [](EthernetUpdateDialog* d) { d->close(); }},
+    };
+    for (const auto& [way, close] : ways) {
+        SCOPED_TRACE(way);
+        bool rejected = false;
+        onNextModal<EthernetUpdateDialog>([&](EthernetUpdateDialog* d) {
+            findDevice(*d);
+            const auto seen = QObject::connect(d, &QDialog::rejected, [&] { rejected = true; });
+            close(d);
+            QObject::disconnect(seen);
+            if (d->isVisible()) d->reject();
+        });
+        main().showUpdateDialog(BacnetMode::Ip);
+        EXPECT_TRUE(rejected);
+    }
 }
 
 TEST_F(EthernetUpdate, AnUpdaterThatOutlastsTheLimitIsLeftRunningWhileTheWaitIsShown) {

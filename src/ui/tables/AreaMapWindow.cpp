@@ -110,6 +110,7 @@ AreaMapWindow::AreaMapWindow(AppState& state, Prompter& prompter, QWidget* paren
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     view = new AreaMapView;
+    // The picture keeps its size; a window smaller than it scrolls.
     auto* scroll = new QScrollArea;
     scroll->setWidget(view);
     scroll->setAlignment(Qt::AlignCenter);
@@ -121,10 +122,10 @@ AreaMapWindow::AreaMapWindow(AppState& state, Prompter& prompter, QWidget* paren
     findingsList->setMaximumHeight(170);
     layout->addWidget(findingsList, 0);
     auto* buttons = new QHBoxLayout;
-    status_ = new QLabel;
+    status_ = makeLabel(this);
     buttons->addWidget(status_, 1);
-    savePngButton = new QPushButton;
-    closeButton = new QPushButton;
+    savePngButton = makeButton(this);
+    closeButton = makeButton(this);
     buttons->addWidget(savePngButton);
     buttons->addWidget(closeButton);
     layout->addLayout(buttons);
@@ -132,11 +133,6 @@ AreaMapWindow::AreaMapWindow(AppState& state, Prompter& prompter, QWidget* paren
                   {status_, "statusLabel"},
                   {savePngButton, "savePngButton"},
                   {closeButton, "closeButton"}});
-
-    // Room for the whole map and a few findings; smaller screens scroll the map.
-    const QSize mapSize = view->size();
-    resize(mapSize.width() + 2 * layout->contentsMargins().left() + 30,
-           mapSize.height() + 170 + 90);
 
     connect(view, &AreaMapView::pointsActivated, this, &AreaMapWindow::requestOneOf);
     connect(findingsList, &QListWidget::itemDoubleClicked, this,
@@ -151,6 +147,9 @@ void AreaMapWindow::retranslate() {
     savePngButton->setText(toQ(state_.text(TextId::MapSaveAsPng)));
     closeButton->setText(toQ(state_.text(TextId::MapClose)));
     if (isVisible()) refresh();
+    // Room for the whole picture and a few findings, as far as the screen has it.
+    const QSize picture = view->size();
+    fitWindow(this, {picture.width() + 52, picture.height() + 260});
 }
 
 void AreaMapWindow::changeEvent(QEvent* event) {

@@ -35,7 +35,7 @@ void installDeviceUpdate(MainWindow& main, Prompter& prompter, std::unique_ptr<I
             dialog = new EthernetUpdateDialog(main.state(), prompter, *services->pinger,
                                               *services->clock, &main);
         dialog->setBacnetMode(mode);
-        dialog->open();
+        dialog->run();
     };
 }
 

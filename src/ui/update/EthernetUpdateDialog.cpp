@@ -10,12 +10,14 @@
 #include "core/language/TextId.h"
 
 #include <QCheckBox>
-#include <QLabel>
-#include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -24,70 +26,108 @@ namespace lintara {
 
 namespace {
 
-constexpr int kWidth = 350;
-constexpr int kHeight = 233;
-constexpr int kPageHeight = kHeight - kHeaderHeight - kBottomPanelHeight;
+const QSize kEnglishSize(350, 233);
 const QColor kFoundColour(0, 128, 0);
 const QColor kFaultColour(255, 0, 0);
+// The address parts and the check boxes below their page's label.
+constexpr int kIndent = 19;
+constexpr int kSubIndent = 20;
 
-// Children of a page are placed in window coordinates, as on the window's own plan.
-QWidget* makePage(QWidget* window) {
-    auto* page = new QWidget(window);
-    page->setGeometry(0, kHeaderHeight, kWidth, kPageHeight);
-    return page;
-}
-
-QCheckBox* makeCheckBox(QWidget* page, int left, int top) {
+QCheckBox* makeCheckBox(QWidget* page) {
     auto* box = new QCheckBox(page);
-    box->move(left, top - kHeaderHeight);
     box->setChecked(true);
     return box;
+}
+
+// A row of a page, indented below the page's labels.
+QHBoxLayout* indentedRow(QVBoxLayout* page, int indent) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(indent, 0, 0, 0);
+    page->addLayout(row);
+    return row;
 }
 
 } // namespace
 
 EthernetUpdateDialog::EthernetUpdateDialog(AppState& state, Prompter& prompter, IPinger& pinger,
                                            WaitClock& clock, QWidget* parent)
-    : QDialog(parent), state_(state), prompter_(prompter), pinger_(pinger), clock_(clock),
+    : Dialog(parent), state_(state), prompter_(prompter), pinger_(pinger), clock_(clock),
       updaterTimeLimit_(kUpdaterTimeLimit) {
     setObjectName(QStringLiteral("EthernetUpdateDialog"));
     applyWindowStyle(this);
-    setFixedDialogFrame(this, kWidth, kHeight);
-    header_ = makeHeaderPanel(this, toQ(std::string(state_.product->code)));
+    setDialogFrame(this);
+    const DialogFrame frame = makeDialogFrame(this, toQ(std::string(state_.product->code)));
+    header_ = frame.header;
+    frame.body->setContentsMargins(16, 6, 10, 6);
 
-    addressPage_ = makePage(this);
-    const int y = kHeaderHeight;
-    addressLabel = makeLabel(addressPage_, 16, 75 - y);
-    const int editLeft[4] = {35, 91, 147, 203};
+    addressPage_ = new QWidget(this);
+    auto* address = new QVBoxLayout(addressPage_);
+    address->setContentsMargins(0, 0, 0, 0);
+    address->setSpacing(6);
+    addressLabel = makeLabel(addressPage_);
+    address->addWidget(addressLabel);
+    QHBoxLayout* parts = indentedRow(address, kIndent);
+    parts->setSpacing(3);
+    // Room for "255" in any font, never less than the classic 45 pixels.
+    const int editWidth =
+        std::max(45, fontMetrics().horizontalAdvance(QStringLiteral("2555")) + 12);
     for (int i = 0; i < 4; ++i) {
         addressEdits[i] = new QLineEdit(QStringLiteral("0"), addressPage_);
-        addressEdits[i]->setGeometry(editLeft[i], 97 - y, 45, 21);
+        addressEdits[i]->setFixedWidth(editWidth);
+        parts->addWidget(addressEdits[i]);
         if (i < 3) {
             addressEdits[i]->installEventFilter(this);
-            makeLabel(addressPage_, editLeft[i] + 48, 101 - y, QStringLiteral("."));
+            QLabel* dot = makeLabel(addressPage_);
+            dot->setText(QStringLiteral("."));
+            parts->addWidget(dot);
         }
     }
-    pingLabel = makeLabel(addressPage_, 16, 126 - y);
-    pingButton = makeButton(addressPage_, 35, 144 - y, 80, 24);
-    pingResult = makeLabel(addressPage_, 126, 149 - y);
+    parts->addStretch();
+    pingLabel = makeLabel(addressPage_);
+    address->addWidget(pingLabel);
+    QHBoxLayout* pingRow = indentedRow(address, kIndent);
+    pingRow->setSpacing(11);
+    pingButton = makeButton(addressPage_);
+    pingButton->setMinimumSize(80, 24);
+    pingResult = makeLabel(addressPage_);
+    pingRow->addWidget(pingButton);
+    pingRow->addWidget(pingResult, 1);
+    address->addStretch();
+    frame.body->addWidget(addressPage_);
 
-    optionsPage_ = makePage(this);
-    optionsLabel = makeLabel(optionsPage_, 16, 75 - y);
-    firmwareBox = makeCheckBox(optionsPage_, 36, 96);
-    readFirmwareBox = makeCheckBox(optionsPage_, 56, 119);
-    configurationBox = makeCheckBox(optionsPage_, 36, 142);
-    readConfigurationBox = makeCheckBox(optionsPage_, 56, 165);
-    // Beside the boxes, wrapped: the outcome may be longer than a line.
-    updateResult = makeLabel(optionsPage_, 200, 96 - y);
+    optionsPage_ = new QWidget(this);
+    auto* options = new QVBoxLayout(optionsPage_);
+    options->setContentsMargins(0, 0, 0, 0);
+    options->setSpacing(4);
+    optionsLabel = makeLabel(optionsPage_);
+    options->addWidget(optionsLabel);
+    firmwareBox = makeCheckBox(optionsPage_);
+    readFirmwareBox = makeCheckBox(optionsPage_);
+    configurationBox = makeCheckBox(optionsPage_);
+    readConfigurationBox = makeCheckBox(optionsPage_);
+    indentedRow(options, kSubIndent)->addWidget(firmwareBox);
+    indentedRow(options, 2 * kSubIndent)->addWidget(readFirmwareBox);
+    indentedRow(options, kSubIndent)->addWidget(configurationBox);
+    indentedRow(options, 2 * kSubIndent)->addWidget(readConfigurationBox);
+    // Below the boxes, wrapped: the outcome may be longer than a line.
+    updateResult = makeLabel(optionsPage_);
     updateResult->setWordWrap(true);
     updateResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    updateResult->setGeometry(200, 96 - y, 140, 90);
+    updateResult->hide();
+    options->addWidget(updateResult);
+    options->addStretch();
+    frame.body->addWidget(optionsPage_);
 
-    QFrame* bottom = makeBottomPanel(this);
-    backButton = makeButton(bottom, 10, 6, 70);
-    updateButton = makeButton(bottom, 85, 6, 180);
-    cancelButton = makeButton(bottom, 110, 6);
-    nextButton = makeButton(bottom, 230, 6);
+    backButton = makeButton(frame.bottom);
+    updateButton = makeButton(frame.bottom);
+    cancelButton = makeButton(frame.bottom);
+    nextButton = makeButton(frame.bottom);
+    buttons_ = frame.buttons;
+    buttons_->setContentsMargins(10, 6, 10, 6);
+    buttons_->addStretch();
+    for (QPushButton* button : {backButton, updateButton, cancelButton, nextButton})
+        buttons_->addWidget(button);
+    updateButton->setMinimumWidth(160);
 
     nameControls({{addressLabel, "addressLabel"},
                   {pingLabel, "pingLabel"},
@@ -107,6 +147,7 @@ EthernetUpdateDialog::EthernetUpdateDialog(AppState& state, Prompter& prompter, 
         addressEdits[i]->setObjectName(QStringLiteral("addressEdit%1").arg(i));
     connect(pingButton, &QPushButton::clicked, this, &EthernetUpdateDialog::ping);
     connect(nextButton, &QPushButton::clicked, this, &EthernetUpdateDialog::next);
+    // Cancel ends where Escape and the title bar's × end.
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(backButton, &QPushButton::clicked, this, &EthernetUpdateDialog::back);
     connect(updateButton, &QPushButton::clicked, this, &EthernetUpdateDialog::executeUpdate);
@@ -116,34 +157,33 @@ EthernetUpdateDialog::EthernetUpdateDialog(AppState& state, Prompter& prompter, 
 
 void EthernetUpdateDialog::retranslate() {
     setWindowTitle(toQ(state_.text(TextId::UpdateTitle)));
-    setLabelText(header_.title, toQ(state_.text(TextId::UpdateTitle)));
-    setLabelText(pingLabel, toQ(state_.text(TextId::UpdateCheckConnection)));
+    header_.title->setText(toQ(state_.text(TextId::UpdateTitle)));
+    pingLabel->setText(toQ(state_.text(TextId::UpdateCheckConnection)));
     pingButton->setText(toQ(state_.text(TextId::UpdatePing)));
     cancelButton->setText(toQ(state_.text(TextId::UpdateCancel)));
     nextButton->setText(toQ(state_.text(TextId::UpdateNext)));
-    setLabelText(optionsLabel, toQ(state_.text(TextId::UpdateOptions)));
+    optionsLabel->setText(toQ(state_.text(TextId::UpdateOptions)));
     firmwareBox->setText(toQ(state_.text(TextId::UpdateFirmware)));
     readFirmwareBox->setText(toQ(state_.text(TextId::UpdateReadFirmware)));
     configurationBox->setText(toQ(state_.text(TextId::UpdateConfiguration)));
     readConfigurationBox->setText(toQ(state_.text(TextId::UpdateReadConfiguration)));
-    for (QCheckBox* box : {firmwareBox, readFirmwareBox, configurationBox, readConfigurationBox})
-        box->adjustSize();
     updateButton->setText(toQ(state_.text(TextId::UpdateExecute)));
     backButton->setText(toQ(state_.text(TextId::UpdateBack)));
+    showAddressLabel();
+    fitWindow(this, kEnglishSize);
 }
 
-void EthernetUpdateDialog::open() {
-    load();
-    exec();
+void EthernetUpdateDialog::showAddressLabel() {
+    addressLabel->setText(toQ(state_.text(TextId::UpdateInsertAddress) + " GX30276"));
 }
 
 void EthernetUpdateDialog::load() {
     showPage(1);
     if (const auto parts = rememberedAddressParts(state_.settings.lastIpAddress))
         for (int i = 0; i < 4; ++i) addressEdits[i]->setText(toQ((*parts)[i]));
-    setLabelText(addressLabel, toQ(state_.text(TextId::UpdateInsertAddress) + " GX30276"));
-    setLabelText(pingResult, {});
-    updateResult->clear();
+    showAddressLabel();
+    pingResult->clear();
+    showUpdateResult({}, true);
     deviceFound_ = false;
 }
 
@@ -153,12 +193,14 @@ void EthernetUpdateDialog::showPage(int page) {
     optionsPage_->setVisible(page == 2);
     updateButton->setVisible(page == 2);
     backButton->setVisible(page == 2);
-    // Cancel on both pages; beside Next on the first, after the update on the second.
-    cancelButton->move(page == 1 ? 110 : 270, 6);
-    cancelButton->resize(page == 1 ? 110 : 70, cancelButton->height());
+    // Cancel on both pages: beside Next on the first, narrower after the update on the second.
+    buttons_->setSpacing(page == 1 ? 10 : 5);
+    backButton->setMinimumWidth(70);
+    cancelButton->setMinimumWidth(page == 1 ? 110 : 70);
     // Enter away from the buttons goes forward: Next on the first page, the update on the second.
     nextButton->setDefault(page == 1);
     updateButton->setDefault(page == 2);
+    fitWindow(this, kEnglishSize);
 }
 
 bool EthernetUpdateDialog::onOptionsPage() const { return !optionsPage_->isHidden(); }
@@ -172,7 +214,8 @@ void EthernetUpdateDialog::showPingResult(TextId entry, bool good) {
     QPalette palette = pingResult->palette();
     palette.setColor(QPalette::WindowText, good ? kFoundColour : kFaultColour);
     pingResult->setPalette(palette);
-    setLabelText(pingResult, toQ(state_.text(entry)));
+    pingResult->setText(toQ(state_.text(entry)));
+    fitWindow(this, kEnglishSize);
 }
 
 void EthernetUpdateDialog::showUpdateResult(const QString& text, bool good) {
@@ -180,6 +223,10 @@ void EthernetUpdateDialog::showUpdateResult(const QString& text, bool good) {
     palette.setColor(QPalette::WindowText, good ? kFoundColour : kFaultColour);
     updateResult->setPalette(palette);
     updateResult->setText(text);
+    // The page grows by the outcome's lines, and shrinks back when it is cleared.
+    if (updateResult->isHidden() == text.isEmpty()) return;
+    updateResult->setVisible(!text.isEmpty());
+    fitWindow(this, kEnglishSize);
 }
 
 void EthernetUpdateDialog::ping() {
@@ -217,13 +264,13 @@ void EthernetUpdateDialog::next() {
 void EthernetUpdateDialog::back() {
     // The device may have gone meanwhile: going on again needs a new ping.
     deviceFound_ = false;
-    setLabelText(pingResult, {});
-    updateResult->clear();
+    pingResult->clear();
+    showUpdateResult({}, true);
     showPage(1);
 }
 
 void EthernetUpdateDialog::executeUpdate() {
-    updateResult->clear();
+    showUpdateResult({}, true);
     UpdateRequest request;
     request.deviceAddress = fromQ(typedAddress());
     request.bacnetType = static_cast<int>(bacnetMode_);
@@ -272,14 +319,9 @@ void EthernetUpdateDialog::executeUpdate() {
     }
 }
 
-void EthernetUpdateDialog::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) retranslate();
-    QDialog::changeEvent(event);
-}
-
 bool EthernetUpdateDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->text() != ".")
-        return QDialog::eventFilter(watched, event);
+        return Dialog::eventFilter(watched, event);
     // "." is not typed into the first three parts; it moves on to the next part.
     for (int i = 0; i < 3; ++i) {
         if (watched != addressEdits[i]) continue;

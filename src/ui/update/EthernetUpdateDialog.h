@@ -1,14 +1,14 @@
 #pragma once
 
 #include "core/parameters/CommunicationSettings.h"
+#include "ui/widgets/Dialog.h"
 #include "ui/widgets/Style.h"
-
-#include <QDialog>
 
 #include <array>
 #include <chrono>
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,7 +22,7 @@ class WaitClock;
 
 // Two-page wizard of a device update over Ethernet: find the converter with a ping, then choose
 // firmware and configuration, write the update request and hand it to the updater program.
-class EthernetUpdateDialog : public QDialog {
+class EthernetUpdateDialog : public Dialog {
     Q_OBJECT
 public:
     EthernetUpdateDialog(AppState& state, Prompter& prompter, IPinger& pinger, WaitClock& clock,
@@ -30,12 +30,9 @@ public:
 
     // The BACnet mode of the configuration to send; its protection code goes into the request.
     void setBacnetMode(BacnetMode mode) { bacnetMode_ = mode; }
-    // Starts on the address page with the remembered address; open() runs it before the modal
-    // loop.
-    void load();
-    void open() override;
-    // Relabels the dialog from the catalogue (on Qt's LanguageChange event).
-    void retranslate();
+    // Starts on the address page with the remembered address.
+    void load() override;
+    void retranslate() override;
 
     // The wait for the updater program; shorter in tests.
     void setUpdaterTimeLimit(std::chrono::milliseconds limit) { updaterTimeLimit_ = limit; }
@@ -50,7 +47,6 @@ public:
     QString typedAddress() const;
 
 protected:
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -71,6 +67,7 @@ private:
     QLabel* updateResult = nullptr;
 
     void showPage(int page);
+    void showAddressLabel();
     void showPingResult(TextId entry, bool good);
     void showUpdateResult(const QString& text, bool good);
 
@@ -79,6 +76,7 @@ private:
     IPinger& pinger_;
     WaitClock& clock_;
     HeaderLabels header_;
+    QHBoxLayout* buttons_ = nullptr;
     QWidget* addressPage_ = nullptr;
     QWidget* optionsPage_ = nullptr;
     BacnetMode bacnetMode_ = BacnetMode::Ip;

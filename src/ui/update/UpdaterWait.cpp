@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QVBoxLayout>
 
 namespace lintara {
 
@@ -17,17 +18,25 @@ UpdaterWaitWindow::UpdaterWaitWindow(const AppState& state, QWidget* parent)
     applyWindowStyle(this);
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(toQ(state_.text(TextId::UpdateTitle)));
-    setFixedSize(380, 110);
-    auto* running = new QLabel(toQ(state_.text(TextId::UpdateRunning)), this);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(16, 12, 16, 12);
+    rows->setSpacing(6);
+    auto* running = makeLabel(this);
+    running->setObjectName(QStringLiteral("runningLabel"));
+    running->setText(toQ(state_.text(TextId::UpdateRunning)));
     running->setWordWrap(true);
-    running->setGeometry(16, 12, 348, 34);
+    rows->addWidget(running);
     auto* busy = new QProgressBar(this);
     busy->setRange(0, 0); // no known end: the bar just moves
     busy->setTextVisible(false);
-    busy->setGeometry(16, 52, 348, 16);
-    elapsed_ = new QLabel(this);
-    elapsed_->setGeometry(16, 78, 348, 18);
+    busy->setFixedHeight(16);
+    rows->addWidget(busy);
+    elapsed_ = makeLabel(this);
+    elapsed_->setObjectName(QStringLiteral("elapsedLabel"));
+    rows->addWidget(elapsed_);
+    rows->addStretch();
     showWaited(std::chrono::milliseconds{0});
+    fitWindow(this, {380, 110});
 }
 
 void UpdaterWaitWindow::showWaited(std::chrono::milliseconds waited) {

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
@@ -210,6 +211,15 @@ QRect availableScreenArea(const QWidget* window) {
 }
 
 void fitWindow(QWidget* window, QSize englishSize) {
+    // Sizes the layouts remember from before controls were shown or hidden are forgotten, so
+    // that the sizes asked for below are current even before the window is first shown.
+    QList<QWidget*> controls;
+    for (QWidget* child : window->findChildren<QWidget*>())
+        if (child->window() == window) controls.push_back(child);
+    for (QLayout* layout : window->findChildren<QLayout*>())
+        if (layout->parentWidget() && layout->parentWidget()->window() == window)
+            layout->invalidate();
+    for (QWidget* control : controls) control->updateGeometry();
     // The title bar and borders take room beside the client area; before the window is shown
     // Qt does not know them, so a typical frame is allowed for.
     const QRect frame = window->frameGeometry();
@@ -221,6 +231,10 @@ void fitWindow(QWidget* window, QSize englishSize) {
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     window->setMinimumSize(window->minimumSizeHint().boundedTo(room));
     window->resize(englishSize.expandedTo(window->sizeHint()).boundedTo(room));
+    // The controls take their places now rather than after the next round of events.
+    if (QLayout* layout = window->layout()) layout->activate();
+    for (QWidget* control : controls)
+        if (QLayout* layout = control->layout()) layout->activate();
 }
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
