@@ -172,7 +172,7 @@ void SnmpTableDialog::onPasteRow() {
         prompter_.error(this, toQ(state_.text(TextId::CopyValuesError)));
         return;
     case PasteCheck::RowInUse:
-        if (prompter_.askYesNo(this, toQ(state_.text(TextId::RowAlreadyUsed))) != Answer::Yes)
+        if (prompter_.askToDiscard(this, toQ(state_.text(TextId::RowAlreadyUsed))) != Answer::Yes)
             return;
         break;
     case PasteCheck::Free:

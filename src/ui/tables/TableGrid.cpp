@@ -288,13 +288,14 @@ bool CellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
 }
 
 bool CellDelegate::eventFilter(QObject* editor, QEvent* event) {
-    // Ctrl+Tab in a cell's editor ends the edit and switches the dialog's tab, as in the grid.
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Escape drops the cell's edit, also the choices a list committed as they were made.
         const QVariant opened = editor->property(kUndoIndexProperty);
         if (key->key() == Qt::Key_Escape && opened.isValid() && model_->undoStack() &&
             model_->undoStack()->index() > opened.toInt())
             model_->undoStack()->setIndex(opened.toInt());
+        // Ctrl+Tab ends the edit and switches the dialog's tab, as it does in the grid.
         auto* widget = qobject_cast<QWidget*>(editor);
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
             (key->modifiers() & Qt::ControlModifier) && widget && widget->parentWidget()) {
