@@ -926,5 +926,33 @@ TEST_F(BACnetFileTest, NoFileOrABrokenFileGivesEmptyTables) {
     expectEmpty();
 }
 
+TEST(BacnetTableCheck, ARowFaultNamesTheColumnOfItsCell) {
+    struct Case {
+        const char* name;
+        Obj row;
+        int column;
+    };
+    const Case cases[] = {
+        {"unit", {"Analog Input", "x", "0", "", "4", "a"}, bacnet::EngUnit},
+        {"position", {"Analog Input", "62", "1024", "", "4", "a"}, bacnet::Position},
+        {"bit", {"Binary Input", "62", "0", "8", "", "a"}, bacnet::StartBit},
+        {"length past the area's end",
+         {"Analog Input", "62", "1022", "", "4", "a"},
+         bacnet::Length},
+        {"mnemonic", {"Analog Input", "62", "0", "", "4", "a;b"}, bacnet::Mnemonic},
+        {"data type", {"Pump", "62", "0", "", "4", "a"}, bacnet::DataType},
+        {"a row after an empty data type", {"", "", "", "", "", ""}, bacnet::DataType},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RowStore read = makeBacnetGrid(false, 2000);
+        const RowStore write = makeBacnetGrid(true, 2000);
+        fill(read, {0, {c.row, kValidRead}}, kValidRead);
+        const std::optional<TableFault> fault = checkBacnetTables(read, write, 2000);
+        ASSERT_TRUE(fault);
+        EXPECT_EQ(std::pair(fault->row, fault->column), std::pair(1, c.column));
+    }
+}
+
 } // namespace
 } // namespace lintara

@@ -42,13 +42,29 @@ const PasteCase kCases[] = {
      {{bacnet::DataType, "Analog Input"}, {bacnet::EngUnit, "62"}, {bacnet::Position, "0"}},
      {},
      0},
-    {"a bad item is refused, its neighbours land",
+    {"a bad item leaves its whole row unchanged",
      false,
      1,
      bacnet::DataType,
      "Pump\t62\t2000",
-     {{bacnet::DataType, ""}, {bacnet::EngUnit, "62"}, {bacnet::Position, ""}},
-     {{bacnet::DataType, TextId::CellNotAnItem}, {bacnet::Position, TextId::CellNotAnItem}},
+     {{bacnet::DataType, ""}, {bacnet::EngUnit, ""}, {bacnet::Position, ""}},
+     {{bacnet::DataType, TextId::CellNotAnItem}, {bacnet::Position, TextId::CellOutOfRange}},
+     0},
+    {"a number column takes what the check reads as its numbers",
+     false,
+     1,
+     bacnet::Position,
+     " 0010 \t7",
+     {{bacnet::Position, "10"}, {bacnet::StartBit, "7"}},
+     {},
+     0},
+    {"a number beyond the range leaves the row",
+     false,
+     1,
+     bacnet::EngUnit,
+     "62\t99999\t0",
+     {{bacnet::EngUnit, ""}, {bacnet::Position, ""}, {bacnet::StartBit, ""}},
+     {{bacnet::Position, TextId::CellOutOfRange}},
      0},
     {"the hidden column is passed over",
      false,
@@ -66,12 +82,12 @@ const PasteCase kCases[] = {
      {{bacnet::StartBit, "3"}, {bacnet::Length, ""}, {bacnet::Mnemonic, "x"}},
      {{bacnet::Length, TextId::CellReadOnly}},
      0},
-    {"a paste that starts in the last column",
+    {"a paste that spills over the last column leaves the row",
      false,
      1,
      bacnet::Mnemonic,
      "a\tb\tc",
-     {{bacnet::Mnemonic, "a"}},
+     {{bacnet::Mnemonic, ""}},
      {{bacnet::ColumnCount, TextId::CellBeyondLastColumn},
       {bacnet::ColumnCount + 1, TextId::CellBeyondLastColumn}},
      0},
@@ -114,10 +130,11 @@ TEST(CellPaste, CheckBoxWordsFillDownwards) {
     EXPECT_EQ(grid.cell(4, snmp::R_OnChange), "N");
     EXPECT_EQ(grid.cell(4, snmp::R_OnCommand), "N");
     EXPECT_EQ(grid.cell(5, snmp::R_OnChange), "");
-    EXPECT_EQ(grid.cell(5, snmp::R_OnCommand), "Y");
+    EXPECT_EQ(grid.cell(5, snmp::R_OnCommand), "") << "the row is pasted whole or not at all";
     ASSERT_EQ(result.refused.size(), 1u);
     EXPECT_EQ(result.refused[0].row, 5);
     EXPECT_EQ(result.refused[0].entry, TextId::CellNotACheckBoxWord);
+    EXPECT_TRUE(result.refused[0].rowLeft);
 }
 
 } // namespace

@@ -406,6 +406,15 @@ TEST(CellInput, FitsTextsToTheColumnsEditor) {
         {snmp::R_Description, "\xC3\xA9t\xC3\xA9", true, "\xC3\xA9t\xC3\xA9"},
         {snmp::R_Mnemonic, "two\nlines", true, "two\nlines"},
         {snmp::R_Mnemonic, "bell\a", false, ""},
+        // A number list reads numbers as the check does and takes its range only.
+        {snmp::R_Position, " 012 ", true, "12"},
+        {snmp::R_Position, "1023", true, "1023"},
+        {snmp::R_Position, "1024", false, ""},
+        {snmp::R_Position, "5000", false, ""},
+        {snmp::R_Position, "-1", false, ""},
+        {snmp::R_Position, "x1", false, ""},
+        {snmp::R_Bit, "7", true, "7"},
+        {snmp::R_Bit, "8", false, ""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);
@@ -416,6 +425,11 @@ TEST(CellInput, FitsTextsToTheColumnsEditor) {
         else
             EXPECT_NE(fit.refusalEntry, TextId{});
     }
+    // The refusal names the range rather than the list.
+    const CellInput outside = fitCellText(snmp.column(snmp::R_Position), "99999");
+    EXPECT_EQ(outside.refusalEntry, TextId::CellOutOfRange);
+    EXPECT_EQ(outside.refusalSuffix, "1023");
+    EXPECT_EQ(fitCellText(snmp.column(snmp::R_Bit), "9").refusalSuffix, "7");
 }
 
 TEST(ImportPlacement, RowsBeyondCapacityAreRefusedAndCounted) {

@@ -905,5 +905,36 @@ TEST_F(SnmpFileTest, ABrokenFileGivesFreshTables) {
     expectFresh();
 }
 
+TEST(SnmpTableCheck, ARowFaultNamesTheColumnOfItsCell) {
+    struct Case {
+        const char* name;
+        Edits read, write;
+        int column;
+    };
+    const Case cases[] = {
+        {"community", {{R_CommunityName, "a b"}}, {}, R_CommunityName},
+        {"type", {{R_Type, "Float"}}, {}, R_Type},
+        {"time", {{R_OnTimer, "Y"}, {R_Time, "0"}}, {}, R_Time},
+        {"bit", {{R_Bit, "9"}}, {}, R_Bit},
+        {"bits", {{R_NumBits, "33"}}, {}, R_NumBits},
+        {"position", {{R_Position, "1024"}}, {}, R_Position},
+        {"description", {{R_Description, "Bad"}}, {}, R_Description},
+        {"address", {{R_IPAddress, "x"}}, {}, R_IPAddress},
+        {"conversion", {{R_Conversion, "x"}}, {}, R_Conversion},
+        {"a write row's position", {}, {{W_Position, ""}}, W_Position},
+        {"a write row's conversion", {}, {{W_Conversion, ""}}, W_Conversion},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RowStore read = makeSnmpGrid(false);
+        RowStore write = makeSnmpGrid(true);
+        fill(read, {c.read});
+        fill(write, {c.write});
+        const std::optional<TableFault> fault = checkSnmpTables(read, write);
+        ASSERT_TRUE(fault);
+        EXPECT_EQ(std::pair(fault->row, fault->column), std::pair(1, c.column));
+    }
+}
+
 } // namespace
 } // namespace lintara

@@ -259,6 +259,10 @@ TEST_F(BACnetTable, DoubleClickOnAnEngineeringUnitOpensThePicker) {
     });
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(dialog().readStore.cell(1, EngUnit), "98");
+
+    // The picker's choice is an edit like any other: undo takes it back.
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(dialog().readStore.cell(1, EngUnit), "62");
     dialog().reject();
 }
 
@@ -275,6 +279,12 @@ TEST_F(BACnetTable, OkShowsTheFirstFaultWithItsRowOrSavesAndCloses) {
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_EQ(prompter.errors()[0], "Error row 12!! [BACnet in Read] Bit must be between 0 and 7");
     EXPECT_TRUE(dialog().isVisible());
+    TableGrid* readGrid = child<TableGrid>(dialog(), "readGrid");
+    EXPECT_EQ(std::pair(readGrid->currentRow(), readGrid->currentColumn()),
+              std::pair(12, int(StartBit)))
+        << "the grid shows the faulty cell";
+    EXPECT_EQ(readGrid->selectionModel()->selectedIndexes(),
+              QModelIndexList{readGrid->model().index(11, StartBit - 1)});
 
     dialog().readStore.setCell(12, StartBit, "7");
     child<QAbstractButton>(dialog(), "okButton")->click();
@@ -285,6 +295,24 @@ TEST_F(BACnetTable, OkShowsTheFirstFaultWithItsRowOrSavesAndCloses) {
                   .find("Bit=\"7\" Length=\"1\" Swap=\"N\""),
               std::string::npos)
         << "a row without Swap comes back with N";
+}
+
+TEST_F(BACnetTable, AFaultOfTheWriteTableShowsThatTableAtTheFaultyCell) {
+    writeBytes(
+        state().activeConfiguration.bacnetTableFile(),
+        "<BACnet_to_Modbus><BACnet_in_Read>" + row("Analog Input", "62", "0", "", "4", "R1") +
+            "</BACnet_in_Read><BACnet_in_Write>" + row("Analog Out", "62", "0", "", "4", "W1") +
+            row("Analog Out", "62", "1030", "", "4", "W2") +
+            "</BACnet_in_Write></BACnet_to_Modbus>");
+    ASSERT_TRUE(open());
+    child<QAbstractButton>(dialog(), "okButton")->click();
+    ASSERT_EQ(prompter.errors().size(), 1u);
+    EXPECT_EQ(prompter.errors()[0].rfind("Error row 2", 0), 0u) << prompter.errors()[0];
+    EXPECT_EQ(child<QTabWidget>(dialog(), "tabs")->currentIndex(), 1);
+    TableGrid* writeGrid = child<TableGrid>(dialog(), "writeGrid");
+    EXPECT_EQ(std::pair(writeGrid->currentRow(), writeGrid->currentColumn()),
+              std::pair(2, int(Position)));
+    dialog().reject();
 }
 
 TEST_F(BACnetTable, TooManyObjectsOverBothGrids) {

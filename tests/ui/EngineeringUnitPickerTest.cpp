@@ -117,6 +117,34 @@ TEST_F(EngUnitPicker, SelectPutsTheChosenCodeInTheBoxAndOkReturnsIt) {
     }
 }
 
+TEST_F(EngUnitPicker, OkTakesTheUnitChosenInTheListsUnlessTheBoxWasTypedInAfter) {
+    struct Case {
+        const char* name;
+        std::string_view category;
+        int place;              // -1: the lists are left alone
+        std::string_view typed; // typed into the box after the lists; empty: nothing
+        std::string_view result;
+    };
+    const Case cases[] = {
+        {"a unit chosen in the lists", "Area", 1, "", "116"},
+        {"only a category chosen: its first unit", "Other", 0, "", "90"},
+        {"typed after choosing", "Area", 1, "12", "12"},
+        {"the lists left alone", "", -1, "", "62"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open("62");
+        if (c.place >= 0) choose(c.category, c.place);
+        if (!c.typed.empty()) {
+            child<QLineEdit>(picker, "codeEdit")->selectAll();
+            QTest::keyClicks(child<QLineEdit>(picker, "codeEdit"), qstr(c.typed));
+        }
+        QTest::mouseClick(child<QAbstractButton>(picker, "okButton"), Qt::LeftButton);
+        EXPECT_EQ(picker->result(), QDialog::Accepted);
+        EXPECT_EQ(str(picker->cellText()), c.result);
+    }
+}
+
 TEST_F(EngUnitPicker, CancelAndEscapeCloseWithCancelAfterSelect) {
     for (const bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Escape" : "Cancel");

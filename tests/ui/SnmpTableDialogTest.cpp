@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -300,6 +301,39 @@ TEST_F(SnmpTable, OkReportsTheFirstFaultOrSavesAndCloses) {
     EXPECT_EQ(dialog().result(), QDialog::Accepted);
     EXPECT_NE(readBytes(state().activeConfiguration.snmpTableFile()).find("Description=\"temp2\""),
               std::string::npos);
+}
+
+TEST_F(SnmpTable, MessagesNameRowsAsTheNumberColumnShowsThemAndShowTheFaultyCell) {
+    ASSERT_TRUE(open());
+    TableGrid* g = child<TableGrid>(dialog(), "writeGrid");
+    readRow(1, "temp1");
+    dialog().readStore.setCell(1, R_Enable, "N"); // not numbered: store row 2 shows 1
+    readRow(2, "Temp2");
+    numberEnabledRows(dialog().readStore);
+    child<QTabWidget>(dialog(), "tabs")->setCurrentIndex(1);
+    child<QAbstractButton>(dialog(), "okButton")->click();
+    EXPECT_EQ(
+        prompter.errors(),
+        std::vector<std::string>{"Error row 1" + state().text(TextId::SnmpReadDescriptionInvalid)});
+    EXPECT_EQ(child<QTabWidget>(dialog(), "tabs")->currentIndex(), 0);
+    TableGrid* readGrid = child<TableGrid>(dialog(), "readGrid");
+    EXPECT_EQ(std::pair(readGrid->currentRow(), readGrid->currentColumn()),
+              std::pair(2, int(R_Description)));
+
+    // A refused paste and the delete question count the same way.
+    QGuiApplication::clipboard()->setText(QStringLiteral("Int\tY\tN\tN\t\t5000"));
+    g = readGrid;
+    g->setCurrentCell(2, R_Type);
+    g->selectionModel()->select(g->model().index(1, R_Type - 1),
+                                QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(prompter.errors().back(),
+              "Rows left unchanged, as a row is pasted whole or not at all:\nRow 1, column " +
+                  dialog().readStore.cell(0, R_Position) +
+                  ": not in the column's range, 0 to 1023");
+    child<QAbstractButton>(dialog(), "deleteRowButton")->click();
+    EXPECT_EQ(prompter.messages.back().text, state().text(TextId::SnmpDeleteRowQuestion) + "1");
+    dialog().reject();
 }
 
 TEST_F(SnmpTable, OverfullAndMalformedFilesAreReported) {

@@ -513,6 +513,10 @@ constexpr DefaultText kTexts[] = {
     {TextId::SnmpWriteRowsAfterEmpty,
      "!! [SNMP Write] Community Name is empty, which ends the table; filled rows after it "
      "are neither checked nor saved: "},
+    // grids: cells that refuse a text, rows pasted whole, rows deleted together
+    {TextId::CellOutOfRange, ": not in the column's range, 0 to "},
+    {TextId::PasteRowsUnchanged, "Rows left unchanged, as a row is pasted whole or not at all:"},
+    {TextId::DeleteRowsQuestion, "Are you sure to delete the rows numbered "},
     // ParGen.xml: stored values the configuration check refuses
     {TextId::ParGenRootName, "The root element is not Par_Gen but: "},
     {TextId::ParGenValueNotInList, "The stored value is not one of its element's values: "},

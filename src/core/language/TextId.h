@@ -326,6 +326,9 @@ enum class TextId : int {
     PasteCellsUnchanged = 1566,
     PasteRowsRefused = 1567,
     PasteRow = 1568,
+    CellOutOfRange = 2153,
+    PasteRowsUnchanged = 2154,
+    DeleteRowsQuestion = 2155,
 
     // point lists: import preview
     ImportPreviewTitle = 1570,

@@ -84,15 +84,15 @@ bool filledType(const RowStore& grid, int r) {
 // it; the older checks come first, in their order, then what the image could not hold as it is.
 std::optional<TableFault> checkRow(const RowStore& grid, int r, const GridRules& rules,
                                    std::size_t nameChars) {
-    const auto fault = [r](TextId entry, std::string suffix = {}) {
-        return TableFault{r, entry, std::move(suffix), kRowFaultPrefixEntry};
+    const auto fault = [r](int column, TextId entry, std::string suffix = {}) {
+        return TableFault{r, entry, std::move(suffix), kRowFaultPrefixEntry, column};
     };
     const std::int64_t engUnit = cell::integer(grid.cell(r, bacnet::EngUnit)).value_or(-1);
-    if (engUnit < 0 || engUnit > 65535) return fault(rules.engUnitEntry);
+    if (engUnit < 0 || engUnit > 65535) return fault(bacnet::EngUnit, rules.engUnitEntry);
     const std::int64_t position = cell::integer(grid.cell(r, bacnet::Position)).value_or(-1);
     // The Position messages end with the last position.
     if (position < 0 || position >= bacnet::kAreaSize)
-        return fault(rules.positionEntry, std::to_string(bacnet::kAreaSize - 1));
+        return fault(bacnet::Position, rules.positionEntry, std::to_string(bacnet::kAreaSize - 1));
 
     const bacnet::ObjectType* type =
         bacnet::gridObjectType(grid.cell(r, bacnet::DataType), rules.writeGrid);
@@ -102,40 +102,41 @@ std::optional<TableFault> checkRow(const RowStore& grid, int r, const GridRules&
     const std::string& lengthText = grid.cell(r, bacnet::Length);
     const std::optional<std::int64_t> length = cell::integer(lengthText);
     if (binary) {
-        if (!within(bit, 0, 7)) return fault(rules.startBitEntry);
+        if (!within(bit, 0, 7)) return fault(bacnet::StartBit, rules.startBitEntry);
     } else {
         const std::int64_t bytes = length.value_or(0);
         if (rules.checkLengthRange && type != nullptr) {
             const bacnet::LengthRange& range = type->readLength;
             if (range.entry && (bytes < range.low || bytes > range.high))
-                return fault(*range.entry);
+                return fault(bacnet::Length, *range.entry);
         }
         // Position + Length - 1 must stay below the area's size; compared without adding, so
         // that no Length read from a file can overflow.
-        if (bytes > bacnet::kAreaSize - position) return fault(rules.endEntry);
+        if (bytes > bacnet::kAreaSize - position) return fault(bacnet::Length, rules.endEntry);
     }
 
     // The EDE export separates its columns with ";" and its records with line breaks.
     const std::string& mnemonic = grid.cell(r, bacnet::Mnemonic);
-    if (mnemonic.find_first_of(";\r\n") != std::string::npos) return fault(rules.mnemonicEntry);
+    if (mnemonic.find_first_of(";\r\n") != std::string::npos)
+        return fault(bacnet::Mnemonic, rules.mnemonicEntry);
 
     // Only the types the grid offers: the image leaves out a row of no known type while the
     // exports list it, and a type of the other direction is not what the row serves.
-    if (type == nullptr) return fault(rules.dataTypeEntry);
+    if (type == nullptr) return fault(bacnet::DataType, rules.dataTypeEntry);
     // An unused Start Bit still reaches the image.
     if (!binary && !trimView(bitText).empty() && !within(bit, 0, 7))
-        return fault(rules.startBitEntry);
+        return fault(bacnet::StartBit, rules.startBitEntry);
     // A binary object takes no bytes: its Length may stay empty (the image holds 0).
     const bool emptyLength = trimView(lengthText).empty();
     if (rules.writeGrid) {
         if (!(binary && emptyLength) && length != type->writeLength)
-            return fault(rules.lengthEntry, std::to_string(type->writeLength));
+            return fault(bacnet::Length, rules.lengthEntry, std::to_string(type->writeLength));
     } else if (!emptyLength && !within(length, 0, kLargestByte)) {
-        return fault(rules.lengthEntry);
+        return fault(bacnet::Length, rules.lengthEntry);
     }
     NameBytes bytes;
     if (encodeName(mnemonic, nameChars + 1, bytes) > nameChars)
-        return fault(rules.nameLengthEntry, std::to_string(nameChars));
+        return fault(bacnet::Mnemonic, rules.nameLengthEntry, std::to_string(nameChars));
     return std::nullopt;
 }
 
@@ -194,8 +195,8 @@ std::vector<BacnetTableFault> findBacnetTableFaults(const RowStore& read, const 
             }
             if (firstEmpty != 0 && !gapReported) {
                 faults.push_back(
-                    {rules->writeGrid,
-                     TableFault{firstEmpty, rules->rowsAfterEmptyEntry, "", kRowFaultPrefixEntry}});
+                    {rules->writeGrid, TableFault{firstEmpty, rules->rowsAfterEmptyEntry, "",
+                                                  kRowFaultPrefixEntry, bacnet::DataType}});
                 gapReported = true;
             }
             ++count;

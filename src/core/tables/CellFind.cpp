@@ -12,18 +12,17 @@ std::optional<std::pair<int, int>> findCell(const RowStore& grid, std::string_vi
     std::vector<int> columns;
     for (int c = 1; c < grid.columnCount(); ++c) {
         const ColumnSpec& spec = grid.column(c);
-        if (!spec.hidden &&
-            (spec.kind == EditorKind::Text || spec.kind == EditorKind::EditableList))
-            columns.push_back(c);
+        // A check box shows no text to find.
+        if (!spec.hidden && spec.kind != EditorKind::CheckBox) columns.push_back(c);
     }
     if (columns.empty()) return std::nullopt;
     const std::string wanted = foldCase(text);
-    // Cells in reading order; the start is the first text column at or after `column`.
+    // Cells in reading order; the start is the first searched column at or after `column`.
     const int perRow = static_cast<int>(columns.size());
     const int total = grid.lastDataRow() * perRow;
     int place = 0;
     while (place < perRow && columns[static_cast<std::size_t>(place)] < column) ++place;
-    // A start between text columns: forward the next one counts, backward the previous one.
+    // A start between searched columns: forward the next one counts, backward the previous one.
     const bool onTextColumn = place < perRow && columns[static_cast<std::size_t>(place)] == column;
     int start = (row - 1) * perRow + place;
     if (forward && !onTextColumn) start -= 1;

@@ -1,6 +1,7 @@
 #include "core/tables/CellInput.h"
 
 #include "core/common/Text.h"
+#include "core/tables/CellReading.h"
 
 #include <array>
 #include <optional>
@@ -47,6 +48,15 @@ const std::string* matchingItem(const ColumnSpec& column, std::string_view text)
 
 } // namespace
 
+std::optional<int> numberListLast(const ColumnSpec& column) {
+    // The number lists are made by numberTexts; their ends tell them from the other lists.
+    const std::size_t count = column.items.size();
+    if (column.kind != EditorKind::List || count == 0 || column.items.front() != "0" ||
+        column.items.back() != std::to_string(count - 1))
+        return std::nullopt;
+    return static_cast<int>(count) - 1;
+}
+
 std::size_t utf8Length(std::string_view text) {
     std::size_t count = 0;
     for (const char c : text)
@@ -70,6 +80,12 @@ CellInput fitCellText(const ColumnSpec& column, std::string_view text) {
     }
     case EditorKind::List:
         if (text.empty()) return accepted({});
+        if (const std::optional<int> last = numberListLast(column)) {
+            const std::optional<std::int64_t> n = cell::integer(text);
+            if (!n || *n < 0 || *n > *last)
+                return refused(TextId::CellOutOfRange, std::to_string(*last));
+            return accepted(column.items[static_cast<std::size_t>(*n)]);
+        }
         if (const std::string* item = matchingItem(column, text)) return accepted(*item);
         return refused(TextId::CellNotAnItem);
     case EditorKind::EditableList: // free text: "public" is another community than "Public"

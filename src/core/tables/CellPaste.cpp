@@ -70,27 +70,37 @@ PasteResult pasteCells(RowStore& grid, int row, int column,
             result.rowsRefused = static_cast<int>(cells.size() - i);
             break;
         }
+        std::vector<CellChange> changes;
+        std::vector<PastedCellRefusal> readOnly, misfits;
         for (std::size_t k = 0; k < cells[i].size(); ++k) {
             if (k >= targets.size()) {
-                result.refused.push_back({r,
-                                          grid.columnCount() + static_cast<int>(k - targets.size()),
-                                          TextId::CellBeyondLastColumn,
-                                          {}});
+                misfits.push_back({r,
+                                   grid.columnCount() + static_cast<int>(k - targets.size()),
+                                   TextId::CellBeyondLastColumn,
+                                   {},
+                                   true});
                 continue;
             }
             const int c = targets[k];
             if (grid.column(c).readOnly) {
-                result.refused.push_back({r, c, TextId::CellReadOnly, {}});
+                readOnly.push_back({r, c, TextId::CellReadOnly, {}, false});
                 continue;
             }
             const CellInput fit = fitCellText(grid.column(c), cells[i][k]);
             if (!fit.accepted) {
-                result.refused.push_back({r, c, fit.refusalEntry, fit.refusalSuffix});
+                misfits.push_back({r, c, fit.refusalEntry, fit.refusalSuffix, true});
                 continue;
             }
-            if (grid.cell(r, c) == fit.text) continue;
-            result.changes.push_back({r, c, grid.cell(r, c), fit.text});
-            grid.setCell(r, c, fit.text);
+            if (grid.cell(r, c) != fit.text) changes.push_back({r, c, grid.cell(r, c), fit.text});
+        }
+        if (!misfits.empty()) {
+            result.refused.insert(result.refused.end(), misfits.begin(), misfits.end());
+            continue;
+        }
+        result.refused.insert(result.refused.end(), readOnly.begin(), readOnly.end());
+        for (CellChange& change : changes) {
+            grid.setCell(change.row, change.column, change.after);
+            result.changes.push_back(std::move(change));
         }
     }
     return result;

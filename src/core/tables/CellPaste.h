@@ -17,8 +17,9 @@ std::vector<std::vector<std::string>> splitClipboardText(std::string_view text);
 struct PastedCellRefusal {
     int row = 0;
     int column = 0;
-    TextId entry{};     // the reason
-    std::string suffix; // digits some reasons end with
+    TextId entry{};       // the reason
+    std::string suffix;   // digits some reasons end with
+    bool rowLeft = false; // the cell kept its whole row from landing
 };
 struct CellChange {
     int row = 0;
@@ -30,9 +31,10 @@ struct PasteResult {
     std::vector<PastedCellRefusal> refused; // cells left unchanged, with the reason
     int rowsRefused = 0;                    // rows beyond the grid's last row, refused whole
 };
-// Fills cells from (row, column) rightwards over the shown columns and downwards. A cell that
-// does not fit its column (see fitCellText), a read-only cell and a cell beyond the last column
-// are left unchanged and listed.
+// Fills cells from (row, column) rightwards over the shown columns and downwards, a row whole or
+// not at all, so that no row ends up holding parts of two points. A cell that does not fit its
+// column (see fitCellText) or lies beyond the last column leaves its row unchanged; a read-only
+// cell alone is left unchanged. Both are listed.
 PasteResult pasteCells(RowStore& grid, int row, int column,
                        const std::vector<std::vector<std::string>>& cells);
 

@@ -117,44 +117,56 @@ bool isConversion(std::string_view text) {
     return false;
 }
 
+// A fault and the column of the cell holding it.
+struct CellFault {
+    TextId entry;
+    int column;
+};
+
 // The first fault of an enabled row. The image keeps names in 16 bytes with room for their end
 // and its numbers in 16- and 32-bit fields: whatever would not fit is refused here.
-std::optional<TextId> checkRow(const RowStore& grid, int r, const GridRules& g) {
+std::optional<CellFault> checkRow(const RowStore& grid, int r, const GridRules& g) {
     const auto at = [&](int column) -> const std::string& { return grid.cell(r, column); };
-    if (!isValidCommunityName(at(g.communityName))) return g.communityEntry;
-    if (at(g.communityName).size() > std::size_t{snmp::kNameLength}) return g.communityLengthEntry;
-    if (trimView(at(g.type)).empty()) return g.typeEntry;
+    if (!isValidCommunityName(at(g.communityName)))
+        return CellFault{g.communityEntry, g.communityName};
+    if (at(g.communityName).size() > std::size_t{snmp::kNameLength})
+        return CellFault{g.communityLengthEntry, g.communityName};
+    if (trimView(at(g.type)).empty()) return CellFault{g.typeEntry, g.type};
     if (!cell::isItem(at(g.type), snmp::kIntType) && !cell::isItem(at(g.type), snmp::kStringType))
-        return g.typeItemEntry;
+        return CellFault{g.typeItemEntry, g.type};
     const bool integerPoint = snmp::isIntegerType(at(g.type));
     if (g.onTimer != kNone) {
         if (cell::ticked(at(g.onTimer))) {
-            if (!inRange(at(g.time), 1, kMaxTime)) return g.timeEntry;
+            if (!inRange(at(g.time), 1, kMaxTime)) return CellFault{g.timeEntry, g.time};
         } else if (!trimView(at(g.time)).empty() && !inRange(at(g.time), 0, kMaxTime)) {
-            return g.unusedTimeEntry; // still stored in the image
+            return CellFault{g.unusedTimeEntry, g.time}; // still stored in the image
         }
     }
-    if (trimView(at(g.position)).empty()) return g.positionEntry;
+    if (trimView(at(g.position)).empty()) return CellFault{g.positionEntry, g.position};
     const std::string_view bitText = trimView(at(g.bit));
-    if (bitText.empty()) return g.bitEntry;
+    if (bitText.empty()) return CellFault{g.bitEntry, g.bit};
     const std::int64_t bit = cell::integer(bitText).value_or(-1);
-    if (!integerPoint && bit != 0) return g.stringBitEntry;
-    if (bit < 0 || bit > 7) return g.bitRangeEntry;
+    if (!integerPoint && bit != 0) return CellFault{g.stringBitEntry, g.bit};
+    if (bit < 0 || bit > 7) return CellFault{g.bitRangeEntry, g.bit};
     // Bits of an integer point, bytes of a string.
     if (!inRange(at(g.numBits), 1, integerPoint ? 32 : 16))
-        return integerPoint ? g.intBitsEntry : g.stringBytesEntry;
+        return CellFault{integerPoint ? g.intBitsEntry : g.stringBytesEntry, g.numBits};
     // The image would make the converter read or write past the end of its area.
     const std::int64_t position = cell::integer(at(g.position)).value_or(-1);
-    if (position < 0 || position >= bacnet::kAreaSize) return g.positionRangeEntry;
+    if (position < 0 || position >= bacnet::kAreaSize)
+        return CellFault{g.positionRangeEntry, g.position};
     const std::int64_t firstBit = position * 8 + bit;
     const std::int64_t size = cell::integer(at(g.numBits)).value_or(0); // checked above
     if (firstBit + (integerPoint ? size : size * 8) > std::int64_t{bacnet::kAreaSize} * 8)
-        return g.areaEndEntry;
-    if (!isValidPointDescription(at(g.description))) return g.descriptionEntry;
-    if (at(g.description).size() > std::size_t{snmp::kNameLength}) return g.descriptionLengthEntry;
-    if (g.ipAddress != kNone && !parseIpv4(at(g.ipAddress)).valid) return g.ipEntry;
-    if (trimView(at(g.conversion)).empty()) return g.conversionEntry;
-    if (!isConversion(at(g.conversion))) return g.conversionItemEntry;
+        return CellFault{g.areaEndEntry, g.numBits};
+    if (!isValidPointDescription(at(g.description)))
+        return CellFault{g.descriptionEntry, g.description};
+    if (at(g.description).size() > std::size_t{snmp::kNameLength})
+        return CellFault{g.descriptionLengthEntry, g.description};
+    if (g.ipAddress != kNone && !parseIpv4(at(g.ipAddress)).valid)
+        return CellFault{g.ipEntry, g.ipAddress};
+    if (trimView(at(g.conversion)).empty()) return CellFault{g.conversionEntry, g.conversion};
+    if (!isConversion(at(g.conversion))) return CellFault{g.conversionItemEntry, g.conversion};
     return std::nullopt;
 }
 
@@ -230,28 +242,29 @@ std::vector<SnmpTableFault> findSnmpTableFaults(const RowStore& read, const RowS
         const RowStore* grid = where == SnmpGrid::Read ? &read : &write;
         const GridRules* rules = where == SnmpGrid::Read ? &kReadRules : &kWriteRules;
         const int key = (where == SnmpGrid::Read ? kRead : kWrite).keyColumn;
-        const auto add = [&](int row, TextId entry, std::string suffix) {
-            faults.push_back({where, {row, entry, std::move(suffix), kSnmpRowFaultPrefixEntry}});
+        const auto add = [&](int row, TextId entry, std::string suffix, int column) {
+            faults.push_back(
+                {where, {row, entry, std::move(suffix), kSnmpRowFaultPrefixEntry, column}});
         };
         const int rows = tablefile::usedRows(*grid, key);
         for (int r = 1; r <= rows; ++r) {
             if (!cell::ticked(grid->cell(r, kEnable))) continue;
-            if (const std::optional<TextId> entry = checkRow(*grid, r, *rules)) {
-                add(r, *entry, {});
+            if (const std::optional<CellFault> f = checkRow(*grid, r, *rules)) {
+                add(r, f->entry, {}, f->column);
                 continue;
             }
             // The MIB names the point's object by its description.
             const std::string& description = grid->cell(r, rules->description);
             if (isMibModuleName(description)) {
                 add(r, where == SnmpGrid::Read ? kReadModuleNameEntry : kWriteModuleNameEntry,
-                    description);
+                    description, rules->description);
                 continue;
             }
             descriptions.push_back({description, {where, r}});
         }
         // Saving would lose the rows after the end, which the image and the MIB would take.
         if (const std::optional<tablefile::RowGap> gap = tablefile::findRowGap(*grid, key))
-            add(gap->emptyRow, rules->rowsAfterEndEntry, std::to_string(gap->filledRows));
+            add(gap->emptyRow, rules->rowsAfterEndEntry, std::to_string(gap->filledRows), key);
     }
     // The MIB names its objects by description, so two equal ones cannot both be exported.
     std::vector<Described> sorted = descriptions;

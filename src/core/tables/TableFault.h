@@ -13,6 +13,7 @@ struct TableFault {
     TextId entry{};          // the fault
     std::string suffix;      // what some messages end with: digits, a description
     TextId rowPrefixEntry{}; // the table's "Error row "
+    int column = 0;          // the store column of the cell holding the fault; 0 for none
 
     std::string message(const TextCatalogue& texts) const {
         std::string text;

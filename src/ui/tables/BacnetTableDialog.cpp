@@ -3,6 +3,7 @@
 #include "core/shell/AppState.h"
 #include "core/language/TextId.h"
 #include "core/tables/BacnetTable.h"
+#include "core/tables/EngineeringUnits.h"
 #include "ui/widgets/Prompter.h"
 #include "ui/tables/TableGrid.h"
 #include "ui/tables/EngineeringUnitPicker.h"
@@ -32,14 +33,23 @@ BacnetTableDialog::BacnetTableDialog(AppState& state, Prompter& prompter,
             return column == bacnet::EngUnit && pickUnit(g, row);
         };
 
-    // Choosing a write Data Type sets its Length.
-    connect(&writeGrid->model(), &RowStoreModel::cellEdited, this, [this](int row, int column) {
-        if (column != bacnet::DataType) return;
-        if (auto length = writeGridLength(writeStore.cell(row, column))) {
-            writeStore.setCell(row, bacnet::Length, *length);
-            writeGrid->model().refresh();
-        }
-    });
+    // Choosing a write Data Type sets its Length, in the same undo step.
+    writeGrid->model().derivedCells = [](const RowStore& store, int row, int column) {
+        std::vector<CellChange> cells;
+        if (column == bacnet::DataType)
+            if (auto length = writeGridLength(store.cell(row, column)))
+                cells.push_back({row, bacnet::Length, {}, *length});
+        return cells;
+    };
+    // A unit code shows its unit's name beside it; the cell keeps the code alone.
+    for (TableGrid* g : {readGrid, writeGrid})
+        g->model().displayHook = [](int column, const std::string& text) -> QString {
+            if (column != bacnet::EngUnit) return QString();
+            const int code = unitCodeOfCell(text);
+            if (code < 0 || code > kLastUnitCode) return QString();
+            return toQ(text) + QStringLiteral("  (") + toQ(std::string(unitName(code))) +
+                   QLatin1Char(')');
+        };
 
     okButton = addButton(false);
     cancelButton = addButton(false);
@@ -142,9 +152,10 @@ void BacnetTableDialog::open() {
 
 void BacnetTableDialog::onOk() {
     if (reportRowGap(bacnet::DataType)) return;
-    if (const std::optional<TableFault> fault = checkBacnetTables(
-            readStore, writeStore, rowCapacity(PointTable::BacnetRead, longDescriptions))) {
-        showFault(*fault);
+    if (const std::vector<BacnetTableFault> faults = findBacnetTableFaults(
+            readStore, writeStore, rowCapacity(PointTable::BacnetRead, longDescriptions));
+        !faults.empty()) {
+        showFault(faults.front().writeGrid ? 1 : 0, faults.front().fault);
         return;
     }
     if (reportControlCharacter()) return;
@@ -175,10 +186,8 @@ bool BacnetTableDialog::pickUnit(TableGrid* g, int row) {
     EngineeringUnitPicker& picker = picker_();
     picker.setCellText(toQ(store.cell(row, bacnet::EngUnit)));
     picker.open();
-    if (picker.result() == QDialog::Accepted) {
-        store.setCell(row, bacnet::EngUnit, fromQ(picker.cellText()));
-        g->model().refresh();
-    }
+    if (picker.result() == QDialog::Accepted)
+        g->editCell(row, bacnet::EngUnit, fromQ(picker.cellText()));
     return true;
 }
 

@@ -68,7 +68,11 @@ EngineeringUnitPicker::EngineeringUnitPicker(AppState& state, QWidget* parent)
     connect(categoryList, &QComboBox::currentIndexChanged, this,
             &EngineeringUnitPicker::onCategoryChosen);
     connect(useUnitButton, &QPushButton::clicked, this, &EngineeringUnitPicker::onUseUnit);
-    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(okButton, &QPushButton::clicked, this, &EngineeringUnitPicker::onOk);
+    connect(unitList, &QComboBox::currentIndexChanged, this, [this] {
+        if (!refilling_) listsChosen_ = true;
+    });
+    connect(codeEdit, &QLineEdit::textEdited, this, [this] { listsChosen_ = false; });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     // Enter confirms, in the box and on the lists alike; a focused button takes Enter itself.
     okButton->setDefault(true);
@@ -107,6 +111,7 @@ void EngineeringUnitPicker::retranslate() {
 }
 
 void EngineeringUnitPicker::setCellText(const QString& text) {
+    listsChosen_ = false;
     codeEdit->setText(text);
     showUnitOf(unitCodeOfCell(fromQ(text)));
 }
@@ -137,11 +142,20 @@ void EngineeringUnitPicker::onUseUnit() {
     const int code = codes[std::size_t(unit)];
     codeEdit->setText(QString::number(code));
     showUnitOf(code);
+    listsChosen_ = false;
+}
+
+void EngineeringUnitPicker::onOk() {
+    if (listsChosen_) onUseUnit();
+    accept();
 }
 
 void EngineeringUnitPicker::load() {
-    // The category stays; its list starts again at the first unit.
+    // The category stays; its list starts again at the first unit, which nobody chose yet.
+    refilling_ = true;
     onCategoryChosen();
+    refilling_ = false;
+    listsChosen_ = false;
     codeEdit->setFocus();
     codeEdit->selectAll();
 }

@@ -30,7 +30,8 @@ public:
 
     // The cell's text goes into the box unchanged; the label names its unit.
     void setCellText(const QString& text);
-    // What the cell takes on OK: the box's text as it stands.
+    // What the cell takes on OK: the unit chosen in the lists when they were the last thing the
+    // user changed, else the box's text as it stands.
     QString cellText() const;
 
     void onCategoryChosen();
@@ -54,6 +55,10 @@ private:
     QPushButton* cancelButton = nullptr;
 
     void showUnitOf(int code);
+    void onOk();
+
+    bool listsChosen_ = false; // the lists changed after the box was last set
+    bool refilling_ = false;   // the program, not the user, is changing the lists
 
     AppState& state_;
     HeaderLabels header_;

@@ -26,10 +26,6 @@ SnmpTableDialog::SnmpTableDialog(AppState& state, Prompter& prompter, QWidget* p
     readGrid->setStore(&readStore);
     writeGrid->setStore(&writeStore);
     for (TableGrid* g : {readGrid, writeGrid}) {
-        g->keyHook = [this, g](QKeyEvent* event) { return jumpToNextField(g, event); };
-        g->titleDoubleClickHook = [this, g](int column) {
-            if (state_.settings.doubleClickSizesColumn) g->sizeColumnToText(column);
-        };
         // Ticking or clearing Enable renumbers the enabled rows.
         connect(&g->model(), &RowStoreModel::cellEdited, this, [g](int, int column) {
             if (column != snmp::R_Enable) return;
@@ -136,8 +132,9 @@ void SnmpTableDialog::open() {
 
 void SnmpTableDialog::onOk() {
     if (reportRowGap(snmp::R_CommunityName)) return;
-    if (const std::optional<TableFault> fault = checkSnmpTables(readStore, writeStore)) {
-        showFault(*fault);
+    if (const std::vector<SnmpTableFault> faults = findSnmpTableFaults(readStore, writeStore);
+        !faults.empty()) {
+        showFault(faults.front().grid == SnmpGrid::Write ? 1 : 0, faults.front().fault);
         return;
     }
     if (reportControlCharacter()) return;
@@ -175,7 +172,7 @@ void SnmpTableDialog::onPasteRow() {
         prompter_.error(this, toQ(state_.text(TextId::CopyValuesError)));
         return;
     case PasteCheck::RowInUse:
-        if (prompter_.askYesNo(this, toQ(state_.text(TextId::RowAlreadyUsed))) != Answer::Yes)
+        if (prompter_.askToDiscard(this, toQ(state_.text(TextId::RowAlreadyUsed))) != Answer::Yes)
             return;
         break;
     case PasteCheck::Free:
@@ -198,14 +195,5 @@ std::vector<pointlist::RowFault> SnmpTableDialog::checkWith(const RowStore& chan
 }
 
 void SnmpTableDialog::afterRowsChanged(TableGrid* g) { numberEnabledRows(*g->store()); }
-
-bool SnmpTableDialog::jumpToNextField(TableGrid* g, QKeyEvent* event) {
-    if (!state_.settings.enterMovesToNextField ||
-        (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter))
-        return false;
-    if (const auto next = nextField(*g->store(), g->currentRow(), g->currentColumn()))
-        g->setCurrentCell(next->first, next->second);
-    return true; // Enter never reaches the grid while jumping is on
-}
 
 } // namespace lintara

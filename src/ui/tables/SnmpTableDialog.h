@@ -60,8 +60,6 @@ private:
     AreaMapLink* areaMap = nullptr;
     QPushButton* importButton = nullptr; // CSV point list of the active tab
     QPushButton* exportButton = nullptr;
-
-    bool jumpToNextField(TableGrid* grid, QKeyEvent* event);
 };
 
 } // namespace lintara

@@ -15,6 +15,8 @@
 #include "ui/widgets/Prompter.h"
 
 #include <QEvent>
+#include <QKeyEvent>
+#include <QStringList>
 #include <QFrame>
 #include <QPushButton>
 #include <QTabWidget>
@@ -52,6 +54,10 @@ TableDialog::TableDialog(AppState& state, Prompter& prompter, QWidget* parent,
         g = new TableGrid(sheet);
         g->textHook = [this](TextId entry) { return toQ(state_.text(entry)); };
         g->messageHook = [this](const QString& message) { prompter_.error(this, message); };
+        g->keyHook = [this, g](QKeyEvent* event) { return jumpToNextField(g, event); };
+        g->titleDoubleClickHook = [this, g](int column) {
+            if (state_.settings.doubleClickSizesColumn) g->sizeColumnToText(column);
+        };
         layout->addWidget(g);
         tabs->addTab(sheet, QString());
     }
@@ -101,8 +107,16 @@ void TableDialog::setColumnTitles(RowStore& store, TableGrid* g, ColumnDescripto
     g->model().refresh();
 }
 
-void TableDialog::showFault(const TableFault& fault) {
-    prompter_.error(this, toQ(fault.message(state_.catalogue)));
+void TableDialog::showFault(int index, const TableFault& fault) {
+    if (fault.row <= 0) {
+        prompter_.error(this, toQ(fault.message(state_.catalogue)));
+        return;
+    }
+    TableGrid* g = grid(index);
+    tabs->setCurrentIndex(index);
+    g->selectCell(fault.row, fault.column > 0 ? fault.column : 1);
+    prompter_.error(this, toQ(state_.text(fault.rowPrefixEntry)) + g->rowName(fault.row) +
+                              toQ(state_.text(fault.entry) + fault.suffix));
 }
 
 bool TableDialog::reportRowGap(int keyColumn) {
@@ -114,7 +128,7 @@ bool TableDialog::reportRowGap(int keyColumn) {
         g->setCurrentCell(gap->emptyRow, keyColumn);
         prompter_.error(
             this, tabs->tabText(i) + QStringLiteral(": ") + toQ(state_.text(TextId::TableRow)) +
-                      QString::number(gap->emptyRow) + toQ(state_.text(TextId::GapLostRows)) +
+                      g->rowName(gap->emptyRow) + toQ(state_.text(TextId::GapLostRows)) +
                       QString::number(gap->filledRows) + toQ(state_.text(TextId::GapFillIn)));
         return true;
     }
@@ -131,7 +145,7 @@ bool TableDialog::reportControlCharacter() {
         tabs->setCurrentIndex(i);
         g->setCurrentCell(row, column);
         prompter_.error(this, tabs->tabText(i) + QStringLiteral(": ") +
-                                  toQ(state_.text(TextId::TableRow)) + QString::number(row) +
+                                  toQ(state_.text(TextId::TableRow)) + g->rowName(row) +
                                   toQ(state_.text(TextId::ControlCharacterColumn)) +
                                   toQ(g->store()->cell(0, column)) +
                                   toQ(state_.text(TextId::ControlCharacterNotSaved)));
@@ -151,10 +165,30 @@ void TableDialog::insertRowAtCursor() {
 
 void TableDialog::deleteRowAtCursor(TextId questionEntry) {
     TableGrid* g = activeGrid();
-    const int row = g->currentRow();
-    const QString question = toQ(state_.text(questionEntry)) + QString::number(row);
-    if (prompter_.askYesNo(this, question) != Answer::Yes) return;
-    g->recordDataChange(QString(), [this, g, row] { deleteRowFrom(*g->store(), row); });
+    const std::vector<int> rows = g->selectedRows();
+    QString question;
+    if (rows.size() == 1) {
+        question = toQ(state_.text(questionEntry)) + g->rowName(rows.front());
+    } else {
+        QStringList names;
+        for (const int row : rows) names << g->rowName(row);
+        question = toQ(state_.text(TextId::DeleteRowsQuestion)) + names.join(QStringLiteral(", "));
+    }
+    if (prompter_.askToDiscard(this, question) != Answer::Yes) return;
+    g->recordDataChange(QString(), [this, g, &rows] {
+        // From the bottom up, so that each row is still where it was selected.
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row) deleteRowFrom(*g->store(), *row);
+    });
+    g->setCurrentCell(rows.front(), g->currentColumn());
+}
+
+bool TableDialog::jumpToNextField(TableGrid* g, QKeyEvent* event) {
+    if (!state_.settings.enterMovesToNextField ||
+        (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter))
+        return false;
+    if (const auto next = nextField(*g->store(), g->currentRow(), g->currentColumn()))
+        g->setCurrentCell(next->first, next->second);
+    return true; // Enter never reaches the grid while jumping is on
 }
 
 void TableDialog::exportPointList() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QFrame;
+class QKeyEvent;
 class QPushButton;
 class QTabWidget;
 
@@ -53,8 +54,9 @@ protected:
     bool reportLoad(const XmlLoad& load, const std::string& malformed, int droppedRows);
     // The titles (row 0 of the store) and title hints of a grid in the catalogue's language.
     void setColumnTitles(RowStore& store, TableGrid* grid, ColumnDescriptors columns);
-    // "Error row " + row + fault text for a row fault, the fault text alone otherwise.
-    void showFault(const TableFault& fault);
+    // "Error row " + row (as the grid numbers it) + fault text for a row fault, the fault text
+    // alone otherwise. A row fault of tab `index` shows that tab with its cell selected.
+    void showFault(int index, const TableFault& fault);
     // On OK: when filled rows follow an empty key row in either grid, says so, shows the row and
     // returns true; saving would have ended the table at the empty row.
     bool reportRowGap(int keyColumn);
@@ -64,6 +66,7 @@ protected:
     virtual void insertRowInto(RowStore& store, int row);
     virtual void deleteRowFrom(RowStore& store, int row);
     void insertRowAtCursor();
+    // Deletes every row holding a selected cell, after one question.
     void deleteRowAtCursor(TextId questionEntry);
 
     // CSV point lists of the active tab's table: export, and import through the preview as one
@@ -89,6 +92,10 @@ protected:
     ConfigurationWrite fileWrite_; // the table file as load() found it
 
 private:
+    // With the setting on, Enter moves to the next field: the next column, or the next row's
+    // first, from the last row back to the first.
+    bool jumpToNextField(TableGrid* grid, QKeyEvent* event);
+
     HeaderLabels header_;
     QFrame* bottom_ = nullptr;
     std::array<TableGrid*, 2> grids_{};

@@ -3,10 +3,12 @@
 #include "core/tables/CellReading.h"
 #include "core/tables/CellFind.h"
 #include "core/tables/CellPaste.h"
+#include "core/tables/CellInput.h"
 #include "ui/tables/GridUndo.h"
 #include "ui/widgets/Style.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
 #include <QColor>
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QStyleOptionHeader>
 #include <QStylePainter>
+#include <QToolTip>
 #include <QValidator>
 
 #include <algorithm>
@@ -29,6 +32,8 @@ namespace lintara {
 namespace {
 
 constexpr int kRowHeight = 20;
+// The undo step a list editor opened at, so that Escape can take back its choices.
+constexpr const char* kUndoIndexProperty = "undoIndexWhenOpened";
 
 // Control characters cannot be stored in the table files: they are refused as typed or pasted.
 bool holdsControlCharacter(const QString& text) {
@@ -86,6 +91,10 @@ QVariant RowStoreModel::data(const QModelIndex& index, int role) const {
         if (role == Qt::CheckStateRole) return cell::ticked(text) ? Qt::Checked : Qt::Unchecked;
         if (role != Qt::BackgroundRole) return {};
     }
+    if (role == Qt::DisplayRole && displayHook) {
+        const QString shown = displayHook(column, text);
+        if (!shown.isEmpty()) return shown;
+    }
     if (role == Qt::DisplayRole || role == Qt::EditRole) return toQ(text);
     if (role == Qt::BackgroundRole && static_cast<std::size_t>(row) < markedRows_.size() &&
         markedRows_[static_cast<std::size_t>(row)])
@@ -111,36 +120,65 @@ bool RowStoreModel::setData(const QModelIndex& index, const QVariant& value, int
         text = fromQ(value.toString());
     else
         return false;
-    if (store_->cell(row, column) == text) {
-        // Choosing the same item again is still a choice: rules that follow it apply again.
-        if (spec.kind == EditorKind::List) emit cellEdited(row, column);
-        return true;
+    if (spec.kind == EditorKind::List) {
+        // The reading a paste and an import get: list items in their spelling, numbers in range.
+        const CellInput fit = fitCellText(spec, text);
+        if (!fit.accepted) {
+            if (refusedHook) refusedHook(row, column, fit);
+            return false;
+        }
+        text = fit.text;
     }
-    if (undoStack_) {
-        undoStack_->push(new CellsCommand(*this, {{row, column, store_->cell(row, column), text}},
-                                          false, QString()));
-        return true;
-    }
-    applyCell(row, column, text);
+    // Choosing the same item again is still a choice: the cells that follow it are filled again.
+    if (store_->cell(row, column) == text && spec.kind != EditorKind::List) return true;
+    commitChanges({{row, column, store_->cell(row, column), text}});
     return true;
 }
 
-void RowStoreModel::applyCells(const std::vector<CellChange>& changes, bool undo) {
-    if (!store_ || changes.empty()) return;
+void RowStoreModel::commitChanges(std::vector<CellChange> changes) {
+    if (!store_) return;
+    for (const CellChange& c : changes) store_->setCell(c.row, c.column, c.after);
+    if (derivedCells) {
+        const std::size_t typed = changes.size();
+        for (std::size_t i = 0; i < typed; ++i) {
+            const int row = changes[i].row;
+            const int column = changes[i].column;
+            for (CellChange& d : derivedCells(*store_, row, column)) {
+                d.before = store_->cell(d.row, d.column);
+                if (d.before == d.after) continue;
+                store_->setCell(d.row, d.column, d.after);
+                changes.push_back(std::move(d));
+            }
+        }
+    }
+    std::erase_if(changes, [](const CellChange& c) { return c.before == c.after; });
+    if (changes.empty()) return;
+    notifyChanged(changes);
+    if (undoStack_) undoStack_->push(new CellsCommand(*this, std::move(changes), true, QString()));
+}
+
+void RowStoreModel::notifyChanged(const std::vector<CellChange>& changes) {
     int top = store_->rowCount(), bottom = 0, left = store_->columnCount(), right = 0;
-    const auto apply = [&](const CellChange& c) {
-        store_->setCell(c.row, c.column, undo ? c.before : c.after);
+    for (const CellChange& c : changes) {
         top = std::min(top, c.row);
         bottom = std::max(bottom, c.row);
         left = std::min(left, c.column);
         right = std::max(right, c.column);
+    }
+    emit dataChanged(index(top - 1, left - 1), index(bottom - 1, right - 1));
+    for (const CellChange& c : changes) emit cellEdited(c.row, c.column);
+}
+
+void RowStoreModel::applyCells(const std::vector<CellChange>& changes, bool undo) {
+    if (!store_ || changes.empty()) return;
+    const auto apply = [&](const CellChange& c) {
+        store_->setCell(c.row, c.column, undo ? c.before : c.after);
     };
     if (undo)
         std::for_each(changes.rbegin(), changes.rend(), apply);
     else
         std::for_each(changes.begin(), changes.end(), apply);
-    emit dataChanged(index(top - 1, left - 1), index(bottom - 1, right - 1));
-    for (const CellChange& c : changes) emit cellEdited(c.row, c.column);
+    notifyChanged(changes);
 }
 
 void RowStoreModel::applyCell(int row, int column, const std::string& text) {
@@ -178,7 +216,14 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     const ColumnSpec& spec = model_->store()->column(index.column() + 1);
     if (spec.kind == EditorKind::List || spec.kind == EditorKind::EditableList) {
         auto* list = new QComboBox(parent);
-        list->setEditable(spec.kind == EditorKind::EditableList);
+        // A number is typed whole: the model refuses one out of range and names the range, where
+        // the list's search by typing would stop at the last item it found.
+        const bool numbers = numberListLast(spec).has_value();
+        list->setEditable(spec.kind == EditorKind::EditableList || numbers);
+        if (numbers) {
+            list->setInsertPolicy(QComboBox::NoInsert);
+            list->setCompleter(nullptr);
+        }
         if (QLineEdit* typed = list->lineEdit()) {
             // The length limit holds for every editor kind that takes typing.
             if (spec.maxLength > 0) typed->setMaxLength(spec.maxLength);
@@ -186,9 +231,12 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         }
         list->setMaxVisibleItems(20);
         for (const std::string& item : spec.items) list->addItem(toQ(item));
-        // A choice counts at once, so rules that follow a choice apply without leaving the cell.
+        // A choice counts at once, so rules that follow a choice apply without leaving the cell;
+        // Escape takes back what was chosen since the editor opened.
         connect(list, &QComboBox::activated, this,
                 [this, list] { emit const_cast<CellDelegate*>(this)->commitData(list); });
+        if (const QUndoStack* stack = model_->undoStack())
+            list->setProperty(kUndoIndexProperty, stack->index());
         return list;
     }
     auto* edit = new QLineEdit(parent);
@@ -215,11 +263,53 @@ void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     if (auto* list = qobject_cast<QComboBox*>(editor)) {
         // An untouched drop-down list keeps whatever the cell held, even a text not in the list.
         if (!list->isEditable() && list->currentIndex() < 0) return;
+        // So does an editable one left as it was: a number from a file is not refused unasked.
+        if (list->isEditable() && list->currentText() == index.data(Qt::EditRole).toString())
+            return;
         model->setData(index, list->currentText(), Qt::EditRole);
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor))
         model->setData(index, edit->text(), Qt::EditRole);
+}
+
+bool CellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                             const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() == QEvent::ToolTip && index.isValid()) {
+        auto* grid = qobject_cast<TableGrid*>(view);
+        const QString whole =
+            grid ? grid->cutCellText(index.row() + 1, index.column() + 1) : QString();
+        if (!whole.isEmpty()) {
+            QToolTip::showText(event->globalPos(), whole, view, view->visualRect(index));
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+bool CellDelegate::eventFilter(QObject* editor, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Escape drops the cell's edit, also the choices a list committed as they were made.
+        const QVariant opened = editor->property(kUndoIndexProperty);
+        if (key->key() == Qt::Key_Escape && opened.isValid() && model_->undoStack() &&
+            model_->undoStack()->index() > opened.toInt())
+            model_->undoStack()->setIndex(opened.toInt());
+        // Ctrl+Tab ends the edit and switches the dialog's tab, as it does in the grid.
+        auto* widget = qobject_cast<QWidget*>(editor);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            (key->modifiers() & Qt::ControlModifier) && widget && widget->parentWidget()) {
+            QWidget* grid = widget->parentWidget()->parentWidget(); // the viewport's view
+            emit commitData(widget);
+            emit closeEditor(widget, QAbstractItemDelegate::NoHint);
+            if (grid) {
+                QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers());
+                QCoreApplication::sendEvent(grid, &again);
+            }
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
 }
 
 TableGrid::TableGrid(QWidget* parent) : QTableView(parent), delegate_(&model_) {
@@ -232,6 +322,9 @@ TableGrid::TableGrid(QWidget* parent) : QTableView(parent), delegate_(&model_) {
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    model_.refusedHook = [this](int row, int column, const CellInput& refusal) {
+        reportRefusal(row, column, refusal);
+    };
     setWordWrap(false);
     setAlternatingRowColors(true);
     // Fixed row heights keep 2000 rows as cheap to lay out as 20.
@@ -300,6 +393,88 @@ void TableGrid::setCurrentCell(int row, int column) {
     scrollTo(index);
 }
 
+void TableGrid::selectCell(int row, int column) {
+    const QModelIndex index = model_.index(row - 1, column - 1);
+    if (!index.isValid()) return;
+    setCurrentCell(row, column);
+    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+}
+
+std::vector<int> TableGrid::selectedRows() const {
+    std::vector<int> rows;
+    if (selectionModel())
+        for (const QModelIndex& i : selectionModel()->selectedIndexes())
+            rows.push_back(i.row() + 1);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.empty()) rows.push_back(currentRow());
+    return rows;
+}
+
+QString TableGrid::rowName(int row) const {
+    const RowStore* s = store();
+    if (!s || row < 1 || row >= s->rowCount() || s->cell(row, 0).empty())
+        return QString::number(row);
+    return toQ(s->cell(row, 0));
+}
+
+QString TableGrid::cutCellText(int row, int column) const {
+    const QModelIndex index = model_.index(row - 1, column - 1);
+    if (!index.isValid() || isColumnHidden(column - 1)) return {};
+    const QString text = model_.data(index, Qt::DisplayRole).toString();
+    if (text.isEmpty()) return {};
+    // The room sizeColumnToText gives a text it shows whole.
+    const int room = columnWidth(column - 1) - 2 * cellTextMargin() - (showGrid() ? 1 : 0) - 1;
+    return QFontMetrics(font()).horizontalAdvance(text) > room ? text : QString();
+}
+
+void TableGrid::editCell(int row, int column, const std::string& text) {
+    const RowStore* s = store();
+    if (!s || row < 1 || row >= s->rowCount() || column < 1 || column >= s->columnCount()) return;
+    model_.commitChanges({{row, column, s->cell(row, column), text}});
+}
+
+void TableGrid::reportRefusal(int row, int column, const CellInput& refusal) {
+    const auto t = [this](TextId entry) { return textHook ? textHook(entry) : QString(); };
+    const QString message = t(TextId::PasteRow) + rowName(row) + t(TextId::ColumnSeparator) +
+                            toQ(store()->cell(0, column)) + t(refusal.refusalEntry) +
+                            toQ(refusal.refusalSuffix);
+    // After the editor has closed: a message box now would take its focus and commit it again.
+    QMetaObject::invokeMethod(
+        this,
+        [this, message] {
+            if (messageHook) messageHook(message);
+        },
+        Qt::QueuedConnection);
+}
+
+// Tab walks the cells of a row; from the row's last shown cell it leaves the grid for the
+// dialog's next control, Shift+Tab from the first one for the previous control. Ctrl+Tab and
+// Ctrl+Shift+Tab are left to the dialog's tabs.
+bool TableGrid::leavesAtEdge(bool next) const {
+    const QModelIndex current = currentIndex();
+    const int count = model_.columnCount();
+    if (!current.isValid() || count == 0) return true;
+    int edge = next ? count - 1 : 0;
+    while (edge >= 0 && edge < count && isColumnHidden(edge)) edge += next ? -1 : 1;
+    return current.column() == edge;
+}
+
+bool TableGrid::focusNextPrevChild(bool next) {
+    if (leavesAtEdge(next)) return QAbstractScrollArea::focusNextPrevChild(next);
+    return QTableView::focusNextPrevChild(next);
+}
+
+void TableGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    if ((next || hint == QAbstractItemDelegate::EditPreviousItem) && leavesAtEdge(next)) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        QAbstractScrollArea::focusNextPrevChild(next);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
 int TableGrid::cellTextMargin() const {
     // The item delegate keeps this much room on each side of a cell's text.
     return style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
@@ -312,7 +487,10 @@ void TableGrid::sizeColumnToText(int column) {
     int widest = 0;
     for (int r = 1; r < s->rowCount(); ++r)
         if (!s->cell(r, column).empty())
-            widest = std::max(widest, cells.horizontalAdvance(toQ(s->cell(r, column))));
+            widest = std::max(
+                widest,
+                cells.horizontalAdvance(
+                    model_.data(model_.index(r - 1, column - 1), Qt::DisplayRole).toString()));
     // The widest text is shown whole, not cut with an ellipsis: room for the text margins, the
     // grid line and the fraction of a pixel the text's width was rounded down by.
     const int room = widest + 2 * cellTextMargin() + (showGrid() ? 1 : 0) + 1;
@@ -328,6 +506,11 @@ void TableGrid::fitTitles() {
 }
 
 void TableGrid::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        (event->modifiers() & Qt::ControlModifier)) {
+        event->ignore(); // on to the dialog's tabs
+        return;
+    }
     if (handleEditingKey(event)) {
         event->accept();
         return;
@@ -419,24 +602,23 @@ QString TableGrid::pasteText(const QString& text) {
         }
     }
     const PasteResult result = pasteCells(*s, row, column, splitClipboardText(fromQ(text)));
-    model_.applyCells(result.changes, false);
-    if (!result.changes.empty())
-        undoStack_.push(new CellsCommand(model_, result.changes, true, QString()));
+    model_.commitChanges(result.changes);
 
     const auto t = [this](TextId entry) { return textHook ? textHook(entry) : QString(); };
     QString report;
     if (result.rowsRefused > 0)
         report +=
             t(TextId::PasteRowsRefused) + QString::number(result.rowsRefused) + QLatin1Char('\n');
-    if (!result.refused.empty()) {
-        report += t(TextId::PasteCellsUnchanged);
-        for (const PastedCellRefusal& r : result.refused) {
-            report += QLatin1Char('\n') + t(TextId::PasteRow) + QString::number(r.row);
-            if (r.entry != TextId::CellBeyondLastColumn)
-                report += t(TextId::ColumnSeparator) + toQ(s->cell(0, r.column));
-            report += t(r.entry) + toQ(r.suffix);
-        }
+    QString rowsLeft, cellsLeft;
+    for (const PastedCellRefusal& r : result.refused) {
+        QString line = QLatin1Char('\n') + t(TextId::PasteRow) + rowName(r.row);
+        if (r.entry != TextId::CellBeyondLastColumn)
+            line += t(TextId::ColumnSeparator) + toQ(s->cell(0, r.column));
+        line += t(r.entry) + toQ(r.suffix);
+        (r.rowLeft ? rowsLeft : cellsLeft) += line;
     }
+    if (!rowsLeft.isEmpty()) report += t(TextId::PasteRowsUnchanged) + rowsLeft + QLatin1Char('\n');
+    if (!cellsLeft.isEmpty()) report += t(TextId::PasteCellsUnchanged) + cellsLeft;
     return report.trimmed();
 }
 
@@ -453,9 +635,7 @@ void TableGrid::clearSelectedCells() {
         if (s->cell(r, c) == cleared) continue;
         changes.push_back({r, c, s->cell(r, c), cleared});
     }
-    if (changes.empty()) return;
-    model_.applyCells(changes, false);
-    undoStack_.push(new CellsCommand(model_, std::move(changes), true, QString()));
+    model_.commitChanges(std::move(changes));
 }
 
 void TableGrid::setEditable(bool editable) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/tables/CellInput.h"
 #include "core/tables/CellPaste.h"
 #include "core/tables/RowStore.h"
 
@@ -31,6 +32,7 @@ public:
     void refresh();
     // Cell edits become undoable steps of this stack.
     void setUndoStack(QUndoStack* stack) { undoStack_ = stack; }
+    QUndoStack* undoStack() const { return undoStack_; }
     // Rows shown marked (by store row), as faults of a check.
     void setMarkedRows(std::vector<char> marked);
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
@@ -38,6 +40,18 @@ public:
     void applyCell(int row, int column, const std::string& text);
     // The same for many cells at once: one repaint of the range they span.
     void applyCells(const std::vector<CellChange>& changes, bool undo);
+    // A user's change of cells (`before` as the store holds it), with the cells the program fills
+    // from them (derivedCells), written as one undoable step.
+    void commitChanges(std::vector<CellChange> changes);
+
+    // The cells the program fills when the user changes (row, column), read from the store that
+    // already holds the change (a write Data Type's Length). `before` is left empty.
+    std::function<std::vector<CellChange>(const RowStore& store, int row, int column)> derivedCells;
+    // A typed text the column does not take: the cell is unchanged, the hook tells why.
+    std::function<void(int row, int column, const CellInput& refusal)> refusedHook;
+    // What a cell shows when it differs from its text (a unit code with its name); empty: the
+    // text itself. The cell's stored and edited text stays as it is.
+    std::function<QString(int column, const std::string& text)> displayHook;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -53,6 +67,8 @@ signals:
     void dataReplaced();
 
 private:
+    void notifyChanged(const std::vector<CellChange>& changes);
+
     RowStore* store_ = nullptr;
     QUndoStack* undoStack_ = nullptr;
     std::vector<char> markedRows_;
@@ -73,6 +89,12 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override;
+    // The whole text of a cut cell as its tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override;
 
 private:
     RowStoreModel* model_;
@@ -93,6 +115,17 @@ public:
     int currentRow() const;
     int currentColumn() const;
     void setCurrentCell(int row, int column);
+    // Goes to the cell and selects it alone.
+    void selectCell(int row, int column);
+    // The store rows holding a selected cell, in order; the current row when nothing is selected.
+    std::vector<int> selectedRows() const;
+    // A row as the number column shows it; rows without a number (disabled SNMP rows) by place.
+    QString rowName(int row) const;
+    // The whole text of a cell the column's width cuts; empty when it is shown whole.
+    QString cutCellText(int row, int column) const;
+
+    // Writes a cell as a user's edit: one undoable step with the cells that follow from it.
+    void editCell(int row, int column, const std::string& text);
 
     // Sets a column to the width of its widest text, title included, so that none is cut.
     void sizeColumnToText(int column);
@@ -113,7 +146,7 @@ public:
     QString pasteText(const QString& text);
     void clearSelectedCells();
 
-    // Find (Ctrl+F) over the text columns: the bar at the top right of the cells, Enter or F3 for
+    // Find (Ctrl+F) over every shown column: the bar at the top right of the cells, Enter or F3 for
     // the next cell holding the text, Shift+Enter or Shift+F3 for the previous one.
     void showFindBar();
     bool findNext(bool forward);
@@ -131,9 +164,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     int cellTextMargin() const;
+    bool leavesAtEdge(bool next) const;
+    void reportRefusal(int row, int column, const CellInput& refusal);
     bool handleEditingKey(QKeyEvent* event);
     void buildFindBar();
 
