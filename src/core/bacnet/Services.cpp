@@ -134,7 +134,7 @@ Parsed<WritePropertyRequest> parseWriteProperty(std::span<const std::uint8_t> da
     if (!object || !readReference(r, 1, q.reference) || !r.takeOpening(3))
         return readerFault<WritePropertyRequest>(r);
     q.object = *object;
-    while (r.ok() && !r.nextIsClosing(3)) {
+    while (r.ok() && !r.atEnd() && !r.nextIsClosing(3)) {
         // Only application-tagged values are written here; a constructed one is refused.
         Value v;
         if (!r.readValue(v))
