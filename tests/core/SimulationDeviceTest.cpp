@@ -404,6 +404,74 @@ TEST_F(SimulationResponder, CovSubscribersHearOfChangesUntilTheyCancel) {
     EXPECT_EQ(apduOf(ask("810a0000 0104 0005 04 05 0907 1c02001267 2900")[0]).type, PduType::Error);
 }
 
+TEST_F(SimulationDevice, ServicesSupportedAreExactlyThoseServed) {
+    const ReadResult r = device_->read(device_->id(), {prop::ProtocolServicesSupported, kNoArrayIndex});
+    ASSERT_EQ(r.values.size(), 1u);
+    const std::vector<bool>& bits = std::get<BitString>(r.values[0]).bits;
+    std::vector<unsigned> set;
+    for (unsigned i = 0; i < bits.size(); ++i)
+        if (bits[i]) set.push_back(i);
+    // SubscribeCOV, ReadProperty, ReadPropertyMultiple, WriteProperty; I-Am, I-Have,
+    // UnconfirmedCOVNotification, Who-Has, Who-Is.
+    EXPECT_EQ(set, (std::vector<unsigned>{5, 12, 14, 15, 26, 27, 28, 33, 34}));
+}
+
+struct DeviceOfModeCase {
+    const char* name;
+    const char* parGen;
+    ObjectId device;
+    const char* deviceName;
+    const char* objectName;
+};
+
+class SimulationDeviceOfMode : public lintara::test::TempDirTest,
+                               public ::testing::WithParamInterface<DeviceOfModeCase> {};
+
+// The device instance and name of the selected mode, and object names cut as the image cuts them.
+TEST_P(SimulationDeviceOfMode, TakesTheSelectedModesIdentityAndCutsNamesAsTheImage) {
+    const DeviceOfModeCase& c = GetParam();
+    lintara::test::writeBytes(dir() / "ParGen.xml", c.parGen);
+    lintara::test::writeBytes(dir() / "SNMP_BACnet_SetAccess.xml",
+                              "<BACnet_to_Modbus><BACnet_in_Read>\n" +
+                                  row("Analog Input", 0, "", 4, "abcdefghijklmnopqrstuvwxyz0123456789") +
+                                  "</BACnet_in_Read><BACnet_in_Write>\n"
+                                  "</BACnet_in_Write></BACnet_to_Modbus>");
+    const Device::Built built = Device::build(loadConfiguration(ConfigurationFolder(dir())));
+    ASSERT_TRUE(built.outcome.ok) << built.outcome.message;
+    EXPECT_EQ(built.device.id(), c.device);
+    EXPECT_EQ(built.device.name(), c.deviceName);
+    ASSERT_EQ(built.device.objects().size(), 1u);
+    EXPECT_EQ(built.device.objects()[0].name, c.objectName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SimulationDeviceOfMode,
+    ::testing::Values(
+        DeviceOfModeCase{"Ip",
+                         "<Par_Gen><BACnet_Type>0</BACnet_Type><BACnet_DEV_IDE>4711</BACnet_DEV_IDE>"
+                         "<BACnet_NAME_STA>ip</BACnet_NAME_STA><BACnet_Ser_DEV_IDE>99"
+                         "</BACnet_Ser_DEV_IDE><BACnet_Ser_NAME_STA>mstp</BACnet_Ser_NAME_STA>"
+                         "</Par_Gen>",
+                         ObjectId{8, 4711}, "ip", "abcdefghijklmnop"},
+        DeviceOfModeCase{"Mstp",
+                         "<Par_Gen><BACnet_Type>1</BACnet_Type><BACnet_DEV_IDE>4711</BACnet_DEV_IDE>"
+                         "<BACnet_NAME_STA>ip</BACnet_NAME_STA><BACnet_Ser_DEV_IDE>99"
+                         "</BACnet_Ser_DEV_IDE><BACnet_Ser_NAME_STA>mstp</BACnet_Ser_NAME_STA>"
+                         "</Par_Gen>",
+                         ObjectId{8, 99}, "mstp", "abcdefghijklmnop"},
+        DeviceOfModeCase{"LongDescriptions",
+                         "<Par_Gen><BACnet_Type>0</BACnet_Type><BACnet_DEV_IDE>4194303"
+                         "</BACnet_DEV_IDE><BACnet_NAME_STA>ip</BACnet_NAME_STA>"
+                         "<BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>",
+                         ObjectId{8, 4194303}, "ip", "abcdefghijklmnopqrstuvwxyz012345"}),
+    kOwnName);
+
+TEST_F(SimulationDevice, ADeviceInstancePastTheLargestIsRefused) {
+    lintara::test::writeBytes(dir() / "ParGen.xml",
+                              "<Par_Gen><BACnet_DEV_IDE>4194304</BACnet_DEV_IDE></Par_Gen>");
+    EXPECT_FALSE(Device::build(loadConfiguration(ConfigurationFolder(dir()))).outcome.ok);
+}
+
 TEST(SimulationArea, SnmpConversionsScaleTheFloatTheAreaHolds) {
     const std::uint64_t bits = bitsOfFloat(21.46f);
     EXPECT_EQ(snmpIntegerFromBits(Conversion::Float, bits, 32), 21);

@@ -67,7 +67,6 @@ inline constexpr std::uint32_t Units = 117;
 inline constexpr std::uint32_t VendorIdentifier = 120;
 inline constexpr std::uint32_t VendorName = 121;
 inline constexpr std::uint32_t ProtocolRevision = 139;
-inline constexpr std::uint32_t ActiveCovSubscriptions = 152;
 inline constexpr std::uint32_t DatabaseRevision = 155;
 inline constexpr std::uint32_t PropertyList = 371;
 inline constexpr std::uint32_t CurrentCommandPriority = 431;

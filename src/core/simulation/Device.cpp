@@ -115,7 +115,6 @@ constexpr std::uint32_t kDeviceRequired[] = {
     prop::ApduTimeout,              prop::NumberOfApduRetries,
     prop::DeviceAddressBinding,     prop::DatabaseRevision,
     prop::PropertyList};
-constexpr std::uint32_t kDeviceOptional[] = {prop::ActiveCovSubscriptions};
 
 } // namespace
 
@@ -206,8 +205,6 @@ std::vector<std::uint32_t> Device::properties(ObjectId object, bool requiredOnly
     std::vector<std::uint32_t> list;
     if (object == id()) {
         list.assign(std::begin(kDeviceRequired), std::end(kDeviceRequired));
-        if (!requiredOnly) list.insert(list.end(), std::begin(kDeviceOptional),
-                                       std::end(kDeviceOptional));
         return list;
     }
     const SimObject* o = find(object);
@@ -269,12 +266,13 @@ ReadResult Device::readDevice(PropertyReference ref) const {
     case prop::ProtocolRevision:
         return scalar(Unsigned{14});
     case prop::ProtocolServicesSupported:
+        // What it executes, and the unconfirmed services it sends in answer to them.
         return scalar(bits(40, {static_cast<unsigned>(ConfirmedService::SubscribeCov),
                                 static_cast<unsigned>(ConfirmedService::ReadProperty),
                                 static_cast<unsigned>(ConfirmedService::ReadPropertyMultiple),
                                 static_cast<unsigned>(ConfirmedService::WriteProperty),
-                                kServiceBitIAm, kServiceBitIHave, kServiceBitWhoHas,
-                                kServiceBitWhoIs}));
+                                kServiceBitIAm, kServiceBitIHave, kServiceBitUnconfirmedCov,
+                                kServiceBitWhoHas, kServiceBitWhoIs}));
     case prop::ProtocolObjectTypesSupported: {
         BitString b = bits(64, {kDeviceType});
         for (const SimObject& o : objects_) b.bits[o.id.type < 64 ? o.id.type : 0] = true;
@@ -301,11 +299,6 @@ ReadResult Device::readDevice(PropertyReference ref) const {
         return {{}, std::nullopt};
     case prop::DatabaseRevision:
         return scalar(Unsigned{1});
-    case prop::ActiveCovSubscriptions:
-        // The subscriptions themselves are the endpoint's; only how many there are is told.
-        if (ref.arrayIndex != kNoArrayIndex)
-            return fault(ErrorClass::Property, ErrorCode::PropertyIsNotAnArray);
-        return {{}, std::nullopt};
     case prop::PropertyList: {
         std::vector<Value> list;
         for (const std::uint32_t p : properties(id(), false))

@@ -63,10 +63,6 @@ public:
     AreaBytes& area() { return area_; }
     const AreaBytes& area() const { return area_; }
 
-    // Services the endpoint answers, for Protocol_Services_Supported.
-    void setSubscriptionCount(std::size_t count) { subscriptions_ = count; }
-    bool covSupported() const { return true; }
-
 private:
     ReadResult readDevice(wire::PropertyReference reference) const;
     ReadResult readObject(const SimObject& o, wire::PropertyReference reference) const;
@@ -77,7 +73,6 @@ private:
     std::string name_;
     std::vector<SimObject> objects_;
     AreaBytes area_;
-    std::size_t subscriptions_ = 0;
 };
 
 struct Device::Built {

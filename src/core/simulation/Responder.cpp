@@ -242,7 +242,6 @@ Handled Responder::confirmed(const std::string& peer, const Datagram& d, std::in
             // The first notification follows the acknowledgement at once.
             h.replies.push_back({peer, notification(subscriptions_.back(), now)});
         }
-        device_.setSubscriptionCount(subscriptions_.size());
         return h;
     }
     default:
@@ -278,7 +277,6 @@ Bytes Responder::notification(CovSubscription& s, std::int64_t now) {
 std::vector<Outgoing> Responder::changes(std::int64_t now) {
     std::erase_if(subscriptions_,
                   [&](const CovSubscription& s) { return s.expiresAt >= 0 && s.expiresAt <= now; });
-    device_.setSubscriptionCount(subscriptions_.size());
     std::vector<Outgoing> out;
     for (CovSubscription& s : subscriptions_)
         if (!sameValue(presentValueOf(device_, s.object), s.lastSent))
