@@ -115,7 +115,8 @@ int simulateCommand(std::span<char* const> arguments) {
     for (const simulation::SimObject& o : device.objects())
         std::printf("  %s %u:%u \"%s\"\n", o.write ? "write" : "read ", o.id.type, o.id.instance,
                     o.name.c_str());
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+        return fail("the report cannot be written to standard output");
 
     simulation::Responder responder(device);
     const Outcome served = endpoint.serve(responder, stopRequested, [&](const std::string& line) {

@@ -50,6 +50,23 @@ std::uint16_t freeUdpPort() {
     return ntohs(a.sin_port);
 }
 
+// A UDP port on 127.0.0.1 held for as long as the value lives.
+struct HeldPort {
+    HeldPort() {
+        socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(socket, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+        socklen_t size = sizeof a;
+        ::getsockname(socket, reinterpret_cast<sockaddr*>(&a), &size);
+        port = ntohs(a.sin_port);
+    }
+    ~HeldPort() { ::close(socket); }
+    int socket = -1;
+    std::uint16_t port = 0;
+};
+
 // lintara-cli simulate in the background, its standard output read through a pipe.
 class Simulator {
 public:
@@ -136,7 +153,15 @@ private:
     std::string text_;
 };
 
-class SimulateCommand : public CliRunTest {};
+class SimulateCommand : public CliRunTest {
+protected:
+    // A run that is meant to end by itself: stopped after 20 seconds should it serve instead.
+    CliOutcome runBounded(const std::vector<std::string>& arguments) const {
+        std::string command = "timeout 20 \"" LINTARA_CLI "\"";
+        for (const std::string& a : arguments) command += " '" + a + "'";
+        return runCommand(command);
+    }
+};
 
 TEST_F(SimulateCommand, AnIndependentClientFindsReadsAndWritesTheDevice) {
     if (!fs::exists(kClientFolder / "node_modules" / "@bacnet-js" / "client"))
@@ -178,13 +203,14 @@ TEST_F(SimulateCommand, StopsCleanlyOnSigterm) {
 TEST_F(SimulateCommand, RefusesAConfigurationThatFailsTheCheckAndBadUsage) {
     const fs::path faulty = dir() / "faulty";
     copyConfiguration(kFixtures / "configurations" / "faulty", faulty);
-    const CliOutcome refused = run({"simulate", faulty.string(), "--bacnet-port", "0"});
+    const CliOutcome refused = runBounded({"simulate", faulty.string(), "--bacnet-port", "0"});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.err.find("error"), std::string::npos) << refused.err;
     EXPECT_EQ(refused.out.find("simulating"), std::string::npos);
 
     const fs::path conf = dir() / "boiler";
     copyConfiguration(kFixtures / "configurations" / "clean", conf);
+    const HeldPort taken;
     struct Case {
         std::vector<std::string> arguments;
         int exitCode;
@@ -198,11 +224,23 @@ TEST_F(SimulateCommand, RefusesAConfigurationThatFailsTheCheckAndBadUsage) {
         {{"simulate", conf.string(), conf.string()}, 2},
         {{"simulate", conf.string(), "--address", "no.such.address", "--bacnet-port", "0"}, 1},
         {{"simulate", (dir() / "missing").string()}, 1},
+        {{"simulate", conf.string(), "--bacnet-port", std::to_string(taken.port)}, 1},
     };
     for (const Case& c : cases) {
-        const CliOutcome o = run(c.arguments);
+        const CliOutcome o = runBounded(c.arguments);
         EXPECT_EQ(o.exitCode, c.exitCode) << c.arguments.back() << ": " << o.err;
+        EXPECT_EQ(o.out.find("simulating"), std::string::npos);
     }
+
+    // What it serves cannot be reported: it does not go on unseen.
+    const CliOutcome full = runCommand("(timeout 20 \"" LINTARA_CLI "\" simulate \"" +
+                                       conf.string() + "\" --bacnet-port 0 >/dev/full)");
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_NE(full.err.find("standard output"), std::string::npos) << full.err;
+
+    const CliOutcome help = run({"--help"});
+    EXPECT_NE(help.out.find("simulate CONFDIR [--address A] [--bacnet-port N] [--verbose]"),
+              std::string::npos);
 }
 
 } // namespace
