@@ -5,6 +5,7 @@
 #include "core/simulation/AreaBytes.h"
 #include "core/simulation/Device.h"
 #include "core/simulation/Responder.h"
+#include "core/simulation/SnmpPoints.h"
 
 #include "support/CaseName.h"
 #include "support/TempDir.h"
@@ -470,6 +471,38 @@ TEST_F(SimulationDevice, ADeviceInstancePastTheLargestIsRefused) {
     lintara::test::writeBytes(dir() / "ParGen.xml",
                               "<Par_Gen><BACnet_DEV_IDE>4194304</BACnet_DEV_IDE></Par_Gen>");
     EXPECT_FALSE(Device::build(loadConfiguration(ConfigurationFolder(dir()))).outcome.ok);
+}
+
+// One area for both sides: what a BACnet client writes an SNMP manager reads, and the other way.
+TEST(SimulationSnmpPoints, ShareTheAreaWithTheBacnetObjects) {
+    const Configuration configuration =
+        loadConfiguration(ConfigurationFolder(std::filesystem::path(LINTARA_FIXTURES) /
+                                              "configurations" / "clean"));
+    Device::Built built = Device::build(configuration);
+    ASSERT_TRUE(built.outcome.ok) << built.outcome.message;
+    Device& device = built.device;
+    const std::vector<SnmpPoint> points = snmpPoints(configuration);
+    // The disabled row takes no place.
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[0].description, "setpoint");
+    EXPECT_EQ(points[0].conversion, Conversion::Div10);
+    EXPECT_EQ(points[1].description, "flowtemp");
+    EXPECT_EQ(points[2].bits, 1);
+
+    WritePropertyRequest q;
+    q.object = ObjectId{1, 0};
+    q.reference.property = prop::PresentValue;
+    q.values = {Real{215.0f}};
+    ASSERT_EQ(device.write(q), std::nullopt);
+    EXPECT_EQ(readInteger(device.area(), points[0]), 22); // 21.5 rounded away from zero
+
+    ASSERT_TRUE(writeInteger(device.area(), points[1], 0x41A00000)); // 20.0 as IEEE-754
+    EXPECT_EQ(device.read(ObjectId{0, 0}, {prop::PresentValue, kNoArrayIndex}).values,
+              std::vector<Value>{Real{20.0f}});
+    ASSERT_TRUE(writeInteger(device.area(), points[2], 1));
+    EXPECT_EQ(device.read(ObjectId{3, 0}, {prop::PresentValue, kNoArrayIndex}).values,
+              std::vector<Value>{Enumerated{1}});
+    EXPECT_FALSE(writeInteger(device.area(), points[2], 2));
 }
 
 TEST(SimulationArea, SnmpConversionsScaleTheFloatTheAreaHolds) {
