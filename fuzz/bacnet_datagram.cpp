@@ -38,9 +38,11 @@ constexpr std::string_view kObjects =
 
 simulation::Device& device() {
     static simulation::Device d = [] {
-        const std::filesystem::path folder = fuzz::inputFile("ParGen.xml", kParGen, "conf").parent_path();
+        const std::filesystem::path folder =
+            fuzz::inputFile("ParGen.xml", kParGen, "conf").parent_path();
         fuzz::inputFile("SNMP_BACnet_SetAccess.xml", kObjects, "conf");
-        simulation::Device::Built built = simulation::Device::build(loadConfiguration(ConfigurationFolder(folder)));
+        simulation::Device::Built built =
+            simulation::Device::build(loadConfiguration(ConfigurationFolder(folder)));
         fuzz::require(built.outcome.ok, "the fuzz device builds", built.outcome.message);
         fuzz::require(built.device.objects().size() == 6, "the fuzz device has its objects");
         return std::move(built.device);

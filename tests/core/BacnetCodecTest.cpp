@@ -75,8 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"Unsigned256", Unsigned{256}, "220100"},
         ValueCase{"Unsigned2Pow32", Unsigned{0x100000000}, "2505 0100000000"},
         ValueCase{"UnsignedMax", Unsigned{~std::uint64_t{0}}, "2508 ffffffffffffffff"},
-        ValueCase{"SignedMinus1", Signed{-1}, "31ff"},
-        ValueCase{"Signed127", Signed{127}, "317f"},
+        ValueCase{"SignedMinus1", Signed{-1}, "31ff"}, ValueCase{"Signed127", Signed{127}, "317f"},
         ValueCase{"Signed128", Signed{128}, "320080"},
         ValueCase{"SignedMinus129", Signed{-129}, "32ff7f"},
         ValueCase{"SignedMinus2Pow31", Signed{-2147483648LL}, "3480000000"},
@@ -87,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"CharacterString", CharacterString{"abc", kUtf8}, "7400616263"},
         ValueCase{"CharacterStringOf5", CharacterString{"abcde", kUtf8}, "7506 006162636465"},
         ValueCase{"BitString", bitsOf({true, false, true, false}), "8204a0"},
-        ValueCase{"BitStringOf9", bitsOf({true, false, false, false, false, false, false, false, true}),
+        ValueCase{"BitStringOf9",
+                  bitsOf({true, false, false, false, false, false, false, false, true}),
                   "8307 8080"},
         ValueCase{"Enumerated", Enumerated{1}, "9101"},
         ValueCase{"Enumerated65536", Enumerated{65536}, "93010000"},
@@ -137,29 +137,24 @@ TEST_P(BacnetMalformedValue, IsAnErrorWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BacnetMalformedValue,
-    ::testing::Values(MalformedCase{"Nothing", ""}, MalformedCase{"UnsignedCutOff", "21"},
-                      MalformedCase{"UnsignedOfNoBytes", "20"},
-                      MalformedCase{"UnsignedOf9Bytes", "2509 010203040506070809"},
-                      MalformedCase{"SignedOfNoBytes", "30"},
-                      MalformedCase{"RealOf3Bytes", "43000000"},
-                      MalformedCase{"DoubleOf4Bytes", "5400000000"},
-                      MalformedCase{"NullWithContent", "0100"},
-                      MalformedCase{"BooleanOf2", "12"},
-                      MalformedCase{"CharacterStringWithoutCharset", "70"},
-                      MalformedCase{"LengthPastTheEnd", "74 0061"},
-                      MalformedCase{"ExtendedLengthCutOff", "75"},
-                      MalformedCase{"TwoByteLengthCutOff", "75fe00"},
-                      MalformedCase{"FourByteLengthPastTheEnd", "75ff ffffffff 00"},
-                      MalformedCase{"BitStringUnused8", "8208ff"},
-                      MalformedCase{"EmptyBitStringWithUnusedBits", "8103"},
-                      MalformedCase{"EnumeratedOf5Bytes", "9505 0102030405"},
-                      MalformedCase{"DateOf3Bytes", "a3010203"},
-                      MalformedCase{"TimeOf5Bytes", "b505 0102030405"},
-                      MalformedCase{"ObjectIdOf3Bytes", "c3000000"},
-                      MalformedCase{"ReservedTag13", "d100"},
-                      MalformedCase{"ExtendedTagNumberCutOff", "f1"},
-                      MalformedCase{"ApplicationOpeningTag", "0e"},
-                      MalformedCase{"ContextTagWhereApplicationExpected", "0901"}),
+    ::testing::Values(
+        MalformedCase{"Nothing", ""}, MalformedCase{"UnsignedCutOff", "21"},
+        MalformedCase{"UnsignedOfNoBytes", "20"},
+        MalformedCase{"UnsignedOf9Bytes", "2509 010203040506070809"},
+        MalformedCase{"SignedOfNoBytes", "30"}, MalformedCase{"RealOf3Bytes", "43000000"},
+        MalformedCase{"DoubleOf4Bytes", "5400000000"}, MalformedCase{"NullWithContent", "0100"},
+        MalformedCase{"BooleanOf2", "12"}, MalformedCase{"CharacterStringWithoutCharset", "70"},
+        MalformedCase{"LengthPastTheEnd", "74 0061"}, MalformedCase{"ExtendedLengthCutOff", "75"},
+        MalformedCase{"TwoByteLengthCutOff", "75fe00"},
+        MalformedCase{"FourByteLengthPastTheEnd", "75ff ffffffff 00"},
+        MalformedCase{"BitStringUnused8", "8208ff"},
+        MalformedCase{"EmptyBitStringWithUnusedBits", "8103"},
+        MalformedCase{"EnumeratedOf5Bytes", "9505 0102030405"},
+        MalformedCase{"DateOf3Bytes", "a3010203"}, MalformedCase{"TimeOf5Bytes", "b505 0102030405"},
+        MalformedCase{"ObjectIdOf3Bytes", "c3000000"}, MalformedCase{"ReservedTag13", "d100"},
+        MalformedCase{"ExtendedTagNumberCutOff", "f1"},
+        MalformedCase{"ApplicationOpeningTag", "0e"},
+        MalformedCase{"ContextTagWhereApplicationExpected", "0901"}),
     kOwnName);
 
 TEST(BacnetContextTag, IsReadAsTheTypeAskedAndMayBeAbsentWhenOptional) {
@@ -235,8 +230,8 @@ TEST(BacnetDatagram, ALengthThatDisagreesIsRefused) {
 }
 
 TEST(BacnetDatagram, ARoutedRequestKeepsItsSourceAndTheAnswerGoesBackThroughTheRouter) {
-    const DatagramResult d =
-        decodeDatagram(datagram("810a0000 012c 0005 01 09 0001 02 aabb fe 00050c0c 0c000000001955"));
+    const DatagramResult d = decodeDatagram(
+        datagram("810a0000 012c 0005 01 09 0001 02 aabb fe 00050c0c 0c000000001955"));
     ASSERT_TRUE(d.datagram) << d.error;
     EXPECT_EQ(d.datagram->npdu.destinationNetwork, 5);
     EXPECT_EQ(d.datagram->npdu.destinationAddress, Bytes{9});
@@ -263,9 +258,12 @@ TEST(BacnetDatagram, ARoutedRequestKeepsItsSourceAndTheAnswerGoesBackThroughTheR
 }
 
 TEST(BacnetDatagram, EveryApduTypeEncodesToWhatDecodesBack) {
-    const PduType types[] = {PduType::ConfirmedRequest, PduType::UnconfirmedRequest,
-                             PduType::SimpleAck,        PduType::ComplexAck,
-                             PduType::Error,            PduType::Reject,
+    const PduType types[] = {PduType::ConfirmedRequest,
+                             PduType::UnconfirmedRequest,
+                             PduType::SimpleAck,
+                             PduType::ComplexAck,
+                             PduType::Error,
+                             PduType::Reject,
                              PduType::Abort};
     for (const PduType type : types) {
         Apdu a;
@@ -344,8 +342,7 @@ TEST_P(BacnetRequest, IsReadOrRejectedForItsReason) {
     }
 }
 
-constexpr int kInvalidTag = 4, kMissing = 5, kOutOfRange = 6, kTooMany = 7,
-              kInvalidDataType = 3;
+constexpr int kInvalidTag = 4, kMissing = 5, kOutOfRange = 6, kTooMany = 7, kInvalidDataType = 3;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BacnetRequest,
@@ -371,8 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"SubscribeCov", 5, "0901 1c00400000 2901 3978", -1},
         RequestCase{"SubscribeCovCancel", 5, "0901 1c00400000", -1},
         RequestCase{"SubscribeCovLifetimeAlone", 5, "0901 1c00400000 3978", kMissing},
-        RequestCase{"WhoIsAll", 8, "", -1},
-        RequestCase{"WhoIsRange", 8, "0900 1a1267", -1},
+        RequestCase{"WhoIsAll", 8, "", -1}, RequestCase{"WhoIsRange", 8, "0900 1a1267", -1},
         RequestCase{"WhoIsLowAlone", 8, "0900", kInvalidTag},
         RequestCase{"WhoIsHighestInstance", 8, "0900 1b3fffff", -1},
         RequestCase{"WhoIsPastHighestInstance", 8, "0900 1b400000", kOutOfRange},

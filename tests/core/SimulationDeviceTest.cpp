@@ -31,21 +31,17 @@ std::string row(std::string_view type, int position, std::string_view bit, int l
 }
 
 // Read objects at their own places, then write objects: the instances count per type over both.
-const std::string kReadRows = row("Analog Input", 0, "", 4, "float4", 62) +
-                              row("Analog Input", 4, "", 2, "unsigned2", 62) +
-                              row("Binary Input", 6, "3", 1, "bit3") +
-                              row("Integer Value", 8, "", 2, "signed2") +
-                              row("Positive Integer Value", 10, "", 4, "unsigned4") +
-                              row("Large Analog Value", 16, "", 8, "double8") +
-                              row("Multi State Input", 24, "", 1, "state1") +
-                              row("Analog Value", 28, "", 4, "valueRead") +
-                              row("Characterstring Value", 32, "", 6, "text6");
-const std::string kWriteRows = row("Analog Out", 0, "", 4, "setpoint", 62) +
-                               row("Analog Value", 4, "", 4, "valueWrite") +
-                               row("Binary Value", 8, "5", 1, "enable") +
-                               row("Multi State Value", 12, "", 4, "mode") +
-                               row("Integer Value", 16, "", 4, "offset") +
-                               row("Positive Integer Value", 20, "", 4, "count");
+const std::string kReadRows =
+    row("Analog Input", 0, "", 4, "float4", 62) + row("Analog Input", 4, "", 2, "unsigned2", 62) +
+    row("Binary Input", 6, "3", 1, "bit3") + row("Integer Value", 8, "", 2, "signed2") +
+    row("Positive Integer Value", 10, "", 4, "unsigned4") +
+    row("Large Analog Value", 16, "", 8, "double8") +
+    row("Multi State Input", 24, "", 1, "state1") + row("Analog Value", 28, "", 4, "valueRead") +
+    row("Characterstring Value", 32, "", 6, "text6");
+const std::string kWriteRows =
+    row("Analog Out", 0, "", 4, "setpoint", 62) + row("Analog Value", 4, "", 4, "valueWrite") +
+    row("Binary Value", 8, "5", 1, "enable") + row("Multi State Value", 12, "", 4, "mode") +
+    row("Integer Value", 16, "", 4, "offset") + row("Positive Integer Value", 20, "", 4, "count");
 
 class SimulationDevice : public lintara::test::TempDirTest {
 protected:
@@ -58,7 +54,8 @@ protected:
                                   "<BACnet_to_Modbus><BACnet_in_Read>\n" + kReadRows +
                                       "</BACnet_in_Read><BACnet_in_Write>\n" + kWriteRows +
                                       "</BACnet_in_Write></BACnet_to_Modbus>");
-        configuration_ = std::make_unique<Configuration>(loadConfiguration(ConfigurationFolder(dir())));
+        configuration_ =
+            std::make_unique<Configuration>(loadConfiguration(ConfigurationFolder(dir())));
         Device::Built built = Device::build(*configuration_);
         ASSERT_TRUE(built.outcome.ok) << built.outcome.message;
         device_ = std::make_unique<Device>(std::move(built.device));
@@ -140,10 +137,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"OtherBitsDoNotCount", "bit3", 6, {0xF7}, Enumerated{0}},
         ReadCase{"SignedOf2Bytes", "signed2", 8, {0xFE, 0xFF}, Signed{-2}},
         ReadCase{"SignedOf2BytesPositive", "signed2", 8, {0xFF, 0x7F}, Signed{32767}},
-        ReadCase{"UnsignedOf4Bytes", "unsigned4", 10, {0x78, 0x56, 0x34, 0x12}, Unsigned{0x12345678}},
+        ReadCase{
+            "UnsignedOf4Bytes", "unsigned4", 10, {0x78, 0x56, 0x34, 0x12}, Unsigned{0x12345678}},
         ReadCase{"DoubleOf8Bytes", "double8", 16, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}, Double{1.0}},
         ReadCase{"MultiState", "state1", 24, {3}, Unsigned{3}},
-        ReadCase{"TextUpToItsFirstZero", "text6", 32, {'a', 'b', 'c', 0, 'x'},
+        ReadCase{"TextUpToItsFirstZero",
+                 "text6",
+                 32,
+                 {'a', 'b', 'c', 0, 'x'},
                  CharacterString{"abc", kUtf8}}),
     kOwnName);
 
@@ -270,8 +271,9 @@ TEST_F(SimulationDevice, TheObjectListCountsTheDeviceAndEveryObject) {
     EXPECT_EQ(device_->read(device_->id(), {prop::ObjectList, last + 1}).error,
               (ServiceError{ErrorClass::Property, ErrorCode::InvalidArrayIndex}));
     // The wildcard instance names this device.
-    EXPECT_EQ(device_->read(ObjectId{8, kMaxInstance}, {prop::ObjectIdentifier, kNoArrayIndex}).values,
-              std::vector<Value>{device_->id()});
+    EXPECT_EQ(
+        device_->read(ObjectId{8, kMaxInstance}, {prop::ObjectIdentifier, kNoArrayIndex}).values,
+        std::vector<Value>{device_->id()});
 }
 
 // The responder, datagram in, datagrams out.
@@ -309,7 +311,7 @@ TEST_F(SimulationResponder, WhoIsIsAnsweredInsideItsRangeOnly) {
     EXPECT_EQ(a.service, static_cast<std::uint8_t>(UnconfirmedService::IAm));
     ASSERT_TRUE(parseIAm(a.data));
     EXPECT_EQ(parseIAm(a.data)->device, (ObjectId{8, 4711}));
-    EXPECT_EQ(ask("810b0000 0100 1008 09 00 1a1267").size(), 1u);   // 0 .. 4711
+    EXPECT_EQ(ask("810b0000 0100 1008 09 00 1a1267").size(), 1u);  // 0 .. 4711
     EXPECT_EQ(ask("810b0000 0100 1008 1a1267 2a1267").size(), 0u); // wrong tags: refused
     EXPECT_EQ(ask("810b0000 0100 1008 0a1268 1a2000").size(), 0u); // 4712 .. 8192
     EXPECT_EQ(ask("810b0000 0100 1008 0900 1a1266").size(), 0u);   // 0 .. 4710
@@ -337,8 +339,8 @@ TEST_F(SimulationResponder, ConfirmedRequestsGetTheirAnswerKind) {
         {"RpmAll", "810a0000 0104 0005 01 0e 0c02001267 1e09081f", PduType::ComplexAck, 14},
         {"RpmRequiredOfUnknownObject", "810a0000 0104 0005 01 0e 0c00000063 1e09691f",
          PduType::ComplexAck, 14},
-        {"WriteProperty", "810a0000 0104 0005 01 0f 0c00400000 1955 3e4442c800003f", PduType::SimpleAck,
-         15},
+        {"WriteProperty", "810a0000 0104 0005 01 0f 0c00400000 1955 3e4442c800003f",
+         PduType::SimpleAck, 15},
         {"WriteReadOnly", "810a0000 0104 0005 01 0f 0c00000000 1955 3e4442c800003f", PduType::Error,
          15},
         {"UnknownService", "810a0000 0104 0005 01 1a", PduType::Reject, 9},
@@ -406,7 +408,8 @@ TEST_F(SimulationResponder, CovSubscribersHearOfChangesUntilTheyCancel) {
 }
 
 TEST_F(SimulationDevice, ServicesSupportedAreExactlyThoseServed) {
-    const ReadResult r = device_->read(device_->id(), {prop::ProtocolServicesSupported, kNoArrayIndex});
+    const ReadResult r =
+        device_->read(device_->id(), {prop::ProtocolServicesSupported, kNoArrayIndex});
     ASSERT_EQ(r.values.size(), 1u);
     const std::vector<bool>& bits = std::get<BitString>(r.values[0]).bits;
     std::vector<unsigned> set;
@@ -432,11 +435,12 @@ class SimulationDeviceOfMode : public lintara::test::TempDirTest,
 TEST_P(SimulationDeviceOfMode, TakesTheSelectedModesIdentityAndCutsNamesAsTheImage) {
     const DeviceOfModeCase& c = GetParam();
     lintara::test::writeBytes(dir() / "ParGen.xml", c.parGen);
-    lintara::test::writeBytes(dir() / "SNMP_BACnet_SetAccess.xml",
-                              "<BACnet_to_Modbus><BACnet_in_Read>\n" +
-                                  row("Analog Input", 0, "", 4, "abcdefghijklmnopqrstuvwxyz0123456789") +
-                                  "</BACnet_in_Read><BACnet_in_Write>\n"
-                                  "</BACnet_in_Write></BACnet_to_Modbus>");
+    lintara::test::writeBytes(
+        dir() / "SNMP_BACnet_SetAccess.xml",
+        "<BACnet_to_Modbus><BACnet_in_Read>\n" +
+            row("Analog Input", 0, "", 4, "abcdefghijklmnopqrstuvwxyz0123456789") +
+            "</BACnet_in_Read><BACnet_in_Write>\n"
+            "</BACnet_in_Write></BACnet_to_Modbus>");
     const Device::Built built = Device::build(loadConfiguration(ConfigurationFolder(dir())));
     ASSERT_TRUE(built.outcome.ok) << built.outcome.message;
     EXPECT_EQ(built.device.id(), c.device);
@@ -448,18 +452,20 @@ TEST_P(SimulationDeviceOfMode, TakesTheSelectedModesIdentityAndCutsNamesAsTheIma
 INSTANTIATE_TEST_SUITE_P(
     Table, SimulationDeviceOfMode,
     ::testing::Values(
-        DeviceOfModeCase{"Ip",
-                         "<Par_Gen><BACnet_Type>0</BACnet_Type><BACnet_DEV_IDE>4711</BACnet_DEV_IDE>"
-                         "<BACnet_NAME_STA>ip</BACnet_NAME_STA><BACnet_Ser_DEV_IDE>99"
-                         "</BACnet_Ser_DEV_IDE><BACnet_Ser_NAME_STA>mstp</BACnet_Ser_NAME_STA>"
-                         "</Par_Gen>",
-                         ObjectId{8, 4711}, "ip", "abcdefghijklmnop"},
-        DeviceOfModeCase{"Mstp",
-                         "<Par_Gen><BACnet_Type>1</BACnet_Type><BACnet_DEV_IDE>4711</BACnet_DEV_IDE>"
-                         "<BACnet_NAME_STA>ip</BACnet_NAME_STA><BACnet_Ser_DEV_IDE>99"
-                         "</BACnet_Ser_DEV_IDE><BACnet_Ser_NAME_STA>mstp</BACnet_Ser_NAME_STA>"
-                         "</Par_Gen>",
-                         ObjectId{8, 99}, "mstp", "abcdefghijklmnop"},
+        DeviceOfModeCase{
+            "Ip",
+            "<Par_Gen><BACnet_Type>0</BACnet_Type><BACnet_DEV_IDE>4711</BACnet_DEV_IDE>"
+            "<BACnet_NAME_STA>ip</BACnet_NAME_STA><BACnet_Ser_DEV_IDE>99"
+            "</BACnet_Ser_DEV_IDE><BACnet_Ser_NAME_STA>mstp</BACnet_Ser_NAME_STA>"
+            "</Par_Gen>",
+            ObjectId{8, 4711}, "ip", "abcdefghijklmnop"},
+        DeviceOfModeCase{
+            "Mstp",
+            "<Par_Gen><BACnet_Type>1</BACnet_Type><BACnet_DEV_IDE>4711</BACnet_DEV_IDE>"
+            "<BACnet_NAME_STA>ip</BACnet_NAME_STA><BACnet_Ser_DEV_IDE>99"
+            "</BACnet_Ser_DEV_IDE><BACnet_Ser_NAME_STA>mstp</BACnet_Ser_NAME_STA>"
+            "</Par_Gen>",
+            ObjectId{8, 99}, "mstp", "abcdefghijklmnop"},
         DeviceOfModeCase{"LongDescriptions",
                          "<Par_Gen><BACnet_Type>0</BACnet_Type><BACnet_DEV_IDE>4194303"
                          "</BACnet_DEV_IDE><BACnet_NAME_STA>ip</BACnet_NAME_STA>"
@@ -475,9 +481,8 @@ TEST_F(SimulationDevice, ADeviceInstancePastTheLargestIsRefused) {
 
 // One area for both sides: what a BACnet client writes an SNMP manager reads, and the other way.
 TEST(SimulationSnmpPoints, ShareTheAreaWithTheBacnetObjects) {
-    const Configuration configuration =
-        loadConfiguration(ConfigurationFolder(std::filesystem::path(LINTARA_FIXTURES) /
-                                              "configurations" / "clean"));
+    const Configuration configuration = loadConfiguration(
+        ConfigurationFolder(std::filesystem::path(LINTARA_FIXTURES) / "configurations" / "clean"));
     Device::Built built = Device::build(configuration);
     ASSERT_TRUE(built.outcome.ok) << built.outcome.message;
     Device& device = built.device;

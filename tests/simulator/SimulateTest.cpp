@@ -178,10 +178,10 @@ TEST_F(SimulateCommand, AnIndependentClientFindsReadsAndWritesTheDevice) {
     ASSERT_TRUE(port) << simulator.output();
     EXPECT_NE(simulator.output().find("BACnet device 4711 \"boiler\""), std::string::npos);
 
-    const CliOutcome client = runCommand(
-        "NODE_PATH='" + (kClientFolder / "node_modules").string() + "' timeout 60 node '" +
-        kClientScript.string() + "' " + *port + " 4711 '" + (dir() / "boiler.csv").string() +
-        "' " + std::to_string(freeUdpPort()));
+    const CliOutcome client =
+        runCommand("NODE_PATH='" + (kClientFolder / "node_modules").string() +
+                   "' timeout 60 node '" + kClientScript.string() + "' " + *port + " 4711 '" +
+                   (dir() / "boiler.csv").string() + "' " + std::to_string(freeUdpPort()));
     EXPECT_EQ(client.exitCode, 0) << client.out << client.err;
     EXPECT_NE(client.out.find("\nok\n"), std::string::npos) << client.out << client.err;
 

@@ -71,8 +71,7 @@ bool readApdu(Cursor& c, Apdu& a, std::string& error) {
         break;
     case PduType::SegmentAck:
         a.server = (first & 0x01) != 0;
-        if (!need(a.invokeId) || !need(a.sequenceNumber) || !need(a.proposedWindow))
-            return false;
+        if (!need(a.invokeId) || !need(a.sequenceNumber) || !need(a.proposedWindow)) return false;
         break;
     case PduType::Error:
     case PduType::Reject:
@@ -197,7 +196,8 @@ Bytes encodeDatagram(bool broadcast, const Npdu& npdu, const Apdu& a) {
     switch (a.type) {
     case PduType::ConfirmedRequest:
         out.push_back(static_cast<std::uint8_t>(type | (a.segmentedResponseAccepted ? 0x02 : 0)));
-        out.push_back(static_cast<std::uint8_t>((a.maxSegments & 0x07) << 4 | (a.maxApduCode & 0x0F)));
+        out.push_back(
+            static_cast<std::uint8_t>((a.maxSegments & 0x07) << 4 | (a.maxApduCode & 0x0F)));
         out.push_back(a.invokeId);
         out.push_back(a.service);
         break;

@@ -47,11 +47,11 @@ struct Apdu {
     PduType type = PduType::UnconfirmedRequest;
     // Confirmed requests.
     bool segmented = false, moreFollows = false, segmentedResponseAccepted = false;
-    std::uint8_t maxSegments = 0;     // the code, 0 unspecified
-    std::uint8_t maxApduCode = 5;     // 0 = 50 .. 5 = 1476 bytes
-    std::uint8_t sequenceNumber = 0;  // segmented only
-    std::uint8_t proposedWindow = 0;  // segmented only
-    bool server = false;              // Abort sent by a server
+    std::uint8_t maxSegments = 0;    // the code, 0 unspecified
+    std::uint8_t maxApduCode = 5;    // 0 = 50 .. 5 = 1476 bytes
+    std::uint8_t sequenceNumber = 0; // segmented only
+    std::uint8_t proposedWindow = 0; // segmented only
+    bool server = false;             // Abort sent by a server
     std::uint8_t invokeId = 0;
     // The service choice, or the reason of a Reject or Abort.
     std::uint8_t service = 0;

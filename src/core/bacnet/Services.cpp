@@ -4,12 +4,14 @@ namespace lintara::bacnet::wire {
 
 namespace {
 
-template <typename T> Parsed<T> fault(RejectReason reason, std::string why) {
+template <typename T>
+Parsed<T> fault(RejectReason reason, std::string why) {
     return {std::nullopt, {reason, std::move(why)}};
 }
 
 // A reader's fault as a Reject: a missing part or a wrong tag.
-template <typename T> Parsed<T> readerFault(const Reader& r) {
+template <typename T>
+Parsed<T> readerFault(const Reader& r) {
     return fault<T>(RejectReason::InvalidTag, r.error());
 }
 
@@ -27,8 +29,8 @@ bool readLimits(Reader& r, std::uint8_t lowTag, std::optional<std::uint32_t>& lo
     const std::optional<Value> l = r.readContext(lowTag, AppTag::Unsigned, true);
     if (!r.ok()) return false;
     if (!l) return true;
-    const std::optional<Value> h = r.readContext(static_cast<std::uint8_t>(lowTag + 1),
-                                                 AppTag::Unsigned);
+    const std::optional<Value> h =
+        r.readContext(static_cast<std::uint8_t>(lowTag + 1), AppTag::Unsigned);
     if (!r.ok()) return false;
     const std::uint64_t lv = std::get<Unsigned>(*l).value, hv = std::get<Unsigned>(*h).value;
     if (lv > kMaxInstance || hv > kMaxInstance) {
@@ -271,8 +273,7 @@ std::optional<IAm> parseIAm(std::span<const std::uint8_t> data) {
         !r.readValue(vendor) || !r.atEnd())
         return std::nullopt;
     const auto* d = std::get_if<ObjectId>(&device);
-    const std::optional<std::uint32_t> a = asU32(apdu), s = asU32(segmentation),
-                                       v = asU32(vendor);
+    const std::optional<std::uint32_t> a = asU32(apdu), s = asU32(segmentation), v = asU32(vendor);
     if (d == nullptr || !a || !s || !v) return std::nullopt;
     return IAm{*d, *a, *s, *v};
 }

@@ -158,7 +158,8 @@ struct SubscribeCovRequest {
 };
 
 // Each reads a whole body; what follows it or a value of the wrong kind is a fault.
-template <typename T> struct Parsed {
+template <typename T>
+struct Parsed {
     std::optional<T> request;
     RequestFault fault;
 };

@@ -68,7 +68,7 @@ struct Time {
 };
 inline constexpr std::uint32_t kMaxInstance = 0x3FFFFF;
 struct ObjectId {
-    std::uint16_t type = 0;    // 10 bits
+    std::uint16_t type = 0;     // 10 bits
     std::uint32_t instance = 0; // 22 bits
     auto operator<=>(const ObjectId&) const = default;
 };
@@ -149,11 +149,13 @@ public:
     Bytes& bytes() { return out_; }
     const Bytes& bytes() const { return out_; }
 
-    void value(const Value& v);                  // application-tagged
+    void value(const Value& v);                        // application-tagged
     void context(std::uint8_t number, const Value& v); // context-tagged primitive
     void opening(std::uint8_t number);
     void closing(std::uint8_t number);
-    void raw(std::span<const std::uint8_t> data) { out_.insert(out_.end(), data.begin(), data.end()); }
+    void raw(std::span<const std::uint8_t> data) {
+        out_.insert(out_.end(), data.begin(), data.end());
+    }
 
 private:
     void tag(std::uint8_t number, bool context, std::uint32_t length);

@@ -80,7 +80,8 @@ double scale(Conversion c) {
 
 std::int64_t snmpIntegerFromBits(Conversion c, std::uint64_t bits, int count) {
     if (c == Conversion::None) {
-        const std::uint64_t mask = count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+        const std::uint64_t mask =
+            count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
         return static_cast<std::int64_t>(bits & mask);
     }
     const double scaled = static_cast<double>(floatFromBits(bits)) * scale(c);

@@ -19,8 +19,19 @@ using namespace wire;
 namespace prop = wire::property;
 
 // What an object's Present_Value is, by its BACnet type number.
-enum class Kind { Analog, Large, PositiveInteger, Integer, Binary, MultiState, Enumerated,
-                  Accumulator, Text, DateTime, Octets };
+enum class Kind {
+    Analog,
+    Large,
+    PositiveInteger,
+    Integer,
+    Binary,
+    MultiState,
+    Enumerated,
+    Accumulator,
+    Text,
+    DateTime,
+    Octets
+};
 
 Kind kindOf(const SimObject& o) {
     switch (o.id.type) {
@@ -64,13 +75,12 @@ bool hasUnits(Kind k) {
 int numericBits(const SimObject& o) { return std::min(o.bits, 64); }
 
 std::uint64_t maxOfBits(int bits) {
-    return bits >= 64 ? std::numeric_limits<std::uint64_t>::max()
-                      : (std::uint64_t{1} << bits) - 1;
+    return bits >= 64 ? std::numeric_limits<std::uint64_t>::max() : (std::uint64_t{1} << bits) - 1;
 }
 
 std::uint32_t numberOfStates(const SimObject& o) {
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(maxOfBits(numericBits(o)),
-                                                               0xFFFFFFFF));
+    return static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(maxOfBits(numericBits(o)), 0xFFFFFFFF));
 }
 
 Direction directionOf(const SimObject& o) {
@@ -103,18 +113,27 @@ const bacnet::ObjectType* typeOfNumber(int number) {
     return nullptr;
 }
 
-constexpr std::uint32_t kDeviceRequired[] = {
-    prop::ObjectIdentifier,         prop::ObjectName,
-    prop::ObjectType,               prop::SystemStatus,
-    prop::VendorName,               prop::VendorIdentifier,
-    prop::ModelName,                prop::FirmwareRevision,
-    prop::ApplicationSoftwareVersion, prop::ProtocolVersion,
-    prop::ProtocolRevision,         prop::ProtocolServicesSupported,
-    prop::ProtocolObjectTypesSupported, prop::ObjectList,
-    prop::MaxApduLengthAccepted,    prop::SegmentationSupported,
-    prop::ApduTimeout,              prop::NumberOfApduRetries,
-    prop::DeviceAddressBinding,     prop::DatabaseRevision,
-    prop::PropertyList};
+constexpr std::uint32_t kDeviceRequired[] = {prop::ObjectIdentifier,
+                                             prop::ObjectName,
+                                             prop::ObjectType,
+                                             prop::SystemStatus,
+                                             prop::VendorName,
+                                             prop::VendorIdentifier,
+                                             prop::ModelName,
+                                             prop::FirmwareRevision,
+                                             prop::ApplicationSoftwareVersion,
+                                             prop::ProtocolVersion,
+                                             prop::ProtocolRevision,
+                                             prop::ProtocolServicesSupported,
+                                             prop::ProtocolObjectTypesSupported,
+                                             prop::ObjectList,
+                                             prop::MaxApduLengthAccepted,
+                                             prop::SegmentationSupported,
+                                             prop::ApduTimeout,
+                                             prop::NumberOfApduRetries,
+                                             prop::DeviceAddressBinding,
+                                             prop::DatabaseRevision,
+                                             prop::PropertyList};
 
 } // namespace
 
@@ -210,9 +229,8 @@ std::vector<std::uint32_t> Device::properties(ObjectId object, bool requiredOnly
     const SimObject* o = find(object);
     if (o == nullptr) return list;
     const Kind k = kindOf(*o);
-    list = {prop::ObjectIdentifier, prop::ObjectName,  prop::ObjectType,
-            prop::PresentValue,     prop::StatusFlags, prop::EventState,
-            prop::OutOfService};
+    list = {prop::ObjectIdentifier, prop::ObjectName, prop::ObjectType,  prop::PresentValue,
+            prop::StatusFlags,      prop::EventState, prop::OutOfService};
     if (hasUnits(k)) list.push_back(prop::Units);
     if (k == Kind::Binary && o->id.type != 5) list.push_back(prop::Polarity);
     if (k == Kind::MultiState) list.push_back(prop::NumberOfStates);
@@ -229,7 +247,8 @@ std::vector<std::uint32_t> Device::properties(ObjectId object, bool requiredOnly
 }
 
 ReadResult Device::read(ObjectId object, PropertyReference reference) const {
-    if (object.type == kDeviceType && (object.instance == instance_ || object.instance == kMaxInstance))
+    if (object.type == kDeviceType &&
+        (object.instance == instance_ || object.instance == kMaxInstance))
         return readDevice(reference);
     const SimObject* o = find(object);
     if (o == nullptr) return fault(ErrorClass::Object, ErrorCode::UnknownObject);
@@ -344,7 +363,9 @@ Value Device::presentValue(const SimObject& o) const {
     }
     case Kind::DateTime: {
         const int at = static_cast<int>(o.firstBit / 8);
-        const auto b = [&](int i) { return o.bits / 8 > i ? area_.byte(d, at + i) : std::uint8_t{255}; };
+        const auto b = [&](int i) {
+            return o.bits / 8 > i ? area_.byte(d, at + i) : std::uint8_t{255};
+        };
         return Date{b(0), b(1), b(2), b(3)};
     }
     case Kind::Octets: {
@@ -422,8 +443,7 @@ ReadResult Device::readObject(const SimObject& o, PropertyReference ref) const {
 
 std::optional<ServiceError> Device::write(const WritePropertyRequest& q) {
     const ServiceError denied{ErrorClass::Property, ErrorCode::WriteAccessDenied};
-    if (q.object == id() ||
-        (q.object.type == kDeviceType && q.object.instance == kMaxInstance)) {
+    if (q.object == id() || (q.object.type == kDeviceType && q.object.instance == kMaxInstance)) {
         const ReadResult known = readDevice({q.reference.property, kNoArrayIndex});
         if (known.error) return known.error;
         return denied;

@@ -28,7 +28,7 @@ struct SimObject {
     wire::ObjectId id;
     std::string name;
     const bacnet::ObjectType* type = nullptr;
-    bool write = false; // a BACnet Write object: commandable, writes into BACnet -> SNMP
+    bool write = false;       // a BACnet Write object: commandable, writes into BACnet -> SNMP
     std::uint32_t units = 95; // no-units
     // Its place: `bits` bits from `firstBit` of its direction; none when the row takes none.
     std::int64_t firstBit = 0;

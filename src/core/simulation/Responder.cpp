@@ -21,8 +21,8 @@ Npdu answerHeader(const Npdu& request) {
     return n;
 }
 
-Outgoing reply(const std::string& peer, const Npdu& request, PduType type,
-               std::uint8_t invokeId, std::uint8_t service, Bytes data = {}) {
+Outgoing reply(const std::string& peer, const Npdu& request, PduType type, std::uint8_t invokeId,
+               std::uint8_t service, Bytes data = {}) {
     Apdu a;
     a.type = type;
     a.invokeId = invokeId;
@@ -99,12 +99,14 @@ Handled Responder::unconfirmed(const std::string& peer, const Datagram& d) {
         if (!inRange(q.request->low, q.request->high, device_.id().instance)) return h;
         if (q.request->object) {
             if (*q.request->object == device_.id())
-                send(UnconfirmedService::IHave, encodeIHave(device_.id(), device_.id(), device_.name()));
+                send(UnconfirmedService::IHave,
+                     encodeIHave(device_.id(), device_.id(), device_.name()));
             else if (const SimObject* o = device_.find(*q.request->object))
                 send(UnconfirmedService::IHave, encodeIHave(device_.id(), o->id, o->name));
         } else if (q.request->name && q.request->name->charset == kUtf8) {
             if (q.request->name->text == device_.name())
-                send(UnconfirmedService::IHave, encodeIHave(device_.id(), device_.id(), device_.name()));
+                send(UnconfirmedService::IHave,
+                     encodeIHave(device_.id(), device_.id(), device_.name()));
             else if (const SimObject* o = device_.findByName(q.request->name->text))
                 send(UnconfirmedService::IHave, encodeIHave(device_.id(), o->id, o->name));
         }
@@ -120,7 +122,8 @@ Handled Responder::confirmed(const std::string& peer, const Datagram& d, std::in
     Handled h;
     const std::uint8_t id = a.invokeId;
     const auto reject = [&](RejectReason reason, const std::string& why) {
-        h.replies.push_back(reply(peer, d.npdu, PduType::Reject, id, static_cast<std::uint8_t>(reason)));
+        h.replies.push_back(
+            reply(peer, d.npdu, PduType::Reject, id, static_cast<std::uint8_t>(reason)));
         h.summary += " rejected: " + why;
         return h;
     };
@@ -132,22 +135,24 @@ Handled Responder::confirmed(const std::string& peer, const Datagram& d, std::in
     };
     // The answer, unless it is larger than the asker takes: there is no segmentation here.
     const auto complex = [&](Bytes data) {
-        const std::size_t limit =
-            std::min<std::size_t>(maxApduBytes(a.maxApduCode) == 0 ? 50 : maxApduBytes(a.maxApduCode),
-                                  kMaxApdu);
+        const std::size_t limit = std::min<std::size_t>(
+            maxApduBytes(a.maxApduCode) == 0 ? 50 : maxApduBytes(a.maxApduCode), kMaxApdu);
         if (data.size() + 3 > limit) {
-            h.replies.push_back(reply(peer, d.npdu, PduType::Abort, id,
-                                      static_cast<std::uint8_t>(AbortReason::SegmentationNotSupported)));
+            h.replies.push_back(
+                reply(peer, d.npdu, PduType::Abort, id,
+                      static_cast<std::uint8_t>(AbortReason::SegmentationNotSupported)));
             h.summary += " aborted: the answer needs segmentation";
             return h;
         }
-        h.replies.push_back(reply(peer, d.npdu, PduType::ComplexAck, id, a.service, std::move(data)));
+        h.replies.push_back(
+            reply(peer, d.npdu, PduType::ComplexAck, id, a.service, std::move(data)));
         return h;
     };
     if (a.segmented) {
         h.summary = "segmented request from " + peer;
-        h.replies.push_back(reply(peer, d.npdu, PduType::Abort, id,
-                                  static_cast<std::uint8_t>(AbortReason::SegmentationNotSupported)));
+        h.replies.push_back(
+            reply(peer, d.npdu, PduType::Abort, id,
+                  static_cast<std::uint8_t>(AbortReason::SegmentationNotSupported)));
         return h;
     }
     switch (static_cast<ConfirmedService>(a.service)) {
@@ -183,7 +188,8 @@ Handled Responder::confirmed(const std::string& peer, const Datagram& d, std::in
                     continue;
                 }
                 if (!device_.exists(o.object)) {
-                    o.results.push_back({ref, {}, ServiceError{ErrorClass::Object, ErrorCode::UnknownObject}});
+                    o.results.push_back(
+                        {ref, {}, ServiceError{ErrorClass::Object, ErrorCode::UnknownObject}});
                     continue;
                 }
                 const std::vector<std::uint32_t> required = device_.properties(o.object, true);
@@ -254,10 +260,11 @@ Bytes Responder::notification(CovSubscription& s, std::int64_t now) {
     s.lastSent = presentValueOf(device_, s.object);
     const ReadResult flags = device_.read(s.object, {prop::StatusFlags, kNoArrayIndex});
     const std::uint32_t remaining =
-        s.expiresAt < 0 ? 0 : static_cast<std::uint32_t>(std::max<std::int64_t>(s.expiresAt - now, 0));
-    Bytes body = encodeCovNotification(s.processId, device_.id(), s.object, remaining,
-                                       {{prop::PresentValue, {s.lastSent}},
-                                        {prop::StatusFlags, flags.values}});
+        s.expiresAt < 0 ? 0
+                        : static_cast<std::uint32_t>(std::max<std::int64_t>(s.expiresAt - now, 0));
+    Bytes body = encodeCovNotification(
+        s.processId, device_.id(), s.object, remaining,
+        {{prop::PresentValue, {s.lastSent}}, {prop::StatusFlags, flags.values}});
     Apdu a;
     a.data = std::move(body);
     if (s.confirmed) {

@@ -19,7 +19,8 @@ std::vector<SnmpPoint> snmpPoints(const Configuration& configuration) {
         s.table = p.table;
         s.row = p.row;
         s.description = p.name;
-        s.integer = snmp::isIntegerType(grid.cell(p.row, snmp::gridColumn(snmp::R_Type, writeGrid)));
+        s.integer =
+            snmp::isIntegerType(grid.cell(p.row, snmp::gridColumn(snmp::R_Type, writeGrid)));
         // As the image reads it: any other text is "None".
         const int conversionColumn = writeGrid ? int{snmp::W_Conversion} : int{snmp::R_Conversion};
         s.conversion = conversionOf(grid.cell(p.row, conversionColumn)).value_or(Conversion::None);
@@ -27,9 +28,8 @@ std::vector<SnmpPoint> snmpPoints(const Configuration& configuration) {
         s.bits = static_cast<int>(std::min<std::int64_t>(p.lastBit - p.firstBit + 1, 8 * 1024));
         points.push_back(std::move(s));
     }
-    std::stable_sort(points.begin(), points.end(), [](const SnmpPoint& a, const SnmpPoint& b) {
-        return a.table < b.table;
-    });
+    std::stable_sort(points.begin(), points.end(),
+                     [](const SnmpPoint& a, const SnmpPoint& b) { return a.table < b.table; });
     return points;
 }
 
@@ -41,16 +41,16 @@ Direction directionOf(const SnmpPoint& p) { return area::directionOf(p.table); }
 
 std::int64_t readInteger(const AreaBytes& area, const SnmpPoint& point) {
     const int bits = std::min(point.bits, 64);
-    return snmpIntegerFromBits(point.conversion, area.readBits(directionOf(point), point.firstBit, bits),
-                               bits);
+    return snmpIntegerFromBits(point.conversion,
+                               area.readBits(directionOf(point), point.firstBit, bits), bits);
 }
 
 bool writeInteger(AreaBytes& area, const SnmpPoint& point, std::int64_t value) {
     const int bits = std::min(point.bits, 64);
     const std::optional<std::uint64_t> raw = bitsFromSnmpInteger(point.conversion, value, bits);
     if (!raw) return false;
-    area.writeBits(directionOf(point), point.firstBit, point.conversion == Conversion::None ? bits : 32,
-                   *raw);
+    area.writeBits(directionOf(point), point.firstBit,
+                   point.conversion == Conversion::None ? bits : 32, *raw);
     return true;
 }
 
