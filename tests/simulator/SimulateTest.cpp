@@ -3,6 +3,8 @@
 #include "support/CliRun.h"
 #include "support/TempDir.h"
 
+#include "core/tables/BacnetObjectTypes.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -35,6 +37,32 @@ void copyConfiguration(const fs::path& from, const fs::path& to) {
     fs::create_directories(to);
     for (const char* name : {"ParGen.xml", "SNMP_BACnet_SetAccess.xml", "SNMP_Trap.xml"})
         fs::copy_file(from / name, to / name);
+}
+
+// One object of every type each BACnet grid offers, each at its own place: the Analog Input
+// first (units 62) and the Analog Out first among the write objects.
+void writeEveryType(const fs::path& conf) {
+    std::string read, write;
+    int position = 0;
+    for (const lintara::bacnet::ObjectType& t : lintara::bacnet::kBacnetObjectTypes) {
+        for (const bool writeGrid : {false, true}) {
+            if (writeGrid ? !t.inWrite : !t.inRead) continue;
+            const std::int64_t length =
+                writeGrid ? t.writeLength : (t.readLength.entry ? t.readLength.high : 1);
+            std::string name(t.name.substr(0, 12));
+            name += writeGrid ? " w" : " r";
+            (writeGrid ? write : read) +=
+                "<row Data_Type=\"" + std::string(t.name) + "\" Eng_Unit=\"" +
+                (t.name == "Analog Input" ? "62" : "95") + "\" Position=\"" +
+                std::to_string(position) + "\" Bit=\"" + (t.binary ? "2" : "") + "\" Length=\"" +
+                std::to_string(length) + "\" Swap=\"\" Mnemonic=\"" + name + "\"/>\n";
+            position += 8;
+        }
+    }
+    lintara::test::writeBytes(conf / "SNMP_BACnet_SetAccess.xml",
+                              "<BACnet_to_Modbus><BACnet_in_Read>\n" + read +
+                                  "</BACnet_in_Read><BACnet_in_Write>\n" + write +
+                                  "</BACnet_in_Write></BACnet_to_Modbus>");
 }
 
 // A UDP port that was free a moment ago, for the client's own socket.
@@ -169,6 +197,10 @@ TEST_F(SimulateCommand, AnIndependentClientFindsReadsAndWritesTheDevice) {
                      << " (bash scripts/setup.sh installs it with npm)";
     const fs::path conf = dir() / "boiler";
     copyConfiguration(kFixtures / "configurations" / "clean", conf);
+    fs::remove(conf / "SNMP_BACnet_SetAccess.xml");
+    writeEveryType(conf);
+    const CliOutcome checked = run({"check", conf.string()});
+    ASSERT_EQ(checked.exitCode, 0) << checked.out << checked.err;
     const CliOutcome ede = run({"ede", conf.string(), (dir() / "boiler.csv").string()});
     ASSERT_EQ(ede.exitCode, 0) << ede.err;
 
@@ -184,6 +216,12 @@ TEST_F(SimulateCommand, AnIndependentClientFindsReadsAndWritesTheDevice) {
                    (dir() / "boiler.csv").string() + "' " + std::to_string(freeUdpPort()));
     EXPECT_EQ(client.exitCode, 0) << client.out << client.err;
     EXPECT_NE(client.out.find("\nok\n"), std::string::npos) << client.out << client.err;
+    std::size_t objects = 0;
+    for (const lintara::bacnet::ObjectType& t : lintara::bacnet::kBacnetObjectTypes)
+        objects += (t.inRead ? 1 : 0) + (t.inWrite ? 1 : 0);
+    EXPECT_NE(client.out.find("the device and " + std::to_string(objects) + " objects"),
+              std::string::npos)
+        << client.out;
 
     // --verbose: a line per request.
     EXPECT_TRUE(simulator.waitFor(std::regex("WriteProperty from 127\\.0\\.0\\.1:[0-9]+ 1:0")))
