@@ -30,6 +30,8 @@ struct CovSubscription {
     wire::Value lastSent;
 };
 
+// One thread serves it: another side of the converter (the SNMP agent) changes device.area()
+// between datagrams, and changes() then tells the COV subscribers.
 class Responder {
 public:
     explicit Responder(Device& device) : device_(device) {}
