@@ -37,7 +37,8 @@ const std::string kReadRows =
     row("Positive Integer Value", 10, "", 4, "unsigned4") +
     row("Large Analog Value", 16, "", 8, "double8") +
     row("Multi State Input", 24, "", 1, "state1") + row("Analog Value", 28, "", 4, "valueRead") +
-    row("Characterstring Value", 32, "", 6, "text6");
+    row("Characterstring Value", 32, "", 6, "text6") + row("Life Safety Zone", 40, "", 2, "zone2") +
+    row("Accumulator", 44, "", 4, "pulses");
 const std::string kWriteRows =
     row("Analog Out", 0, "", 4, "setpoint", 62) + row("Analog Value", 4, "", 4, "valueWrite") +
     row("Binary Value", 8, "5", 1, "enable") + row("Multi State Value", 12, "", 4, "mode") +
@@ -243,6 +244,11 @@ TEST_F(SimulationDevice, PropertiesOfEachKindAreThereAndOthersAreUnknown) {
     EXPECT_TRUE(has("state1", prop::NumberOfStates));
     EXPECT_EQ(device_->read(named("state1").id, {prop::NumberOfStates, kNoArrayIndex}).values,
               std::vector<Value>{Unsigned{255}});
+    EXPECT_TRUE(has("zone2", prop::ZoneMembers));
+    EXPECT_TRUE(has("zone2", prop::TrackingValue));
+    EXPECT_FALSE(has("float4", prop::TrackingValue));
+    EXPECT_EQ(device_->read(named("pulses").id, {prop::MaxPresValue, kNoArrayIndex}).values,
+              std::vector<Value>{Unsigned{0xFFFFFFFF}});
     EXPECT_TRUE(has("setpoint", prop::PriorityArray));
     EXPECT_TRUE(has("setpoint", prop::RelinquishDefault));
     EXPECT_FALSE(has("float4", prop::PriorityArray));

@@ -33,6 +33,8 @@ enum class Kind {
     Octets
 };
 
+constexpr std::uint32_t kLifeSafetyModeDefault = 14;
+
 Kind kindOf(const SimObject& o) {
     switch (o.id.type) {
     case 0:
@@ -234,13 +236,21 @@ std::vector<std::uint32_t> Device::properties(ObjectId object, bool requiredOnly
     if (hasUnits(k)) list.push_back(prop::Units);
     if (k == Kind::Binary && o->id.type != 5) list.push_back(prop::Polarity);
     if (k == Kind::MultiState) list.push_back(prop::NumberOfStates);
+    const bool lifeSafety = o->id.type == 21 || o->id.type == 22;
+    if (lifeSafety) {
+        for (const std::uint32_t p : {prop::TrackingValue, prop::Reliability, prop::Mode,
+                                      prop::AcceptedModes, prop::Silenced, prop::OperationExpected})
+            list.push_back(p);
+        if (o->id.type == 22) list.push_back(prop::ZoneMembers);
+    }
+    if (k == Kind::Accumulator) list.push_back(prop::MaxPresValue);
     if (o->write) {
         list.push_back(prop::PriorityArray);
         list.push_back(prop::RelinquishDefault);
     }
     list.push_back(prop::PropertyList);
     if (!requiredOnly) {
-        list.push_back(prop::Reliability);
+        if (!lifeSafety) list.push_back(prop::Reliability);
         if (k == Kind::Binary && o->id.type == 5) list.push_back(prop::Polarity);
     }
     return list;
@@ -421,6 +431,24 @@ ReadResult Device::readObject(const SimObject& o, PropertyReference ref) const {
         return scalar(wire::Enumerated{0});
     case prop::NumberOfStates:
         return scalar(Unsigned{numberOfStates(o)});
+    case prop::MaxPresValue:
+        return scalar(Unsigned{maxOfBits(numericBits(o))});
+    // A life safety object follows its present value; it has no modes of its own: "default".
+    case prop::TrackingValue:
+        return scalar(presentValue(o));
+    case prop::Mode:
+        return scalar(wire::Enumerated{kLifeSafetyModeDefault});
+    case prop::AcceptedModes:
+        if (ref.arrayIndex != kNoArrayIndex)
+            return fault(ErrorClass::Property, ErrorCode::PropertyIsNotAnArray);
+        return {one(wire::Enumerated{kLifeSafetyModeDefault}), std::nullopt};
+    case prop::Silenced:
+    case prop::OperationExpected:
+        return scalar(wire::Enumerated{0}); // unsilenced; no operation
+    case prop::ZoneMembers:
+        if (ref.arrayIndex != kNoArrayIndex)
+            return fault(ErrorClass::Property, ErrorCode::PropertyIsNotAnArray);
+        return {{}, std::nullopt};
     case prop::RelinquishDefault:
         return scalar(relinquishDefault(o));
     case prop::PriorityArray: {
