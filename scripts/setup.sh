@@ -27,3 +27,18 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The end-to-end test of `lintara-cli simulate` talks to an independent BACnet client from npm,
+# kept in the build folder, never in the source tree; without npm that test is skipped.
+root="$(cd "$(dirname "$0")/.." && pwd)"
+client="$root/build/bacnet-client"
+if [ ! -d "$client/node_modules/@bacnet-js/client" ]; then
+  if command -v npm >/dev/null; then
+    mkdir -p "$client"
+    npm install --prefix "$client" --no-audit --no-fund --no-save --loglevel=error \
+      @bacnet-js/client@3.3.2 >/dev/null ||
+      echo "npm could not install @bacnet-js/client: the simulate test will be skipped"
+  else
+    echo "npm is missing: the simulate test will be skipped"
+  fi
+fi

@@ -2,6 +2,7 @@
 #include "cli/CommandFiles.h"
 #include "cli/ConfigurationCommands.h"
 #include "cli/PointListCommands.h"
+#include "cli/SimulateCommand.h"
 #include "core/area/ConfigurationCheck.h"
 #include "core/common/AtomicFile.h"
 #include "core/common/Text.h"
@@ -184,6 +185,10 @@ constexpr Command kCommands[] = {
      4, false, [](std::span<char* const> a, bool) { return cli::importPointList(a); }, 1},
     {"workbook", "CONFDIR OUT.xlsx [--force]", "write the four tables as one spreadsheet workbook",
      2, true, [](std::span<char* const> a, bool force) { return cli::exportWorkbook(a, force); }},
+    {"simulate", "CONFDIR [--address A] [--bacnet-port N] [--verbose]",
+     "serve CONFDIR as a virtual converter over BACnet/IP (127.0.0.1 and the configured port "
+     "unless given) until interrupted",
+     kOwnArguments, false, [](std::span<char* const> a, bool) { return cli::simulateCommand(a); }},
 };
 
 std::string usageText() {

@@ -1,0 +1,132 @@
+#include "cli/SimulateCommand.h"
+
+#include "cli/CommandFiles.h"
+
+#include "core/area/ConfigurationCheck.h"
+#include "core/common/Text.h"
+#include "core/configuration/Configuration.h"
+#include "core/language/TextCatalogue.h"
+#include "core/parameters/CommunicationSettings.h"
+#include "core/projects/ConfigurationLock.h"
+#include "core/simulation/Device.h"
+#include "core/simulation/Responder.h"
+#include "simulator/BacnetEndpoint.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lintara::cli {
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+extern "C" void onStopSignal(int) { stopRequested.store(true); }
+
+int badUsage(const std::string& why) {
+    std::fprintf(stderr, "lintara-cli: %s\nUsage: lintara-cli %s\n", why.c_str(), kSimulateUsage);
+    return kBadUsage;
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "lintara-cli: %s\n", message.c_str());
+    return kFailure;
+}
+
+// The BACnet/IP port as the image reads it: the stored number, or the default for none.
+std::uint16_t configuredPort(const CommunicationSettingsLoad& loaded) {
+    const std::optional<std::string>& stored = loaded.stored[pargen::UdpPort];
+    const std::int64_t fallback = pargen::number(pargen::imageDefault(pargen::UdpPort));
+    const std::int64_t port = stored ? parseInteger(*stored).value_or(fallback) : fallback;
+    return port >= 0 && port <= 65535 ? static_cast<std::uint16_t>(port) : 47808;
+}
+
+} // namespace
+
+int simulateCommand(std::span<char* const> arguments) {
+    std::optional<std::string> confDir, address, port;
+    bool verbose = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view a = arguments[i];
+        const auto value = [&](std::optional<std::string>& into) {
+            if (i + 1 >= arguments.size()) return false;
+            into = arguments[++i];
+            return true;
+        };
+        if (a == "--verbose") {
+            verbose = true;
+        } else if (a == "--address") {
+            if (!value(address)) return badUsage("--address needs a value");
+        } else if (a == "--bacnet-port") {
+            if (!value(port)) return badUsage("--bacnet-port needs a value");
+        } else if (a.starts_with("--")) {
+            return badUsage("unknown option " + std::string(a));
+        } else if (!confDir) {
+            confDir = std::string(a);
+        } else {
+            return badUsage("simulate takes one configuration folder");
+        }
+    }
+    if (!confDir) return badUsage("simulate needs a configuration folder");
+    std::optional<std::uint16_t> portNumber;
+    if (port) {
+        const std::optional<std::int64_t> n = parseInteger(*port);
+        if (!n || *n < 0 || *n > 65535) return badUsage("--bacnet-port takes 0 to 65535");
+        portNumber = static_cast<std::uint16_t>(*n);
+    }
+
+    const std::filesystem::path folder = pathFromUtf8(*confDir);
+    if (const Outcome f = requireConfiguration(folder); !f.ok) return fail(f.message);
+    TextCatalogue texts;
+    texts.loadEnglishDefaults();
+    std::optional<Configuration> configuration;
+    {
+        // Read as one writer left the files; the lock is not kept while serving.
+        const LockAttempt lock = lockConfiguration(folder, LockMode::Shared, texts);
+        if (!lock.outcome.ok) return fail(lock.outcome.message);
+        configuration.emplace(loadConfiguration(ConfigurationFolder(folder)));
+    }
+    if (const Outcome checked =
+            area::checkBeforeWriting(*configuration, area::Output::Image, texts);
+        !checked.ok)
+        return fail(checked.message);
+    simulation::Device::Built built = simulation::Device::build(*configuration);
+    if (!built.outcome.ok) return fail(built.outcome.message);
+    simulation::Device& device = built.device;
+
+    const std::string host = address.value_or("127.0.0.1");
+    simulator::BacnetEndpoint endpoint;
+    if (const Outcome opened =
+            endpoint.open(host, portNumber.value_or(configuredPort(configuration->communication)));
+        !opened.ok)
+        return fail(opened.message);
+
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+    const bool mstp = bacnetMode(configuration->settings()) == BacnetMode::Mstp;
+    std::printf("simulating \"%s\": BACnet device %u \"%s\"%s with %zu objects on %s:%u (UDP)\n",
+                utf8FromPath(folder).c_str(), device.id().instance, device.name().c_str(),
+                mstp ? " (an MS/TP configuration, served over BACnet/IP)" : "",
+                device.objects().size(), host.c_str(), endpoint.port());
+    for (const simulation::SimObject& o : device.objects())
+        std::printf("  %s %u:%u \"%s\"\n", o.write ? "write" : "read ", o.id.type, o.id.instance,
+                    o.name.c_str());
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+        return fail("the report cannot be written to standard output");
+
+    simulation::Responder responder(device);
+    const Outcome served = endpoint.serve(responder, stopRequested, [&](const std::string& line) {
+        if (!verbose) return;
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+    if (!served.ok) return fail(served.message);
+    std::printf("stopped\n");
+    return std::fflush(stdout) == 0 ? kSuccess : kFailure;
+}
+
+} // namespace lintara::cli

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/common/Outcome.h"
+#include "core/simulation/Responder.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// The virtual converter's BACnet/IP port: one UDP socket that hands every datagram to the
+// responder and sends what it answers, plus the change notifications of COV subscriptions.
+namespace lintara::simulator {
+
+class BacnetEndpoint {
+public:
+    BacnetEndpoint() = default;
+    BacnetEndpoint(const BacnetEndpoint&) = delete;
+    BacnetEndpoint& operator=(const BacnetEndpoint&) = delete;
+    ~BacnetEndpoint();
+
+    // Binds `address` (dotted IPv4) and `port`; port 0 takes a free one.
+    Outcome open(const std::string& address, std::uint16_t port);
+    std::uint16_t port() const { return port_; }
+
+    // Answers until `stop` is set (checked at least every 200 ms); `log` gets a line per
+    // request when given.
+    Outcome serve(simulation::Responder& responder, const std::atomic<bool>& stop,
+                  const std::function<void(const std::string&)>& log = {});
+
+private:
+    void send(const simulation::Outgoing& out);
+    int socket_ = -1;
+    std::uint16_t port_ = 0;
+};
+
+} // namespace lintara::simulator
