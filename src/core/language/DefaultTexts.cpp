@@ -513,6 +513,8 @@ constexpr DefaultText kTexts[] = {
     {TextId::SnmpWriteRowsAfterEmpty,
      "!! [SNMP Write] Community Name is empty, which ends the table; filled rows after it "
      "are neither checked nor saved: "},
+    // Both table dialogs: closing without OK
+    {TextId::TableChangesDiscard, "Discard the changes to the table?"},
     // ParGen.xml: stored values the configuration check refuses
     {TextId::ParGenRootName, "The root element is not Par_Gen but: "},
     {TextId::ParGenValueNotInList, "The stored value is not one of its element's values: "},

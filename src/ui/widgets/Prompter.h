@@ -18,6 +18,10 @@ public:
     virtual Answer askYesNo(QWidget* parent, const QString& text) = 0;
     // Confirmation icon; Yes, No and Cancel.
     virtual Answer askYesNoCancel(QWidget* parent, const QString& text) = 0;
+    // A Yes-No question whose Yes throws data away: No is the default button.
+    virtual Answer askToDiscard(QWidget* parent, const QString& text) {
+        return askYesNo(parent, text);
+    }
     // Warning icon; the buttons `reload`, `overwrite` and Cancel, Cancel the default: for a file
     // another program changed after a window loaded it. Reload, Overwrite or Cancel.
     virtual Answer askReloadOverwrite(QWidget* parent, const QString& text, const QString& reload,
@@ -38,6 +42,7 @@ public:
     void error(QWidget* parent, const QString& text) override;
     Answer askYesNo(QWidget* parent, const QString& text) override;
     Answer askYesNoCancel(QWidget* parent, const QString& text) override;
+    Answer askToDiscard(QWidget* parent, const QString& text) override;
     Answer askReloadOverwrite(QWidget* parent, const QString& text, const QString& reload,
                               const QString& overwrite) override;
     QString saveFileName(QWidget* parent, const QString& folder, const QString& filter,
