@@ -82,7 +82,8 @@ EngineeringUnitPicker::EngineeringUnitPicker(AppState& state, QWidget* parent)
     lists->addWidget(categoryList, 0, 1);
     lists->addWidget(unitLabel, 1, 0);
     lists->addWidget(unitList, 1, 1);
-    lists->addWidget(useUnitButton, 2, 1, Qt::AlignLeft);
+    lists->setRowMinimumHeight(2, 6); // a wider gap above the select button
+    lists->addWidget(useUnitButton, 3, 1, Qt::AlignLeft);
     lists->setColumnStretch(2, 1);
     frame.body->addLayout(lists);
     frame.body->addStretch();
