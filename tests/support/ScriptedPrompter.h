@@ -18,6 +18,7 @@ public:
     struct Message {
         Kind kind;
         std::string text;
+        bool noByDefault = false; // a question whose Yes throws data away
     };
 
     std::vector<Message> messages;
@@ -34,6 +35,11 @@ public:
     Answer askYesNoCancel(QWidget*, const QString& text) override {
         record(Kind::YesNoCancel, text);
         return next(Answer::Cancel);
+    }
+    Answer askToDiscard(QWidget*, const QString& text) override {
+        record(Kind::YesNo, text);
+        messages.back().noByDefault = true;
+        return next(Answer::No);
     }
     Answer askReloadOverwrite(QWidget*, const QString& text, const QString&,
                               const QString&) override {

@@ -47,7 +47,7 @@ protected:
     }
     SnmpTableDialog& dialog() { return main().snmpTableDialog(); }
     AreaMapWindow& openMap() {
-        EXPECT_TRUE(dialog().load());
+        EXPECT_TRUE(dialog().loadTables());
         dialog().show();
         child<QPushButton>(dialog(), "mapButton")->click();
         AreaMapWindow* w = child<AreaMapLink>(dialog(), "areaMap")->window();
@@ -84,7 +84,8 @@ TEST_F(AreaMapWindowTest, ShowsTheUseOfEachCellAndFollowsUnsavedEdits) {
         [&] { return colourAt(w, toBacnet, 0) == colourOf(BitUse::ReadOnly); }, 3000));
     EXPECT_TRUE(prompter.messages.empty());
 
-    // Cancel leaves the map with the dialog; nothing was written.
+    // Cancel, with the edit given up, leaves the map with the dialog; nothing was written.
+    prompter.answers = {Answer::Yes};
     child<QAbstractButton>(dialog(), "cancelButton")->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_NE(readBytes(state().activeConfiguration.snmpTableFile())

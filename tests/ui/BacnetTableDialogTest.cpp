@@ -58,7 +58,7 @@ protected:
                    "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>");
     }
     bool open() {
-        if (!dialog().load()) return false;
+        if (!dialog().loadTables()) return false;
         dialog().show();
         return true;
     }
@@ -101,14 +101,14 @@ TEST_F(BACnetTable, RowsTheTableCannotShowAreAnnouncedAndTheUserMayStayOut) {
     longDescriptions();
     writeBytes(state().activeConfiguration.bacnetTableFile(), tableFile(1003, 1001));
     prompter.answers = {Answer::No};
-    EXPECT_FALSE(dialog().load());
+    EXPECT_FALSE(dialog().loadTables());
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].kind, Kind::YesNo);
     EXPECT_NE(prompter.messages[0].text.find(": 4. Open"), std::string::npos)
         << prompter.messages[0].text;
 
     prompter.answers = {Answer::Yes};
-    EXPECT_TRUE(dialog().load());
+    EXPECT_TRUE(dialog().loadTables());
     EXPECT_EQ(dialog().readStore.cell(1000, Mnemonic), "R1000");
     EXPECT_EQ(dialog().writeStore.cell(1000, Mnemonic), "W1000");
 }
@@ -246,7 +246,7 @@ TEST_F(BACnetTable, DoubleClickOnAnEngineeringUnitOpensThePicker) {
     const QRect cell = grid->visualRect(grid->model().index(0, EngUnit - 1));
     std::string shownLabel;
     onNextModal<EngineeringUnitPicker>([&shownLabel](EngineeringUnitPicker* picker) {
-        shownLabel = child<QLabel>(picker, "unitNameLabel")->text().toStdString();
+        shownLabel = child<QLabel>(picker, "unitNameLabel")->toolTip().toStdString();
         child<QLineEdit>(picker, "codeEdit")->setText(QStringLiteral("98"));
         child<QAbstractButton>(picker, "okButton")->click();
     });
@@ -338,9 +338,22 @@ TEST_F(BACnetTable, AFailedWriteIsReportedAndKeepsTheDialogOpen) {
 TEST_F(BACnetTable, MalformedParametersKeepTheTableClosed) {
     writeBytes(state().activeConfiguration.communicationFile(), "<Par_Gen>");
     writeBytes(state().activeConfiguration.bacnetTableFile(), tableFile(2, 0));
-    EXPECT_FALSE(dialog().load());
+    EXPECT_FALSE(dialog().loadTables());
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_NE(prompter.errors()[0].find("ParGen.xml"), std::string::npos);
+
+    // Run from the main window, the dialog never shows: its modal loop does not start.
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            shown = true;
+            modal->done(QDialog::Rejected);
+        }
+    });
+    EXPECT_EQ(dialog().run(), QDialog::Rejected);
+    QApplication::processEvents();
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(prompter.errors().size(), 2u);
 }
 
 } // namespace

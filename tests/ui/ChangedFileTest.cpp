@@ -77,7 +77,7 @@ protected:
             e.otherMark = "Imported";
             e.editMark = "Edited";
             e.load = [&d] {
-                ASSERT_TRUE(d.load());
+                ASSERT_TRUE(d.loadTables());
                 d.show();
             };
             e.edit = [&d] { d.readStore.setCell(1, bacnet::Mnemonic, "Edited"); };
@@ -100,7 +100,7 @@ protected:
             e.otherMark = "imported";
             e.editMark = "edited";
             e.load = [&d] {
-                ASSERT_TRUE(d.load());
+                ASSERT_TRUE(d.loadTables());
                 d.show();
             };
             e.edit = [&d] {

@@ -4,6 +4,7 @@
 #include "support/AppFixture.h"
 #include "support/Controls.h"
 #include "support/FakeDeviceNetwork.h"
+#include "support/Modal.h"
 
 #include "core/tables/BacnetTable.h"
 #include "core/tables/SnmpTable.h"
@@ -19,10 +20,13 @@
 #include "ui/update/EthernetUpdateDialog.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -257,13 +261,103 @@ TEST_F(DialogKeys, InTheTableGridsEnterAndEscapeStayWithTheCells) {
             EXPECT_TRUE(d->isVisible());
         }
         EXPECT_EQ(okClicks.count(), 0);
+        EXPECT_TRUE(prompter.messages.empty()) << "Escape in the editor is no Cancel";
 
-        // Escape on the grid itself is Cancel.
+        // Escape on the grid itself is Cancel, which asks before the committed edit goes.
+        prompter.answers = {Answer::Yes};
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_Escape);
+        EXPECT_EQ(prompter.messages.size(), 1u);
         EXPECT_FALSE(d->isVisible());
         EXPECT_EQ(d->result(), QDialog::Rejected);
+        prompter.messages.clear();
     }
+}
+
+// Cancel, Escape and the title bar's × all ask before edits of a table are dropped, with No as
+// the safe answer; tables without edits, or whose edits were undone, close without a question.
+TEST_F(DialogKeys, TheTableDialogsAskBeforeEditsAreDropped) {
+    enum class Close { CancelButton, Escape, TitleBarCross };
+    enum class Edit { None, Edited, EditedAndUndone };
+    struct DialogCase {
+        const char* name;
+        TableDialog& dialog;
+        int tab;
+        int column; // a text column of the tab's grid
+    };
+    const DialogCase dialogs[] = {
+        {"BACnet read", main().bacnetTableDialog(), 0, bacnet::Mnemonic},
+        {"BACnet write", main().bacnetTableDialog(), 1, bacnet::Mnemonic},
+        {"SNMP read", main().snmpTableDialog(), 0, snmp::R_Description},
+        {"SNMP write", main().snmpTableDialog(), 1, snmp::W_Description},
+    };
+    const std::string question = state().text(TextId::TableChangesDiscard);
+    for (const DialogCase& c : dialogs)
+        for (const Close close : {Close::CancelButton, Close::Escape, Close::TitleBarCross})
+            for (const Edit edit : {Edit::None, Edit::Edited, Edit::EditedAndUndone}) {
+                SCOPED_TRACE(std::string(c.name) + " / close " + std::to_string(int(close)) +
+                             " / edit " + std::to_string(int(edit)));
+                TableDialog& d = c.dialog;
+                ASSERT_TRUE(d.loadTables());
+                d.show();
+                d.activateWindow();
+                auto* tabs = child<QTabWidget>(d, "tabs");
+                tabs->setCurrentIndex(c.tab);
+                TableGrid* grid = d.activeGrid();
+                if (edit != Edit::None)
+                    grid->model().setData(grid->model().index(2, c.column - 1),
+                                          QStringLiteral("Edited"), Qt::EditRole);
+                if (edit == Edit::EditedAndUndone) grid->undoStack().undo();
+                const RowStore& store = c.tab == 0 ? d.readStore : d.writeStore;
+                const bool asks = edit == Edit::Edited;
+                auto closeOnce = [&] {
+                    switch (close) {
+                    case Close::CancelButton:
+                        child<QAbstractButton>(d, "cancelButton")->click();
+                        break;
+                    case Close::Escape:
+                        grid->setFocus();
+                        QTest::keyClick(grid, Qt::Key_Escape);
+                        break;
+                    case Close::TitleBarCross:
+                        d.close();
+                        break;
+                    }
+                };
+                prompter.messages.clear();
+                // No keeps the dialog and its edit.
+                prompter.answers = {Answer::No};
+                closeOnce();
+                if (asks) {
+                    ASSERT_EQ(prompter.messages.size(), 1u);
+                    EXPECT_EQ(prompter.messages[0].text, question);
+                    EXPECT_TRUE(prompter.messages[0].noByDefault);
+                    EXPECT_TRUE(d.isVisible());
+                    EXPECT_EQ(store.cell(3, c.column), "Edited");
+                    prompter.answers = {Answer::Yes};
+                    closeOnce();
+                    EXPECT_EQ(prompter.messages.size(), 2u);
+                } else {
+                    EXPECT_TRUE(prompter.messages.empty()) << prompter.messages[0].text;
+                }
+                EXPECT_FALSE(d.isVisible());
+                EXPECT_EQ(d.result(), QDialog::Rejected);
+                prompter.answers.clear();
+            }
+}
+
+// The question's safe answer is its default: Enter keeps the edits.
+TEST(DialogKeysDiscardQuestion, NoIsTheDefaultButton) {
+    QtPrompter prompter;
+    bool asked = false;
+    onNextModal<QMessageBox>([&asked](QMessageBox* box) {
+        asked = true;
+        ASSERT_NE(box->defaultButton(), nullptr);
+        EXPECT_EQ(box->standardButton(box->defaultButton()), QMessageBox::No);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(prompter.askToDiscard(nullptr, QStringLiteral("Discard?")), Answer::No);
+    EXPECT_TRUE(asked);
 }
 
 } // namespace

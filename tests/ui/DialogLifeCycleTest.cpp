@@ -124,7 +124,7 @@ TEST_F(DialogLifeCycle, CommunicationKeepsTheTypedPortAndTheChangedState) {
 
 TEST_F(DialogLifeCycle, BacnetTableKeepsTheEditedCellsAndTab) {
     auto& d = main().bacnetTableDialog();
-    ASSERT_TRUE(d.load());
+    ASSERT_TRUE(d.loadTables());
     d.show();
     d.readStore.setCell(1, bacnet::Mnemonic, "Kept");
     child<QTabWidget>(d, "tabs")->setCurrentIndex(1);
@@ -136,7 +136,7 @@ TEST_F(DialogLifeCycle, BacnetTableKeepsTheEditedCellsAndTab) {
 
 TEST_F(DialogLifeCycle, SnmpTableKeepsTheEditedCellsAndTab) {
     auto& d = main().snmpTableDialog();
-    ASSERT_TRUE(d.load());
+    ASSERT_TRUE(d.loadTables());
     d.show();
     d.writeStore.setCell(1, snmp::W_CommunityName, "Kept");
     child<QTabWidget>(d, "tabs")->setCurrentIndex(1);

@@ -53,7 +53,7 @@ protected:
         return items;
     }
     std::string box() { return str(child<QLineEdit>(picker, "codeEdit")->text()); }
-    std::string label() { return str(child<QLabel>(picker, "unitNameLabel")->text()); }
+    std::string label() { return str(child<QLabel>(picker, "unitNameLabel")->toolTip()); }
     std::string focused() {
         return str(picker->focusWidget() ? picker->focusWidget()->objectName() : "");
     }

@@ -43,7 +43,7 @@ protected:
     BacnetTableDialog& dialog() { return main().bacnetTableDialog(); }
     TableGrid& readGrid() { return *child<TableGrid>(dialog(), "readGrid"); }
     void open() {
-        ASSERT_TRUE(dialog().load());
+        ASSERT_TRUE(dialog().loadTables());
         dialog().show();
     }
     void select(TableGrid& g, int top, int left, int bottom, int right) {
@@ -331,7 +331,7 @@ TEST_F(GridEditing, ATypedEditIsOneUndoStep) {
 
 TEST_F(GridEditing, ClearingEnableRenumbersAndUndoRestoresTheNumbers) {
     SnmpTableDialog& snmpDialog = main().snmpTableDialog();
-    ASSERT_TRUE(snmpDialog.load());
+    ASSERT_TRUE(snmpDialog.loadTables());
     snmpDialog.show();
     TableGrid& g = *child<TableGrid>(snmpDialog, "readGrid");
     select(g, 2, snmp::R_Enable, 2, snmp::R_Enable);

@@ -33,7 +33,7 @@ class PointListDialog : public ActiveConfigurationTest {
 protected:
     BacnetTableDialog& dialog() { return main().bacnetTableDialog(); }
     void open() {
-        ASSERT_TRUE(dialog().load());
+        ASSERT_TRUE(dialog().loadTables());
         dialog().show();
     }
     std::string cell(int row, int column) { return dialog().readStore.cell(row, column); }

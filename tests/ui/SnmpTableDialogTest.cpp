@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace lintara::test {
 namespace {
 
@@ -34,7 +36,7 @@ class SnmpTable : public ActiveConfigurationTest {
 protected:
     SnmpTableDialog& dialog() { return main().snmpTableDialog(); }
     bool open() {
-        if (!dialog().load()) return false;
+        if (!dialog().loadTables()) return false;
         dialog().show();
         return true;
     }
@@ -63,7 +65,9 @@ protected:
 
 TEST_F(SnmpTable, FreshTablesHold256EnabledRowsWithTitlesAndHints) {
     ASSERT_TRUE(open());
-    EXPECT_EQ(dialog().size(), QSize(1256, 337));
+    // The English size, as far as the screen has room (the test screen is narrower).
+    const int room = availableScreenArea(&dialog()).width() - 16;
+    EXPECT_EQ(dialog().size(), QSize(std::min(1256, room), 337));
     auto& model = child<TableGrid>(dialog(), "readGrid")->model();
     EXPECT_EQ(model.rowCount(), 256);
     EXPECT_EQ(model.columnCount(), 14);
@@ -343,7 +347,7 @@ TEST_F(SnmpTable, OverfullAndMalformedFilesAreReported) {
                "<SNMP_Trap><SNMP_Trap_Read>" + rows +
                    "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
     prompter.answers = {Answer::No};
-    EXPECT_FALSE(dialog().load());
+    EXPECT_FALSE(dialog().loadTables());
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_NE(prompter.messages[0].text.find(": 2. Open"), std::string::npos);
 

@@ -517,6 +517,8 @@ constexpr DefaultText kTexts[] = {
     {TextId::CellOutOfRange, ": not in the column's range, 0 to "},
     {TextId::PasteRowsUnchanged, "Rows left unchanged, as a row is pasted whole or not at all:"},
     {TextId::DeleteRowsQuestion, "Are you sure to delete the rows numbered "},
+    // Both table dialogs: closing without OK
+    {TextId::TableChangesDiscard, "Discard the changes to the table?"},
     // ParGen.xml: stored values the configuration check refuses
     {TextId::ParGenRootName, "The root element is not Par_Gen but: "},
     {TextId::ParGenValueNotInList, "The stored value is not one of its element's values: "},

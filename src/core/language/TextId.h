@@ -500,6 +500,9 @@ enum class TextId : int {
     SnmpReadRowsAfterEmpty = 2151,
     SnmpWriteRowsAfterEmpty = 2152,
 
+    // Both table dialogs: closing without OK while the tables hold edits
+    TableChangesDiscard = 2166,
+
     // Configuration check: stored communication parameters
     ParGenRootName = 2180,
     ParGenValueNotInList = 2181,

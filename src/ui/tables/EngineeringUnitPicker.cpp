@@ -3,12 +3,13 @@
 #include "core/shell/AppState.h"
 #include "core/tables/EngineeringUnits.h"
 
-#include <QEvent>
 #include <QComboBox>
 #include <QFrame>
-#include <QKeyEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -16,54 +17,82 @@ namespace lintara {
 
 namespace {
 
-constexpr int kClientWidth = 548;
-constexpr int kClientHeight = 306;
-// Left edge of the lists and of the select button, right of their labels.
-constexpr int kListLeft = 152;
+// The width of the code box and of the lists; the lists and the select button stand right of
+// their labels.
+constexpr int kCodeWidth = 121;
 constexpr int kListWidth = 280;
+constexpr int kListLabelWidth = 110;
 
 QString toQ(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-QFrame* makeSeparator(QWidget* parent, int top) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(16, top, kClientWidth - 32, 2);
-    return line;
-}
-
 } // namespace
 
 EngineeringUnitPicker::EngineeringUnitPicker(AppState& state, QWidget* parent)
-    : QDialog(parent), state_(state) {
+    : Dialog(parent), state_(state) {
     setObjectName(QStringLiteral("EngineeringUnitPicker"));
     applyWindowStyle(this);
-    setFixedDialogFrame(this, kClientWidth, kClientHeight);
-    header_ = makeHeaderPanel(this, toQ(state_.product->code));
+    setDialogFrame(this);
+    const DialogFrame frame = makeDialogFrame(this, toQ(state_.product->code));
+    header_ = frame.header;
+    frame.body->setContentsMargins(16, 9, 16, 8);
+    frame.body->setSpacing(4);
 
-    codeLabel = makeLabel(this, 16, 78);
+    codeLabel = makeLabel(this);
+    frame.body->addWidget(codeLabel);
+    auto* codeRow = new QHBoxLayout;
+    codeRow->setSpacing(10);
     codeEdit = new QLineEdit(this);
-    codeEdit->setGeometry(16, 96, 121, 22);
-    unitNameLabel = makeLabel(this, 147, 100, QStringLiteral("-> unknown"));
-    separator = makeSeparator(this, 128);
+    codeEdit->setFixedWidth(kCodeWidth);
+    unitNameLabel = new ElidedLabel(this);
+    unitNameLabel->setFullText(QStringLiteral("-> unknown"));
+    codeRow->addWidget(codeEdit);
+    codeRow->addWidget(unitNameLabel, 1);
+    frame.body->addLayout(codeRow);
+    frame.body->addSpacing(4);
+    separator = new QFrame(this);
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    frame.body->addWidget(separator);
+    frame.body->addSpacing(2);
 
-    chooseLabel = makeLabel(this, 16, 136);
-    categoryLabel = makeLabel(this, 32, 162);
+    chooseLabel = makeLabel(this);
+    frame.body->addWidget(chooseLabel);
+    auto* lists = new QGridLayout;
+    lists->setContentsMargins(16, 4, 0, 0);
+    lists->setHorizontalSpacing(10);
+    lists->setVerticalSpacing(6);
+    lists->setColumnMinimumWidth(0, kListLabelWidth);
+    categoryLabel = makeLabel(this);
     categoryList = new QComboBox(this);
-    categoryList->setGeometry(kListLeft, 158, kListWidth, 22);
     categoryList->setMaxVisibleItems(23);
     for (const UnitCategory& category : unitCategories()) categoryList->addItem(toQ(category.name));
-    unitLabel = makeLabel(this, 32, 190);
+    unitLabel = makeLabel(this);
     unitList = new QComboBox(this);
-    unitList->setGeometry(kListLeft, 186, kListWidth, 22);
     unitList->setMaxVisibleItems(20);
-    useUnitButton = makeButton(this, kListLeft, 220, kListWidth, 28);
+    useUnitButton = makeButton(this);
+    // The lists keep their width whatever the longest unit name; their pop-ups show it whole.
+    for (QComboBox* list : {categoryList, unitList}) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setFixedWidth(kListWidth);
+    }
+    useUnitButton->setMinimumWidth(kListWidth);
+    lists->addWidget(categoryLabel, 0, 0);
+    lists->addWidget(categoryList, 0, 1);
+    lists->addWidget(unitLabel, 1, 0);
+    lists->addWidget(unitList, 1, 1);
+    lists->setRowMinimumHeight(2, 6); // a wider gap above the select button
+    lists->addWidget(useUnitButton, 3, 1, Qt::AlignLeft);
+    lists->setColumnStretch(2, 1);
+    frame.body->addLayout(lists);
+    frame.body->addStretch();
 
-    QFrame* bottom = makeBottomPanel(this);
-    okButton = makeButton(bottom, kClientWidth - 16 - 110 - 8 - 110, 6);
-    cancelButton = makeButton(bottom, kClientWidth - 16 - 110, 6);
+    okButton = makeButton(frame.bottom);
+    cancelButton = makeButton(frame.bottom);
+    frame.buttons->addStretch();
+    frame.buttons->addWidget(okButton);
+    frame.buttons->addWidget(cancelButton);
 
     connect(categoryList, &QComboBox::currentIndexChanged, this,
             &EngineeringUnitPicker::onCategoryChosen);
@@ -108,6 +137,7 @@ void EngineeringUnitPicker::retranslate() {
     setLabelText(categoryLabel, t(TextId::SelectUnitType));
     setLabelText(unitLabel, t(TextId::SelectUnit));
     useUnitButton->setText(t(TextId::SelectEngineeringUnit));
+    fitWindow(this, {548, 306});
 }
 
 void EngineeringUnitPicker::setCellText(const QString& text) {
@@ -119,7 +149,7 @@ void EngineeringUnitPicker::setCellText(const QString& text) {
 QString EngineeringUnitPicker::cellText() const { return codeEdit->text(); }
 
 void EngineeringUnitPicker::showUnitOf(int code) {
-    setLabelText(unitNameLabel, QStringLiteral("-> ") + toQ(unitName(code)));
+    unitNameLabel->setFullText(QStringLiteral("-> ") + toQ(unitName(code)));
 }
 
 void EngineeringUnitPicker::onCategoryChosen() {
@@ -158,16 +188,6 @@ void EngineeringUnitPicker::load() {
     listsChosen_ = false;
     codeEdit->setFocus();
     codeEdit->selectAll();
-}
-
-void EngineeringUnitPicker::open() {
-    load();
-    exec();
-}
-
-void EngineeringUnitPicker::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) retranslate();
-    QDialog::changeEvent(event);
 }
 
 } // namespace lintara

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "ui/widgets/Dialog.h"
 #include "ui/widgets/Style.h"
-
-#include <QDialog>
 
 class QComboBox;
 class QFrame;
@@ -15,18 +14,15 @@ struct AppState;
 
 // Picks a BACnet engineering unit by category and name for an "Eng. Unit" cell.
 // Created once and reused: the chosen category stays chosen between uses.
-class EngineeringUnitPicker : public QDialog {
+class EngineeringUnitPicker : public Dialog {
     Q_OBJECT
 public:
     explicit EngineeringUnitPicker(AppState& state, QWidget* parent = nullptr);
 
     // Starts the chosen category's list again at its first unit and selects the cell's text;
-    // open() runs it (after setCellText) before the modal loop.
-    void load();
-    void open() override;
-
-    // Relabels the dialog from the catalogue (on Qt's LanguageChange event).
-    void retranslate();
+    // run() calls it (after setCellText) before the modal loop.
+    void load() override;
+    void retranslate() override;
 
     // The cell's text goes into the box unchanged; the label names its unit.
     void setCellText(const QString& text);
@@ -37,13 +33,10 @@ public:
     void onCategoryChosen();
     void onUseUnit();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     QLabel* codeLabel = nullptr;
     QLineEdit* codeEdit = nullptr;
-    QLabel* unitNameLabel = nullptr;
+    ElidedLabel* unitNameLabel = nullptr;
     QFrame* separator = nullptr;
     QLabel* chooseLabel = nullptr;
     QLabel* categoryLabel = nullptr;

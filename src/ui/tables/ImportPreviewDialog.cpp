@@ -7,7 +7,6 @@
 #include "ui/widgets/Style.h"
 #include "ui/tables/TableGrid.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -29,10 +28,9 @@ using namespace pointlist;
 } // namespace
 
 ImportPreviewDialog::ImportPreviewDialog(AppState& state, QWidget* parent)
-    : QDialog(parent), state_(state) {
+    : Dialog(parent), state_(state) {
     setObjectName(QStringLiteral("ImportPreview"));
     applyWindowStyle(this);
-    resize(900, 540);
     auto* layout = new QVBoxLayout(this);
     auto* choice = new QHBoxLayout;
     replaceButton = new QRadioButton(this);
@@ -86,6 +84,7 @@ void ImportPreviewDialog::retranslate() {
     appendButton->setText(t(TextId::ImportAppend));
     okButton->setText(t(TextId::ImportOk));
     cancelButton->setText(t(TextId::ImportCancel));
+    fitWindow(this, {900, 540});
 }
 
 void ImportPreviewDialog::setRequest(const Request& request) { request_ = request; }
@@ -95,16 +94,6 @@ void ImportPreviewDialog::load() {
     replaceButton->setChecked(true);
     replaceButton->blockSignals(false);
     recompute();
-}
-
-void ImportPreviewDialog::open() {
-    load();
-    exec();
-}
-
-void ImportPreviewDialog::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) retranslate();
-    QDialog::changeEvent(event);
 }
 
 bool ImportPreviewDialog::append() const { return appendButton->isChecked(); }

@@ -4,7 +4,7 @@
 #include "core/exports/PointListColumns.h"
 #include "core/tables/RowStore.h"
 
-#include <QDialog>
+#include "ui/widgets/Dialog.h"
 
 #include <functional>
 #include <string>
@@ -23,7 +23,7 @@ class TableGrid;
 // Shows the rows of a point list as they will land in a table, before anything changes: every
 // row the table's check would refuse is marked and listed with its message, the user chooses to
 // replace the table or append to it, and rows beyond the table's capacity are counted.
-class ImportPreviewDialog : public QDialog {
+class ImportPreviewDialog : public Dialog {
     Q_OBJECT
 public:
     explicit ImportPreviewDialog(AppState& state, QWidget* parent = nullptr);
@@ -40,16 +40,11 @@ public:
     };
     // What the next load() shows; the rows and the table must outlive the dialog's answer.
     void setRequest(const Request& request);
-    // Shows the rows as they would replace the table, with every fault of the check.
-    void load();
-    // load(), then the modal loop; Accepted when the user confirms.
-    void open() override;
-    // Relabels the dialog from the catalogue (on Qt's LanguageChange event).
-    void retranslate();
+    // Shows the rows as they would replace the table, with every fault of the check; run()
+    // then ends Accepted when the user confirms.
+    void load() override;
+    void retranslate() override;
     bool append() const;
-
-protected:
-    void changeEvent(QEvent* event) override;
 
 private:
     QRadioButton* replaceButton = nullptr;

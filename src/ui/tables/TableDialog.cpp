@@ -9,7 +9,7 @@
 #include "core/tables/BacnetTable.h"
 #include "core/tables/RowOperations.h"
 #include "core/tables/TableFile.h"
-#include "ui/widgets/Prompter.h"
+#include "ui/tables/AreaMapLink.h"
 #include "ui/tables/ImportPreviewDialog.h"
 #include "ui/tables/TableGrid.h"
 #include "ui/widgets/Prompter.h"
@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QStringList>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -28,30 +29,119 @@ namespace lintara {
 
 namespace {
 
+// The data rows of two stores hold the same texts (row 0 holds the titles, which follow the
+// language).
+bool sameData(const RowStore& a, const RowStore& b) {
+    if (a.rowCount() != b.rowCount() || a.columnCount() != b.columnCount()) return false;
+    for (int r = 1; r < a.rowCount(); ++r)
+        for (int c = 0; c < a.columnCount(); ++c)
+            if (a.cell(r, c) != b.cell(r, c)) return false;
+    return true;
+}
+
 constexpr int kButtonWidth = 110;
-constexpr int kButtonGap = 8;
+// The borders beside the client area, as fitWindow() allows for them.
+constexpr int kFrameAllowance = 16;
+
+constexpr unsigned kBacnet = 1u << unsigned(TableKind::Bacnet);
+constexpr unsigned kSnmp = 1u << unsigned(TableKind::Snmp);
 
 } // namespace
 
-TableDialog::TableDialog(AppState& state, Prompter& prompter, QWidget* parent,
-                         const char* objectName, int width, int height)
-    : QDialog(parent), state_(state), prompter_(prompter) {
-    setObjectName(QString::fromLatin1(objectName));
+// One button of the bottom row: where it stands, which dialogs show it, its text and hint in
+// each dialog, and what it does.
+struct TableDialog::ButtonSpec {
+    const char* objectName;
+    bool right; // in the group at the right
+    unsigned tables;
+    std::array<TextId, 2> text;
+    std::array<std::optional<TextId>, 2> hint;
+    void (TableDialog::*slot)();
+};
+
+const std::vector<TableDialog::ButtonSpec>& TableDialog::buttonTable() {
+    using T = TextId;
+    static const std::vector<ButtonSpec> table = {
+        {"okButton",
+         false,
+         kBacnet | kSnmp,
+         {T::BacnetAccessOk, T::SnmpAccessOk},
+         {std::nullopt, T::SnmpOkHint},
+         &TableDialog::onOk},
+        {"cancelButton",
+         false,
+         kBacnet | kSnmp,
+         {T::BacnetAccessCancel, T::SnmpAccessCancel},
+         {std::nullopt, T::SnmpCancelHint},
+         &TableDialog::reject},
+        {"importButton",
+         false,
+         kBacnet | kSnmp,
+         {T::ImportButton, T::ImportButton},
+         {T::ImportHint, T::ImportHint},
+         &TableDialog::importPointList},
+        {"exportButton",
+         false,
+         kBacnet | kSnmp,
+         {T::ExportButton, T::ExportButton},
+         {T::ExportHint, T::ExportHint},
+         &TableDialog::exportPointList},
+        {"copyRowButton",
+         true,
+         kSnmp,
+         {T::SnmpCopyRow, T::SnmpCopyRow},
+         {T::SnmpCopyRowHint, T::SnmpCopyRowHint},
+         &TableDialog::onCopyRow},
+        {"pasteRowButton",
+         true,
+         kSnmp,
+         {T::SnmpPasteRow, T::SnmpPasteRow},
+         {T::SnmpPasteRowHint, T::SnmpPasteRowHint},
+         &TableDialog::onPasteRow},
+        {"deleteRowButton",
+         true,
+         kBacnet | kSnmp,
+         {T::BacnetDeleteRow, T::SnmpDeleteRow},
+         {std::nullopt, T::SnmpDeleteRowHint},
+         &TableDialog::deleteSelectedRow},
+        {"insertRowButton",
+         true,
+         kBacnet | kSnmp,
+         {T::BacnetInsertRow, T::SnmpInsertRow},
+         {std::nullopt, T::SnmpInsertRowHint},
+         &TableDialog::insertRowAtCursor},
+        {"mapButton", true, kBacnet | kSnmp, {T::MapTab, T::MapTab}, {}, &TableDialog::openAreaMap},
+    };
+    return table;
+}
+
+TableDialog::TableDialog(AppState& state, Prompter& prompter, const TableShape& shape,
+                         QWidget* parent)
+    : Dialog(parent), state_(state), prompter_(prompter), shape_(shape) {
+    setObjectName(QString::fromLatin1(shape_.objectName));
     applyWindowStyle(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    resize(width, height);
-    setMinimumSize(480, 240);
-    header_ = makeHeaderPanel(this, toQ(std::string(state_.product->code)));
+    readStore = shape_.makeStore(false);
+    writeStore = shape_.makeStore(true);
+    const DialogFrame frame = makeDialogFrame(this, toQ(std::string(state_.product->code)));
+    header_ = frame.header;
+    bottom_ = frame.bottom;
+    frame.body->setContentsMargins(4, 4, 4, 4);
 
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("tabs"));
-    for (TableGrid*& g : grids_) {
+    // The grids take the room the window has, at least a few rows; they scroll the rest.
+    tabs->setMinimumHeight(123);
+    frame.body->addWidget(tabs);
+    for (const char* name : {"readTab", "writeTab"}) {
         auto* sheet = new QWidget;
+        sheet->setObjectName(QLatin1String(name));
         auto* layout = new QVBoxLayout(sheet);
         layout->setContentsMargins(0, 0, 0, 0);
-        g = new TableGrid(sheet);
+        auto* g = new TableGrid(sheet);
+        g->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
         g->textHook = [this](TextId entry) { return toQ(state_.text(entry)); };
         g->messageHook = [this](const QString& message) { prompter_.error(this, message); };
         g->keyHook = [this, g](QKeyEvent* event) { return jumpToNextField(g, event); };
@@ -60,23 +150,124 @@ TableDialog::TableDialog(AppState& state, Prompter& prompter, QWidget* parent,
         };
         layout->addWidget(g);
         tabs->addTab(sheet, QString());
+        (readGrid ? writeGrid : readGrid) = g;
     }
-    bottom_ = makeBottomPanel(this);
+    nameControls({{readGrid, "readGrid"}, {writeGrid, "writeGrid"}});
+    readGrid->setStore(&readStore);
+    writeGrid->setStore(&writeStore);
+
+    // The buttons keep their classic order: the left group, a gap, the right group.
+    bool gap = false;
+    for (const ButtonSpec& spec : buttonTable()) {
+        if (!(spec.tables & (1u << unsigned(shape_.kind)))) continue;
+        if (spec.right && !gap) {
+            frame.buttons->addStretch();
+            gap = true;
+        }
+        QPushButton* button = makeButton(frame.bottom);
+        button->setObjectName(QLatin1String(spec.objectName));
+        frame.buttons->addWidget(button);
+        connect(button, &QPushButton::clicked, this, spec.slot);
+        buttons_.emplace_back(&spec, button);
+    }
+    // Enter outside the grids; the grids keep Enter for the cells.
+    buttons_.front().second->setDefault(true);
+    areaMap_ = new AreaMapLink(this, state_, prompter_, tabs, readGrid, shape_.readTable, writeGrid,
+                               shape_.writeTable);
+    areaMap_->setObjectName(QStringLiteral("areaMap"));
+    retranslate();
 }
 
-void TableDialog::detachGrids() {
-    for (TableGrid* g : grids_) g->setStore(nullptr);
+TableDialog::~TableDialog() {
+    hide();
+    for (TableGrid* g : {readGrid, writeGrid}) g->setStore(nullptr);
 }
 
-TableGrid* TableDialog::activeGrid() const { return grid(tabs->currentIndex() == 1 ? 1 : 0); }
-
-QPushButton* TableDialog::addButton(bool right) {
-    QPushButton* button = makeButton(bottom_, 0, 6);
-    (right ? rightButtons_ : leftButtons_).push_back(button);
-    return button;
+void TableDialog::retranslate() {
+    const auto t = [this](TextId entry) { return toQ(state_.text(entry)); };
+    const auto kind = static_cast<std::size_t>(shape_.kind);
+    setWindowTitle(t(shape_.title));
+    setLabelText(header_.title, t(shape_.heading));
+    for (const auto& [spec, button] : buttons_) {
+        button->setText(t(spec->text[kind]));
+        button->setToolTip(spec->hint[kind] ? t(*spec->hint[kind]) : QString());
+    }
+    tabs->setTabText(0, t(facts(shape_.readTable).titleEntry));
+    tabs->setTabText(1, t(facts(shape_.writeTable).titleEntry));
+    setColumnTitles(readStore, readGrid, facts(shape_.readTable).columns);
+    setColumnTitles(writeStore, writeGrid, facts(shape_.writeTable).columns);
+    // The buttons keep their classic width where the screen has room for the row; on a
+    // narrower screen they shrink to their texts rather than overlap.
+    for (const auto& [spec, button] : buttons_) button->setMinimumWidth(kButtonWidth);
+    bottom_->layout()->invalidate();
+    const int room = availableScreenArea(this).width() - kFrameAllowance;
+    if (bottom_->minimumSizeHint().width() > room)
+        for (const auto& [spec, button] : buttons_) button->setMinimumWidth(0);
+    fitWindow(this, shape_.englishSize);
 }
 
-void TableDialog::setHeaderText(const QString& text) { setLabelText(header_.title, text); }
+void TableDialog::attachStores() {
+    setColumnTitles(readStore, readGrid, facts(shape_.readTable).columns);
+    setColumnTitles(writeStore, writeGrid, facts(shape_.writeTable).columns);
+    readGrid->setStore(&readStore);
+    writeGrid->setStore(&writeStore);
+}
+
+bool TableDialog::loadTables() {
+    const std::optional<TableLoadReport> loaded = readTableFile();
+    if (!loaded) return false;
+    for (TableGrid* g : {readGrid, writeGrid}) {
+        g->model().refresh();
+        g->setCurrentCell(1, 1);
+        g->undoStack().clear(); // undo never reaches into an earlier opening
+    }
+    copied_ = {};
+    loaded_ = {readStore, writeStore};
+    return reportLoad(loaded->load, loaded->malformed, loaded->droppedRead + loaded->droppedWrite);
+}
+
+bool TableDialog::changed() const {
+    return !sameData(readStore, loaded_[0]) || !sameData(writeStore, loaded_[1]);
+}
+
+bool TableDialog::confirmDiscard() {
+    return !changed() || prompter_.askToDiscard(
+                             this, toQ(state_.text(TextId::TableChangesDiscard))) == Answer::Yes;
+}
+
+void TableDialog::openAreaMap() { areaMap_->open(); }
+
+void TableDialog::onCopyRow() {
+    TableGrid* g = activeGrid();
+    copyRow(*g->store(), g->currentRow(), state_.rowClipboard);
+    copied_ = {g == readGrid, g == writeGrid};
+}
+
+void TableDialog::onPasteRow() {
+    TableGrid* g = activeGrid();
+    const bool copied = copied_[g == writeGrid ? 1 : 0];
+    const int row = g->currentRow();
+    switch (checkPaste(*g->store(), row, copied, state_.rowClipboard)) {
+    case PasteCheck::NotCopied:
+        prompter_.error(this, toQ(state_.text(TextId::CopyRowFirst)));
+        return;
+    case PasteCheck::WrongCount:
+        prompter_.error(this, toQ(state_.text(TextId::CopyValuesError)));
+        return;
+    case PasteCheck::RowInUse:
+        if (prompter_.askToDiscard(this, toQ(state_.text(TextId::RowAlreadyUsed))) != Answer::Yes)
+            return;
+        break;
+    case PasteCheck::Free:
+        break;
+    }
+    g->recordDataChange(QString(), [this, g, row] {
+        pasteRow(*g->store(), row, state_.rowClipboard);
+        afterRowsChanged(g);
+    });
+}
+
+TableGrid* TableDialog::activeGrid() const { return grid(tabs->currentIndex()); }
 
 bool TableDialog::reportLoad(const XmlLoad& load, const std::string& malformed, int droppedRows) {
     if (load.status == XmlLoadStatus::Malformed || load.status == XmlLoadStatus::Unreadable) {
@@ -237,8 +428,7 @@ void TableDialog::importPointList() {
     request.faults = [this, tab](const RowStore& changed) { return checkWith(changed, tab); };
     request.readAsWindows1252 = read.encoding == pointlist::TextEncoding::Windows1252;
     preview_->setRequest(request);
-    preview_->open();
-    if (preview_->result() != QDialog::Accepted) return;
+    if (preview_->run() != QDialog::Accepted) return;
     const bool append = preview_->append();
     g->recordDataChange(QString(), [this, g, table, &read, append] {
         pointlist::placeRows(*g->store(), table, read.rows, append);
@@ -251,44 +441,13 @@ bool TableDialog::readyToWrite(ConfigurationLock& lock) {
     case ConfigurationWrite::Step::Write:
         return true;
     case ConfigurationWrite::Step::Reload:
-        if (!load()) reject();
+        // Refused, the tables are gone already: nothing is left to ask about.
+        if (!loadTables()) done(QDialog::Rejected);
         return false;
     case ConfigurationWrite::Step::Cancel:
         break;
     }
     return false;
-}
-
-void TableDialog::resizeEvent(QResizeEvent* event) {
-    // Never narrower than the bottom row of buttons, with a gap between its two groups.
-    const int buttons = static_cast<int>(leftButtons_.size() + rightButtons_.size());
-    const int needed =
-        2 * 16 + buttons * kButtonWidth + (buttons - 1) * kButtonGap + 3 * kButtonGap;
-    if (minimumWidth() < needed) {
-        setMinimumWidth(needed);
-        if (width() < needed) return; // the resize to the minimum lays the dialog out again
-    }
-    const int w = width();
-    const int h = height();
-    header_.panel->resize(w, kHeaderHeight);
-    bottom_->setGeometry(0, h - kBottomPanelHeight, w, kBottomPanelHeight);
-    int x = 16;
-    for (QPushButton* b : leftButtons_) {
-        b->move(x, 6);
-        x += kButtonWidth + kButtonGap;
-    }
-    x = w - 16 - kButtonWidth;
-    for (auto it = rightButtons_.rbegin(); it != rightButtons_.rend(); ++it) {
-        (*it)->move(x, 6);
-        x -= kButtonWidth + kButtonGap;
-    }
-    tabs->setGeometry(4, kHeaderHeight + 4, w - 8, h - kHeaderHeight - kBottomPanelHeight - 8);
-    QDialog::resizeEvent(event);
-}
-
-void TableDialog::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) retranslate();
-    QDialog::changeEvent(event);
 }
 
 } // namespace lintara

@@ -8,6 +8,10 @@ Dialog::Dialog(QWidget* parent) : QDialog(parent) {}
 
 int Dialog::run() {
     load();
+    if (!mayOpen()) {
+        setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
     return exec();
 }
 

@@ -12,7 +12,8 @@ class Dialog : public QDialog {
 public:
     explicit Dialog(QWidget* parent = nullptr);
 
-    // Loads the fields and runs the dialog modally; the result of QDialog::exec().
+    // Loads the fields and runs the dialog modally; the result of QDialog::exec(), or Rejected
+    // without showing the dialog when load() found that it must not open.
     int run();
 
     // Fills the fields from the state; run() calls it before the modal loop.
@@ -26,6 +27,8 @@ public:
 protected:
     // Whether the dialog may close without saving; a dialog with unsaved edits asks here.
     virtual bool confirmDiscard() { return true; }
+    // False when the last load() found that the dialog must not open (it told the user why).
+    virtual bool mayOpen() const { return true; }
     void changeEvent(QEvent* event) override;
 };
 
