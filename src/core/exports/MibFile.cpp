@@ -76,6 +76,7 @@ MibPoints readMibPoints(const Configuration& configuration) {
             MibPoint p;
             p.description = s.grid.cell(row, s.description);
             p.integer = snmp::isIntegerType(s.grid.cell(row, s.type));
+            p.row = row;
             if (!p.description.empty()) {
                 // The description names the object: it must be a name of the module's own.
                 if (!isValidPointDescription(p.description))
