@@ -13,6 +13,7 @@
 // clang-format on
 
 #include <cerrno>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
@@ -69,7 +70,7 @@ struct SnmpAgent::Impl {
     TrapPlanner planner;
     std::vector<TrapPlanner::Extent> commands;
     std::map<std::string, netsnmp_session*> trapSessions;
-    bool started = false;
+    bool serving = false;
 
     Impl(Device& d, const SnmpPoints& p, const CommunicationSettings& s, Log l)
         : device(d), points(p), settings(s), log(std::move(l)), planner(p.read) {}
@@ -332,11 +333,9 @@ SnmpAgent::SnmpAgent(Device& device, SnmpPoints points, const CommunicationSetti
 }
 
 SnmpAgent::~SnmpAgent() {
-    if (impl_ && impl_->started) {
-        for (auto& [key, session] : impl_->trapSessions) snmp_close(session);
-        snmp_shutdown("lintara");
-        shutdown_agent();
-    }
+    // The sockets close with the sessions; net-snmp's full shutdown frees parts of its state
+    // twice in an agent that read no configuration, and the process ends right after anyway.
+    if (impl_ && impl_->serving) snmp_close_sessions();
 }
 
 Outcome SnmpAgent::open(const SnmpAgentOptions& options) {
@@ -355,7 +354,6 @@ Outcome SnmpAgent::open(const SnmpAgentOptions& options) {
     snmp_disable_log();
     netsnmp_register_loghandler(NETSNMP_LOGHANDLER_STDERR, LOG_ERR);
     if (init_agent("lintara") != 0) return Outcome::failure("net-snmp's agent did not start");
-    m.started = true;
 
     snmp_register_callback(SNMP_CALLBACK_APPLICATION, SNMPD_CALLBACK_ACM_CHECK,
                            &Impl::accessCheck, &m);
@@ -406,12 +404,16 @@ Outcome SnmpAgent::open(const SnmpAgentOptions& options) {
         buffer.push_back('\0');
         usm_parse_create_usmUser("createUser", buffer.data());
         std::fill(buffer.begin(), buffer.end(), '\0');
-        if (usm_get_user(nullptr, 0, const_cast<char*>(s.snmpUser.c_str())) == nullptr)
+        std::array<u_char, 64> engine{};
+        const std::size_t engineLength = snmpv3_get_engineID(engine.data(), engine.size());
+        if (usm_get_user(engine.data(), engineLength, const_cast<char*>(s.snmpUser.c_str())) ==
+            nullptr)
             return Outcome::failure("net-snmp did not take the SNMPv3 user " + s.snmpUser);
     }
     if (init_master_agent() != 0)
         return Outcome::failure("cannot serve SNMP on " + options.address + ":" +
                                 std::to_string(options.port) + " (UDP)");
+    m.serving = true;
     return Outcome::done();
 }
 
