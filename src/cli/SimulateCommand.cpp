@@ -88,8 +88,9 @@ int simulateCommand(std::span<char* const> arguments) {
     if (snmpPort) {
         const std::optional<std::int64_t> n = parseInteger(*snmpPort);
         // Ports below 1024 (161 among them) need privileges this program does not ask for.
-        if (!n || *n < 1024 || *n > 65535)
-            return badUsage("--snmp-port takes 1024 to 65535 (161 needs privileges)");
+        if (!n || (*n != 0 && *n < 1024) || *n > 65535)
+            return badUsage("--snmp-port takes 1024 to 65535, or 0 for a free port (161 needs "
+                            "privileges)");
         snmpOptions.port = static_cast<std::uint16_t>(*n);
     }
     if (trapsTo) {
@@ -133,7 +134,9 @@ int simulateCommand(std::span<char* const> arguments) {
     };
     snmpOptions.address = host;
     simulator::SnmpAgent agent(device, std::move(points), configuration->settings(), log);
-    if (const Outcome opened = agent.open(snmpOptions); !opened.ok) return fail(opened.message);
+    const Outcome snmpOpened = agent.open(snmpOptions);
+    // Without --snmp-port a busy default port leaves BACnet served alone.
+    if (!snmpOpened.ok && snmpPort) return fail(snmpOpened.message);
 
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
@@ -148,15 +151,20 @@ int simulateCommand(std::span<char* const> arguments) {
     std::fflush(stdout);
 
     const CommunicationSettings& snmp = configuration->settings();
-    std::printf("SNMP agent on %s:%u (UDP):%s%s%s, MIB module GATEWAY under %s\n", host.c_str(),
-                snmpOptions.port, snmp.snmpV1 ? " v1" : "", snmp.snmpV2c ? " v2c" : "",
-                snmp.snmpV3 ? (" v3 user \"" + snmp.snmpUser + "\"").c_str() : "",
-                simulation::oidText(simulation::enterpriseOid()).c_str());
-    for (const auto* list : {&agent.points().read, &agent.points().write})
-        for (const simulation::SnmpPoint& p : *list)
-            std::printf("  %s %s.0 %s community \"%s\"\n", p.write ? "write" : "read ",
-                        simulation::oidText(simulation::pointOid(p)).c_str(), p.name.c_str(),
-                        p.community.c_str());
+    if (!snmpOpened.ok) {
+        std::printf("SNMP not served: %s; --snmp-port chooses another port\n",
+                    snmpOpened.message.c_str());
+    } else {
+        std::printf("SNMP agent on %s:%u (UDP):%s%s%s, MIB module GATEWAY under %s\n", host.c_str(),
+                    agent.port(), snmp.snmpV1 ? " v1" : "", snmp.snmpV2c ? " v2c" : "",
+                    snmp.snmpV3 ? (" v3 user \"" + snmp.snmpUser + "\"").c_str() : "",
+                    simulation::oidText(simulation::enterpriseOid()).c_str());
+        for (const auto* list : {&agent.points().read, &agent.points().write})
+            for (const simulation::SnmpPoint& p : *list)
+                std::printf("  %s %s.0 %s community \"%s\"\n", p.write ? "write" : "read ",
+                            simulation::oidText(simulation::pointOid(p)).c_str(), p.name.c_str(),
+                            p.community.c_str());
+    }
     std::fflush(stdout);
 
     simulation::Responder responder(device);

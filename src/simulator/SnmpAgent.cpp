@@ -18,7 +18,9 @@
 #include <cstring>
 #include <cstdlib>
 #include <map>
+#include <netinet/in.h>
 #include <sys/select.h>
+#include <sys/socket.h>
 #include <vector>
 
 namespace lintara::simulator {
@@ -115,8 +117,7 @@ struct SnmpAgent::Impl {
             const std::string user(pdu->securityName, pdu->securityNameLen);
             if (user != settings.snmpUser) return VACM_NOSECNAME;
             // The configured level is the least a request must have.
-            return pdu->securityLevel >= settings.securityLevel + 1 ? VACM_SUCCESS
-                                                                     : VACM_NOACCESS;
+            return pdu->securityLevel >= settings.securityLevel + 1 ? VACM_SUCCESS : VACM_NOACCESS;
         }
         default:
             return VACM_NOSECNAME;
@@ -189,8 +190,8 @@ struct SnmpAgent::Impl {
                                      : *fault == SetFault::WrongLength ? SNMP_ERR_WRONGLENGTH
                                                                        : SNMP_ERR_WRONGVALUE;
                     netsnmp_set_request_error(info, r, code);
-                    say("SNMP " + std::string(version) + " set " + e.name + ".0 refused: " +
-                        snmp_errstring(code));
+                    say("SNMP " + std::string(version) + " set " + e.name +
+                        ".0 refused: " + snmp_errstring(code));
                 }
                 break;
             }
@@ -198,12 +199,16 @@ struct SnmpAgent::Impl {
                 if (!undo) undo = device.area();
                 if (vb->type == ASN_INTEGER) {
                     const std::int64_t n = *vb->val.integer;
-                    if (e.point != nullptr) writePoint(device.area(), *e.point, n);
-                    else if (e.kind == FixedObject::CountOut) countOut = static_cast<long>(n);
+                    if (e.point != nullptr)
+                        writePoint(device.area(), *e.point, n);
+                    else if (e.kind == FixedObject::CountOut)
+                        countOut = static_cast<long>(n);
                 } else {
                     const std::string s(reinterpret_cast<const char*>(vb->val.string), vb->val_len);
-                    if (e.point != nullptr) writePoint(device.area(), *e.point, s);
-                    else if (e.kind == FixedObject::Block) writeBlock(device.area(), e.block, s);
+                    if (e.point != nullptr)
+                        writePoint(device.area(), *e.point, s);
+                    else if (e.kind == FixedObject::Block)
+                        writeBlock(device.area(), e.block, s);
                 }
                 break;
             }
@@ -214,8 +219,8 @@ struct SnmpAgent::Impl {
             case MODE_SET_COMMIT:
                 undo.reset();
                 if (e.kind != FixedObject::CountOut || e.point != nullptr) ++countIn;
-                say("SNMP " + std::string(version) + " set " + e.name + ".0 = " +
-                    shown(valueOf(e)));
+                say("SNMP " + std::string(version) + " set " + e.name +
+                    ".0 = " + shown(valueOf(e)));
                 break;
             default:
                 break;
@@ -350,13 +355,12 @@ Outcome SnmpAgent::open(const SnmpAgentOptions& options) {
     netsnmp_ds_set_boolean(NETSNMP_DS_APPLICATION_ID, NETSNMP_DS_AGENT_ROLE, 0); // master
     netsnmp_ds_set_boolean(NETSNMP_DS_APPLICATION_ID, NETSNMP_DS_AGENT_AGENTX_MASTER, 0);
     const std::string ports = "udp:" + options.address + ":" + std::to_string(options.port);
-    netsnmp_ds_set_string(NETSNMP_DS_APPLICATION_ID, NETSNMP_DS_AGENT_PORTS, ports.c_str());
     snmp_disable_log();
     netsnmp_register_loghandler(NETSNMP_LOGHANDLER_STDERR, LOG_ERR);
     if (init_agent("lintara") != 0) return Outcome::failure("net-snmp's agent did not start");
 
-    snmp_register_callback(SNMP_CALLBACK_APPLICATION, SNMPD_CALLBACK_ACM_CHECK,
-                           &Impl::accessCheck, &m);
+    snmp_register_callback(SNMP_CALLBACK_APPLICATION, SNMPD_CALLBACK_ACM_CHECK, &Impl::accessCheck,
+                           &m);
     snmp_register_callback(SNMP_CALLBACK_APPLICATION, SNMPD_CALLBACK_ACM_CHECK_INITIAL,
                            &Impl::accessCheck, &m);
     snmp_register_callback(SNMP_CALLBACK_APPLICATION, SNMPD_CALLBACK_ACM_CHECK_SUBTREE,
@@ -376,8 +380,10 @@ Outcome SnmpAgent::open(const SnmpAgentOptions& options) {
     done.push_back(fixed(FixedObject::CountIn, "countin", false));
     done.push_back(fixed(FixedObject::CountOut, "countout", true));
     for (std::uint32_t k = 1; k <= exports::mib::kBlocks; ++k) {
-        done.push_back(fixed(FixedObject::Block, "bufferinblk" + std::to_string(k), false, false, k));
-        done.push_back(fixed(FixedObject::Block, "bufferoutblk" + std::to_string(k), true, true, k));
+        done.push_back(
+            fixed(FixedObject::Block, "bufferinblk" + std::to_string(k), false, false, k));
+        done.push_back(
+            fixed(FixedObject::Block, "bufferoutblk" + std::to_string(k), true, true, k));
     }
     for (const auto* list : {&points_.read, &points_.write})
         for (const SnmpPoint& p : *list) {
@@ -397,8 +403,8 @@ Outcome SnmpAgent::open(const SnmpAgentOptions& options) {
         if (s.securityLevel >= 1) {
             line += std::string(" ") + (s.authMode == 1 ? "SHA" : "MD5") + " " + s.authPassphrase;
             if (s.securityLevel >= 2)
-                line += std::string(" ") + (s.privMode == 1 ? "AES" : "DES") + " " +
-                        s.privPassphrase;
+                line +=
+                    std::string(" ") + (s.privMode == 1 ? "AES" : "DES") + " " + s.privPassphrase;
         }
         std::vector<char> buffer(line.begin(), line.end());
         buffer.push_back('\0');
@@ -410,9 +416,16 @@ Outcome SnmpAgent::open(const SnmpAgentOptions& options) {
             nullptr)
             return Outcome::failure("net-snmp did not take the SNMPv3 user " + s.snmpUser);
     }
-    if (init_master_agent() != 0)
+    // The listening socket is opened here rather than by init_master_agent, so that port 0
+    // takes a free port and the port is known.
+    netsnmp_transport* transport = netsnmp_transport_open_server("snmp", ports.c_str());
+    if (transport == nullptr || netsnmp_register_agent_nsap(transport) == 0)
         return Outcome::failure("cannot serve SNMP on " + options.address + ":" +
                                 std::to_string(options.port) + " (UDP)");
+    sockaddr_in bound{};
+    socklen_t size = sizeof bound;
+    if (::getsockname(transport->sock, reinterpret_cast<sockaddr*>(&bound), &size) == 0)
+        port_ = ntohs(bound.sin_port);
     m.serving = true;
     return Outcome::done();
 }
@@ -434,7 +447,8 @@ Outcome SnmpAgent::serve(BacnetEndpoint& endpoint, Responder& responder,
         std::int64_t waitMs = block != 0 ? 200 : timeout.tv_sec * 1000 + timeout.tv_usec / 1000;
         waitMs = std::min<std::int64_t>(waitMs, 200);
         if (timer >= 0) waitMs = std::min(waitMs, timer);
-        timeout = {static_cast<time_t>(waitMs / 1000), static_cast<suseconds_t>(waitMs % 1000 * 1000)};
+        timeout = {static_cast<time_t>(waitMs / 1000),
+                   static_cast<suseconds_t>(waitMs % 1000 * 1000)};
         FD_SET(bacnet, &readable);
         count = std::max(count, bacnet + 1);
         const int ready = ::select(count, &readable, nullptr, nullptr, &timeout);

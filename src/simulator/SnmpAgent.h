@@ -21,7 +21,7 @@ namespace lintara::simulator {
 
 struct SnmpAgentOptions {
     std::string address = "127.0.0.1";
-    std::uint16_t port = 1161;
+    std::uint16_t port = 1161; // 0 takes a free one
     std::optional<simulation::TrapTarget> trapsTo;
 };
 
@@ -36,6 +36,7 @@ public:
     ~SnmpAgent();
 
     Outcome open(const SnmpAgentOptions& options);
+    std::uint16_t port() const { return port_; }
     const simulation::SnmpPoints& points() const { return points_; }
 
     // Serves BACnet and SNMP from one loop until `stop` is set (checked at least every 200 ms):
@@ -48,6 +49,7 @@ public:
 private:
     std::unique_ptr<Impl> impl_;
     simulation::SnmpPoints points_;
+    std::uint16_t port_ = 0;
 };
 
 } // namespace lintara::simulator

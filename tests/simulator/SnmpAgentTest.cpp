@@ -164,22 +164,20 @@ protected:
         fs::create_directories(mibs_);
         const CliOutcome mib = run({"mib", conf_.string(), (mibs_ / "GATEWAY.mib").string()});
         ASSERT_EQ(mib.exitCode, 0) << mib.err;
-        snmpPort_ = freePort(SOCK_DGRAM);
         trapPort_ = freePort(SOCK_DGRAM);
     }
 
     void startSimulator() {
-        simulator_.emplace(LINTARA_CLI,
-                           std::vector<std::string>{"simulate", conf_.string(), "--bacnet-port",
-                                                    "0", "--snmp-port", std::to_string(snmpPort_),
-                                                    "--traps-to",
-                                                    "127.0.0.1:" + std::to_string(trapPort_),
-                                                    "--verbose"});
+        simulator_.emplace(LINTARA_CLI, std::vector<std::string>{
+                                            "simulate", conf_.string(), "--bacnet-port", "0",
+                                            "--snmp-port", "0", "--traps-to",
+                                            "127.0.0.1:" + std::to_string(trapPort_), "--verbose"});
         const auto port = simulator_->waitFor(std::regex("on 127\\.0\\.0\\.1:([0-9]+) \\(UDP\\)"));
         ASSERT_TRUE(port) << simulator_->output();
         bacnetPort_ = static_cast<std::uint16_t>(std::stoi(*port));
-        ASSERT_TRUE(simulator_->waitFor(std::regex("SNMP agent on 127\\.0\\.0\\.1:[0-9]+")))
-            << simulator_->output();
+        const auto snmp = simulator_->waitFor(std::regex("SNMP agent on 127\\.0\\.0\\.1:([0-9]+)"));
+        ASSERT_TRUE(snmp) << simulator_->output();
+        snmpPort_ = static_cast<std::uint16_t>(std::stoi(*snmp));
     }
 
     // The MIB search path: the exported module and the SMI modules it imports.
@@ -190,8 +188,8 @@ protected:
     // One net-snmp tool against the simulator, one try of at most 3 seconds.
     CliOutcome tool(const std::string& name, const std::string& security,
                     const std::string& rest) const {
-        return runCommand(name + " " + mibOptions() + " -t 3 -r 0 " + security + " 127.0.0.1:" +
-                          std::to_string(snmpPort_) + " " + rest);
+        return runCommand(name + " " + mibOptions() + " -t 3 -r 0 " + security +
+                          " 127.0.0.1:" + std::to_string(snmpPort_) + " " + rest);
     }
 
     fs::path conf_, mibs_;
@@ -224,8 +222,7 @@ TEST_F(SnmpAgentTest, EachVersionGetsAndSetsThePointsByTheirMibNames) {
         EXPECT_NE(get.out.find("GATEWAY::flowtemp.0 = INTEGER: " + std::to_string(value)),
                   std::string::npos)
             << get.out;
-        EXPECT_NE(get.out.find("GATEWAY::hellostring.0 = STRING: \"plantroom\""),
-                  std::string::npos)
+        EXPECT_NE(get.out.find("GATEWAY::hellostring.0 = STRING: \"plantroom\""), std::string::npos)
             << get.out;
     }
     // Every accepted SET counts in countin.
@@ -252,12 +249,11 @@ TEST_F(SnmpAgentTest, RefusesValuesThatDoNotFitAndRequestsWithoutAccess) {
          "wrongType"},
         {"a string no longer than its bytes", "snmpset", v2cPrivate, "GATEWAY::tag.0 s abcde",
          "wrongLength"},
-        {"a read point is not written", "snmpset", v2c, "GATEWAY::setpoint.0 i 1",
-         "notWritable"},
+        {"a read point is not written", "snmpset", v2c, "GATEWAY::setpoint.0 i 1", "notWritable"},
         {"a point is seen through its own community", "snmpget", v2c, "GATEWAY::tag.0",
          "No Such Object"},
-        {"an unknown community gets no answer", "snmpget", "-v2c -c nobody",
-         "GATEWAY::flowtemp.0", "Timeout"},
+        {"an unknown community gets no answer", "snmpget", "-v2c -c nobody", "GATEWAY::flowtemp.0",
+         "Timeout"},
         {"less than the configured security level", "snmpget",
          "-v3 -u operator -l authNoPriv -a SHA -A authphrase1", "GATEWAY::flowtemp.0",
          "authorizationError"},
@@ -276,7 +272,8 @@ TEST_F(SnmpAgentTest, RefusesValuesThatDoNotFitAndRequestsWithoutAccess) {
     const CliOutcome get = tool("snmpget", v2c, "GATEWAY::pumprun.0 GATEWAY::bufferoutblk1.0");
     EXPECT_NE(get.out.find("GATEWAY::pumprun.0 = INTEGER: 0"), std::string::npos) << get.out;
     // Byte 16 of the SNMP -> BACnet side holds "ab".
-    EXPECT_TRUE(std::regex_search(get.out, std::regex("bufferoutblk1\\.0 = (Hex-)?STRING: ([0 ]|\\n)*61 62")))
+    EXPECT_TRUE(std::regex_search(
+        get.out, std::regex("bufferoutblk1\\.0 = (Hex-)?STRING: ([0 ]|\\n)*61 62")))
         << get.out;
 }
 

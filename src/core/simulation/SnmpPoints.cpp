@@ -20,8 +20,8 @@ std::int64_t number(const std::string& cell) { return cell::integer(cell).value_
 
 Oid dataOid() {
     Oid oid = enterpriseOid();
-    oid.insert(oid.end(), {exports::mib::kGatewayArc, exports::mib::kApplicationArc,
-                           exports::mib::kDataArc});
+    oid.insert(oid.end(),
+               {exports::mib::kGatewayArc, exports::mib::kApplicationArc, exports::mib::kDataArc});
     return oid;
 }
 
@@ -35,7 +35,8 @@ SnmpPoints buildSnmpPoints(const Configuration& configuration) {
         return out;
     }
     const auto take = [&](const exports::MibPoint& m, std::size_t slot, bool write) {
-        const RowStore& grid = write ? configuration.tables.snmpWrite : configuration.tables.snmpRead;
+        const RowStore& grid =
+            write ? configuration.tables.snmpWrite : configuration.tables.snmpRead;
         const auto cell = [&](snmp::ReadColumn c) -> const std::string& {
             return grid.cell(m.row, snmp::gridColumn(c, write));
         };
@@ -49,7 +50,8 @@ SnmpPoints buildSnmpPoints(const Configuration& configuration) {
         p.integer = m.integer;
         p.conversion = conversionOf(cell(snmp::R_Conversion)).value_or(Conversion::None);
         // The check has kept every place inside the area and every size in its range.
-        p.firstBit = number(cell(snmp::R_Position)) * 8 + (p.integer ? number(cell(snmp::R_Bit)) : 0);
+        p.firstBit =
+            number(cell(snmp::R_Position)) * 8 + (p.integer ? number(cell(snmp::R_Bit)) : 0);
         p.size = static_cast<int>(std::clamp<std::int64_t>(number(cell(snmp::R_NumBits)), 0, 32));
         if (!write) {
             p.onChange = cell::ticked(cell(snmp::R_OnChange));
@@ -101,9 +103,9 @@ Oid fixedOid(FixedObject object, bool out, std::uint32_t block) {
 
 Oid notificationOid(const SnmpPoint& readPoint) {
     Oid oid = enterpriseOid();
-    oid.insert(oid.end(), {exports::mib::kGatewayArc, exports::mib::kApplicationArc,
-                           exports::mib::kTrapsArc, exports::mib::kTrapsValuesArc,
-                           static_cast<std::uint32_t>(readPoint.slot)});
+    oid.insert(oid.end(),
+               {exports::mib::kGatewayArc, exports::mib::kApplicationArc, exports::mib::kTrapsArc,
+                exports::mib::kTrapsValuesArc, static_cast<std::uint32_t>(readPoint.slot)});
     return oid;
 }
 
@@ -251,8 +253,9 @@ std::vector<DueTrap> TrapPlanner::due(const AreaBytes& area, std::int64_t nowMs,
 std::int64_t TrapPlanner::nextTimerIn(std::int64_t nowMs) const {
     std::int64_t next = -1;
     for (const std::int64_t t : nextTimer_)
-        if (t >= 0) next = next < 0 ? std::max<std::int64_t>(t - nowMs, 0)
-                                    : std::min(next, std::max<std::int64_t>(t - nowMs, 0));
+        if (t >= 0)
+            next = next < 0 ? std::max<std::int64_t>(t - nowMs, 0)
+                            : std::min(next, std::max<std::int64_t>(t - nowMs, 0));
     return next;
 }
 
