@@ -80,6 +80,8 @@ void writeConfiguration(const fs::path& conf) {
     writeText(conf / "SNMP_Trap.xml", R"(<SNMP_Trap><SNMP_Trap_Read>
 <row Enable="Y" Community_Name="public" Type="Int" On_Change="Y" On_Command="N" On_Timer="N" Time="" Position="8" Bit="0" NumBits="32" Description="setpoint" IP_Address="192.0.2.20" Conversion="Float * 10" Mnemonic=""/>
 <row Enable="Y" Community_Name="public" Type="Int" On_Change="N" On_Command="N" On_Timer="N" Time="" Position="8" Bit="0" NumBits="32" Description="rawsetpoint" IP_Address="192.0.2.20" Conversion="None" Mnemonic=""/>
+<row Enable="Y" Community_Name="public" Type="Int" On_Change="N" On_Command="Y" On_Timer="N" Time="" Position="10" Bit="0" NumBits="8" Description="commanded" IP_Address="127.0.0.1" Conversion="None" Mnemonic=""/>
+<row Enable="Y" Community_Name="public" Type="String" On_Change="N" On_Command="N" On_Timer="Y" Time="300" Position="100" Bit="0" NumBits="2" Description="ticking" IP_Address="192.0.2.20" Conversion="None" Mnemonic=""/>
 </SNMP_Trap_Read><SNMP_Trap_Write>
 <row Enable="Y" Community_Name="public" Type="Int" Position="0" Bit="0" NumBits="32" Description="flowtemp" Conversion="Float" Mnemonic=""/>
 <row Enable="Y" Community_Name="public" Type="Int" Position="4" Bit="3" NumBits="1" Description="pumprun" Conversion="None" Mnemonic=""/>
@@ -290,7 +292,7 @@ TEST_F(SnmpAgentTest, WalkAndBulkWalkListTheModuleInItsOrder) {
             names.push_back((*m)[1].str());
         std::vector<std::string> expected = {"hellostring", "countin", "countout"};
         for (int k = 1; k <= 8; ++k) expected.push_back("bufferinblk" + std::to_string(k));
-        expected.insert(expected.end(), {"setpoint", "rawsetpoint"});
+        expected.insert(expected.end(), {"setpoint", "rawsetpoint", "commanded", "ticking"});
         for (int k = 1; k <= 8; ++k) expected.push_back("bufferoutblk" + std::to_string(k));
         // "tag" belongs to the community "private".
         expected.insert(expected.end(), {"flowtemp", "pumprun"});
@@ -322,20 +324,41 @@ TEST_F(SnmpAgentTest, BacnetAndSnmpShareOneExchangeArea) {
         << get.out;
 }
 
-TEST_F(SnmpAgentTest, AChangeOfAReadPointIsNotifiedToTheTrapReceiver) {
+TEST_F(SnmpAgentTest, ReadPointsAreNotifiedOnChangeOnCommandAndOnTimer) {
     ChildProcess receiver("snmptrapd",
                           {"-f", "-Lo", "-C", "-c", "/dev/null", "--disableAuthorization=yes", "-M",
                            mibs_.string() + ":" + kSmiModules.string() + ":/usr/share/snmp/mibs",
                            "-m", "GATEWAY", "udp:127.0.0.1:" + std::to_string(trapPort_)});
     ASSERT_TRUE(receiver.waitFor(std::regex("NET-SNMP version"))) << receiver.output();
     startSimulator();
+    // On Timer, every 300 ms.
+    EXPECT_TRUE(receiver.waitFor(std::regex("GATEWAY::trapval4[^\\n]*GATEWAY::ticking\\.0 = ")))
+        << receiver.output() << simulator_->output();
+
     BacnetClient bacnet(bacnetPort_);
     ASSERT_TRUE(bacnet.writeReal({1, 0}, 42.0f));
+    // On Change, converted as a manager reads it.
     EXPECT_TRUE(receiver.waitFor(std::regex("GATEWAY::trapval1[^\\n]*GATEWAY::setpoint\\.0 = "
                                             "INTEGER: 420")))
         << receiver.output() << simulator_->output();
-    // The point without On Change sends nothing.
-    EXPECT_EQ(receiver.output().find("trapval2"), std::string::npos) << receiver.output();
+    // On CMD: the write took the point's bits (byte 10 of the REAL 42.0 is 0x28); its row's
+    // loopback address was taken at the port of --traps-to.
+    EXPECT_TRUE(receiver.waitFor(
+        std::regex("GATEWAY::trapval3[^\\n]*GATEWAY::commanded\\.0 = INTEGER: 40")))
+        << receiver.output() << simulator_->output();
+    // The same value again is a command but no change.
+    ASSERT_TRUE(bacnet.writeReal({1, 0}, 42.0f));
+    EXPECT_TRUE(receiver.waitFor(std::regex("trapval3[^]*trapval3"))) << receiver.output();
+    const std::string& got = receiver.output();
+    const auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = got.find(what); at != std::string::npos; at = got.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("trapval1"), 1u) << got;
+    // The point with no trigger sends nothing.
+    EXPECT_EQ(count("trapval2"), 0u) << got;
 }
 
 } // namespace
