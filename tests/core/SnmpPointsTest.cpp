@@ -26,8 +26,8 @@ TEST(SnmpTrapTarget, OnlyLoopbackReceiversAreEverAddressed) {
         {"127.0.0.5", false, "127.0.0.5:162"},
         {"127.0.0.5", true, "127.0.0.5:11162"}, // the row's loopback host at the given port
         {" 127.0.0.1 ", false, "127.0.0.1:162"},
-        {"192.168.2.205", false, "nowhere"},
-        {"192.168.2.205", true, "127.0.0.1:11162"},
+        {"192.0.2.1", false, "nowhere"},
+        {"192.0.2.1", true, "127.0.0.1:11162"},
         {"10.0.0.127", true, "127.0.0.1:11162"},
         {"127.1", false, "nowhere"}, // not the plain form the network would take
         {"", false, "nowhere"},
@@ -42,7 +42,7 @@ TEST(SnmpTrapTarget, OnlyLoopbackReceiversAreEverAddressed) {
     };
     const Option options[] = {
         {"127.0.0.1:1162", "127.0.0.1:1162"}, {"127.9.8.7:65535", "127.9.8.7:65535"},
-        {"192.168.2.205:162", "nowhere"},     {"127.0.0.1:0", "nowhere"},
+        {"192.0.2.1:162", "nowhere"},         {"127.0.0.1:0", "nowhere"},
         {"127.0.0.1:65536", "nowhere"},       {"127.0.0.1", "nowhere"},
         {"localhost:162", "nowhere"},         {"127.0.0.1:16x", "nowhere"},
     };

@@ -246,6 +246,8 @@ TEST_F(SnmpAgentTest, RefusesValuesThatDoNotFitAndRequestsWithoutAccess) {
     };
     const Case cases[] = {
         {"one bit takes 0 or 1", "snmpset", v2c, "GATEWAY::pumprun.0 i 2", "wrongValue"},
+        {"a set is stored whole or not at all", "snmpset", v2c,
+         "GATEWAY::flowtemp.0 i 99 GATEWAY::pumprun.0 i 2", "wrongValue"},
         // -Ir: the tool would refuse it itself, by the module.
         {"an Int point takes no string", "snmpset", "-Ir " + v2c, "GATEWAY::flowtemp.0 s x",
          "wrongType"},
@@ -271,7 +273,9 @@ TEST_F(SnmpAgentTest, RefusesValuesThatDoNotFitAndRequestsWithoutAccess) {
     // The refused writes left the area as it was; the private community writes its own point.
     const CliOutcome set = tool("snmpset", v2cPrivate, "GATEWAY::tag.0 s ab");
     EXPECT_EQ(set.exitCode, 0) << set.err;
-    const CliOutcome get = tool("snmpget", v2c, "GATEWAY::pumprun.0 GATEWAY::bufferoutblk1.0");
+    const CliOutcome get =
+        tool("snmpget", v2c, "GATEWAY::flowtemp.0 GATEWAY::pumprun.0 GATEWAY::bufferoutblk1.0");
+    EXPECT_NE(get.out.find("GATEWAY::flowtemp.0 = INTEGER: 0"), std::string::npos) << get.out;
     EXPECT_NE(get.out.find("GATEWAY::pumprun.0 = INTEGER: 0"), std::string::npos) << get.out;
     // Byte 16 of the SNMP -> BACnet side holds "ab".
     EXPECT_TRUE(std::regex_search(
