@@ -51,11 +51,14 @@ void writeText(const fs::path& file, const std::string& text) {
 // The boiler of the fixtures with SNMPv3 on and points of every kind: the BACnet Analog Output
 // "setpoint" (REAL at byte 8) is read by two SNMP points, converted and raw; the SNMP write
 // points feed the BACnet inputs at bytes 0 and 4.
-void writeConfiguration(const fs::path& conf) {
-    fs::create_directories(conf);
-    const fs::path clean = kFixtures / "configurations" / "clean";
-    fs::copy_file(clean / "SNMP_BACnet_SetAccess.xml", conf / "SNMP_BACnet_SetAccess.xml");
-    writeText(conf / "ParGen.xml", R"(<Par_Gen>
+struct V3Mode {
+    const char* level;
+    const char* auth;
+    const char* priv;
+};
+
+void writeParGen(const fs::path& conf, const V3Mode& v3) {
+    writeText(conf / "ParGen.xml", std::string(R"(<Par_Gen>
   <BACnet_Type>0</BACnet_Type>
   <BACnet_IP1>10</BACnet_IP1>
   <BACnet_IP2>1</BACnet_IP2>
@@ -69,13 +72,23 @@ void writeConfiguration(const fs::path& conf) {
   <SNMP_VERSION2>1</SNMP_VERSION2>
   <SNMP_VERSION3>1</SNMP_VERSION3>
   <SNMP_VER3_USER>operator</SNMP_VER3_USER>
-  <SNMP_VER3_SECURITY_LEVEL>Auth Priv</SNMP_VER3_SECURITY_LEVEL>
+  <SNMP_VER3_SECURITY_LEVEL>)") + v3.level +
+                                       R"(</SNMP_VER3_SECURITY_LEVEL>
   <SNMP_VER3_AUTHORITY>authphrase1</SNMP_VER3_AUTHORITY>
-  <SNMP_VER3_AUTHORITY_MODE>SHA</SNMP_VER3_AUTHORITY_MODE>
+  <SNMP_VER3_AUTHORITY_MODE>)" + v3.auth +
+                                       R"(</SNMP_VER3_AUTHORITY_MODE>
   <SNMP_VER3_PRIVACY>privphrase1</SNMP_VER3_PRIVACY>
-  <SNMP_VER3_PRIVACY_MODE>AES</SNMP_VER3_PRIVACY_MODE>
+  <SNMP_VER3_PRIVACY_MODE>)" + v3.priv +
+                                       R"(</SNMP_VER3_PRIVACY_MODE>
 </Par_Gen>
 )");
+}
+
+void writeConfiguration(const fs::path& conf) {
+    fs::create_directories(conf);
+    const fs::path clean = kFixtures / "configurations" / "clean";
+    fs::copy_file(clean / "SNMP_BACnet_SetAccess.xml", conf / "SNMP_BACnet_SetAccess.xml");
+    writeParGen(conf, {"Auth Priv", "SHA", "AES"});
     // 192.0.2.20 is a documentation address: its notifications go to --traps-to instead.
     writeText(conf / "SNMP_Trap.xml", R"(<SNMP_Trap><SNMP_Trap_Read>
 <row Enable="Y" Community_Name="public" Type="Int" On_Change="Y" On_Command="N" On_Timer="N" Time="" Position="8" Bit="0" NumBits="32" Description="setpoint" IP_Address="192.0.2.20" Conversion="Float * 10" Mnemonic=""/>
@@ -235,6 +248,27 @@ TEST_F(SnmpAgentTest, EachVersionGetsAndSetsThePointsByTheirMibNames) {
     // Pass phrases are never shown.
     EXPECT_EQ(simulator_->output().find("phrase1"), std::string::npos);
     EXPECT_EQ(simulator_->stop(SIGINT), 0) << simulator_->output();
+}
+
+TEST_F(SnmpAgentTest, EverySnmpV3SecurityChoiceIsServed) {
+    struct Case {
+        V3Mode mode;
+        const char* client;
+    };
+    const Case cases[] = {
+        {{"Auth Priv", "MD5", "DES"}, "-l authPriv -a MD5 -A authphrase1 -x DES -X privphrase1"},
+        {{"Auth Priv", "SHA", "AES"}, "-l authPriv -a SHA -A authphrase1 -x AES -X privphrase1"},
+        {{"Auth NoPriv", "SHA", "DES"}, "-l authNoPriv -a SHA -A authphrase1"},
+        {{"NoAuth NoPriv", "MD5", "DES"}, "-l noAuthNoPriv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode.level) + " " + c.mode.auth + " " + c.mode.priv);
+        writeParGen(conf_, c.mode);
+        startSimulator();
+        const CliOutcome get =
+            tool("snmpget", std::string("-v3 -u operator ") + c.client, "GATEWAY::hellostring.0");
+        EXPECT_NE(get.out.find("\"plantroom\""), std::string::npos) << get.out << get.err;
+    }
 }
 
 TEST_F(SnmpAgentTest, RefusesValuesThatDoNotFitAndRequestsWithoutAccess) {
