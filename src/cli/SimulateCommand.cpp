@@ -117,7 +117,7 @@ int simulateCommand(std::span<char* const> arguments) {
     simulation::Device::Built built = simulation::Device::build(*configuration);
     if (!built.outcome.ok) return fail(built.outcome.message);
     simulation::Device& device = built.device;
-    simulation::SnmpPoints points = simulation::buildSnmpPoints(*configuration);
+    simulation::AgentPoints points = simulation::buildAgentPoints(*configuration);
     if (!points.outcome.ok) return fail(points.outcome.message);
 
     const std::string host = address.value_or("127.0.0.1");
@@ -160,7 +160,7 @@ int simulateCommand(std::span<char* const> arguments) {
                     snmp.snmpV3 ? (" v3 user \"" + snmp.snmpUser + "\"").c_str() : "",
                     simulation::oidText(simulation::enterpriseOid()).c_str());
         for (const auto* list : {&agent.points().read, &agent.points().write})
-            for (const simulation::SnmpPoint& p : *list)
+            for (const simulation::AgentPoint& p : *list)
                 std::printf("  %s %s.0 %s community \"%s\"\n", p.write ? "write" : "read ",
                             simulation::oidText(simulation::pointOid(p)).c_str(), p.name.c_str(),
                             p.community.c_str());

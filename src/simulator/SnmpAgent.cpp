@@ -41,8 +41,8 @@ std::vector<oid> wireOid(const Oid& arcs) { return {arcs.begin(), arcs.end()}; }
 struct Entry {
     SnmpAgent::Impl* impl = nullptr;
     FixedObject kind = FixedObject::Hello;
-    const SnmpPoint* point = nullptr; // a point, else a fixed object
-    bool out = false;                 // a block of SNMP -> BACnet
+    const AgentPoint* point = nullptr; // a point, else a fixed object
+    bool out = false;                  // a block of SNMP -> BACnet
     std::uint32_t block = 0;
     std::string name;
 };
@@ -62,7 +62,7 @@ const char* versionText(long version) {
 
 struct SnmpAgent::Impl {
     Device& device;
-    const SnmpPoints& points;
+    const AgentPoints& points;
     CommunicationSettings settings;
     Log log;
     std::optional<TrapTarget> trapsTo;
@@ -74,7 +74,7 @@ struct SnmpAgent::Impl {
     std::map<std::string, netsnmp_session*> trapSessions;
     bool serving = false;
 
-    Impl(Device& d, const SnmpPoints& p, const CommunicationSettings& s, Log l)
+    Impl(Device& d, const AgentPoints& p, const CommunicationSettings& s, Log l)
         : device(d), points(p), settings(s), log(std::move(l)), planner(p.read) {}
 
     void say(const std::string& line) const {
@@ -83,7 +83,7 @@ struct SnmpAgent::Impl {
 
     bool communityKnown(const std::string& community) const {
         for (const auto* list : {&points.read, &points.write})
-            for (const SnmpPoint& p : *list)
+            for (const AgentPoint& p : *list)
                 if (p.community == community) return true;
         return false;
     }
@@ -94,7 +94,7 @@ struct SnmpAgent::Impl {
         const std::string community(reinterpret_cast<const char*>(pdu->community),
                                     pdu->community_len);
         for (const auto* list : {&points.read, &points.write})
-            for (const SnmpPoint& p : *list) {
+            for (const AgentPoint& p : *list) {
                 const std::vector<oid> at = wireOid(pointOid(p));
                 if (length >= at.size() && std::equal(at.begin(), at.end(), name))
                     return p.community == community ? VACM_SUCCESS : VACM_NOTINVIEW;
@@ -261,7 +261,7 @@ struct SnmpAgent::Impl {
         return SNMP_ERR_NOERROR;
     }
 
-    void sendTrap(const SnmpPoint& p, TrapCause cause) {
+    void sendTrap(const AgentPoint& p, TrapCause cause) {
         const std::optional<TrapTarget> to = trapTarget(p.ipAddress, trapsTo);
         if (!to) return;
         const std::string peer = "udp:" + to->host + ":" + std::to_string(to->port);
@@ -331,7 +331,7 @@ struct SnmpAgent::Impl {
     }
 };
 
-SnmpAgent::SnmpAgent(Device& device, SnmpPoints points, const CommunicationSettings& settings,
+SnmpAgent::SnmpAgent(Device& device, AgentPoints points, const CommunicationSettings& settings,
                      Log log)
     : points_(std::move(points)) {
     impl_ = std::make_unique<Impl>(device, points_, settings, std::move(log));
@@ -386,7 +386,7 @@ Outcome SnmpAgent::open(const SnmpAgentOptions& options) {
             fixed(FixedObject::Block, "bufferoutblk" + std::to_string(k), true, true, k));
     }
     for (const auto* list : {&points_.read, &points_.write})
-        for (const SnmpPoint& p : *list) {
+        for (const AgentPoint& p : *list) {
             auto e = std::make_unique<Entry>();
             e->point = &p;
             e->name = p.name;

@@ -4,7 +4,7 @@
 #include "core/parameters/CommunicationSettings.h"
 #include "core/simulation/Device.h"
 #include "core/simulation/Responder.h"
-#include "core/simulation/SnmpPoints.h"
+#include "core/simulation/AgentPoints.h"
 #include "simulator/BacnetEndpoint.h"
 
 #include <atomic>
@@ -29,7 +29,7 @@ class SnmpAgent {
 public:
     using Log = std::function<void(const std::string&)>;
 
-    SnmpAgent(simulation::Device& device, simulation::SnmpPoints points,
+    SnmpAgent(simulation::Device& device, simulation::AgentPoints points,
               const CommunicationSettings& settings, Log log);
     SnmpAgent(const SnmpAgent&) = delete;
     SnmpAgent& operator=(const SnmpAgent&) = delete;
@@ -37,7 +37,7 @@ public:
 
     Outcome open(const SnmpAgentOptions& options);
     std::uint16_t port() const { return port_; }
-    const simulation::SnmpPoints& points() const { return points_; }
+    const simulation::AgentPoints& points() const { return points_; }
 
     // Serves BACnet and SNMP from one loop until `stop` is set (checked at least every 200 ms):
     // one thread and one exchange area, so neither side needs a lock.
@@ -48,7 +48,7 @@ public:
 
 private:
     std::unique_ptr<Impl> impl_;
-    simulation::SnmpPoints points_;
+    simulation::AgentPoints points_;
     std::uint16_t port_ = 0;
 };
 

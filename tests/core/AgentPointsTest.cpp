@@ -1,6 +1,6 @@
 #include "core/configuration/Configuration.h"
 #include "core/simulation/AreaBytes.h"
-#include "core/simulation/SnmpPoints.h"
+#include "core/simulation/AgentPoints.h"
 
 #include "support/TempDir.h"
 
@@ -50,9 +50,9 @@ TEST(SnmpTrapTarget, OnlyLoopbackReceiversAreEverAddressed) {
         EXPECT_EQ(targetText(parseTrapsTo(o.text)), o.expected) << o.text;
 }
 
-SnmpPoint point(bool integer, std::int64_t firstBit, int size,
-                Conversion conversion = Conversion::None) {
-    SnmpPoint p;
+AgentPoint point(bool integer, std::int64_t firstBit, int size,
+                 Conversion conversion = Conversion::None) {
+    AgentPoint p;
     p.write = true;
     p.slot = 1;
     p.name = "p";
@@ -63,10 +63,10 @@ SnmpPoint point(bool integer, std::int64_t firstBit, int size,
     return p;
 }
 
-TEST(SnmpPointValues, SetsAreCheckedByTypeAndRangeAndReadBackAsStored) {
+TEST(AgentPointValues, SetsAreCheckedByTypeAndRangeAndReadBackAsStored) {
     struct Case {
         const char* name;
-        SnmpPoint p;
+        AgentPoint p;
         SnmpValue set;
         std::optional<SetFault> fault;
         SnmpValue readBack;
@@ -113,7 +113,7 @@ TEST(SnmpPointValues, SetsAreCheckedByTypeAndRangeAndReadBackAsStored) {
     EXPECT_EQ(area.byte(Direction::BacnetToSnmp, 4), 0x00);
 }
 
-TEST(SnmpPointValues, BlocksAreTheEighthsOfADirection) {
+TEST(AgentPointValues, BlocksAreTheEighthsOfADirection) {
     AreaBytes area;
     EXPECT_EQ(checkBlockValue(std::string(kBlockBytes + 1, 'x')), SetFault::WrongLength);
     EXPECT_EQ(checkBlockValue(std::int64_t{1}), SetFault::WrongType);
@@ -124,13 +124,13 @@ TEST(SnmpPointValues, BlocksAreTheEighthsOfADirection) {
 }
 
 TEST(SnmpTrapPlanner, ChangeTimerAndCommandDecideWhenANotificationIsDue) {
-    std::vector<SnmpPoint> points(3, point(true, 16, 8));
+    std::vector<AgentPoint> points(3, point(true, 16, 8));
     points[0].onChange = true;
     points[1].onTimer = true;
     points[1].periodMs = 1000;
     points[2].onCommand = true;
     points[2].firstBit = 40;
-    for (SnmpPoint& p : points) p.write = false;
+    for (AgentPoint& p : points) p.write = false;
     TrapPlanner planner(points);
     AreaBytes area;
     const auto due = [&](std::int64_t now, std::vector<TrapPlanner::Extent> commands = {}) {
@@ -162,9 +162,9 @@ TEST(SnmpTrapPlanner, ChangeTimerAndCommandDecideWhenANotificationIsDue) {
     EXPECT_EQ(due(2030, {{48, 8}}), "");
 }
 
-class SnmpPointsOfConfiguration : public test::TempDirTest {};
+class AgentPointsOfConfiguration : public test::TempDirTest {};
 
-TEST_F(SnmpPointsOfConfiguration, TakeTheMibModulesNamesNumbersAndTheRowsPlaces) {
+TEST_F(AgentPointsOfConfiguration, TakeTheMibModulesNamesNumbersAndTheRowsPlaces) {
     test::writeBytes(dir() / "ParGen.xml", "<Par_Gen><BACnet_Type>0</BACnet_Type></Par_Gen>");
     test::writeBytes(
         dir() / "SNMP_Trap.xml",
@@ -178,11 +178,11 @@ TEST_F(SnmpPointsOfConfiguration, TakeTheMibModulesNamesNumbersAndTheRowsPlaces)
         "<row Enable=\"Y\" Community_Name=\"Private\" Type=\"String\" Position=\"20\" Bit=\"0\" "
         "NumBits=\"6\" Description=\"label\" Conversion=\"float / 10\" Mnemonic=\"\"/>\n"
         "</SNMP_Trap_Write></SNMP_Trap>");
-    const SnmpPoints points = buildSnmpPoints(loadConfiguration(ConfigurationFolder(dir())));
+    const AgentPoints points = buildAgentPoints(loadConfiguration(ConfigurationFolder(dir())));
     ASSERT_TRUE(points.outcome.ok) << points.outcome.message;
     ASSERT_EQ(points.read.size(), 1u);
     ASSERT_EQ(points.write.size(), 1u);
-    const SnmpPoint& r = points.read[0];
+    const AgentPoint& r = points.read[0];
     EXPECT_EQ(r.name, "bufferinval1");
     EXPECT_EQ(oidText(pointOid(r)), ".1.3.6.1.4.1.32473.1.1.1.4.9.1");
     EXPECT_EQ(oidText(notificationOid(r)), ".1.3.6.1.4.1.32473.1.1.2.1.1");
@@ -192,7 +192,7 @@ TEST_F(SnmpPointsOfConfiguration, TakeTheMibModulesNamesNumbersAndTheRowsPlaces)
     EXPECT_EQ(r.periodMs, 250);
     EXPECT_EQ(r.ipAddress, "127.0.0.2");
     // The disabled row takes no number: "label" is the first write object.
-    const SnmpPoint& w = points.write[0];
+    const AgentPoint& w = points.write[0];
     EXPECT_EQ(w.name, "label");
     EXPECT_EQ(w.slot, 1u);
     EXPECT_EQ(oidText(pointOid(w)), ".1.3.6.1.4.1.32473.1.1.1.5.9.1");

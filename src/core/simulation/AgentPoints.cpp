@@ -1,4 +1,4 @@
-#include "core/simulation/SnmpPoints.h"
+#include "core/simulation/AgentPoints.h"
 
 #include "core/common/Ipv4.h"
 #include "core/common/Text.h"
@@ -27,8 +27,8 @@ Oid dataOid() {
 
 } // namespace
 
-SnmpPoints buildSnmpPoints(const Configuration& configuration) {
-    SnmpPoints out;
+AgentPoints buildAgentPoints(const Configuration& configuration) {
+    AgentPoints out;
     const exports::MibPoints listed = exports::readMibPoints(configuration);
     if (!listed.outcome.ok) {
         out.outcome = listed.outcome;
@@ -40,7 +40,7 @@ SnmpPoints buildSnmpPoints(const Configuration& configuration) {
         const auto cell = [&](snmp::ReadColumn c) -> const std::string& {
             return grid.cell(m.row, snmp::gridColumn(c, write));
         };
-        SnmpPoint p;
+        AgentPoint p;
         p.write = write;
         p.slot = slot;
         p.name = m.description.empty()
@@ -73,7 +73,7 @@ Oid enterpriseOid() {
     return {1, 3, 6, 1, 4, 1, static_cast<std::uint32_t>(maker::kEnterpriseNumber)};
 }
 
-Oid pointOid(const SnmpPoint& p) {
+Oid pointOid(const AgentPoint& p) {
     Oid oid = dataOid();
     oid.push_back(p.write ? exports::mib::kBufferOutArc : exports::mib::kBufferInArc);
     oid.push_back(exports::mib::kValuesArc);
@@ -101,7 +101,7 @@ Oid fixedOid(FixedObject object, bool out, std::uint32_t block) {
     return oid;
 }
 
-Oid notificationOid(const SnmpPoint& readPoint) {
+Oid notificationOid(const AgentPoint& readPoint) {
     Oid oid = enterpriseOid();
     oid.insert(oid.end(),
                {exports::mib::kGatewayArc, exports::mib::kApplicationArc, exports::mib::kTrapsArc,
@@ -115,7 +115,7 @@ std::string oidText(const Oid& oid) {
     return text;
 }
 
-SnmpValue readPoint(const AreaBytes& area, const SnmpPoint& p) {
+SnmpValue readPoint(const AreaBytes& area, const AgentPoint& p) {
     if (p.integer) {
         const std::uint64_t bits = area.readBits(p.direction(), p.firstBit, p.size);
         // A full 32-bit field is an Integer32 on the wire: its bit pattern, signed.
@@ -131,7 +131,7 @@ SnmpValue readPoint(const AreaBytes& area, const SnmpPoint& p) {
 
 namespace {
 
-std::optional<std::uint64_t> integerBits(const SnmpPoint& p, std::int64_t value) {
+std::optional<std::uint64_t> integerBits(const AgentPoint& p, std::int64_t value) {
     if (p.conversion == Conversion::None && p.size == 32 && value < 0 && value >= -2147483648LL)
         return static_cast<std::uint64_t>(value) & 0xFFFFFFFFu;
     return bitsFromSnmpInteger(p.conversion, value, p.size);
@@ -139,7 +139,7 @@ std::optional<std::uint64_t> integerBits(const SnmpPoint& p, std::int64_t value)
 
 } // namespace
 
-std::optional<SetFault> checkPointValue(const SnmpPoint& p, const SnmpValue& value) {
+std::optional<SetFault> checkPointValue(const AgentPoint& p, const SnmpValue& value) {
     if (p.integer) {
         const auto* n = std::get_if<std::int64_t>(&value);
         if (n == nullptr) return SetFault::WrongType;
@@ -152,7 +152,7 @@ std::optional<SetFault> checkPointValue(const SnmpPoint& p, const SnmpValue& val
     return std::nullopt;
 }
 
-void writePoint(AreaBytes& area, const SnmpPoint& p, const SnmpValue& value) {
+void writePoint(AreaBytes& area, const AgentPoint& p, const SnmpValue& value) {
     if (p.integer) {
         if (const std::optional<std::uint64_t> bits = integerBits(p, std::get<std::int64_t>(value)))
             area.writeBits(p.direction(), p.firstBit, p.size, *bits);
@@ -216,14 +216,14 @@ std::optional<TrapTarget> trapTarget(std::string_view rowAddress,
     return trapsTo;
 }
 
-TrapPlanner::TrapPlanner(const std::vector<SnmpPoint>& readPoints)
+TrapPlanner::TrapPlanner(const std::vector<AgentPoint>& readPoints)
     : points_(readPoints), last_(readPoints.size()), nextTimer_(readPoints.size(), -1) {}
 
 std::vector<DueTrap> TrapPlanner::due(const AreaBytes& area, std::int64_t nowMs,
                                       const std::vector<Extent>& commands) {
     std::vector<DueTrap> out;
     for (std::size_t i = 0; i < points_.size(); ++i) {
-        const SnmpPoint& p = points_[i];
+        const AgentPoint& p = points_[i];
         std::string bits;
         for (int b = 0; b < p.bits(); b += 8)
             bits.push_back(static_cast<char>(

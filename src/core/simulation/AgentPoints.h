@@ -17,7 +17,7 @@ namespace lintara::simulation {
 
 using Oid = std::vector<std::uint32_t>;
 
-struct SnmpPoint {
+struct AgentPoint {
     bool write = false;   // an SNMP Write point: managers set it, into SNMP -> BACnet
     std::size_t slot = 0; // its number in the module, from 1
     std::string name;     // the module's name of the object
@@ -39,19 +39,19 @@ struct SnmpPoint {
 // The module's fixed objects beside the points.
 enum class FixedObject { Hello, CountIn, CountOut, Block };
 
-struct SnmpPoints {
+struct AgentPoints {
     Outcome outcome;
-    std::vector<SnmpPoint> read, write;
+    std::vector<AgentPoint> read, write;
 };
 
 // The enabled rows of a configuration that passed the check, as the MIB module lists them.
-SnmpPoints buildSnmpPoints(const Configuration& configuration);
+AgentPoints buildAgentPoints(const Configuration& configuration);
 
 // Object identifiers (without the ".0" of a scalar's instance).
 Oid enterpriseOid();
-Oid pointOid(const SnmpPoint& p);
+Oid pointOid(const AgentPoint& p);
 Oid fixedOid(FixedObject object, bool out = false, std::uint32_t block = 0);
-Oid notificationOid(const SnmpPoint& readPoint);
+Oid notificationOid(const AgentPoint& readPoint);
 std::string oidText(const Oid& oid);
 
 inline constexpr int kBlockBytes = AreaBytes::kBytes / 8;
@@ -59,12 +59,12 @@ inline constexpr int kBlockBytes = AreaBytes::kBytes / 8;
 // A value as SNMP carries it: an INTEGER or an OCTET STRING.
 using SnmpValue = std::variant<std::int64_t, std::string>;
 
-SnmpValue readPoint(const AreaBytes& area, const SnmpPoint& p);
+SnmpValue readPoint(const AreaBytes& area, const AgentPoint& p);
 // Why a manager's value does not fit a point; nothing when it is stored.
 enum class SetFault { WrongType, WrongLength, WrongValue };
-std::optional<SetFault> checkPointValue(const SnmpPoint& p, const SnmpValue& value);
+std::optional<SetFault> checkPointValue(const AgentPoint& p, const SnmpValue& value);
 // Stores a value that passed the check.
-void writePoint(AreaBytes& area, const SnmpPoint& p, const SnmpValue& value);
+void writePoint(AreaBytes& area, const AgentPoint& p, const SnmpValue& value);
 
 std::string readBlock(const AreaBytes& area, Direction d, std::uint32_t block);
 // A block takes up to its 128 bytes from its start; a longer string is WrongLength.
@@ -95,7 +95,7 @@ struct DueTrap {
 // last one, On Command when a write took any of its bits since the last call.
 class TrapPlanner {
 public:
-    explicit TrapPlanner(const std::vector<SnmpPoint>& readPoints);
+    explicit TrapPlanner(const std::vector<AgentPoint>& readPoints);
     // `commands` are the bit extents [first, first + count) written by commands since the last
     // call, on the BACnet -> SNMP side.
     struct Extent {
@@ -108,7 +108,7 @@ public:
     std::int64_t nextTimerIn(std::int64_t nowMs) const;
 
 private:
-    const std::vector<SnmpPoint>& points_;
+    const std::vector<AgentPoint>& points_;
     std::vector<std::optional<std::string>> last_;
     std::vector<std::int64_t> nextTimer_;
 };
