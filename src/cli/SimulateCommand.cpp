@@ -160,10 +160,18 @@ int simulateCommand(std::span<char* const> arguments) {
                     snmp.snmpV3 ? (" v3 user \"" + snmp.snmpUser + "\"").c_str() : "",
                     simulation::oidText(simulation::enterpriseOid()).c_str());
         for (const auto* list : {&agent.points().read, &agent.points().write})
-            for (const simulation::AgentPoint& p : *list)
-                std::printf("  %s %s.0 %s community \"%s\"\n", p.write ? "write" : "read ",
+            for (const simulation::AgentPoint& p : *list) {
+                std::string traps;
+                if (p.onChange || p.onCommand || p.onTimer) {
+                    const auto to = simulation::trapTarget(p.ipAddress, snmpOptions.trapsTo);
+                    traps =
+                        to ? ", notifications to " + to->host + ":" + std::to_string(to->port)
+                           : ", notifications not sent (not a loopback address; see --traps-to)";
+                }
+                std::printf("  %s %s.0 %s community \"%s\"%s\n", p.write ? "write" : "read ",
                             simulation::oidText(simulation::pointOid(p)).c_str(), p.name.c_str(),
-                            p.community.c_str());
+                            p.community.c_str(), traps.c_str());
+            }
     }
     std::fflush(stdout);
 

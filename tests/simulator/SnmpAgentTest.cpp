@@ -369,6 +369,12 @@ TEST_F(SnmpAgentTest, ReadPointsAreNotifiedOnChangeOnCommandAndOnTimer) {
                            "-m", "GATEWAY", "udp:127.0.0.1:" + std::to_string(trapPort_)});
     ASSERT_TRUE(receiver.waitFor(std::regex("NET-SNMP version"))) << receiver.output();
     startSimulator();
+    // The listing names where each read point's notifications go.
+    EXPECT_NE(simulator_->output().find("commanded community \"public\", notifications to "
+                                        "127.0.0.1:" +
+                                        std::to_string(trapPort_)),
+              std::string::npos)
+        << simulator_->output();
     // On Timer, every 300 ms.
     EXPECT_TRUE(receiver.waitFor(std::regex("GATEWAY::trapval4[^\\n]*GATEWAY::ticking\\.0 = ")))
         << receiver.output() << simulator_->output();
