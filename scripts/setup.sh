@@ -8,7 +8,7 @@ packages=(
   libpugixml-dev libcsv-dev libxlsxwriter-dev python3-openpyxl
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  snmp smitools
+  snmp smitools libsnmp-dev snmpd snmptrapd
   iputils-ping
   librsvg2-bin
   dpkg-dev file desktop-file-utils

@@ -11,6 +11,7 @@
 #include "core/simulation/Device.h"
 #include "core/simulation/Responder.h"
 #include "simulator/BacnetEndpoint.h"
+#include "simulator/SnmpAgent.h"
 
 #include <atomic>
 #include <csignal>
@@ -48,7 +49,7 @@ std::uint16_t configuredPort(const CommunicationSettingsLoad& loaded) {
 } // namespace
 
 int simulateCommand(std::span<char* const> arguments) {
-    std::optional<std::string> confDir, address, port;
+    std::optional<std::string> confDir, address, port, snmpPort, trapsTo;
     bool verbose = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view a = arguments[i];
@@ -63,6 +64,10 @@ int simulateCommand(std::span<char* const> arguments) {
             if (!value(address)) return badUsage("--address needs a value");
         } else if (a == "--bacnet-port") {
             if (!value(port)) return badUsage("--bacnet-port needs a value");
+        } else if (a == "--snmp-port") {
+            if (!value(snmpPort)) return badUsage("--snmp-port needs a value");
+        } else if (a == "--traps-to") {
+            if (!value(trapsTo)) return badUsage("--traps-to needs a value");
         } else if (a.starts_with("--")) {
             return badUsage("unknown option " + std::string(a));
         } else if (!confDir) {
@@ -77,6 +82,21 @@ int simulateCommand(std::span<char* const> arguments) {
         const std::optional<std::int64_t> n = parseInteger(*port);
         if (!n || *n < 0 || *n > 65535) return badUsage("--bacnet-port takes 0 to 65535");
         portNumber = static_cast<std::uint16_t>(*n);
+    }
+
+    simulator::SnmpAgentOptions snmpOptions;
+    if (snmpPort) {
+        const std::optional<std::int64_t> n = parseInteger(*snmpPort);
+        // Ports below 1024 (161 among them) need privileges this program does not ask for.
+        if (!n || (*n != 0 && *n < 1024) || *n > 65535)
+            return badUsage("--snmp-port takes 1024 to 65535, or 0 for a free port (161 needs "
+                            "privileges)");
+        snmpOptions.port = static_cast<std::uint16_t>(*n);
+    }
+    if (trapsTo) {
+        snmpOptions.trapsTo = simulation::parseTrapsTo(*trapsTo);
+        if (!snmpOptions.trapsTo)
+            return badUsage("--traps-to takes a loopback HOST:PORT such as 127.0.0.1:1162");
     }
 
     const std::filesystem::path folder = pathFromUtf8(*confDir);
@@ -97,6 +117,8 @@ int simulateCommand(std::span<char* const> arguments) {
     simulation::Device::Built built = simulation::Device::build(*configuration);
     if (!built.outcome.ok) return fail(built.outcome.message);
     simulation::Device& device = built.device;
+    simulation::AgentPoints points = simulation::buildAgentPoints(*configuration);
+    if (!points.outcome.ok) return fail(points.outcome.message);
 
     const std::string host = address.value_or("127.0.0.1");
     simulator::BacnetEndpoint endpoint;
@@ -104,6 +126,17 @@ int simulateCommand(std::span<char* const> arguments) {
             endpoint.open(host, portNumber.value_or(configuredPort(configuration->communication)));
         !opened.ok)
         return fail(opened.message);
+
+    const auto log = [&](const std::string& line) {
+        if (!verbose) return;
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
+    snmpOptions.address = host;
+    simulator::SnmpAgent agent(device, std::move(points), configuration->settings(), log);
+    const Outcome snmpOpened = agent.open(snmpOptions);
+    // Without --snmp-port a busy default port leaves BACnet served alone.
+    if (!snmpOpened.ok && snmpPort) return fail(snmpOpened.message);
 
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
@@ -118,12 +151,33 @@ int simulateCommand(std::span<char* const> arguments) {
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
         return fail("the report cannot be written to standard output");
 
+    const CommunicationSettings& snmp = configuration->settings();
+    if (!snmpOpened.ok) {
+        std::printf("SNMP not served: %s; --snmp-port chooses another port\n",
+                    snmpOpened.message.c_str());
+    } else {
+        std::printf("SNMP agent on %s:%u (UDP):%s%s%s, MIB module GATEWAY under %s\n", host.c_str(),
+                    agent.port(), snmp.snmpV1 ? " v1" : "", snmp.snmpV2c ? " v2c" : "",
+                    snmp.snmpV3 ? (" v3 user \"" + snmp.snmpUser + "\"").c_str() : "",
+                    simulation::oidText(simulation::enterpriseOid()).c_str());
+        for (const auto* list : {&agent.points().read, &agent.points().write})
+            for (const simulation::AgentPoint& p : *list) {
+                std::string traps;
+                if (p.onChange || p.onCommand || p.onTimer) {
+                    const auto to = simulation::trapTarget(p.ipAddress, snmpOptions.trapsTo);
+                    traps =
+                        to ? ", notifications to " + to->host + ":" + std::to_string(to->port)
+                           : ", notifications not sent (not a loopback address; see --traps-to)";
+                }
+                std::printf("  %s %s.0 %s community \"%s\"%s\n", p.write ? "write" : "read ",
+                            simulation::oidText(simulation::pointOid(p)).c_str(), p.name.c_str(),
+                            p.community.c_str(), traps.c_str());
+            }
+    }
+    std::fflush(stdout);
+
     simulation::Responder responder(device);
-    const Outcome served = endpoint.serve(responder, stopRequested, [&](const std::string& line) {
-        if (!verbose) return;
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-    });
+    const Outcome served = agent.serve(endpoint, responder, stopRequested);
     if (!served.ok) return fail(served.message);
     std::printf("stopped\n");
     return std::fflush(stdout) == 0 ? kSuccess : kFailure;

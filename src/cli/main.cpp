@@ -185,8 +185,10 @@ constexpr Command kCommands[] = {
      4, false, [](std::span<char* const> a, bool) { return cli::importPointList(a); }, 1},
     {"workbook", "CONFDIR OUT.xlsx [--force]", "write the four tables as one spreadsheet workbook",
      2, true, [](std::span<char* const> a, bool force) { return cli::exportWorkbook(a, force); }},
-    {"simulate", "CONFDIR [--address A] [--bacnet-port N] [--verbose]",
-     "serve CONFDIR as a virtual converter over BACnet/IP (127.0.0.1 and the configured port "
+    {"simulate",
+     "CONFDIR [--address A] [--bacnet-port N] [--snmp-port N] [--traps-to HOST:PORT] [--verbose]",
+     "serve CONFDIR as a virtual converter over BACnet/IP and SNMP (127.0.0.1 and the configured "
+     "BACnet port, SNMP on 1161, "
      "unless given) until interrupted",
      kOwnArguments, false, [](std::span<char* const> a, bool) { return cli::simulateCommand(a); }},
 };

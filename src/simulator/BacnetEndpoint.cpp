@@ -73,30 +73,37 @@ void BacnetEndpoint::send(const simulation::Outgoing& out) {
                    reinterpret_cast<const sockaddr*>(&to), sizeof to);
 }
 
+void BacnetEndpoint::receive(simulation::Responder& responder,
+                             const std::function<void(const std::string&)>& log,
+                             const std::function<void(std::span<const std::uint8_t>)>& seen) {
+    std::vector<std::uint8_t> buffer(65536);
+    sockaddr_in from{};
+    socklen_t size = sizeof from;
+    const ssize_t got = ::recvfrom(socket_, buffer.data(), buffer.size(), MSG_DONTWAIT,
+                                   reinterpret_cast<sockaddr*>(&from), &size);
+    if (got <= 0) return;
+    const std::span<const std::uint8_t> datagram(buffer.data(), static_cast<std::size_t>(got));
+    if (seen) seen(datagram);
+    const simulation::Handled h = responder.handle(peerText(from), datagram, secondsNow());
+    if (log && !h.summary.empty()) log(h.summary);
+    for (const simulation::Outgoing& out : h.replies) send(out);
+}
+
+void BacnetEndpoint::sendChanges(simulation::Responder& responder) {
+    for (const simulation::Outgoing& out : responder.changes(secondsNow())) send(out);
+}
+
 Outcome BacnetEndpoint::serve(simulation::Responder& responder, const std::atomic<bool>& stop,
                               const std::function<void(const std::string&)>& log) {
     if (socket_ < 0) return Outcome::failure("the BACnet port is not open");
-    std::vector<std::uint8_t> buffer(65536);
     while (!stop.load()) {
         pollfd p{socket_, POLLIN, 0};
         const int ready = ::poll(&p, 1, 200);
         if (ready < 0 && errno != EINTR)
             return Outcome::failure(std::string("waiting for datagrams failed: ") +
                                     std::strerror(errno));
-        if (ready > 0 && (p.revents & POLLIN) != 0) {
-            sockaddr_in from{};
-            socklen_t size = sizeof from;
-            const ssize_t got = ::recvfrom(socket_, buffer.data(), buffer.size(), 0,
-                                           reinterpret_cast<sockaddr*>(&from), &size);
-            if (got > 0) {
-                const simulation::Handled h = responder.handle(
-                    peerText(from), std::span(buffer.data(), static_cast<std::size_t>(got)),
-                    secondsNow());
-                if (log && !h.summary.empty()) log(h.summary);
-                for (const simulation::Outgoing& out : h.replies) send(out);
-            }
-        }
-        for (const simulation::Outgoing& out : responder.changes(secondsNow())) send(out);
+        if (ready > 0 && (p.revents & POLLIN) != 0) receive(responder, log);
+        sendChanges(responder);
     }
     return Outcome::done();
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 // The virtual converter's BACnet/IP port: one UDP socket that hands every datagram to the
@@ -27,6 +28,14 @@ public:
     // request when given.
     Outcome serve(simulation::Responder& responder, const std::atomic<bool>& stop,
                   const std::function<void(const std::string&)>& log = {});
+
+    // For a loop that waits on other sockets too: the socket, one datagram answered (`seen`
+    // gets it first), and the change notifications due.
+    int descriptor() const { return socket_; }
+    void receive(simulation::Responder& responder,
+                 const std::function<void(const std::string&)>& log,
+                 const std::function<void(std::span<const std::uint8_t>)>& seen = {});
+    void sendChanges(simulation::Responder& responder);
 
 private:
     void send(const simulation::Outgoing& out);

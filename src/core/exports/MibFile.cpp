@@ -30,6 +30,8 @@ std::string objectLine(const MibPoint& p, std::size_t n, std::string_view defaul
     return line;
 }
 
+std::string arc(std::uint32_t n) { return std::to_string(n); }
+
 } // namespace
 
 MibPoints readMibPoints(const Configuration& configuration) {
@@ -76,6 +78,7 @@ MibPoints readMibPoints(const Configuration& configuration) {
             MibPoint p;
             p.description = s.grid.cell(row, s.description);
             p.integer = snmp::isIntegerType(s.grid.cell(row, s.type));
+            p.row = row;
             if (!p.description.empty()) {
                 // The description names the object: it must be a name of the module's own.
                 if (!isValidPointDescription(p.description))
@@ -130,41 +133,45 @@ std::vector<std::string> mibLines(const std::vector<MibPoint>& read,
         "    ::= { marvolt 2 }",
         "marvolt          OBJECT IDENTIFIER ::= { enterprises " +
             std::to_string(maker::kEnterpriseNumber) + " }",
-        "gateway OBJECT IDENTIFIER::= { marvolt 1 }",
-        "application OBJECT IDENTIFIER::= { gateway 1 }",
-        "data OBJECT IDENTIFIER::= { application 1 }",
+        "gateway OBJECT IDENTIFIER::= { marvolt " + arc(mib::kGatewayArc) + " }",
+        "application OBJECT IDENTIFIER::= { gateway " + arc(mib::kApplicationArc) + " }",
+        "data OBJECT IDENTIFIER::= { application " + arc(mib::kDataArc) + " }",
         "hellostring OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only  STATUS current  "
-        "DESCRIPTION \"\" ::= { data 1}",
+        "DESCRIPTION \"\" ::= { data " +
+            arc(mib::kHelloArc) + "}",
         "countin  OBJECT-TYPE SYNTAX INTEGER       MAX-ACCESS read-only  STATUS current  "
-        "DESCRIPTION \"\" ::= { data 2}",
+        "DESCRIPTION \"\" ::= { data " +
+            arc(mib::kCountInArc) + "}",
         "countout  OBJECT-TYPE SYNTAX INTEGER       MAX-ACCESS read-write STATUS current  "
-        "DESCRIPTION \"\" ::= { data 3}",
-        "bufferin OBJECT IDENTIFIER::= { data 4 }",
+        "DESCRIPTION \"\" ::= { data " +
+            arc(mib::kCountOutArc) + "}",
+        "bufferin OBJECT IDENTIFIER::= { data " + arc(mib::kBufferInArc) + " }",
     };
     lines.reserve(lines.size() + 2 * read.size() + write.size() + 24);
-    for (int k = 1; k <= 8; ++k) {
+    for (std::uint32_t k = 1; k <= mib::kBlocks; ++k) {
         const std::string d = std::to_string(k);
         lines.push_back("bufferinblk" + d +
                         " OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only STATUS current "
                         "DESCRIPTION \"data block n." +
                         d + "\" ::= { bufferin " + d + " }");
     }
-    lines.push_back(" bufferinval OBJECT IDENTIFIER::= { bufferin 9 }");
+    lines.push_back(" bufferinval OBJECT IDENTIFIER::= { bufferin " + arc(mib::kValuesArc) + " }");
     for (std::size_t n = 1; n <= read.size(); ++n)
         lines.push_back(objectLine(read[n - 1], n, "bufferinval", "read-only", "bufferinval"));
-    lines.push_back("bufferout OBJECT IDENTIFIER::= { data 5 }");
-    for (int k = 1; k <= 8; ++k) {
+    lines.push_back("bufferout OBJECT IDENTIFIER::= { data " + arc(mib::kBufferOutArc) + " }");
+    for (std::uint32_t k = 1; k <= mib::kBlocks; ++k) {
         const std::string d = std::to_string(k);
         lines.push_back("bufferoutblk" + d +
                         " OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-write STATUS current "
                         "DESCRIPTION \"data block n." +
                         d + "\" ::= { bufferout " + d + " }");
     }
-    lines.push_back(" bufferoutval OBJECT IDENTIFIER::= { bufferout 9 }");
+    lines.push_back(" bufferoutval OBJECT IDENTIFIER::= { bufferout " + arc(mib::kValuesArc) +
+                    " }");
     for (std::size_t m = 1; m <= write.size(); ++m)
         lines.push_back(objectLine(write[m - 1], m, "bufferoutval", "read-write", "bufferoutval"));
-    lines.push_back("traps OBJECT IDENTIFIER::= { application 2 }");
-    lines.push_back(" trapsval OBJECT IDENTIFIER::= { traps 1 }");
+    lines.push_back("traps OBJECT IDENTIFIER::= { application " + arc(mib::kTrapsArc) + " }");
+    lines.push_back(" trapsval OBJECT IDENTIFIER::= { traps " + arc(mib::kTrapsValuesArc) + " }");
     // A notification carries its object; it has no SYNTAX or MAX-ACCESS of its own.
     for (std::size_t k = 1; k <= read.size(); ++k) {
         const MibPoint& p = read[k - 1];

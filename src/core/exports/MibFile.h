@@ -5,6 +5,7 @@
 #include "core/configuration/Configuration.h"
 #include "core/exports/ExportFiles.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,7 +19,18 @@ namespace lintara::exports {
 struct MibPoint {
     std::string description;
     bool integer = false; // Type "INT"
+    int row = 0;          // its row in the grid
 };
+
+// The module's object tree below the maker's enterprise number; the simulated agent serves the
+// same numbers.
+namespace mib {
+inline constexpr std::uint32_t kGatewayArc = 1, kApplicationArc = 1, kDataArc = 1, kTrapsArc = 2;
+inline constexpr std::uint32_t kHelloArc = 1, kCountInArc = 2, kCountOutArc = 3;
+inline constexpr std::uint32_t kBufferInArc = 4, kBufferOutArc = 5;
+inline constexpr std::uint32_t kBlocks = 8, kValuesArc = 9; // blocks 1..8, then the points
+inline constexpr std::uint32_t kTrapsValuesArc = 1;
+} // namespace mib
 
 struct MibPoints {
     Outcome outcome;
