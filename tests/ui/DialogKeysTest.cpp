@@ -1,6 +1,6 @@
 // Enter and Escape in every dialog: Enter presses the focused button, else the default one;
 // Escape is Cancel; in the table grids Enter and Escape stay with the cells. Set Communication
-// binds neither key in its fields.
+// does not bind Enter in its fields.
 #include "support/AppFixture.h"
 #include "support/Controls.h"
 #include "support/FakeDeviceNetwork.h"
@@ -50,7 +50,7 @@ protected:
         std::function<QWidget*(QDialog*)> field; // a focusable control that is no push button
         const char* ok;                          // the default button
         const char* cancel;                      // nullptr: the dialog has none
-        bool keysBound = true;                   // false: Enter and Escape in a field do nothing
+        bool enterBound = true;                  // false: Enter in a field does nothing
     };
     std::vector<Case> cases() {
         auto shown = [](QDialog& d, auto load) {
@@ -169,7 +169,7 @@ TEST_F(DialogKeys, EnterPressesTheFocusedButtonElseTheDefaultAndEscapeCancels) {
                 break;
             }
             const bool enterOnField = key == Key::EnterOnField || key == Key::KeypadEnterOnField;
-            if (!c.keysBound && key != Key::EnterOnCancel) {
+            if (!c.enterBound && (key == Key::EnterOnField || key == Key::KeypadEnterOnField)) {
                 EXPECT_EQ(okClicks.count(), 0);
                 EXPECT_TRUE(d->isVisible());
                 d->reject();

@@ -21,9 +21,10 @@ Answer toAnswer(QMessageBox::StandardButton button) {
     }
 }
 
-Answer ask(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons) {
+Answer ask(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons,
+           QMessageBox::StandardButton preferred = QMessageBox::Yes) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text, buttons, parent);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(preferred);
     return toAnswer(static_cast<QMessageBox::StandardButton>(box.exec()));
 }
 
@@ -36,6 +37,14 @@ void QtPrompter::error(QWidget* parent, const QString& text) {
 
 Answer QtPrompter::askYesNo(QWidget* parent, const QString& text) {
     return ask(parent, text, QMessageBox::Yes | QMessageBox::No);
+}
+
+Answer Prompter::askYesNoDefaultNo(QWidget* parent, const QString& text) {
+    return askYesNo(parent, text);
+}
+
+Answer QtPrompter::askYesNoDefaultNo(QWidget* parent, const QString& text) {
+    return ask(parent, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
 }
 
 Answer QtPrompter::askYesNoCancel(QWidget* parent, const QString& text) {

@@ -16,6 +16,9 @@ public:
     virtual void error(QWidget* parent, const QString& text) = 0;
     // Confirmation icon; Yes and No.
     virtual Answer askYesNo(QWidget* parent, const QString& text) = 0;
+    // The same with No the default, for a question whose Yes drops the user's edits; by default
+    // asked as askYesNo.
+    virtual Answer askYesNoDefaultNo(QWidget* parent, const QString& text);
     // Confirmation icon; Yes, No and Cancel.
     virtual Answer askYesNoCancel(QWidget* parent, const QString& text) = 0;
     // Warning icon; the buttons `reload`, `overwrite` and Cancel, Cancel the default: for a file
@@ -37,6 +40,7 @@ class QtPrompter final : public Prompter {
 public:
     void error(QWidget* parent, const QString& text) override;
     Answer askYesNo(QWidget* parent, const QString& text) override;
+    Answer askYesNoDefaultNo(QWidget* parent, const QString& text) override;
     Answer askYesNoCancel(QWidget* parent, const QString& text) override;
     Answer askReloadOverwrite(QWidget* parent, const QString& text, const QString& reload,
                               const QString& overwrite) override;
