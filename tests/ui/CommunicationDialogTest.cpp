@@ -254,7 +254,8 @@ TEST_F(CommunicationEditor, CloseBoxAndEscapeAskLikeCancel) {
         std::function<void(CommunicationDialog&)> close;
     };
     const Way ways[] = {
-        {"Cancel", [](CommunicationDialog& d) { child<QAbstractButton>(d, "cancelButton")->click(); }},
+        {"Cancel",
+         [](CommunicationDialog& d) { child<QAbstractButton>(d, "cancelButton")->click(); }},
         {"Escape", [](CommunicationDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
         {"close box", [](CommunicationDialog& d) { d.close(); }},
     };
@@ -269,9 +270,9 @@ TEST_F(CommunicationEditor, CloseBoxAndEscapeAskLikeCancel) {
                           {true, {Answer::Yes}, true, true}};
     for (const Way& way : ways) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(way.name) + (c.edited ? " after an edit, answered " +
-                                                                 std::to_string(int(c.answers[0]))
-                                                           : " unchanged"));
+            SCOPED_TRACE(std::string(way.name) +
+                         (c.edited ? " after an edit, answered " + std::to_string(int(c.answers[0]))
+                                   : " unchanged"));
             prompter.messages.clear();
             editor().load();
             editor().show();
@@ -281,8 +282,7 @@ TEST_F(CommunicationEditor, CloseBoxAndEscapeAskLikeCancel) {
             way.close(editor());
             EXPECT_EQ(prompter.messages.size(), c.asks ? 1u : 0u);
             if (c.asks) {
-                EXPECT_EQ(prompter.messages[0].text,
-                          "Do you want to exit without saving changes?");
+                EXPECT_EQ(prompter.messages[0].text, "Do you want to exit without saving changes?");
             }
             EXPECT_EQ(editor().isVisible(), !c.closes);
             if (c.closes) {
@@ -480,6 +480,75 @@ TEST_F(CommunicationEditor, TypingStopsAtEachTextsLimitAndTheTypedTextIsSaved) {
     }
     editor().changed = false;
     editor().reject();
+}
+
+// Every stored value is shown by its own control and saved from it: a file whose every value
+// differs from the defaults comes back byte for byte.
+TEST_F(CommunicationEditor, EveryValueIsShownAndWrittenBackByItsOwnControl) {
+    CommunicationSettings r;
+    r.ipAddress = {"10", "1", "2", "3"};
+    r.subnetMask = {"255", "255", "0", "0"};
+    r.gateway = {"10", "1", "0", "9"};
+    r.gatewayEnabled = true;
+    r.udpPort = "47809";
+    r.deviceName = "ip-name";
+    r.deviceInstance = "77";
+    r.longDescriptionsIp = r.longDescriptionsMstp = true;
+    r.bbmdEnabled = true;
+    r.foreignDeviceEnabled = true;
+    r.bacnetMode = 1;
+    r.mstpBaudRate = 2;
+    r.mstpParity = 1;
+    r.mstpMacAddress = "5";
+    r.mstpDeviceName = "mstp-name";
+    r.mstpMaxMaster = "99";
+    r.mstpMaxInfoFrames = "7";
+    r.mstpDeviceInstance = "88";
+    r.mstpNetworkNumber = "12";
+    r.snmpStationName = "station";
+    r.snmpContact = "contact";
+    r.snmpLocation = "location";
+    r.snmpV1 = r.snmpV2c = r.snmpV3 = true;
+    r.snmpUser = "user";
+    r.securityLevel = 2;
+    r.authPassphrase = "auth-phrase";
+    r.authMode = 1;
+    r.privPassphrase = "priv-phrase";
+    r.privMode = 1;
+    ASSERT_TRUE(writeCommunicationSettings(file(), r).ok);
+    editor().load();
+    editor().show();
+    EXPECT_EQ(editor().settingsShown(), r);
+    // Each value in the control that bears its name.
+    const std::pair<const char*, const char*> texts[] = {{"ipOctet3", "3"},
+                                                         {"maskOctet2", "0"},
+                                                         {"gatewayOctet3", "9"},
+                                                         {"udpPort", "47809"},
+                                                         {"deviceName", "ip-name"},
+                                                         {"deviceInstance", "77"},
+                                                         {"mstpMacAddress", "5"},
+                                                         {"mstpDeviceName", "mstp-name"},
+                                                         {"mstpMaxMaster", "99"},
+                                                         {"mstpMaxInfoFrames", "7"},
+                                                         {"mstpDeviceInstance", "88"},
+                                                         {"mstpNetworkNumber", "12"},
+                                                         {"snmpStationName", "station"},
+                                                         {"snmpContact", "contact"},
+                                                         {"snmpLocation", "location"},
+                                                         {"snmpUser", "user"},
+                                                         {"authPassphrase", "auth-phrase"},
+                                                         {"privPassphrase", "priv-phrase"}};
+    for (const auto& [name, text] : texts)
+        EXPECT_EQ(child<QLineEdit>(editor(), name)->text().toStdString(), text) << name;
+    const std::pair<const char*, int> places[] = {{"bacnetMode", 1}, {"mstpBaudRate", 2},
+                                                  {"mstpParity", 1}, {"securityLevel", 2},
+                                                  {"authMode", 1},   {"privMode", 1}};
+    for (const auto& [name, place] : places)
+        EXPECT_EQ(child<QComboBox>(editor(), name)->currentIndex(), place) << name;
+    child<QLineEdit>(editor(), "snmpContact")->setText(QStringLiteral("contact"));
+    child<QAbstractButton>(editor(), "okButton")->click();
+    EXPECT_TRUE(prompter.errors().empty());
+    EXPECT_EQ(readBytes(file()), communicationSettingsXml(r));
 }
 
 TEST_F(CommunicationEditor, AFailedWriteIsReportedAndKeepsTheDialogOpen) {

@@ -32,16 +32,11 @@ void select(CommunicationDialog& d, const Shown& s) {
 }
 
 constexpr Shown kEveryLayout[] = {
-    {0, 0, 0, "communication-ip-v1"},
-    {0, 1, 0, "communication-ip-v2c"},
-    {0, 2, 0, "communication-ip-v3-noauth"},
-    {0, 2, 1, "communication-ip-v3-auth"},
-    {0, 2, 2, "communication-ip-v3-authpriv"},
-    {1, 0, 0, "communication-mstp-v1"},
-    {1, 1, 0, "communication-mstp-v2c"},
-    {1, 2, 0, "communication-mstp-v3-noauth"},
-    {1, 2, 1, "communication-mstp-v3-auth"},
-    {1, 2, 2, "communication-mstp-v3-authpriv"},
+    {0, 0, 0, "communication-ip-v1"},          {0, 1, 0, "communication-ip-v2c"},
+    {0, 2, 0, "communication-ip-v3-noauth"},   {0, 2, 1, "communication-ip-v3-auth"},
+    {0, 2, 2, "communication-ip-v3-authpriv"}, {1, 0, 0, "communication-mstp-v1"},
+    {1, 1, 0, "communication-mstp-v2c"},       {1, 2, 0, "communication-mstp-v3-noauth"},
+    {1, 2, 1, "communication-mstp-v3-auth"},   {1, 2, 2, "communication-mstp-v3-authpriv"},
 };
 
 TEST_F(LongerTexts, CommunicationInEveryModeVersionAndLevel) {

@@ -25,14 +25,14 @@ namespace {
 using S = CommunicationSettings;
 
 constexpr QSize kEnglishSize(312, 786);
-constexpr int kBoxWidth = 296;      // English width of a group box
-constexpr int kBoxMargin = 8;       // left and right of the boxes
-constexpr int kBoxGap = 6;          // between boxes
-constexpr int kBelowContent = 7;    // below the lowest box, inside the scrolled part
-constexpr int kRowHeight = 21;      // every row, so that rows keep the classic 34-pixel pitch
-constexpr int kRowGap = 13;         // between rows
-constexpr int kCaptionGap = 5;      // from a caption to the control below it
-constexpr int kFullWidth = 258;     // a control that takes a row alone
+constexpr int kBoxWidth = 296;   // English width of a group box
+constexpr int kBoxMargin = 8;    // left and right of the boxes
+constexpr int kBoxGap = 6;       // between boxes
+constexpr int kBelowContent = 7; // below the lowest box, inside the scrolled part
+constexpr int kRowHeight = 21;   // every row, so that rows keep the classic 34-pixel pitch
+constexpr int kRowGap = 13;      // between rows
+constexpr int kCaptionGap = 5;   // from a caption to the control below it
+constexpr int kFullWidth = 258;  // a control that takes a row alone
 constexpr int kCollapsedHeight = 26;
 constexpr int kButtonWidth = 112;
 constexpr const char* kTypingLimit = "typingLimit";
@@ -54,9 +54,9 @@ const std::vector<Field>& fields() {
         std::vector<Field> f;
         // Address, mask and gateway octets, in their elements' order.
         static constexpr const char* octetNames[] = {
-            "ipOctet0",   "ipOctet1",   "ipOctet2",   "ipOctet3",   "maskOctet0",   "maskOctet1",
-            "maskOctet2", "maskOctet3", "gatewayOctet0", "gatewayOctet1", "gatewayOctet2",
-            "gatewayOctet3"};
+            "ipOctet0",      "ipOctet1",      "ipOctet2",      "ipOctet3",
+            "maskOctet0",    "maskOctet1",    "maskOctet2",    "maskOctet3",
+            "gatewayOctet0", "gatewayOctet1", "gatewayOctet2", "gatewayOctet3"};
         for (int i = 0; i < 12; ++i)
             f.push_back({.id = pargen::octet(pargen::Ip1, i), .name = octetNames[i]});
         const Field named[] = {
@@ -97,9 +97,13 @@ const std::vector<Field>& fields() {
             {.id = pargen::SnmpV3, .name = "snmpVersion2", .flag = &S::snmpV3},
             {.id = pargen::SnmpUser, .name = "snmpUser", .text = &S::snmpUser},
             {.id = pargen::SnmpSecurityLevel, .name = "securityLevel", .index = &S::securityLevel},
-            {.id = pargen::SnmpAuthPassphrase, .name = "authPassphrase", .text = &S::authPassphrase},
+            {.id = pargen::SnmpAuthPassphrase,
+             .name = "authPassphrase",
+             .text = &S::authPassphrase},
             {.id = pargen::SnmpAuthMode, .name = "authMode", .index = &S::authMode},
-            {.id = pargen::SnmpPrivPassphrase, .name = "privPassphrase", .text = &S::privPassphrase},
+            {.id = pargen::SnmpPrivPassphrase,
+             .name = "privPassphrase",
+             .text = &S::privPassphrase},
             {.id = pargen::SnmpPrivMode, .name = "privMode", .index = &S::privMode},
         };
         f.insert(f.end(), std::begin(named), std::end(named));
@@ -407,7 +411,8 @@ void CommunicationDialog::buildNetworkRows() {
 }
 
 void CommunicationDialog::buildBacnetIpRows() {
-    ipOnlyRows_ = {besideRow(ipGroup, pargen::UdpPort, 192), aboveRow(ipGroup, pargen::DeviceName),
+    ipOnlyRows_ = {besideRow(ipGroup, pargen::UdpPort, 192),
+                   aboveRow(ipGroup, pargen::DeviceName),
                    besideRow(ipGroup, pargen::DeviceInstance, 126),
                    checkRow(ipGroup, pargen::LongDescriptions),
                    checkRow(ipGroup, pargen::BbmdEnabled),
@@ -416,12 +421,13 @@ void CommunicationDialog::buildBacnetIpRows() {
 
 void CommunicationDialog::buildMstpGroup() {
     besideRow(mstpGroup, pargen::MstpBaudRate, 192);
-    control<QComboBox>(pargen::MstpBaudRate)->setCurrentIndex(static_cast<int>(kBaudRates.size()) - 1);
+    control<QComboBox>(pargen::MstpBaudRate)
+        ->setCurrentIndex(static_cast<int>(kBaudRates.size()) - 1);
     besideRow(mstpGroup, pargen::MstpParity, 192);
     aboveRow(mstpGroup, pargen::MstpDeviceName);
-    for (const pargen::Id id : {pargen::MstpMacAddress, pargen::MstpMaxMaster,
-                                pargen::MstpMaxInfoFrames, pargen::MstpDeviceInstance,
-                                pargen::MstpNetworkNumber})
+    for (const pargen::Id id :
+         {pargen::MstpMacAddress, pargen::MstpMaxMaster, pargen::MstpMaxInfoFrames,
+          pargen::MstpDeviceInstance, pargen::MstpNetworkNumber})
         besideRow(mstpGroup, id, 126);
     checkRow(mstpGroup, pargen::LongDescriptions);
     longDescriptionsMstp = static_cast<QCheckBox*>(captions_.back().control);
@@ -510,8 +516,10 @@ void CommunicationDialog::retranslate() {
     snmpGroup.box->setTitle(QStringLiteral(" SNMP "));
     for (const Caption& c : captions_) {
         const QString text = c.entry ? t(*c.entry) : caption(c.id);
-        if (auto* label = qobject_cast<QLabel*>(c.control)) setCaption(label, text);
-        else static_cast<QCheckBox*>(c.control)->setText(text);
+        if (auto* label = qobject_cast<QLabel*>(c.control))
+            setCaption(label, text);
+        else
+            static_cast<QCheckBox*>(c.control)->setText(text);
     }
     setCaption(versionsLabel_, t(TextId::SnmpVersion));
     for (Group* g : {&modeGroup, &ipGroup, &mstpGroup, &snmpGroup}) {
@@ -527,8 +535,8 @@ void CommunicationDialog::retranslate() {
 
 void CommunicationDialog::relayout() {
     const bool mstp = bacnetMode->currentIndex() == 1;
-    ipGroup.box->setTitle(toQ(state_.text(mstp ? TextId::EthernetUpdateGroup
-                                               : TextId::BacnetIpGroup)));
+    ipGroup.box->setTitle(
+        toQ(state_.text(mstp ? TextId::EthernetUpdateGroup : TextId::BacnetIpGroup)));
     mstpGroup.box->setVisible(mstp);
 
     const bool version3 = v3->isChecked();
@@ -574,29 +582,26 @@ void CommunicationDialog::fitToScreen() {
     const QRect area = availableScreenArea(this);
     const QSize room(area.width() - frameWidth,
                      (availableHeight_ > 0 ? availableHeight_ : area.height()) - frameHeight);
-    const QSize wanted = content_->sizeHint().expandedTo(
-        {kEnglishSize.width(), kHeaderHeight});
+    const QSize wanted = content_->sizeHint().expandedTo({kEnglishSize.width(), kHeaderHeight});
     const int bottom = bottom_->sizeHint().height();
     const bool scrolls = wanted.height() + bottom > room.height();
     // The scroll bar goes beside the boxes, never over them.
     const int bar = scrolls ? scrollArea_->verticalScrollBar()->sizeHint().width() : 0;
     scrollArea_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn
                                                     : Qt::ScrollBarAlwaysOff);
-    scrollArea_->setHorizontalScrollBarPolicy(wanted.width() + bar > room.width()
-                                                  ? Qt::ScrollBarAsNeeded
-                                                  : Qt::ScrollBarAlwaysOff);
-    const QSize size(std::max(std::min(wanted.width() + bar, room.width()),
-                              bottom_->minimumSizeHint().width()),
-                     std::min(std::max(wanted.height() + bottom, kEnglishSize.height()),
-                              room.height()));
+    scrollArea_->setHorizontalScrollBarPolicy(
+        wanted.width() + bar > room.width() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    const QSize size(
+        std::max(std::min(wanted.width() + bar, room.width()), bottom_->minimumSizeHint().width()),
+        std::min(std::max(wanted.height() + bottom, kEnglishSize.height()), room.height()));
     setFixedSize(size);
     // A relayout may have grown the window past the screen's bottom: it moves up.
     if (isVisible()) {
         const QRect frame = frameGeometry();
-        const int top = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 -
-                                                                       frame.height()));
-        const int left = std::max(area.left(), std::min(frame.left(), area.right() + 1 -
-                                                                         frame.width()));
+        const int top =
+            std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+        const int left =
+            std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
         if (top != frame.top() || left != frame.left()) move(left, top);
     }
 }
@@ -636,9 +641,12 @@ void CommunicationDialog::showSettings(const CommunicationSettings& record) {
         const auto f = std::find_if(table.begin(), table.end(), [&](const Field& field) {
             return b.control->objectName() == QLatin1String(field.name);
         });
-        if (f->flag) static_cast<QCheckBox*>(b.control)->setChecked(r.*f->flag);
-        else if (f->index) static_cast<QComboBox*>(b.control)->setCurrentIndex(r.*f->index);
-        else showStored(static_cast<QLineEdit*>(b.control), textOf(r, *f));
+        if (f->flag)
+            static_cast<QCheckBox*>(b.control)->setChecked(r.*f->flag);
+        else if (f->index)
+            static_cast<QComboBox*>(b.control)->setCurrentIndex(r.*f->index);
+        else
+            showStored(static_cast<QLineEdit*>(b.control), textOf(r, *f));
     }
     showAuthPassphrase->setChecked(false);
     showPrivPassphrase->setChecked(false);
@@ -651,9 +659,12 @@ CommunicationSettings CommunicationDialog::settingsShown() const {
         const auto f = std::find_if(table.begin(), table.end(), [&](const Field& field) {
             return b.control->objectName() == QLatin1String(field.name);
         });
-        if (f->flag) r.*f->flag = static_cast<QCheckBox*>(b.control)->isChecked();
-        else if (f->index) r.*f->index = static_cast<QComboBox*>(b.control)->currentIndex();
-        else textOf(r, *f) = fromQ(static_cast<QLineEdit*>(b.control)->text());
+        if (f->flag)
+            r.*f->flag = static_cast<QCheckBox*>(b.control)->isChecked();
+        else if (f->index)
+            r.*f->index = static_cast<QComboBox*>(b.control)->currentIndex();
+        else
+            textOf(r, *f) = fromQ(static_cast<QLineEdit*>(b.control)->text());
     }
     return r;
 }
@@ -691,9 +702,8 @@ void CommunicationDialog::onOk() {
 }
 
 bool CommunicationDialog::confirmDiscard() {
-    return !changed ||
-           prompter_.askYesNoDefaultNo(this, toQ(state_.text(TextId::ExitWithoutSaving))) ==
-               Answer::Yes;
+    return !changed || prompter_.askYesNoDefaultNo(
+                           this, toQ(state_.text(TextId::ExitWithoutSaving))) == Answer::Yes;
 }
 
 void CommunicationDialog::keyPressEvent(QKeyEvent* event) {

@@ -81,13 +81,15 @@ private:
     QWidget* addRow(Group& group);
     // The element's caption beside (or above) its control.
     QLabel* addCaption(QWidget* row, pargen::Id id);
-    // "label ... control" with the control at its English width; the control first built.
+    // "caption ... control", the control right-aligned at its English width.
     QWidget* besideRow(Group& group, pargen::Id id, int width);
     // The label above the control, which takes the row's width.
     QWidget* aboveRow(Group& group, pargen::Id id);
+    // A check box captioned by its element.
     QWidget* checkRow(Group& group, pargen::Id id);
-    // The four octets starting at `first`, under `caption` (a label or a check box).
+    // The four octets starting at `first`, added to `rows` below the row's caption.
     void octetRow(QWidget* row, QBoxLayout* rows, pargen::Id first);
+    // A masked pass phrase with the eye that shows it.
     QWidget* passphraseRow(Group& group, pargen::Id id, PictureButton*& eye);
 
     void buildGroup(Group& group, const char* name);
@@ -131,7 +133,7 @@ private:
     AppState& state_;
     Prompter& prompter_;
     HeaderLabels header_;
-    // Captions relabelled by retranslate: an element's, or a fixed entry.
+    // Captions relabelled by retranslate: an element's, or `entry` in its place.
     struct Caption {
         QWidget* control; // a QLabel or a QCheckBox
         pargen::Id id;
