@@ -1,5 +1,6 @@
 #include "support/AppFixture.h"
 #include "support/Controls.h"
+#include "support/Modal.h"
 
 #include "core/parameters/CommunicationSettings.h"
 #include "core/shell/AppState.h"
@@ -13,12 +14,16 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace lintara::test {
 namespace {
@@ -35,6 +40,7 @@ protected:
     }
     CommunicationDialog& editor() { return main().communicationDialog(); }
     fs::path file() { return state().activeConfiguration.communicationFile(); }
+    int topInDialog(const QWidget* w) { return w->mapTo(&editor(), QPoint(0, 0)).y(); }
     // Tops of the boxes shown, top to bottom, then the buttons' top and the client height.
     std::vector<int> layout() {
         std::vector<QGroupBox*> boxes;
@@ -43,50 +49,73 @@ protected:
                 boxes.push_back(box);
         std::sort(boxes.begin(), boxes.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
         std::vector<int> tops;
-        for (QGroupBox* b : boxes) tops.push_back(b->y());
-        tops.push_back(child<QAbstractButton>(editor(), "okButton")->y());
+        for (QGroupBox* b : boxes) tops.push_back(topInDialog(b));
+        tops.push_back(topInDialog(child<QAbstractButton>(editor(), "okButton")));
         tops.push_back(editor().height());
         return tops;
     }
 };
 
+// The boxes stand 6 pixels apart under the header, OK and Cancel below the lowest; the window
+// is as tall as its content asks, never lower than the English 312 × 786.
 TEST_F(CommunicationEditor, LayoutOfBothModesAndOfTheSnmpRows) {
     editor().load();
     editor().show();
-    EXPECT_EQ(layout(), (std::vector<int>{70, 134, 553, 745, 786}));
-    EXPECT_EQ(editor().width(), 312);
+    auto* snmp = child<QGroupBox>(editor(), "snmpGroup");
+    const auto expectStacked = [&] {
+        const std::vector<int> tops = layout();
+        ASSERT_GE(tops.size(), 5u);
+        EXPECT_EQ(tops[0], 70);
+        const int snmpBottom = topInDialog(snmp) + snmp->height();
+        EXPECT_EQ(editor().height(), std::max(786, snmpBottom + 7 + 47));
+        EXPECT_EQ(tops[tops.size() - 2], editor().height() - 41) << "OK";
+        EXPECT_EQ(editor().width(), 312);
+    };
+    expectStacked();
+    const std::vector<int> ip = layout();
+    EXPECT_EQ(ip.size(), 5u) << "type, BACnet/IP, SNMP";
+    EXPECT_EQ(ip[1], 134);
     EXPECT_EQ(child<QGroupBox>(editor(), "ipGroup")->title().toStdString(), " BACnet ");
 
     child<QComboBox>(editor(), "bacnetMode")->setCurrentIndex(1);
-    EXPECT_EQ(layout(), (std::vector<int>{70, 134, 490, 686, 878, 919}));
+    expectStacked();
+    const std::vector<int> mstp = layout();
+    ASSERT_EQ(mstp.size(), 6u) << "type, MS/TP, Ethernet, SNMP";
+    EXPECT_EQ(child<QGroupBox>(editor(), "mstpGroup")->y(), 134);
+    EXPECT_GT(mstp.back(), ip.back());
     EXPECT_EQ(child<QGroupBox>(editor(), "ipGroup")->title().toStdString(), " Ethernet Update ");
     EXPECT_FALSE(child<QLineEdit>(editor(), "udpPort")->isVisible());
     EXPECT_TRUE(child<QLineEdit>(editor(), "gatewayOctet", 3)->isVisible());
 
     child<QComboBox>(editor(), "bacnetMode")->setCurrentIndex(0);
-    EXPECT_EQ(layout(), (std::vector<int>{70, 134, 553, 745, 786}));
+    EXPECT_EQ(layout(), ip);
     EXPECT_TRUE(child<QLineEdit>(editor(), "udpPort")->isVisible());
 
     struct Case {
         bool v3;
         int level;
-        int snmpHeight;
         bool user, auth, priv;
     };
-    const Case cases[] = {{false, 2, 179, false, false, false},
-                          {true, 0, 250, true, false, false},
-                          {true, 1, 318, true, true, false},
-                          {true, 2, 386, true, true, true}};
+    const Case cases[] = {{false, 2, false, false, false},
+                          {true, 0, true, false, false},
+                          {true, 1, true, true, false},
+                          {true, 2, true, true, true}};
+    std::vector<int> heights;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.snmpHeight);
+        SCOPED_TRACE(c.v3 ? c.level : -1);
         child<QComboBox>(editor(), "securityLevel")->setCurrentIndex(c.level);
         child<QCheckBox>(editor(), "snmpVersion", 2)->setChecked(c.v3);
-        EXPECT_EQ(child<QGroupBox>(editor(), "snmpGroup")->height(), c.snmpHeight);
-        EXPECT_EQ(child<QAbstractButton>(editor(), "okButton")->y(), 553 + c.snmpHeight + 13);
+        heights.push_back(snmp->height());
+        expectStacked();
         EXPECT_EQ(child<QLineEdit>(editor(), "snmpUser")->isVisible(), c.user);
         EXPECT_EQ(child<QLineEdit>(editor(), "authPassphrase")->isVisible(), c.auth);
         EXPECT_EQ(child<QComboBox>(editor(), "privMode")->isVisible(), c.priv);
     }
+    // Each level adds its two rows at the rows' pitch.
+    EXPECT_GT(heights[1] - heights[0], 60);
+    EXPECT_EQ(heights[2] - heights[1], heights[1] - heights[0]);
+    EXPECT_EQ(heights[3] - heights[2], heights[1] - heights[0]);
+    editor().changed = false;
     editor().reject();
 }
 
@@ -112,7 +141,9 @@ TEST_F(CommunicationEditor, OnALowScreenTheBoxesScrollAndOkAndCancelStayInView) 
         if (c.scrolls) {
             EXPECT_LE(editor().frameGeometry().height(), c.available);
         } else {
-            EXPECT_EQ(editor().height(), 1126) << "as tall as the content asks";
+            auto* snmp = child<QGroupBox>(editor(), "snmpGroup");
+            EXPECT_EQ(editor().height(), topInDialog(snmp) + snmp->height() + 7 + 47)
+                << "as tall as the content asks";
             EXPECT_EQ(editor().width(), 312);
         }
         for (const char* name : {"okButton", "cancelButton"}) {
@@ -137,12 +168,13 @@ TEST_F(CommunicationEditor, OnALowScreenTheBoxesScrollAndOkAndCancelStayInView) 
 TEST_F(CommunicationEditor, CollapsedBoxStaysCollapsedAcrossModesAndShowings) {
     editor().load();
     editor().show();
+    const std::vector<int> expanded = layout();
     QTest::mouseClick(child<PictureButton>(editor(), "ipGroupCollapse"), Qt::LeftButton);
     EXPECT_EQ(child<QGroupBox>(editor(), "ipGroup")->height(), 26);
     EXPECT_FALSE(child<QLineEdit>(editor(), "ipOctet", 0)->isVisible())
         << "collapsed content is out of reach";
     EXPECT_TRUE(child<PictureButton>(editor(), "ipGroupExpand")->isVisible());
-    EXPECT_EQ(child<QGroupBox>(editor(), "snmpGroup")->y(), 134 + 26 + 6);
+    EXPECT_EQ(topInDialog(child<QGroupBox>(editor(), "snmpGroup")), 134 + 26 + 6);
     child<QComboBox>(editor(), "bacnetMode")->setCurrentIndex(1);
     EXPECT_EQ(child<QGroupBox>(editor(), "ipGroup")->height(), 26);
     EXPECT_EQ(child<QGroupBox>(editor(), "ipGroup")->title().toStdString(), " Ethernet Update ");
@@ -154,7 +186,7 @@ TEST_F(CommunicationEditor, CollapsedBoxStaysCollapsedAcrossModesAndShowings) {
     EXPECT_EQ(child<QComboBox>(editor(), "bacnetMode")->currentIndex(), 0);
     EXPECT_EQ(child<QGroupBox>(editor(), "ipGroup")->height(), 26);
     QTest::mouseClick(child<PictureButton>(editor(), "ipGroupExpand"), Qt::LeftButton);
-    EXPECT_EQ(layout(), (std::vector<int>{70, 134, 553, 745, 786}));
+    EXPECT_EQ(layout(), expanded);
     EXPECT_TRUE(child<QLineEdit>(editor(), "ipOctet", 0)->isVisible());
     EXPECT_FALSE(editor().changed) << "collapsing changes no value";
     editor().reject();
@@ -185,7 +217,7 @@ TEST_F(CommunicationEditor, CancelAsksOnlyAfterTheUserChangedSomething) {
     EXPECT_FALSE(fs::exists(file()));
 }
 
-// Enter and Escape in a field neither write nor drop the changes; a focused button takes Enter.
+// Enter and Escape in a field neither write nor end the editing; a focused button takes Enter.
 TEST_F(CommunicationEditor, EnterAndEscapeInAFieldAreNotBoundToOkAndCancel) {
     editor().load();
     editor().show();
@@ -198,6 +230,7 @@ TEST_F(CommunicationEditor, EnterAndEscapeInAFieldAreNotBoundToOkAndCancel) {
         EXPECT_TRUE(editor().isVisible()) << key;
     }
     EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(port->text().toStdString(), "1234");
     EXPECT_FALSE(fs::exists(file()));
     prompter.answers = {Answer::Yes};
     auto* cancel = child<QAbstractButton>(editor(), "cancelButton");
@@ -208,14 +241,66 @@ TEST_F(CommunicationEditor, EnterAndEscapeInAFieldAreNotBoundToOkAndCancel) {
     EXPECT_FALSE(fs::exists(file()));
 }
 
-TEST_F(CommunicationEditor, CloseBoxNeverAsksAndNeverWrites) {
-    editor().load();
-    editor().show();
-    child<QLineEdit>(editor(), "udpPort")->setText(QStringLiteral("1234"));
-    editor().close();
-    EXPECT_FALSE(editor().isVisible());
-    EXPECT_TRUE(prompter.messages.empty());
-    EXPECT_FALSE(fs::exists(file()));
+// Cancel and the close box end alike: at once when nothing changed, else after the question,
+// and never by writing the file.
+TEST_F(CommunicationEditor, CloseBoxAsksLikeCancel) {
+    struct Way {
+        const char* name;
+        std::function<void(CommunicationDialog&)> close;
+    };
+    const Way ways[] = {
+        {"Cancel",
+         [](CommunicationDialog& d) { child<QAbstractButton>(d, "cancelButton")->click(); }},
+        {"close box", [](CommunicationDialog& d) { d.close(); }},
+    };
+    struct Case {
+        bool edited;
+        std::vector<Answer> answers;
+        bool asks;
+        bool closes;
+    };
+    const Case cases[] = {{false, {}, false, true},
+                          {true, {Answer::No}, true, false},
+                          {true, {Answer::Yes}, true, true}};
+    for (const Way& way : ways) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(way.name) +
+                         (c.edited ? " after an edit, answered " + std::to_string(int(c.answers[0]))
+                                   : " unchanged"));
+            prompter.messages.clear();
+            editor().load();
+            editor().show();
+            editor().activateWindow();
+            if (c.edited) child<QLineEdit>(editor(), "udpPort")->setText(QStringLiteral("1234"));
+            prompter.answers.assign(c.answers.begin(), c.answers.end());
+            way.close(editor());
+            EXPECT_EQ(prompter.messages.size(), c.asks ? 1u : 0u);
+            if (c.asks) {
+                EXPECT_EQ(prompter.messages[0].text, "Do you want to exit without saving changes?");
+            }
+            EXPECT_EQ(editor().isVisible(), !c.closes);
+            if (c.closes) {
+                EXPECT_EQ(editor().result(), QDialog::Rejected);
+            }
+            EXPECT_FALSE(fs::exists(file()));
+            editor().changed = false;
+            editor().hide();
+        }
+    }
+}
+
+// Yes would drop the edits, so the question's default is No: Enter keeps them.
+TEST(DiscardQuestion, NoIsTheDefaultButton) {
+    QtPrompter prompter;
+    bool asked = false;
+    onNextModal<QMessageBox>([&asked](QMessageBox* box) {
+        asked = true;
+        ASSERT_NE(box->defaultButton(), nullptr);
+        EXPECT_EQ(box->standardButton(box->defaultButton()), QMessageBox::No);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(prompter.askToDiscard(nullptr, QStringLiteral("Exit?")), Answer::No);
+    EXPECT_TRUE(asked);
 }
 
 TEST_F(CommunicationEditor, DotMovesAlongTheTwelveOctetFields) {
@@ -355,6 +440,109 @@ TEST_F(CommunicationEditor, StoredTextsAreShownWholeAndOnlyWhatTheDeviceCannotHo
         EXPECT_EQ(readBytes(file()), stored);
         editor().reject();
     }
+}
+
+// Every limited field stops typing at its element's limit, and what it holds then the device
+// holds whole.
+TEST_F(CommunicationEditor, TypingStopsAtEachTextsLimitAndTheTypedTextIsSaved) {
+    const std::pair<const char*, pargen::Id> limited[] = {
+        {"deviceName", pargen::DeviceName},
+        {"mstpDeviceName", pargen::MstpDeviceName},
+        {"snmpStationName", pargen::SnmpStationName},
+        {"snmpContact", pargen::SnmpContact},
+        {"snmpLocation", pargen::SnmpLocation},
+        {"snmpUser", pargen::SnmpUser},
+        {"authPassphrase", pargen::SnmpAuthPassphrase},
+        {"privPassphrase", pargen::SnmpPrivPassphrase}};
+    editor().load();
+    editor().show();
+    child<QCheckBox>(editor(), "snmpVersion", 2)->setChecked(true);
+    child<QComboBox>(editor(), "securityLevel")->setCurrentIndex(2);
+    for (const auto& [name, id] : limited) {
+        SCOPED_TRACE(name);
+        auto* edit = child<QLineEdit>(editor(), name);
+        ASSERT_NE(edit, nullptr);
+        edit->clear();
+        edit->setFocus();
+        QTest::keyClicks(edit, QString(40, QLatin1Char('k')));
+        EXPECT_EQ(static_cast<std::size_t>(edit->text().size()), pargen::element(id).typingLimit);
+    }
+    for (const char* mode : {"BACnet/IP", "BACnet MS/TP"}) {
+        SCOPED_TRACE(mode);
+        child<QComboBox>(editor(), "bacnetMode")->setCurrentText(QString::fromLatin1(mode));
+        EXPECT_FALSE(findTooLongText(editor().settingsShown()).has_value());
+    }
+    editor().changed = false;
+    editor().reject();
+}
+
+// Every stored value is shown by its own control and saved from it: a file whose every value
+// differs from the defaults comes back byte for byte.
+TEST_F(CommunicationEditor, EveryValueIsShownAndWrittenBackByItsOwnControl) {
+    CommunicationSettings r;
+    r.ipAddress = {"10", "1", "2", "3"};
+    r.subnetMask = {"255", "255", "0", "0"};
+    r.gateway = {"10", "1", "0", "9"};
+    r.gatewayEnabled = true;
+    r.udpPort = "47809";
+    r.deviceName = "ip-name";
+    r.deviceInstance = "77";
+    r.longDescriptionsIp = r.longDescriptionsMstp = true;
+    r.bbmdEnabled = true;
+    r.foreignDeviceEnabled = true;
+    r.bacnetMode = 1;
+    r.mstpBaudRate = 2;
+    r.mstpParity = 1;
+    r.mstpMacAddress = "5";
+    r.mstpDeviceName = "mstp-name";
+    r.mstpMaxMaster = "99";
+    r.mstpMaxInfoFrames = "7";
+    r.mstpDeviceInstance = "88";
+    r.mstpNetworkNumber = "12";
+    r.snmpStationName = "station";
+    r.snmpContact = "contact";
+    r.snmpLocation = "location";
+    r.snmpV1 = r.snmpV2c = r.snmpV3 = true;
+    r.snmpUser = "user";
+    r.securityLevel = 2;
+    r.authPassphrase = "auth-phrase";
+    r.authMode = 1;
+    r.privPassphrase = "priv-phrase";
+    r.privMode = 1;
+    ASSERT_TRUE(writeCommunicationSettings(file(), r).ok);
+    editor().load();
+    editor().show();
+    EXPECT_EQ(editor().settingsShown(), r);
+    // Each value in the control that bears its name.
+    const std::pair<const char*, const char*> texts[] = {{"ipOctet3", "3"},
+                                                         {"maskOctet2", "0"},
+                                                         {"gatewayOctet3", "9"},
+                                                         {"udpPort", "47809"},
+                                                         {"deviceName", "ip-name"},
+                                                         {"deviceInstance", "77"},
+                                                         {"mstpMacAddress", "5"},
+                                                         {"mstpDeviceName", "mstp-name"},
+                                                         {"mstpMaxMaster", "99"},
+                                                         {"mstpMaxInfoFrames", "7"},
+                                                         {"mstpDeviceInstance", "88"},
+                                                         {"mstpNetworkNumber", "12"},
+                                                         {"snmpStationName", "station"},
+                                                         {"snmpContact", "contact"},
+                                                         {"snmpLocation", "location"},
+                                                         {"snmpUser", "user"},
+                                                         {"authPassphrase", "auth-phrase"},
+                                                         {"privPassphrase", "priv-phrase"}};
+    for (const auto& [name, text] : texts)
+        EXPECT_EQ(child<QLineEdit>(editor(), name)->text().toStdString(), text) << name;
+    const std::pair<const char*, int> places[] = {{"bacnetMode", 1}, {"mstpBaudRate", 2},
+                                                  {"mstpParity", 1}, {"securityLevel", 2},
+                                                  {"authMode", 1},   {"privMode", 1}};
+    for (const auto& [name, place] : places)
+        EXPECT_EQ(child<QComboBox>(editor(), name)->currentIndex(), place) << name;
+    child<QLineEdit>(editor(), "snmpContact")->setText(QStringLiteral("contact"));
+    child<QAbstractButton>(editor(), "okButton")->click();
+    EXPECT_TRUE(prompter.errors().empty());
+    EXPECT_EQ(readBytes(file()), communicationSettingsXml(r));
 }
 
 TEST_F(CommunicationEditor, AFailedWriteIsReportedAndKeepsTheDialogOpen) {

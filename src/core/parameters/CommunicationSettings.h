@@ -114,12 +114,17 @@ std::vector<TextId> findCommunicationFaults(const CommunicationSettings& record)
 std::optional<TextId> findCommunicationFault(const CommunicationSettings& record);
 
 // The UTF-16 units the configuration image holds of each text; the image cuts a longer one.
-inline constexpr std::size_t kDeviceNameUnits = 16;
-inline constexpr std::size_t kSnmpStationNameUnits = 15;
-inline constexpr std::size_t kSnmpContactUnits = 16;
-inline constexpr std::size_t kSnmpLocationUnits = 16;
-inline constexpr std::size_t kSnmpUserUnits = 20;
-inline constexpr std::size_t kPassphraseUnits = 16;
+inline constexpr std::size_t kDeviceNameUnits = pargen::element(pargen::DeviceName).imageUnits;
+inline constexpr std::size_t kSnmpStationNameUnits =
+    pargen::element(pargen::SnmpStationName).imageUnits;
+inline constexpr std::size_t kSnmpContactUnits = pargen::element(pargen::SnmpContact).imageUnits;
+inline constexpr std::size_t kSnmpLocationUnits = pargen::element(pargen::SnmpLocation).imageUnits;
+inline constexpr std::size_t kSnmpUserUnits = pargen::element(pargen::SnmpUser).imageUnits;
+inline constexpr std::size_t kPassphraseUnits =
+    pargen::element(pargen::SnmpAuthPassphrase).imageUnits;
+static_assert(pargen::element(pargen::MstpDeviceName).imageUnits == kDeviceNameUnits &&
+                  pargen::element(pargen::SnmpPrivPassphrase).imageUnits == kPassphraseUnits,
+              "both modes' device names and both pass phrases share one slot size");
 
 // A text the image would cut: which one, and by how many units it is too long.
 struct TooLongText {

@@ -25,6 +25,10 @@ inline constexpr std::array<const char*, 3> kSecurityLevels = {"NoAuth NoPriv", 
 inline constexpr std::array<const char*, 2> kAuthModes = {"MD5", "SHA"};
 inline constexpr std::array<const char*, 2> kPrivModes = {"DES", "AES"};
 
+// The label of an element the editor shows without a caption from the catalogue: an octet after
+// the first of its row, or one with a fixed caption.
+inline constexpr TextId kNoLabel = static_cast<TextId>(-1);
+
 enum class Kind {
     Text,   // kept as typed
     Flag,   // "1" on, anything else off
@@ -42,6 +46,11 @@ struct Element {
     TextId entry{};                     // the fault of a value outside low..high
     const char* const* items = nullptr; // of an Index or a Choice
     std::size_t itemCount = 0;
+    // The editor's caption: a catalogue entry, or a fixed text the catalogue does not hold.
+    TextId label = kNoLabel;
+    const char* fixedLabel = nullptr;
+    std::size_t typingLimit = 0; // characters the editor lets the user type; 0: no limit
+    std::size_t imageUnits = 0;  // UTF-16 units the configuration image holds of a text
 };
 
 // In file order. BACnet_Desc_Chars_Limit is written after BACnet_DEV_IDE in BACnet/IP mode and
@@ -97,7 +106,8 @@ inline constexpr std::array<Element, ElementCount> kElements = {{
      .editorDefault = "192",
      .low = 0,
      .high = 255,
-     .entry = TextId::IpAddress1Range},
+     .entry = TextId::IpAddress1Range,
+     .label = TextId::IpAddress},
     {.name = "BACnet_IP2",
      .editorDefault = "168",
      .low = 0,
@@ -117,7 +127,8 @@ inline constexpr std::array<Element, ElementCount> kElements = {{
      .editorDefault = "255",
      .low = 0,
      .high = 255,
-     .entry = TextId::SubnetMask1Range},
+     .entry = TextId::SubnetMask1Range,
+     .label = TextId::SubnetMask},
     {.name = "BACnet_SM2",
      .editorDefault = "255",
      .low = 0,
@@ -153,25 +164,42 @@ inline constexpr std::array<Element, ElementCount> kElements = {{
      .low = 0,
      .high = 255,
      .entry = TextId::Gateway4Range},
-    {.name = "BACnet_EN_GAT", .kind = Kind::Flag, .editorDefault = "0"},
+    {.name = "BACnet_EN_GAT", .kind = Kind::Flag, .editorDefault = "0", .label = TextId::Gateway},
     // 10000 and 10001 are refused as well: the converter keeps them for itself.
     {.name = "BACnet_PORT",
      .editorDefault = "47808",
      .low = 0,
      .high = 65535,
-     .entry = TextId::PortRange},
-    {.name = "BACnet_NAME_STA", .editorDefault = "devicename1"},
+     .entry = TextId::PortRange,
+     .label = TextId::Port},
+    {.name = "BACnet_NAME_STA",
+     .editorDefault = "devicename1",
+     .label = TextId::BacnetDeviceName,
+     .typingLimit = 15,
+     .imageUnits = 16},
     {.name = "BACnet_DEV_IDE",
      .editorDefault = "1",
      .low = 0,
      .high = kMaxDeviceInstance,
-     .entry = TextId::DeviceIdentifierRange},
+     .entry = TextId::DeviceIdentifierRange,
+     .label = TextId::DeviceIdentifier},
     // "BACnet description up to 32 chars".
-    {.name = "BACnet_Desc_Chars_Limit", .kind = Kind::Flag, .editorDefault = "0"},
-    {.name = "BACnet_EN_BBMD", .kind = Kind::Flag, .editorDefault = "0"},
-    {.name = "BACnet_EN_FDR", .kind = Kind::Flag, .editorDefault = "0"},
+    {.name = "BACnet_Desc_Chars_Limit",
+     .kind = Kind::Flag,
+     .editorDefault = "0",
+     .label = TextId::LongDescriptions},
+    {.name = "BACnet_EN_BBMD",
+     .kind = Kind::Flag,
+     .editorDefault = "0",
+     .label = TextId::EnableBbmd},
+    {.name = "BACnet_EN_FDR", .kind = Kind::Flag, .editorDefault = "0", .label = TextId::AcceptFdr},
     // 0 BACnet/IP, 1 BACnet MS/TP.
-    {.name = "BACnet_Type", .kind = Kind::Index, .editorDefault = "0", .low = 0, .high = 1},
+    {.name = "BACnet_Type",
+     .kind = Kind::Index,
+     .editorDefault = "0",
+     .low = 0,
+     .high = 1,
+     .label = TextId::BacnetType},
     // The image's default is the list's first rate, 9600.
     {.name = "BACnet_Ser_Baudrate",
      .kind = Kind::Index,
@@ -180,65 +208,95 @@ inline constexpr std::array<Element, ElementCount> kElements = {{
      .low = 0,
      .high = 5,
      .items = kBaudRates.data(),
-     .itemCount = kBaudRates.size()},
+     .itemCount = kBaudRates.size(),
+     .label = TextId::Baudrate},
     {.name = "BACnet_Ser_Parity",
      .kind = Kind::Index,
      .editorDefault = "0",
      .low = 0,
      .high = 2,
      .items = kParities.data(),
-     .itemCount = kParities.size()},
+     .itemCount = kParities.size(),
+     .label = TextId::Parity},
     {.name = "BACnet_Ser_ID",
      .editorDefault = "0",
      .low = 0,
      .high = 127,
-     .entry = TextId::MacAddressRange},
-    {.name = "BACnet_Ser_NAME_STA", .editorDefault = "devicename1"},
+     .entry = TextId::MacAddressRange,
+     .label = TextId::MacAddress},
+    {.name = "BACnet_Ser_NAME_STA",
+     .editorDefault = "devicename1",
+     .label = TextId::MstpDeviceName,
+     .typingLimit = 15,
+     .imageUnits = 16},
     {.name = "BACnet_Ser_Max_Master",
      .editorDefault = "1",
      .low = 1,
      .high = 127,
-     .entry = TextId::MaxMasterRange},
+     .entry = TextId::MaxMasterRange,
+     .label = TextId::MaxMaster},
     {.name = "BACnet_Ser_Max_Info_Frames",
      .editorDefault = "1",
      .low = 1,
      .high = 100,
-     .entry = TextId::MaxInfoFramesRange},
+     .entry = TextId::MaxInfoFramesRange,
+     .label = TextId::MaxInfoFrames},
     {.name = "BACnet_Ser_DEV_IDE",
      .editorDefault = "1",
      .imageDefault = "0",
      .low = 0,
      .high = kMaxDeviceInstance,
-     .entry = TextId::DeviceInstanceRange},
+     .entry = TextId::DeviceInstanceRange,
+     .label = TextId::DeviceInstance},
     {.name = "BACnet_Ser_Network",
      .editorDefault = "1",
      .low = 1,
      .high = 65534,
-     .entry = TextId::NetworkRange},
-    {.name = "SNMP_Name_of_Station", .editorDefault = "SNMPdevice1"},
-    {.name = "SNMP_Contact"},
-    {.name = "SNMP_Location"},
-    {.name = "SNMP_VERSION1", .kind = Kind::Flag, .editorDefault = "0"},
-    {.name = "SNMP_VERSION2", .kind = Kind::Flag, .editorDefault = "0"},
-    {.name = "SNMP_VERSION3", .kind = Kind::Flag, .editorDefault = "0"},
-    {.name = "SNMP_VER3_USER"},
+     .entry = TextId::NetworkRange,
+     .label = TextId::Network},
+    {.name = "SNMP_Name_of_Station",
+     .editorDefault = "SNMPdevice1",
+     .fixedLabel = "SNMP Name of Station",
+     .typingLimit = 15,
+     .imageUnits = 15},
+    {.name = "SNMP_Contact", .fixedLabel = "Contact", .typingLimit = 16, .imageUnits = 16},
+    {.name = "SNMP_Location", .fixedLabel = "Location", .typingLimit = 16, .imageUnits = 16},
+    {.name = "SNMP_VERSION1",
+     .kind = Kind::Flag,
+     .editorDefault = "0",
+     .label = TextId::SnmpVersion1},
+    {.name = "SNMP_VERSION2",
+     .kind = Kind::Flag,
+     .editorDefault = "0",
+     .label = TextId::SnmpVersion2},
+    {.name = "SNMP_VERSION3",
+     .kind = Kind::Flag,
+     .editorDefault = "0",
+     .label = TextId::SnmpVersion3},
+    {.name = "SNMP_VER3_USER", .label = TextId::SnmpUser, .typingLimit = 19, .imageUnits = 20},
     {.name = "SNMP_VER3_SECURITY_LEVEL",
      .kind = Kind::Choice,
      .editorDefault = "NoAuth NoPriv",
      .items = kSecurityLevels.data(),
-     .itemCount = kSecurityLevels.size()},
-    {.name = "SNMP_VER3_AUTHORITY"},
+     .itemCount = kSecurityLevels.size(),
+     .label = TextId::SecurityLevel},
+    {.name = "SNMP_VER3_AUTHORITY",
+     .label = TextId::Authority,
+     .typingLimit = 15,
+     .imageUnits = 16},
     {.name = "SNMP_VER3_AUTHORITY_MODE",
      .kind = Kind::Choice,
      .editorDefault = "MD5",
      .items = kAuthModes.data(),
-     .itemCount = kAuthModes.size()},
-    {.name = "SNMP_VER3_PRIVACY"},
+     .itemCount = kAuthModes.size(),
+     .label = TextId::AuthorityMode},
+    {.name = "SNMP_VER3_PRIVACY", .label = TextId::Privacy, .typingLimit = 15, .imageUnits = 16},
     {.name = "SNMP_VER3_PRIVACY_MODE",
      .kind = Kind::Choice,
      .editorDefault = "DES",
      .items = kPrivModes.data(),
-     .itemCount = kPrivModes.size()},
+     .itemCount = kPrivModes.size(),
+     .label = TextId::PrivacyMode},
 }};
 
 constexpr const Element& element(Id id) { return kElements[static_cast<std::size_t>(id)]; }
@@ -282,6 +340,17 @@ static_assert(
         return true;
     }(),
     "an index runs over its list");
+
+static_assert(
+    [] {
+        for (const Element& e : kElements) {
+            if ((e.typingLimit != 0 || e.imageUnits != 0) && e.kind != Kind::Text) return false;
+            // Whatever the editor lets the user type, the image holds whole.
+            if (e.typingLimit > e.imageUnits) return false;
+        }
+        return true;
+    }(),
+    "typed texts fit the image");
 
 // What the editor starts from: the text, the flag, the list place.
 inline std::string editorText(Id id) { return std::string(element(id).editorDefault); }

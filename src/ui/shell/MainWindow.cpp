@@ -223,7 +223,7 @@ MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter, 
 
     layoutProductType();
     stepActions_[Step::UpdateDevice] = [this] { onUpdateDevice(); };
-    stepActions_[Step::Communication] = [this] { communicationDialog().open(); };
+    stepActions_[Step::Communication] = [this] { communicationDialog().run(); };
     stepActions_[Step::BacnetTable] = [this] { bacnetTableDialog().run(); };
     stepActions_[Step::SnmpTable] = [this] { snmpTableDialog().run(); };
     stepActions_[Step::EdeFile] = [this] { exportEdeFile(this, state_, prompter_); };
