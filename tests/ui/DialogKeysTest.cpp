@@ -4,6 +4,7 @@
 #include "support/AppFixture.h"
 #include "support/Controls.h"
 #include "support/FakeDeviceNetwork.h"
+#include "support/Modal.h"
 
 #include "core/tables/BacnetTable.h"
 #include "core/tables/SnmpTable.h"
@@ -21,6 +22,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -263,6 +265,45 @@ TEST_F(DialogKeys, InTheTableGridsEnterAndEscapeStayWithTheCells) {
         QTest::keyClick(grid, Qt::Key_Escape);
         EXPECT_FALSE(d->isVisible());
         EXPECT_EQ(d->result(), QDialog::Rejected);
+    }
+}
+
+} // namespace
+} // namespace lintara::test
+
+namespace lintara::test {
+namespace {
+
+// Enter on a question presses the button the caller prefers; Escape is always No or Cancel.
+TEST(QuestionKeys, EnterAnswersThePreferredButtonAndEscapeNeverYes) {
+    struct Case {
+        const char* name;
+        bool withCancel;
+        Answer preferred;
+        Qt::Key key;
+        Answer expected;
+    };
+    const Case cases[] = {
+        {"yes-no prefers No, Enter", false, Answer::No, Qt::Key_Return, Answer::No},
+        {"yes-no prefers Yes, Enter", false, Answer::Yes, Qt::Key_Return, Answer::Yes},
+        {"yes-no-cancel prefers No, Enter", true, Answer::No, Qt::Key_Return, Answer::No},
+        {"yes-no-cancel prefers Yes, Enter", true, Answer::Yes, Qt::Key_Enter, Answer::Yes},
+        {"yes-no prefers Yes, Escape", false, Answer::Yes, Qt::Key_Escape, Answer::No},
+        {"yes-no-cancel prefers Yes, Escape", true, Answer::Yes, Qt::Key_Escape, Answer::Cancel},
+    };
+    QtPrompter prompter;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool shown = false;
+        onNextModal<QMessageBox>([&](QMessageBox* box) {
+            shown = true;
+            QTest::keyClick(box, c.key);
+        });
+        const Answer answer =
+            c.withCancel ? prompter.askYesNoCancel(nullptr, QStringLiteral("Replace?"), c.preferred)
+                         : prompter.askYesNo(nullptr, QStringLiteral("Replace?"), c.preferred);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(answer, c.expected);
     }
 }
 

@@ -235,6 +235,11 @@ void ElidedLabel::setFullText(const QString& text) {
     elide();
 }
 
+void ElidedLabel::setElideMode(Qt::TextElideMode mode) {
+    mode_ = mode;
+    elide();
+}
+
 QSize ElidedLabel::minimumSizeHint() const {
     return {fontMetrics().horizontalAdvance(QStringLiteral("…")) * 4,
             QLabel::minimumSizeHint().height()};
@@ -250,7 +255,7 @@ void ElidedLabel::resizeEvent(QResizeEvent* event) {
 }
 
 void ElidedLabel::elide() {
-    setText(fontMetrics().elidedText(fullText_, Qt::ElideRight, contentsRect().width()));
+    setText(fontMetrics().elidedText(fullText_, mode_, contentsRect().width()));
 }
 
 } // namespace lintara

@@ -97,6 +97,8 @@ public:
     explicit ElidedLabel(QWidget* parent = nullptr);
     void setFullText(const QString& text);
     const QString& fullText() const { return fullText_; }
+    // Where the text loses letters: at the right (the default) or, for a path, in the middle.
+    void setElideMode(Qt::TextElideMode mode);
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
 
@@ -106,6 +108,7 @@ protected:
 private:
     void elide();
     QString fullText_;
+    Qt::TextElideMode mode_ = Qt::ElideRight;
 };
 
 } // namespace lintara
