@@ -150,7 +150,7 @@ AboutDialog::AboutDialog(const AppState& state, IUrlOpener& urls, QWidget* paren
 }
 
 void AboutDialog::retranslate() {
-    dataFolderCaption->setText(toQ(state_.text(TextId::DataFolder)));
+    setWholeText(dataFolderCaption, toQ(state_.text(TextId::DataFolder)));
     load();
     fitWindow(this, {406, 172});
     // The folder moves with its caption at once, shown or not.

@@ -243,8 +243,8 @@ MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter, 
 
     setWindowTitle(toQ(std::string(state_.product->caption)));
     setLabelText(header_.productCode, toQ(std::string(state_.product->code)));
-    setLabelText(header_.title, toQ(std::string(state_.product->description)));
-    setLabelText(webAddress, toQ(std::string(maker::kWebAddressText)));
+    setWholeText(header_.title, toQ(std::string(state_.product->description)));
+    setWholeText(webAddress, toQ(std::string(maker::kWebAddressText)));
     showConfigurationBox();
     retranslate();
 
@@ -435,12 +435,12 @@ void MainWindow::showUpdateDialog(BacnetMode mode) {
 }
 
 void MainWindow::retranslate() {
-    setLabelText(beginLabel, toQ(state_.text(TextId::Begin)));
+    setWholeText(beginLabel, toQ(state_.text(TextId::Begin)));
     const TextId steps[] = {TextId::Step1, TextId::Step2, TextId::Step3,
                             TextId::Step4, TextId::Step5, TextId::Step6,
                             TextId::Step7, TextId::Step8, TextId::Step9};
     for (std::size_t i = 0; i < std::size(steps); ++i)
-        setLabelText(stepLabels[i], toQ(state_.text(steps[i])));
+        setWholeText(stepLabels[i], toQ(state_.text(steps[i])));
     for (const StepButton& s : StepTable::rows) {
         if (s.small)
             buttons_[s.step]->setToolTip(toQ(state_.text(s.text)));
@@ -507,10 +507,10 @@ void MainWindow::onUpdateDevice() {
 
 void MainWindow::showConfigurationBox() {
     if (state_.configurationActive()) {
-        setLabelText(configurationCaption, toQ(state_.text(TextId::OpenedConfiguration)));
+        setWholeText(configurationCaption, toQ(state_.text(TextId::OpenedConfiguration)));
         configurationName->setFullText(toQ(state_.settings.activeConfigurationName));
     } else {
-        setLabelText(configurationCaption, toQ(state_.text(TextId::NoConfigurationOpened)));
+        setWholeText(configurationCaption, toQ(state_.text(TextId::NoConfigurationOpened)));
         configurationName->setFullText(toQ(state_.text(TextId::UseStep1ToOpen)));
     }
 }

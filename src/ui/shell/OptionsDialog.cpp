@@ -194,7 +194,7 @@ void OptionsDialog::retranslate() {
     showSelectedLanguage();
     // The page label keeps its page and count; only its words follow the language.
     const int pages = languagePage(languageFiles, languagePageNumber).pages;
-    setLabelText(pageLabel, t(TextId::Page) + QString::number(languagePageNumber) +
+    setWholeText(pageLabel, t(TextId::Page) + QString::number(languagePageNumber) +
                                 t(TextId::PageSeparator) + QString::number(pages));
     fitWindow(this, {509, 373});
 }
@@ -219,14 +219,14 @@ void OptionsDialog::loadLanguageList() {
 }
 
 void OptionsDialog::showSelectedLanguage() {
-    setLabelText(selectedLanguage, toQ(state_.text(TextId::SelectedLanguage) + chosenLanguage));
+    setWholeText(selectedLanguage, toQ(state_.text(TextId::SelectedLanguage) + chosenLanguage));
 }
 
 void OptionsDialog::showLanguagePage(int page) {
     const AppState& s = state_;
     const LanguagePage p = languagePage(languageFiles, page);
     showSelectedLanguage();
-    setLabelText(pageLabel, toQ(s.text(TextId::Page) + std::to_string(page) +
+    setWholeText(pageLabel, toQ(s.text(TextId::Page) + std::to_string(page) +
                                 s.text(TextId::PageSeparator) + std::to_string(p.pages)));
     previousPage->setVisible(p.previousShown);
     nextPage->setVisible(p.nextShown);
@@ -236,7 +236,7 @@ void OptionsDialog::showLanguagePage(int page) {
         languageFlags[k]->setVisible(shown);
         if (!shown) continue;
         const std::string& name = p.languages[static_cast<std::size_t>(k)];
-        setLabelText(languageNames[k], toQ(name));
+        setWholeText(languageNames[k], toQ(name));
         QString flag = toQ(s.languageDir / pathFromUtf8(name + ".bmp"));
         if (!QFile::exists(flag)) flag = toQ(s.languageDir / "DefaultFlag.bmp");
         const QPixmap picture(flag);

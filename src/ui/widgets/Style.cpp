@@ -162,6 +162,12 @@ QLabel* makeLabel(QWidget* parent) {
     return label;
 }
 
+void setWholeText(QLabel* label, const QString& text) {
+    label->setIndent(0);
+    setLabelText(label, text);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text));
+}
+
 QPushButton* makeButton(QWidget* parent) {
     auto* button = new EnterPressesButton(parent);
     button->setAutoDefault(false);

@@ -70,6 +70,9 @@ void setFixedDialogFrame(QWidget* window, int clientWidth, int clientHeight);
 
 // A label placed by its layout.
 QLabel* makeLabel(QWidget* parent);
+// Sets a laid-out label's text and keeps the label at least as wide as the text's advance,
+// which can pass the width a label asks for by a pixel.
+void setWholeText(QLabel* label, const QString& text);
 // A button of the classic 110 × 28 that grows with its text; never the dialog's default.
 QPushButton* makeButton(QWidget* parent);
 
