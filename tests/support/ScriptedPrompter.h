@@ -33,8 +33,7 @@ public:
         record(Kind::YesNo, text, preferred);
         return next(Answer::No);
     }
-    Answer askYesNoCancel(QWidget*, const QString& text,
-                          Answer preferred = Answer::No) override {
+    Answer askYesNoCancel(QWidget*, const QString& text, Answer preferred = Answer::No) override {
         record(Kind::YesNoCancel, text, preferred);
         return next(Answer::Cancel);
     }

@@ -69,10 +69,9 @@ private:
     AppWindows windows_;
 };
 
-constexpr Step kConfigurationSteps[] = {Step::Communication, Step::BacnetTable,
-                                        Step::SnmpTable,     Step::EdeFile,
-                                        Step::MibFile,       Step::ExportWorkbook,
-                                        Step::UpdateDevice};
+constexpr Step kConfigurationSteps[] = {
+    Step::Communication, Step::BacnetTable,    Step::SnmpTable,   Step::EdeFile,
+    Step::MibFile,       Step::ExportWorkbook, Step::UpdateDevice};
 
 TEST_F(ShellWindows, FirstStartCreatesFoldersShowsNoConfigurationAndWritesDefaultsAtClose) {
     start();
@@ -137,10 +136,10 @@ TEST_F(ShellWindows, MainWindowLayoutOfThisProduct) {
 // workbook…" beside the BACnet table), then through the header buttons.
 TEST_F(ShellWindows, TabFollowsTheStepsThenTheHeaderButtons) {
     start();
-    const Step order[] = {Step::New,           Step::Open,        Step::Communication,
-                          Step::BacnetTable,   Step::ExportWorkbook, Step::SnmpTable,
-                          Step::EdeFile,       Step::MibFile,     Step::UpdateDevice,
-                          Step::Info,          Step::Options,     Step::Close};
+    const Step order[] = {Step::New,         Step::Open,           Step::Communication,
+                          Step::BacnetTable, Step::ExportWorkbook, Step::SnmpTable,
+                          Step::EdeFile,     Step::MibFile,        Step::UpdateDevice,
+                          Step::Info,        Step::Options,        Step::Close};
     std::vector<QWidget*> chain;
     QWidget* w = main().button(Step::New);
     do {

@@ -157,9 +157,7 @@ void AboutDialog::retranslate() {
     layout()->activate();
 }
 
-void AboutDialog::load() {
-    dataFolder->setFullText(QDir::toNativeSeparators(toQ(state_.appDir)));
-}
+void AboutDialog::load() { dataFolder->setFullText(QDir::toNativeSeparators(toQ(state_.appDir))); }
 
 bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == logo || watched == webAddressLabel) &&

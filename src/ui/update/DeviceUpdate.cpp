@@ -13,14 +13,15 @@ UpdateDialogOpener deviceUpdateOpener(Prompter& prompter, std::unique_ptr<IPinge
     // Shared, as the opener is copied; the dialog borrows them.
     std::shared_ptr<IPinger> sharedPinger = std::move(pinger);
     std::shared_ptr<WaitClock> sharedClock = std::move(clock);
-    return [&prompter, sharedPinger, sharedClock](QWidget& parent, AppState& state,
-                                                 BacnetMode mode) {
-        EthernetUpdateDialog* dialog = ethernetUpdateDialog(parent);
-        if (!dialog)
-            dialog = new EthernetUpdateDialog(state, prompter, *sharedPinger, *sharedClock, &parent);
-        dialog->setBacnetMode(mode);
-        dialog->open();
-    };
+    return
+        [&prompter, sharedPinger, sharedClock](QWidget& parent, AppState& state, BacnetMode mode) {
+            EthernetUpdateDialog* dialog = ethernetUpdateDialog(parent);
+            if (!dialog)
+                dialog =
+                    new EthernetUpdateDialog(state, prompter, *sharedPinger, *sharedClock, &parent);
+            dialog->setBacnetMode(mode);
+            dialog->open();
+        };
 }
 
 EthernetUpdateDialog* ethernetUpdateDialog(QWidget& parent) {

@@ -39,8 +39,7 @@ public:
 class QtPrompter final : public Prompter {
 public:
     void error(QWidget* parent, const QString& text) override;
-    Answer askYesNo(QWidget* parent, const QString& text,
-                    Answer preferred = Answer::No) override;
+    Answer askYesNo(QWidget* parent, const QString& text, Answer preferred = Answer::No) override;
     Answer askYesNoCancel(QWidget* parent, const QString& text,
                           Answer preferred = Answer::No) override;
     Answer askReloadOverwrite(QWidget* parent, const QString& text, const QString& reload,
