@@ -263,17 +263,32 @@ TEST_F(ShellWindows, OpenPreselectsTheActiveNameWithoutRegardToCase) {
     dialog.reject();
 }
 
-TEST_F(ShellWindows, OpenThenCancelChangesNothing) {
+// Cancel and the title bar's × both leave Open and Options without a change.
+TEST_F(ShellWindows, OpenOrOptionsLeftWithCancelOrTheCloseBoxChangeNothing) {
     for (const char* name : {"one", "two"}) fs::create_directories(dir() / "PROJECTS" / name);
     writeSettingsWith("one");
     start();
-    onNextModal<OpenConfigurationDialog>([](OpenConfigurationDialog* d) {
-        child<QListWidget>(d, "configurationList")->setCurrentRow(1);
-        child<QAbstractButton>(d, "cancelButton")->click();
-    });
-    click(Step::Open);
-    EXPECT_EQ(main().state().settings.activeConfigurationName, "one");
-    EXPECT_EQ(box(), text(TextId::OpenedConfiguration) + "|one");
+    const std::function<void(QDialog*)> leave[] = {
+        [](QDialog* d) { child<QAbstractButton>(d, "cancelButton")->click(); },
+        [](QDialog* d) { d->close(); },
+    };
+    for (const auto& leaveBy : leave) {
+        onNextModal<OpenConfigurationDialog>([&leaveBy](OpenConfigurationDialog* d) {
+            child<QListWidget>(d, "configurationList")->setCurrentRow(1);
+            leaveBy(d);
+        });
+        click(Step::Open);
+        EXPECT_EQ(main().state().settings.activeConfigurationName, "one");
+        EXPECT_EQ(box(), text(TextId::OpenedConfiguration) + "|one");
+
+        onNextModal<OptionsDialog>([&leaveBy](OptionsDialog* d) {
+            child<QCheckBox>(d, "autoSizeSwitch")->setChecked(true);
+            leaveBy(d);
+        });
+        click(Step::Options);
+        EXPECT_FALSE(main().state().settings.doubleClickSizesColumn);
+        EXPECT_EQ(readSettings(dir() / "Lintara.xml").doubleClickSizesColumn, false);
+    }
 }
 
 TEST_F(ShellWindows, EnterPressesTheFocusedButton) {
