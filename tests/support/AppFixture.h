@@ -17,9 +17,11 @@ class ActiveConfigurationTest : public TempDirTest {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(dir() / "PROJECTS" / "Plant" / "bin");
-        windows_ = createAppWindows(dir(), prompter, urls);
+        windows_ = createAppWindows(dir(), prompter, urls, updateDialogOpener());
         activateConfiguration(state(), "Plant");
     }
+    // What "Update Device" opens; empty: the program's own dialog.
+    virtual UpdateDialogOpener updateDialogOpener() { return {}; }
     AppWindows& windows() { return windows_; }
     MainWindow& main() { return *windows_.mainWindow; }
     AppState& state() { return main().state(); }

@@ -18,7 +18,8 @@ public:
     struct Message {
         Kind kind;
         std::string text;
-        bool noByDefault = false; // a question whose Yes throws data away
+        // The button Enter would press on a question.
+        Answer preferred = Answer::Cancel;
     };
 
     std::vector<Message> messages;
@@ -28,18 +29,13 @@ public:
     QString offeredTypes;          // the types the last save dialog offered
 
     void error(QWidget*, const QString& text) override { record(Kind::Error, text); }
-    Answer askYesNo(QWidget*, const QString& text) override {
-        record(Kind::YesNo, text);
+    Answer askYesNo(QWidget*, const QString& text, Answer preferred = Answer::No) override {
+        record(Kind::YesNo, text, preferred);
         return next(Answer::No);
     }
-    Answer askYesNoCancel(QWidget*, const QString& text) override {
-        record(Kind::YesNoCancel, text);
+    Answer askYesNoCancel(QWidget*, const QString& text, Answer preferred = Answer::No) override {
+        record(Kind::YesNoCancel, text, preferred);
         return next(Answer::Cancel);
-    }
-    Answer askToDiscard(QWidget*, const QString& text) override {
-        record(Kind::YesNo, text);
-        messages.back().noByDefault = true;
-        return next(Answer::No);
     }
     Answer askReloadOverwrite(QWidget*, const QString& text, const QString&,
                               const QString&) override {
@@ -83,8 +79,8 @@ public:
     }
 
 private:
-    void record(Kind kind, const QString& text) {
-        messages.push_back({kind, text.toUtf8().toStdString()});
+    void record(Kind kind, const QString& text, Answer preferred = Answer::Cancel) {
+        messages.push_back({kind, text.toUtf8().toStdString(), preferred});
     }
     Answer next(Answer fallback) {
         if (answers.empty()) return fallback;

@@ -331,7 +331,7 @@ TEST_F(DialogKeys, TheTableDialogsAskBeforeEditsAreDropped) {
                 if (asks) {
                     ASSERT_EQ(prompter.messages.size(), 1u);
                     EXPECT_EQ(prompter.messages[0].text, question);
-                    EXPECT_TRUE(prompter.messages[0].noByDefault);
+                    EXPECT_EQ(prompter.messages[0].preferred, Answer::No);
                     EXPECT_TRUE(d.isVisible());
                     EXPECT_EQ(store.cell(3, c.column), "Edited");
                     prompter.answers = {Answer::Yes};
@@ -358,6 +358,45 @@ TEST(DialogKeysDiscardQuestion, NoIsTheDefaultButton) {
     });
     EXPECT_EQ(prompter.askToDiscard(nullptr, QStringLiteral("Discard?")), Answer::No);
     EXPECT_TRUE(asked);
+}
+
+} // namespace
+} // namespace lintara::test
+
+namespace lintara::test {
+namespace {
+
+// Enter on a question presses the button the caller prefers; Escape is always No or Cancel.
+TEST(QuestionKeys, EnterAnswersThePreferredButtonAndEscapeNeverYes) {
+    struct Case {
+        const char* name;
+        bool withCancel;
+        Answer preferred;
+        Qt::Key key;
+        Answer expected;
+    };
+    const Case cases[] = {
+        {"yes-no prefers No, Enter", false, Answer::No, Qt::Key_Return, Answer::No},
+        {"yes-no prefers Yes, Enter", false, Answer::Yes, Qt::Key_Return, Answer::Yes},
+        {"yes-no-cancel prefers No, Enter", true, Answer::No, Qt::Key_Return, Answer::No},
+        {"yes-no-cancel prefers Yes, Enter", true, Answer::Yes, Qt::Key_Enter, Answer::Yes},
+        {"yes-no prefers Yes, Escape", false, Answer::Yes, Qt::Key_Escape, Answer::No},
+        {"yes-no-cancel prefers Yes, Escape", true, Answer::Yes, Qt::Key_Escape, Answer::Cancel},
+    };
+    QtPrompter prompter;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool shown = false;
+        onNextModal<QMessageBox>([&](QMessageBox* box) {
+            shown = true;
+            QTest::keyClick(box, c.key);
+        });
+        const Answer answer =
+            c.withCancel ? prompter.askYesNoCancel(nullptr, QStringLiteral("Replace?"), c.preferred)
+                         : prompter.askYesNo(nullptr, QStringLiteral("Replace?"), c.preferred);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(answer, c.expected);
+    }
 }
 
 } // namespace

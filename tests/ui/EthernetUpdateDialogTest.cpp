@@ -102,13 +102,15 @@ TEST(DeviceSearch, FindsTheLoopbackAddressWithTheSystemsPinger) {
 
 class EthernetUpdate : public ActiveConfigurationTest {
 protected:
-    void SetUp() override {
-        ActiveConfigurationTest::SetUp();
+    UpdateDialogOpener updateDialogOpener() override {
         auto pinger = std::make_unique<FakePinger>();
         auto clock = std::make_unique<FakeClock>();
         pinger_ = pinger.get();
         clock_ = clock.get();
-        installDeviceUpdate(main(), prompter, std::move(pinger), std::move(clock));
+        return deviceUpdateOpener(prompter, std::move(pinger), std::move(clock));
+    }
+    void SetUp() override {
+        ActiveConfigurationTest::SetUp();
         // Firmware is ticked when the dialog opens; the update needs its file.
         fs::create_directories(state().masterDir);
         writeBytes(firmwareFile(state().masterDir), "firmware");

@@ -135,6 +135,35 @@ TEST_F(ExportSteps, MibWritesTheNameAsGivenAndNoKeepsTheOldFile) {
     EXPECT_EQ(readBytes(file), written);
 }
 
+// Every overwrite question of the main window's exports has No as the button Enter presses, so
+// a hasty Enter keeps the older file.
+TEST_F(ExportSteps, EveryOverwriteQuestionPrefersNo) {
+    struct Case {
+        Step step;
+        const char* existing;
+        const char* chosen;
+        int fileType;
+        Kind question;
+    };
+    const Case cases[] = {
+        {Step::EdeFile, "objects.csv", "objects", 0, Kind::YesNoCancel},
+        {Step::EdeFile, "Plant_Units.csv", "Plant", 1, Kind::YesNoCancel},
+        {Step::MibFile, "gateway.mib", "gateway.mib", 0, Kind::YesNo},
+        {Step::ExportWorkbook, "points.xlsx", "points.xlsx", 0, Kind::YesNo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.existing);
+        writeBytes(conf() / c.existing, "old");
+        prompter.messages.clear();
+        prompter.fileNames.push_back(QString::fromStdString((conf() / c.chosen).string()));
+        if (c.step == Step::EdeFile) prompter.fileTypes.push_back(c.fileType);
+        click(c.step);
+        ASSERT_EQ(kinds(), (std::vector<Kind>{Kind::SaveFile, c.question}));
+        EXPECT_EQ(prompter.messages[1].preferred, Answer::No);
+        EXPECT_EQ(readBytes(conf() / c.existing), "old");
+    }
+}
+
 // An export reads only some files: their check errors stop it before the save dialog opens,
 // an error in a file it does not read does not.
 TEST_F(ExportSteps, AnExportIsRefusedWhenTheFilesItReadsFailTheCheck) {

@@ -69,8 +69,9 @@ private:
     AppWindows windows_;
 };
 
-constexpr Step kConfigurationSteps[] = {Step::Communication, Step::BacnetTable, Step::SnmpTable,
-                                        Step::EdeFile,       Step::MibFile,     Step::UpdateDevice};
+constexpr Step kConfigurationSteps[] = {
+    Step::Communication, Step::BacnetTable,    Step::SnmpTable,   Step::EdeFile,
+    Step::MibFile,       Step::ExportWorkbook, Step::UpdateDevice};
 
 TEST_F(ShellWindows, FirstStartCreatesFoldersShowsNoConfigurationAndWritesDefaultsAtClose) {
     start();
@@ -116,21 +117,29 @@ TEST_F(ShellWindows, MainWindowLayoutOfThisProduct) {
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(child<QLabel>(main(), "stepLabel", i + 1)->isVisible(), i < 7)
             << "step label " << i + 1;
-        EXPECT_EQ(child<QLabel>(main(), "stepLabel", i + 1)->pos(), QPoint(16, 128 + 44 * i));
+        if (i >= 7) continue;
+        // Beside its row's buttons, in the middle of their height.
+        const QRect label = child<QLabel>(main(), "stepLabel", i + 1)->geometry();
+        EXPECT_EQ(label.left(), 16);
+        EXPECT_NEAR(label.center().y(), 130 + 44 * i, 1) << "step label " << i + 1;
     }
-    EXPECT_EQ(child<QLabel>(main(), "webAddress")->pos(), QPoint(565, 392));
+    const QRect web = child<QLabel>(main(), "webAddress")->geometry();
+    EXPECT_NEAR(web.center().y(), 376 + 18, 1) << "in Update Device's row";
+    EXPECT_GE(web.left(), 565);
     EXPECT_EQ(str(main().button(Step::MibFile)->text()), "SNMP MIB");
     EXPECT_EQ(str(main().button(Step::BacnetTable)->text()), "Set BACnet Access");
     EXPECT_LE(child<QLabel>(main(), "webAddress")->geometry().right(), 694)
         << "web address fits the window";
 }
 
-// Tab moves through the steps from top to bottom, then through the header buttons.
+// Tab moves through the step rows from top to bottom, each from left to right ("Export
+// workbook…" beside the BACnet table), then through the header buttons.
 TEST_F(ShellWindows, TabFollowsTheStepsThenTheHeaderButtons) {
     start();
-    const Step order[] = {Step::New,       Step::Open,    Step::Communication, Step::BacnetTable,
-                          Step::SnmpTable, Step::EdeFile, Step::MibFile,       Step::UpdateDevice,
-                          Step::Info,      Step::Options, Step::Close};
+    const Step order[] = {Step::New,         Step::Open,           Step::Communication,
+                          Step::BacnetTable, Step::ExportWorkbook, Step::SnmpTable,
+                          Step::EdeFile,     Step::MibFile,        Step::UpdateDevice,
+                          Step::Info,        Step::Options,        Step::Close};
     std::vector<QWidget*> chain;
     QWidget* w = main().button(Step::New);
     do {
@@ -254,17 +263,32 @@ TEST_F(ShellWindows, OpenPreselectsTheActiveNameWithoutRegardToCase) {
     dialog.reject();
 }
 
-TEST_F(ShellWindows, OpenThenCancelChangesNothing) {
+// Cancel and the title bar's × both leave Open and Options without a change.
+TEST_F(ShellWindows, OpenOrOptionsLeftWithCancelOrTheCloseBoxChangeNothing) {
     for (const char* name : {"one", "two"}) fs::create_directories(dir() / "PROJECTS" / name);
     writeSettingsWith("one");
     start();
-    onNextModal<OpenConfigurationDialog>([](OpenConfigurationDialog* d) {
-        child<QListWidget>(d, "configurationList")->setCurrentRow(1);
-        child<QAbstractButton>(d, "cancelButton")->click();
-    });
-    click(Step::Open);
-    EXPECT_EQ(main().state().settings.activeConfigurationName, "one");
-    EXPECT_EQ(box(), text(TextId::OpenedConfiguration) + "|one");
+    const std::function<void(QDialog*)> leave[] = {
+        [](QDialog* d) { child<QAbstractButton>(d, "cancelButton")->click(); },
+        [](QDialog* d) { d->close(); },
+    };
+    for (const auto& leaveBy : leave) {
+        onNextModal<OpenConfigurationDialog>([&leaveBy](OpenConfigurationDialog* d) {
+            child<QListWidget>(d, "configurationList")->setCurrentRow(1);
+            leaveBy(d);
+        });
+        click(Step::Open);
+        EXPECT_EQ(main().state().settings.activeConfigurationName, "one");
+        EXPECT_EQ(box(), text(TextId::OpenedConfiguration) + "|one");
+
+        onNextModal<OptionsDialog>([&leaveBy](OptionsDialog* d) {
+            child<QCheckBox>(d, "autoSizeSwitch")->setChecked(true);
+            leaveBy(d);
+        });
+        click(Step::Options);
+        EXPECT_FALSE(main().state().settings.doubleClickSizesColumn);
+        EXPECT_EQ(readSettings(dir() / "Lintara.xml").doubleClickSizesColumn, false);
+    }
 }
 
 TEST_F(ShellWindows, EnterPressesTheFocusedButton) {
@@ -386,7 +410,7 @@ TEST_F(ShellWindows, TranslatedTextsAreShownAsPlainTextNotMarkup) {
         << "the tags are shown, not taken as markup";
 }
 
-TEST_F(ShellWindows, LanguageChangeRelabelsEveryWindowAtOnceAndOnlyOkRemembersIt) {
+TEST_F(ShellWindows, ConfirmedLanguageChangeRelabelsEveryWindowAndIsStoredAtOnce) {
     writeBytes(
         dir() / "LANGUAGE" / "Deutsch.lng",
         "\xEF\xBB\xBFSTR0 = Anfang\nSTR25 = Neue Konfiguration\nSTR33 = Konfiguration öffnen\n"
@@ -404,8 +428,10 @@ TEST_F(ShellWindows, LanguageChangeRelabelsEveryWindowAtOnceAndOnlyOkRemembersIt
     EXPECT_EQ(prompter.messages[0].text,
               "Do you want to change the Language from English to Deutsch?");
     EXPECT_EQ(text(TextId::Begin), "Begin");
+    EXPECT_FALSE(fs::exists(dir() / "Lintara.xml")) << "No stores nothing";
 
-    // Yes, then Cancel: the texts change at once in every window, the setting does not.
+    // Yes, then Cancel: the texts change at once in every window, and the choice is stored at
+    // once, so Cancel does not lose it.
     prompter.answers = {Answer::Yes};
     QTest::mouseClick(child<QLabel>(options, "languageName", 0), Qt::LeftButton);
     EXPECT_EQ(text(TextId::Begin), "Anfang");
@@ -415,10 +441,14 @@ TEST_F(ShellWindows, LanguageChangeRelabelsEveryWindowAtOnceAndOnlyOkRemembersIt
     EXPECT_EQ(str(child<QLabel>(options, "selectedLanguage")->text()),
               "Selected Language : Deutsch");
     EXPECT_EQ(str(main().aboutDialog().windowTitle()), "About...");
+    EXPECT_EQ(readSettings(dir() / "Lintara.xml").languageName, "Deutsch");
     child<QAbstractButton>(options, "cancelButton")->click();
-    EXPECT_EQ(main().state().settings.languageName, "English");
-    main().close();
-    EXPECT_EQ(readSettings(dir() / "Lintara.xml").languageName, "English");
+    EXPECT_EQ(main().state().settings.languageName, "Deutsch");
+    EXPECT_EQ(readSettings(dir() / "Lintara.xml").languageName, "Deutsch");
+
+    // The next start, even one after a crash that wrote nothing at the end, speaks German.
+    AppWindows next = createAppWindows(dir(), prompter, urls);
+    EXPECT_EQ(next.mainWindow->state().text(TextId::Begin), "Anfang");
 }
 
 TEST_F(ShellWindows, OptionsOkStoresTheChoicesWritesTheSettingsAndArmsTheTimer) {
@@ -557,7 +587,17 @@ TEST_F(ShellWindows, AboutShowsTheDataFolderWholeOrWithoutItsMiddle) {
     }
 }
 
-using ConfigurationSteps = ActiveConfigurationTest;
+class ConfigurationSteps : public ActiveConfigurationTest {
+protected:
+    // "Update Device" hands over the BACnet type of the image it wrote.
+    UpdateDialogOpener updateDialogOpener() override {
+        return [this](QWidget& parent, AppState&, BacnetMode mode) {
+            EXPECT_EQ(&parent, &main());
+            handedOver.push_back(static_cast<int>(mode));
+        };
+    }
+    std::vector<int> handedOver;
+};
 
 TEST_F(ConfigurationSteps, EachStepOpensItsDialog) {
     const std::pair<Step, const char*> steps[] = {
@@ -578,10 +618,6 @@ TEST_F(ConfigurationSteps, EachStepOpensItsDialog) {
 }
 
 TEST_F(ConfigurationSteps, UpdateDeviceWritesTheImageOrSaysWhyNot) {
-    std::vector<int> handedOver;
-    main().showUpdateDialog = [&handedOver](BacnetMode mode) {
-        handedOver.push_back(static_cast<int>(mode));
-    };
     const fs::path image = dir() / "PROJECTS" / "Plant" / "bin" / "bank1.bin";
 
     writeBytes(state().activeConfiguration.communicationFile(),

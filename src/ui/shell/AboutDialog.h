@@ -1,31 +1,29 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/widgets/Dialog.h"
 
 class QLabel;
 
 namespace lintara {
 
+class ElidedLabel;
 struct AppState;
 struct ProductInfo;
 class IUrlOpener;
 
 // Product, version and the manual's code, in English in every language; below them the data
 // folder, captioned from the catalogue.
-class AboutDialog : public QDialog {
+class AboutDialog : public Dialog {
     Q_OBJECT
 public:
     AboutDialog(const AppState& state, IUrlOpener& urls, QWidget* parent = nullptr);
 
-    // Shows the data folder in use; open() runs it before the modal loop.
-    void load();
-    void open() override;
-
-    // Recaptions the data folder from the catalogue (on Qt's LanguageChange event).
-    void retranslate();
+    // Shows the data folder in use.
+    void load() override;
+    // Recaptions the data folder from the catalogue.
+    void retranslate() override;
 
 protected:
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -36,7 +34,7 @@ private:
     QLabel* webAddressLabel = nullptr;
     QLabel* logo = nullptr;
     QLabel* dataFolderCaption = nullptr;
-    QLabel* dataFolder = nullptr;
+    ElidedLabel* dataFolder = nullptr;
 
     const AppState& state_;
     const ProductInfo& product_;

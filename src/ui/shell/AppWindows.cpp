@@ -1,7 +1,8 @@
 #include "ui/shell/AppWindows.h"
 
 #include "ui/shell/MainWindow.h"
-#include "ui/update/DeviceUpdate.h"
+
+#include <utility>
 
 namespace lintara {
 
@@ -11,10 +12,11 @@ AppWindows& AppWindows::operator=(AppWindows&&) noexcept = default;
 AppWindows::~AppWindows() = default;
 
 AppWindows createAppWindows(const std::filesystem::path& appDir, Prompter& prompter,
-                            IUrlOpener& urls) {
+                            IUrlOpener& urls, UpdateDialogOpener openUpdateDialog) {
+    if (!openUpdateDialog) openUpdateDialog = deviceUpdateOpener(prompter);
     AppWindows w;
-    w.mainWindow = std::make_unique<MainWindow>(appDir, prompter, urls);
-    installDeviceUpdate(*w.mainWindow, prompter);
+    w.mainWindow =
+        std::make_unique<MainWindow>(appDir, prompter, urls, std::move(openUpdateDialog));
     return w;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/update/DeviceUpdate.h"
+
 #include <filesystem>
 #include <memory>
 
@@ -20,7 +22,9 @@ struct AppWindows {
     ~AppWindows();
 };
 
+// `openUpdateDialog` is what "Update Device" opens once the image is written; without it, the
+// Ethernet update dialog with the system's pinger and the real clock.
 AppWindows createAppWindows(const std::filesystem::path& appDir, Prompter& prompter,
-                            IUrlOpener& urls);
+                            IUrlOpener& urls, UpdateDialogOpener openUpdateDialog = {});
 
 } // namespace lintara

@@ -20,6 +20,9 @@
 #include "ui/shell/UpdateCheck.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
@@ -27,109 +30,134 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace lintara {
 
-namespace {
-
-constexpr int kClientWidth = 694;
-constexpr int kStepLeft = 80;
-
-// Every button of the window, in tab order. A product step (productCaption set: its name in the
-// product table) is shown in the row the product lists for it; the others always show. A size
-// marks the small header buttons, whose text is a tooltip.
+// Every button of the window with what it does. A product step (productCaption set: its name in
+// the product table) is shown in the row the product lists for it; "Export workbook…" beside
+// the BACnet table it reads from; a header button (small) shows its text as a tooltip. Steps
+// that need a configuration are refused without one.
 struct StepButton {
     Step step;
     const char* objectName;
     Glyph glyph;
     bool yellowHot;
     TextId text;
+    void (MainWindow::*action)();
+    bool needsConfiguration = true;
     const char* productCaption = "";
-    int left = kStepLeft;
-    int top = 0;
-    int size = 0;
-};
-constexpr StepButton kStepButtons[] = {
-    {.step = Step::New,
-     .objectName = "newButton",
-     .glyph = Glyph::NewFolder,
-     .yellowHot = false,
-     .text = TextId::NewConfiguration,
-     .top = 112},
-    {.step = Step::Open,
-     .objectName = "openButton",
-     .glyph = Glyph::OpenFolder,
-     .yellowHot = false,
-     .text = TextId::OpenConfiguration,
-     .left = 258,
-     .top = 112},
-    {.step = Step::Communication,
-     .objectName = "communicationButton",
-     .glyph = Glyph::Network,
-     .yellowHot = true,
-     .text = TextId::SetCommunication,
-     .top = 156},
-    {.step = Step::BacnetTable,
-     .objectName = "bacnetTableButton",
-     .glyph = Glyph::Table,
-     .yellowHot = true,
-     .text = TextId::SetBacnetAccess,
-     .productCaption = "Set BACnet Access"},
-    {.step = Step::SnmpTable,
-     .objectName = "snmpTableButton",
-     .glyph = Glyph::List,
-     .yellowHot = true,
-     .text = TextId::SetSnmpAccess,
-     .productCaption = "Set SNMP Access"},
-    {.step = Step::EdeFile,
-     .objectName = "edeFileButton",
-     .glyph = Glyph::Document,
-     .yellowHot = true,
-     .text = TextId::BacnetEdeFile,
-     .productCaption = "BACnet EDE File"},
-    {.step = Step::MibFile,
-     .objectName = "mibFileButton",
-     .glyph = Glyph::Tree,
-     .yellowHot = true,
-     .text = TextId::SnmpMib,
-     .productCaption = "SNMP MIB"},
-    {.step = Step::UpdateDevice,
-     .objectName = "updateDeviceButton",
-     .glyph = Glyph::Update,
-     .yellowHot = false,
-     .text = TextId::UpdateDevice,
-     .top = 332},
-    {.step = Step::Info,
-     .objectName = "infoButton",
-     .glyph = Glyph::Info,
-     .yellowHot = true,
-     .text = TextId::Information,
-     .left = 516,
-     .top = 8,
-     .size = 50},
-    {.step = Step::Options,
-     .objectName = "optionsButton",
-     .glyph = Glyph::Options,
-     .yellowHot = true,
-     .text = TextId::Options,
-     .left = 574,
-     .top = 8,
-     .size = 50},
-    {.step = Step::Close,
-     .objectName = "closeButton",
-     .glyph = Glyph::Close,
-     .yellowHot = true,
-     .text = TextId::CloseConfigurator,
-     .left = 632,
-     .top = 8,
-     .size = 50},
+    bool small = false;
 };
 
-QLabel* greyLabel(QWidget* parent, int left, int top, bool bold) {
-    QLabel* label = makeLabel(parent, left, top);
+struct StepTable {
+    static constexpr StepButton rows[] = {
+        {.step = Step::New,
+         .objectName = "newButton",
+         .glyph = Glyph::NewFolder,
+         .yellowHot = false,
+         .text = TextId::NewConfiguration,
+         .action = &MainWindow::onNewConfiguration,
+         .needsConfiguration = false},
+        {.step = Step::Open,
+         .objectName = "openButton",
+         .glyph = Glyph::OpenFolder,
+         .yellowHot = false,
+         .text = TextId::OpenConfiguration,
+         .action = &MainWindow::onOpenConfiguration,
+         .needsConfiguration = false},
+        {.step = Step::Communication,
+         .objectName = "communicationButton",
+         .glyph = Glyph::Network,
+         .yellowHot = true,
+         .text = TextId::SetCommunication,
+         .action = &MainWindow::showCommunication},
+        {.step = Step::BacnetTable,
+         .objectName = "bacnetTableButton",
+         .glyph = Glyph::Table,
+         .yellowHot = true,
+         .text = TextId::SetBacnetAccess,
+         .action = &MainWindow::showBacnetTable,
+         .productCaption = "Set BACnet Access"},
+        {.step = Step::SnmpTable,
+         .objectName = "snmpTableButton",
+         .glyph = Glyph::List,
+         .yellowHot = true,
+         .text = TextId::SetSnmpAccess,
+         .action = &MainWindow::showSnmpTable,
+         .productCaption = "Set SNMP Access"},
+        {.step = Step::EdeFile,
+         .objectName = "edeFileButton",
+         .glyph = Glyph::Document,
+         .yellowHot = true,
+         .text = TextId::BacnetEdeFile,
+         .action = &MainWindow::exportEde,
+         .productCaption = "BACnet EDE File"},
+        {.step = Step::MibFile,
+         .objectName = "mibFileButton",
+         .glyph = Glyph::Tree,
+         .yellowHot = true,
+         .text = TextId::SnmpMib,
+         .action = &MainWindow::exportMib,
+         .productCaption = "SNMP MIB"},
+        {.step = Step::ExportWorkbook,
+         .objectName = "exportWorkbookButton",
+         .glyph = Glyph::Table,
+         .yellowHot = true,
+         .text = TextId::ExportWorkbookButton,
+         .action = &MainWindow::exportWorkbook},
+        {.step = Step::UpdateDevice,
+         .objectName = "updateDeviceButton",
+         .glyph = Glyph::Update,
+         .yellowHot = false,
+         .text = TextId::UpdateDevice,
+         .action = &MainWindow::onUpdateDevice},
+        {.step = Step::Info,
+         .objectName = "infoButton",
+         .glyph = Glyph::Info,
+         .yellowHot = true,
+         .text = TextId::Information,
+         .action = &MainWindow::showAbout,
+         .needsConfiguration = false,
+         .small = true},
+        {.step = Step::Options,
+         .objectName = "optionsButton",
+         .glyph = Glyph::Options,
+         .yellowHot = true,
+         .text = TextId::Options,
+         .action = &MainWindow::showOptions,
+         .needsConfiguration = false,
+         .small = true},
+        {.step = Step::Close,
+         .objectName = "closeButton",
+         .glyph = Glyph::Close,
+         .yellowHot = true,
+         .text = TextId::CloseConfigurator,
+         .action = &MainWindow::closeWindow,
+         .needsConfiguration = false,
+         .small = true},
+    };
+
+    static const StepButton& row(Step step) {
+        for (const StepButton& s : rows)
+            if (s.step == step) return s;
+        return rows[0]; // every Step has a row
+    }
+};
+
+namespace {
+
+// The English window: 694 wide, the step rows 44 apart from 112, the rule 15 below the last.
+constexpr QSize kEnglishSize(694, 528);
+constexpr int kStepWidth = 170;
+constexpr int kStepHeight = 36;
+constexpr int kHeaderButton = 50;
+
+QLabel* greyLabel(QWidget* parent, bool bold) {
+    QLabel* label = makeLabel(parent);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, kGreyText);
     label->setPalette(palette);
@@ -143,91 +171,77 @@ QLabel* greyLabel(QWidget* parent, int left, int top, bool bold) {
 
 } // namespace
 
-MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter, IUrlOpener& urls)
+MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter, IUrlOpener& urls,
+                       UpdateDialogOpener openUpdateDialog)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      prompter_(prompter), urls_(urls) {
+      prompter_(prompter), urls_(urls), openUpdateDialog_(std::move(openUpdateDialog)) {
     setObjectName(QStringLiteral("MainWindow"));
     applyWindowStyle(this);
-    resize(kClientWidth, 528);
 
-    // Fixed controls.
-    header_.productCode = greyLabel(this, 16, 8, false);
+    header_.productCode = greyLabel(this, false);
     QFont codeFont = baseFont();
     codeFont.setPixelSize(32);
     header_.productCode->setFont(codeFont);
-    header_.title = greyLabel(this, 16, 42, true);
-    beginLabel = greyLabel(this, 16, 84, true);
+    header_.title = greyLabel(this, true);
+    beginLabel = greyLabel(this, true);
 
-    // The two rules are drawn from palettes: a style sheet would load Qt's style-sheet engine at
-    // every start.
-    auto* shape2 = new QFrame(this);
-    shape2->setGeometry(80, 70, 348, 36);
-    shape2->setFrameStyle(QFrame::Box | QFrame::Plain);
-    shape2->setLineWidth(1);
-    QPalette silver = shape2->palette();
+    // The box's rule is drawn from its palette: a style sheet would load Qt's style-sheet engine
+    // at every start.
+    configurationBox = new QFrame(this);
+    configurationBox->setFrameStyle(QFrame::Box | QFrame::Plain);
+    configurationBox->setLineWidth(1);
+    QPalette silver = configurationBox->palette();
     silver.setColor(QPalette::WindowText, QColor(192, 192, 192));
-    shape2->setPalette(silver);
-    configurationCaption = greyLabel(this, 87, 75, false);
-    configurationName = greyLabel(this, 87, 88, false);
+    configurationBox->setPalette(silver);
+    configurationCaption = greyLabel(configurationBox, false);
+    configurationName = new ElidedLabel(configurationBox);
+    QPalette grey = configurationName->palette();
+    grey.setColor(QPalette::WindowText, kGreyText);
+    configurationName->setPalette(grey);
 
-    updateNotice = makeLabel(this, 208, 19);
-    updateNotice->setGeometry(208, 19, 294, 17);
+    updateNotice = makeLabel(this);
+    updateNotice->setMinimumWidth(294);
     updateNotice->hide();
 
-    for (const StepButton& s : kStepButtons) {
+    for (const StepButton& s : StepTable::rows) {
         auto* b = new PictureButton(this, s.glyph, s.yellowHot ? kHotYellow : kSkyBlue);
         b->setObjectName(QLatin1String(s.objectName));
-        if (s.size > 0)
-            b->setGeometry(s.left, s.top, s.size, s.size);
+        if (s.small)
+            b->setFixedSize(kHeaderButton, kHeaderButton);
         else
-            b->setGeometry(s.left, s.top, 170, 36);
-        b->setVisible(*s.productCaption == '\0');
+            b->setMinimumSize(kStepWidth, kStepHeight);
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        // The header buttons show; a step shows once the layout gives it a row.
+        b->setVisible(s.small);
         const Step step = s.step;
         connect(b, &QAbstractButton::clicked, this, [this, step] { onStep(step); });
         buttons_[s.step] = b;
     }
-    // Tab order follows the table: the steps from top to bottom, then the header buttons.
-    for (std::size_t i = 1; i < std::size(kStepButtons); ++i)
-        setTabOrder(buttons_[kStepButtons[i - 1].step], buttons_[kStepButtons[i].step]);
-    exportWorkbookButton = new PictureButton(this, Glyph::Table, kHotYellow);
-    exportWorkbookButton->resize(170, 36);
-    connect(exportWorkbookButton, &QAbstractButton::clicked, this, [this] {
-        if (!state_.configurationActive()) {
-            prompter_.error(this, toQ(state_.text(TextId::ProjectNotValid)));
-            return;
-        }
-        exportPointListWorkbook(this, state_, prompter_);
-    });
 
     for (int i = 0; i < 9; ++i) {
-        stepLabels[i] = greyLabel(this, 16, 128 + 44 * i, true);
+        stepLabels[i] = greyLabel(this, true);
         stepLabels[i]->setObjectName(QStringLiteral("stepLabel%1").arg(i + 1));
         stepLabels[i]->hide();
     }
-    webAddress = greyLabel(this, 565, 392, true);
+    webAddress = greyLabel(this, true);
     webAddress->setCursor(Qt::PointingHandCursor);
     webAddress->installEventFilter(this);
     webAddress->hide();
     bottomRule = new QFrame(this);
+    bottomRule->setFixedHeight(1);
     QPalette ruleGrey = bottomRule->palette();
     ruleGrey.setColor(QPalette::Window, QColor(160, 160, 160));
     bottomRule->setPalette(ruleGrey);
     bottomRule->setAutoFillBackground(true);
-    nameControls({{exportWorkbookButton, "exportWorkbookButton"},
+    nameControls({{configurationBox, "configurationBox"},
                   {configurationCaption, "configurationCaption"},
                   {configurationName, "configurationName"},
                   {updateNotice, "updateNotice"},
                   {webAddress, "webAddress"},
                   {bottomRule, "bottomRule"}});
 
-    layoutProductType();
-    stepActions_[Step::UpdateDevice] = [this] { onUpdateDevice(); };
-    stepActions_[Step::Communication] = [this] { communicationDialog().run(); };
-    stepActions_[Step::BacnetTable] = [this] { bacnetTableDialog().run(); };
-    stepActions_[Step::SnmpTable] = [this] { snmpTableDialog().run(); };
-    stepActions_[Step::EdeFile] = [this] { exportEdeFile(this, state_, prompter_); };
-    stepActions_[Step::MibFile] = [this] { exportMibFile(this, state_, prompter_); };
+    layoutWindow();
 
     // Armed by the settings.
     updateCheck_ = new UpdateCheck(state_, *updateNotice, urls_, this);
@@ -237,8 +251,8 @@ MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter, 
 
     setWindowTitle(toQ(std::string(state_.product->caption)));
     setLabelText(header_.productCode, toQ(std::string(state_.product->code)));
-    setLabelText(header_.title, toQ(std::string(state_.product->description)));
-    setLabelText(webAddress, toQ(std::string(maker::kWebAddressText)));
+    setWholeText(header_.title, toQ(std::string(state_.product->description)));
+    setWholeText(webAddress, toQ(std::string(maker::kWebAddressText)));
     showConfigurationBox();
     retranslate();
 
@@ -247,34 +261,91 @@ MainWindow::MainWindow(const std::filesystem::path& appDir, Prompter& prompter, 
                                      QStringLiteral("\nThe built-in English texts are used."));
 }
 
-void MainWindow::layoutProductType() {
-    // The product's own steps in the rows its table entry lists, 44 pixels apart from top 200, a
-    // second one in a row at left 258; "Update Device" in the next row.
-    const std::vector<std::vector<std::string_view>> rows = stepButtonRows(*state_.product);
-    int top = 200;
-    for (const std::vector<std::string_view>& row : rows) {
-        int left = kStepLeft;
-        for (const std::string_view caption : row) {
-            for (const StepButton& s : kStepButtons) {
-                if (std::string_view(s.productCaption) != caption) continue;
-                buttons_[s.step]->move(left, top);
-                buttons_[s.step]->show();
-            }
-            left = 258;
-        }
-        top += 44;
+void MainWindow::layoutWindow() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 8, 0, 0);
+    outer->setSpacing(0);
+
+    // The product code and its title, the update notice, the header buttons.
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(16, 0, 12, 0);
+    header->setSpacing(8);
+    auto* codeRows = new QVBoxLayout;
+    codeRows->setSpacing(0);
+    codeRows->addWidget(header_.productCode);
+    codeRows->addWidget(header_.title);
+    codeRows->addStretch();
+    header->addLayout(codeRows);
+    header->addStretch();
+    header->addWidget(updateNotice, 0, Qt::AlignVCenter);
+    header->addSpacing(6);
+    header->addWidget(buttons_[Step::Info], 0, Qt::AlignTop);
+    header->addWidget(buttons_[Step::Options], 0, Qt::AlignTop);
+    header->addWidget(buttons_[Step::Close], 0, Qt::AlignTop);
+    // The configuration box starts near 70, as in the classic window.
+    header->addStrut(61);
+    outer->addLayout(header);
+
+    // Begin and the configuration box, then one row per step: its label, its buttons.
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(16, 0, 12, 0);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    grid->setColumnMinimumWidth(0, 56);
+    grid->setColumnStretch(3, 1);
+    auto* boxRows = new QVBoxLayout(configurationBox);
+    boxRows->setContentsMargins(7, 3, 7, 2);
+    boxRows->setSpacing(0);
+    boxRows->addWidget(configurationCaption);
+    boxRows->addWidget(configurationName);
+    configurationBox->setMinimumHeight(34);
+    grid->addWidget(beginLabel, 0, 0, Qt::AlignVCenter);
+    grid->addWidget(configurationBox, 0, 1, 1, 2);
+
+    // New and Open, Set Communication, the product's rows (second buttons beside the first),
+    // Update Device. Tab follows the rows, left to right, then the header buttons.
+    std::vector<std::vector<Step>> rows = {{Step::New, Step::Open}, {Step::Communication}};
+    for (const std::vector<std::string_view>& productRow : stepButtonRows(*state_.product)) {
+        rows.emplace_back();
+        for (const std::string_view caption : productRow)
+            for (const StepButton& s : StepTable::rows)
+                if (std::string_view(s.productCaption) == caption) rows.back().push_back(s.step);
+        if (std::find(rows.back().begin(), rows.back().end(), Step::BacnetTable) !=
+            rows.back().end())
+            rows.back().push_back(Step::ExportWorkbook);
     }
-    // Beside the two table steps it reads from.
-    exportWorkbookButton->move(kStepLeft + 178, buttons_[Step::BacnetTable]->y());
-    const int t = top; // 376 for this product
-    // New and Open, Set Communication, the product's rows, Update Device.
-    const int stepsShown = static_cast<int>(rows.size()) + 3;
-    for (int i = 0; i < stepsShown; ++i) stepLabels[i]->show();
-    webAddress->move(565, stepLabels[stepsShown - 1]->y());
+    rows.push_back({Step::UpdateDevice});
+
+    QWidget* previous = nullptr;
+    auto chain = [this, &previous](QWidget* next) {
+        if (previous) setTabOrder(previous, next);
+        previous = next;
+    };
+    const int shown = static_cast<int>(std::min(rows.size(), stepLabels.size()));
+    for (int r = 0; r < shown; ++r) {
+        const int gridRow = r + 1;
+        grid->addWidget(stepLabels[static_cast<std::size_t>(r)], gridRow, 0, Qt::AlignVCenter);
+        stepLabels[static_cast<std::size_t>(r)]->show();
+        int column = 1;
+        for (const Step step : rows[static_cast<std::size_t>(r)]) {
+            grid->addWidget(buttons_[step], gridRow, column++);
+            buttons_[step]->show();
+            chain(buttons_[step]);
+        }
+    }
+    // The web address at the right of the last step's row.
+    grid->addWidget(webAddress, shown, 4, Qt::AlignRight | Qt::AlignVCenter);
     webAddress->show();
-    buttons_[Step::UpdateDevice]->move(kStepLeft, t);
-    bottomRule->setGeometry(10, t + 51, 674, 1);
-    setFixedSize(kClientWidth, t + 152);
+    for (const Step step : {Step::Info, Step::Options, Step::Close}) chain(buttons_[step]);
+
+    outer->addLayout(grid);
+    outer->addSpacing(15);
+    auto* rule = new QHBoxLayout;
+    rule->setContentsMargins(10, 0, 10, 0);
+    rule->addWidget(bottomRule);
+    outer->addLayout(rule);
+    outer->addSpacing(100);
+    outer->addStretch();
 }
 
 NewConfigurationDialog& MainWindow::newConfigurationDialog() {
@@ -289,8 +360,14 @@ OpenConfigurationDialog& MainWindow::openConfigurationDialog() {
 
 OptionsDialog& MainWindow::optionsDialog() {
     if (!options_) {
+        // A confirmed language is written at once, so it is the language of the next start.
         options_ = new OptionsDialog(
-            state_, prompter_, [this] { applyLanguage(); }, this);
+            state_, prompter_,
+            [this] {
+                applyLanguage();
+                saveSettings();
+            },
+            this);
         options_->attachManualCheck(*updateCheck_);
     }
     return *options_;
@@ -328,52 +405,58 @@ void MainWindow::setStepAction(Step step, std::function<void()> action) {
 }
 
 void MainWindow::onStep(Step step) {
-    switch (step) {
-    case Step::New:
-        onNewConfiguration();
-        return;
-    case Step::Open:
-        onOpenConfiguration();
-        return;
-    case Step::Close:
-        close();
-        return;
-    case Step::Info:
-        aboutDialog().open();
-        return;
-    case Step::Options:
-        optionsDialog().open();
-        if (options_->result() == QDialog::Accepted) {
-            saveSettings();
-            applyTimerRule();
-        }
-        return;
-    default:
-        break;
-    }
-    if (!state_.configurationActive()) {
+    const StepButton& row = StepTable::row(step);
+    if (row.needsConfiguration && !state_.configurationActive()) {
         prompter_.error(this, toQ(state_.text(TextId::ProjectNotValid)));
         return;
     }
-    if (const auto it = stepActions_.find(step); it != stepActions_.end() && it->second)
+    if (const auto it = stepActions_.find(step); it != stepActions_.end() && it->second) {
         it->second();
+        return;
+    }
+    (this->*row.action)();
+}
+
+void MainWindow::showAbout() { aboutDialog().run(); }
+
+void MainWindow::showOptions() {
+    if (optionsDialog().run() == QDialog::Accepted) {
+        saveSettings();
+        applyTimerRule();
+    }
+}
+
+void MainWindow::showCommunication() { communicationDialog().run(); }
+
+void MainWindow::showBacnetTable() { bacnetTableDialog().run(); }
+
+void MainWindow::showSnmpTable() { snmpTableDialog().run(); }
+
+void MainWindow::exportEde() { exportEdeFile(this, state_, prompter_); }
+
+void MainWindow::exportMib() { exportMibFile(this, state_, prompter_); }
+
+void MainWindow::exportWorkbook() { exportPointListWorkbook(this, state_, prompter_); }
+
+void MainWindow::showUpdateDialog(BacnetMode mode) {
+    if (openUpdateDialog_) openUpdateDialog_(*this, state_, mode);
 }
 
 void MainWindow::retranslate() {
-    setLabelText(beginLabel, toQ(state_.text(TextId::Begin)));
+    setWholeText(beginLabel, toQ(state_.text(TextId::Begin)));
     const TextId steps[] = {TextId::Step1, TextId::Step2, TextId::Step3,
                             TextId::Step4, TextId::Step5, TextId::Step6,
                             TextId::Step7, TextId::Step8, TextId::Step9};
     for (std::size_t i = 0; i < std::size(steps); ++i)
-        setLabelText(stepLabels[i], toQ(state_.text(steps[i])));
-    for (const StepButton& s : kStepButtons) {
-        // The small header buttons show their text as a tooltip.
-        if (s.size > 0)
+        setWholeText(stepLabels[i], toQ(state_.text(steps[i])));
+    for (const StepButton& s : StepTable::rows) {
+        if (s.small)
             buttons_[s.step]->setToolTip(toQ(state_.text(s.text)));
         else
             buttons_[s.step]->setText(toQ(state_.text(s.text)));
     }
-    exportWorkbookButton->setText(toQ(state_.text(TextId::ExportWorkbookButton)));
+    showConfigurationBox();
+    fitWindow(this, kEnglishSize);
 }
 
 void MainWindow::applyLanguage() {
@@ -399,8 +482,7 @@ void MainWindow::onNewConfiguration() {
 
 void MainWindow::onOpenConfiguration() {
     OpenConfigurationDialog& dialog = openConfigurationDialog();
-    dialog.open();
-    if (dialog.result() == QDialog::Accepted) {
+    if (dialog.run() == QDialog::Accepted) {
         activateConfiguration(state_, dialog.chosenName);
         showConfigurationBox();
     }
@@ -428,16 +510,16 @@ void MainWindow::onUpdateDevice() {
         prompter_.error(this, toQ(result.message));
         return;
     }
-    if (showUpdateDialog) showUpdateDialog(mode);
+    showUpdateDialog(mode);
 }
 
 void MainWindow::showConfigurationBox() {
     if (state_.configurationActive()) {
-        setLabelText(configurationCaption, toQ(state_.text(TextId::OpenedConfiguration)));
-        setLabelText(configurationName, toQ(state_.settings.activeConfigurationName));
+        setWholeText(configurationCaption, toQ(state_.text(TextId::OpenedConfiguration)));
+        configurationName->setFullText(toQ(state_.settings.activeConfigurationName));
     } else {
-        setLabelText(configurationCaption, toQ(state_.text(TextId::NoConfigurationOpened)));
-        setLabelText(configurationName, toQ(state_.text(TextId::UseStep1ToOpen)));
+        setWholeText(configurationCaption, toQ(state_.text(TextId::NoConfigurationOpened)));
+        configurationName->setFullText(toQ(state_.text(TextId::UseStep1ToOpen)));
     }
 }
 

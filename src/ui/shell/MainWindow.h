@@ -2,6 +2,7 @@
 
 #include "core/parameters/CommunicationSettings.h"
 #include "core/shell/AppState.h"
+#include "ui/update/DeviceUpdate.h"
 #include "ui/widgets/Style.h"
 
 #include <QWidget>
@@ -31,7 +32,7 @@ class OptionsDialog;
 class SnmpTableDialog;
 class UpdateCheck;
 
-// The buttons of the main window; every click goes through onStep.
+// The buttons of the main window; every click goes through onStep and the one step table.
 enum class Step {
     New,
     Open,
@@ -44,15 +45,19 @@ enum class Step {
     EdeFile,
     MibFile,
     UpdateDevice,
+    ExportWorkbook,
 };
+
+struct StepTable;
 
 // The home screen: header, configuration box and the numbered step buttons.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // Runs the start-up: layout, folders beside the program, settings, catalogue, last
-    // configuration.
-    MainWindow(const std::filesystem::path& appDir, Prompter& prompter, IUrlOpener& urls);
+    // configuration. `openUpdateDialog` is what "Update Device" opens once the image is written.
+    MainWindow(const std::filesystem::path& appDir, Prompter& prompter, IUrlOpener& urls,
+               UpdateDialogOpener openUpdateDialog);
 
     AppState& state() { return state_; }
     Prompter& prompter() { return prompter_; }
@@ -69,8 +74,8 @@ public:
     BacnetTableDialog& bacnetTableDialog();
     SnmpTableDialog& snmpTableDialog();
 
-    // What a configuration step does once a configuration is active; by default it opens the
-    // step's dialog.
+    // What a configuration step does once a configuration is active, in place of what the step
+    // table says (the step's dialog or export).
     void setStepAction(Step step, std::function<void()> action);
 
     void onStep(Step step);
@@ -85,8 +90,8 @@ public:
     // Compiles the active configuration into bin/bank1.bin; on success hands the BACnet type
     // to the update dialog.
     void onUpdateDevice();
-    // Shows the Ethernet update dialog for the given BACnet type.
-    std::function<void(BacnetMode mode)> showUpdateDialog;
+    // Shows the update dialog for the given BACnet type.
+    void showUpdateDialog(BacnetMode mode);
 
     PictureButton* button(Step step) const { return buttons_.at(step); }
 
@@ -96,25 +101,37 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void layoutProductType();
+    friend struct StepTable;
+
+    void layoutWindow();
     void showConfigurationBox();
     void applyTimerRule();
+    // What the steps do, named by the step table.
+    void closeWindow() { close(); }
+    void showAbout();
+    void showOptions();
+    void showCommunication();
+    void showBacnetTable();
+    void showSnmpTable();
+    void exportEde();
+    void exportMib();
+    void exportWorkbook();
 
     AppState state_;
     Prompter& prompter_;
     IUrlOpener& urls_;
     HeaderLabels header_;
     QLabel* beginLabel = nullptr;
-    // "Export workbook…": the four point tables as one spreadsheet workbook.
-    PictureButton* exportWorkbookButton = nullptr;
     QLabel* configurationCaption = nullptr;
-    QLabel* configurationName = nullptr;
+    ElidedLabel* configurationName = nullptr;
     QLabel* webAddress = nullptr;
     QLabel* updateNotice = nullptr;
     QFrame* bottomRule = nullptr;
+    QFrame* configurationBox = nullptr;
     std::array<QLabel*, 9> stepLabels{};
     std::map<Step, PictureButton*> buttons_;
     std::map<Step, std::function<void()>> stepActions_;
+    UpdateDialogOpener openUpdateDialog_;
     NewConfigurationDialog* newConfiguration_ = nullptr;
     OpenConfigurationDialog* openConfiguration_ = nullptr;
     OptionsDialog* options_ = nullptr;

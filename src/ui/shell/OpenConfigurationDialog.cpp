@@ -3,28 +3,35 @@
 #include "core/projects/ConfigurationStore.h"
 #include "core/shell/AppState.h"
 
-#include <QEvent>
-#include <QFrame>
+#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace lintara {
 
 OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, QWidget* parent)
-    : QDialog(parent), state_(state) {
+    : Dialog(parent), state_(state) {
     setObjectName(QStringLiteral("OpenConfigurationDialog"));
     applyWindowStyle(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
-    resize(377, 351);
-    setMinimumSize(260, 220);
-    header_ = makeHeaderPanel(this, toQ(std::string(state_.product->code)));
-    listLabel = makeLabel(this, 16, 70);
+    const DialogFrame frame = makeDialogFrame(this, toQ(std::string(state_.product->code)));
+    header_ = frame.header;
+    listLabel = makeLabel(this);
     configurationList = new QListWidget(this);
-    bottom_ = makeBottomPanel(this);
-    okButton = makeButton(bottom_, 0, 6);
-    cancelButton = makeButton(bottom_, 0, 6);
+    configurationList->setMinimumSize(228, 60);
+    // The list follows all four edges; the buttons stay at the right.
+    frame.body->setContentsMargins(16, 1, 16, 8);
+    frame.body->setSpacing(4);
+    frame.body->addWidget(listLabel);
+    frame.body->addWidget(configurationList, 1);
+    okButton = makeButton(frame.bottom);
+    cancelButton = makeButton(frame.bottom);
+    frame.buttons->addStretch();
+    frame.buttons->addWidget(okButton);
+    frame.buttons->addWidget(cancelButton);
     // Enter in the list opens the chosen configuration, as a double click does.
     okButton->setDefault(true);
     nameControls({{configurationList, "configurationList"},
@@ -46,11 +53,7 @@ void OpenConfigurationDialog::retranslate() {
     setLabelText(listLabel, toQ(state_.text(TextId::AvailableConfigurations)));
     okButton->setText(toQ(state_.text(TextId::OpenConfigurationOk)));
     cancelButton->setText(toQ(state_.text(TextId::OpenConfigurationCancel)));
-}
-
-void OpenConfigurationDialog::open() {
-    load();
-    exec();
+    fitWindow(this, {377, 351});
 }
 
 void OpenConfigurationDialog::load() {
@@ -65,23 +68,6 @@ void OpenConfigurationDialog::load() {
     chosenName = row >= 0 ? configurations[static_cast<std::size_t>(row)] : std::string();
     configurationList->setCurrentRow(row);
     configurationList->setFocus();
-}
-
-void OpenConfigurationDialog::resizeEvent(QResizeEvent* event) {
-    // The list follows all four edges; the buttons stay at the right.
-    const int w = width();
-    const int h = height();
-    header_.panel->resize(w, kHeaderHeight);
-    bottom_->setGeometry(0, h - kBottomPanelHeight, w, kBottomPanelHeight);
-    cancelButton->move(w - 16 - 110, 6);
-    okButton->move(w - 16 - 110 - 8 - 110, 6);
-    configurationList->setGeometry(16, 94, w - 32, h - kBottomPanelHeight - 8 - 94);
-    QDialog::resizeEvent(event);
-}
-
-void OpenConfigurationDialog::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) retranslate();
-    QDialog::changeEvent(event);
 }
 
 } // namespace lintara

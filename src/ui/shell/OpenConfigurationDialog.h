@@ -1,13 +1,11 @@
 #pragma once
 
+#include "ui/widgets/Dialog.h"
 #include "ui/widgets/Style.h"
-
-#include <QDialog>
 
 #include <string>
 #include <vector>
 
-class QFrame;
 class QListWidget;
 class QPushButton;
 
@@ -16,25 +14,17 @@ namespace lintara {
 struct AppState;
 
 // Lists the configurations and returns the chosen one.
-class OpenConfigurationDialog : public QDialog {
+class OpenConfigurationDialog : public Dialog {
     Q_OBJECT
 public:
     explicit OpenConfigurationDialog(AppState& state, QWidget* parent = nullptr);
 
-    // Lists the configurations and preselects the active one; open() runs it before the modal
-    // loop.
-    void load();
-    void open() override;
-
-    // Relabels the dialog from the catalogue (on Qt's LanguageChange event).
-    void retranslate();
+    // Lists the configurations and preselects the active one.
+    void load() override;
+    void retranslate() override;
 
     std::vector<std::string> configurations;
     std::string chosenName;
-
-protected:
-    void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QListWidget* configurationList = nullptr;
@@ -44,7 +34,6 @@ private:
 
     AppState& state_;
     HeaderLabels header_;
-    QFrame* bottom_ = nullptr;
 };
 
 } // namespace lintara

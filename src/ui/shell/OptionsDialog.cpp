@@ -6,94 +6,150 @@
 #include "ui/shell/UpdateCheck.h"
 #include "ui/widgets/Prompter.h"
 
-#include <QEvent>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
-#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace lintara {
 
 namespace {
 
-constexpr int kClientWidth = 509;
-constexpr int kClientHeight = 373;
+// A check box placed by its layout, as wide as its text.
+QCheckBox* makeCheckBox(QWidget* parent, const QString& text = {}) {
+    return new QCheckBox(text, parent);
+}
 
-QCheckBox* makeCheckBox(QWidget* parent, int left, int top, const QString& text = {}) {
-    auto* box = new QCheckBox(text, parent);
-    box->move(left, top);
-    box->adjustSize();
-    return box;
+// Keeps its place in the layout while hidden, so the rows around it do not move.
+void keepPlaceWhenHidden(QWidget* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
 }
 
 } // namespace
 
 OptionsDialog::OptionsDialog(AppState& state, Prompter& prompter,
                              std::function<void()> languageChanged, QWidget* parent)
-    : QDialog(parent), state_(state), prompter_(prompter),
+    : Dialog(parent), state_(state), prompter_(prompter),
       languageChanged_(std::move(languageChanged)) {
     setObjectName(QStringLiteral("OptionsDialog"));
     applyWindowStyle(this);
-    setFixedDialogFrame(this, kClientWidth, kClientHeight);
-    header_ = makeHeaderPanel(this, toQ(std::string(state_.product->code)));
+    setDialogFrame(this);
+    const DialogFrame frame = makeDialogFrame(this, toQ(std::string(state_.product->code)));
+    header_ = frame.header;
+    frame.body->setContentsMargins(0, 0, 0, 0);
 
     tabs = new QTabWidget(this);
-    tabs->setGeometry(0, kHeaderHeight, kClientWidth,
-                      kClientHeight - kHeaderHeight - kBottomPanelHeight);
+    frame.body->addWidget(tabs);
 
+    // Language: the chosen one, three rows of two flags with their names, the page row.
     languageTab = new QWidget;
-    selectedLanguage = makeLabel(languageTab, 12, 11);
-    const int slotLeft[6] = {24, 26, 24, 254, 254, 254};
-    const int slotTop[6] = {40, 94, 148, 40, 94, 148};
-    const int labelLeft[6] = {80, 80, 80, 310, 310, 310};
-    const int labelTop[6] = {56, 110, 164, 56, 110, 164};
+    selectedLanguage = makeLabel(languageTab);
+    auto* slotGrid = new QGridLayout;
+    slotGrid->setContentsMargins(12, 0, 0, 0);
+    slotGrid->setHorizontalSpacing(8);
+    slotGrid->setVerticalSpacing(6);
+    slotGrid->setColumnMinimumWidth(1, 166);
+    slotGrid->setColumnStretch(4, 1);
     for (int k = 0; k < 6; ++k) {
         languageFlags[k] = new QLabel(languageTab);
-        languageFlags[k]->setGeometry(slotLeft[k], slotTop[k], 48, 48);
+        languageFlags[k]->setFixedSize(48, 48);
         languageFlags[k]->setScaledContents(true);
-        languageNames[k] = makeLabel(languageTab, labelLeft[k], labelTop[k]);
+        languageNames[k] = makeLabel(languageTab);
         for (QLabel* w : {languageFlags[k], languageNames[k]}) {
             w->setCursor(Qt::PointingHandCursor);
             w->installEventFilter(this);
+            keepPlaceWhenHidden(w);
         }
         // The names take the focus too, so a language can be chosen from the keyboard.
         languageNames[k]->setFocusPolicy(Qt::StrongFocus);
         languageNames[k]->setStyleSheet(
             QStringLiteral("QLabel:focus { border: 1px dotted gray; }"));
+        const int row = k % 3;
+        const int column = k / 3 * 2;
+        slotGrid->addWidget(languageFlags[k], row, column);
+        slotGrid->addWidget(languageNames[k], row, column + 1);
     }
-    pageLabel = makeLabel(languageTab, 220, 212);
-    previousPage = makeButton(languageTab, 12, 204);
-    nextPage = makeButton(languageTab, 379, 205);
+    pageLabel = makeLabel(languageTab);
+    previousPage = makeButton(languageTab);
+    nextPage = makeButton(languageTab);
+    keepPlaceWhenHidden(previousPage);
+    keepPlaceWhenHidden(nextPage);
     connect(previousPage, &QPushButton::clicked, this, [this] { turnLanguagePage(false); });
     connect(nextPage, &QPushButton::clicked, this, [this] { turnLanguagePage(true); });
+    auto* languageRows = new QVBoxLayout(languageTab);
+    languageRows->setContentsMargins(12, 11, 12, 8);
+    languageRows->setSpacing(0);
+    languageRows->addWidget(selectedLanguage);
+    languageRows->addSpacing(16);
+    languageRows->addLayout(slotGrid);
+    languageRows->addStretch();
+    languageRows->addSpacing(8);
+    auto* pageRow = new QHBoxLayout;
+    pageRow->addWidget(previousPage);
+    pageRow->addStretch();
+    pageRow->addWidget(pageLabel);
+    pageRow->addStretch();
+    pageRow->addWidget(nextPage);
+    languageRows->addLayout(pageRow);
 
+    // Connection: internet access, the check at start below it, the check now below that.
     connectionTab = new QWidget;
-    internetSwitch = makeCheckBox(connectionTab, 12, 16);
-    updateCheckSwitch = makeCheckBox(connectionTab, 36, 47);
-    checkUpdateNow = makeButton(connectionTab, 36, 78, 204, 28);
-    checkUpdateResult = makeLabel(connectionTab, 40, 120);
+    internetSwitch = makeCheckBox(connectionTab);
+    updateCheckSwitch = makeCheckBox(connectionTab);
+    checkUpdateNow = makeButton(connectionTab);
+    checkUpdateNow->setMinimumWidth(204);
+    checkUpdateResult = makeLabel(connectionTab);
     checkUpdateResult->hide();
+    auto* connectionRows = new QGridLayout(connectionTab);
+    connectionRows->setContentsMargins(12, 14, 12, 12);
+    connectionRows->setVerticalSpacing(12);
+    connectionRows->setHorizontalSpacing(0);
+    connectionRows->setColumnMinimumWidth(0, 24);
+    // Each check box as wide as its text, so a click beside the text does not tick it.
+    connectionRows->addWidget(internetSwitch, 0, 0, 1, 3, Qt::AlignLeft);
+    connectionRows->addWidget(updateCheckSwitch, 1, 1, 1, 2, Qt::AlignLeft);
+    connectionRows->addWidget(checkUpdateNow, 2, 1, Qt::AlignLeft);
+    connectionRows->addWidget(checkUpdateResult, 3, 1, 1, 2);
+    connectionRows->setColumnStretch(2, 1);
+    connectionRows->setRowStretch(4, 1);
 
     tablesTab = new QWidget;
     enterJumpSwitch = makeCheckBox(
-        tablesTab, 12, 16,
-        QStringLiteral("Jump into next field in the tables by pressing the Enter Key"));
+        tablesTab, QStringLiteral("Jump into next field in the tables by pressing the Enter Key"));
     autoSizeSwitch = makeCheckBox(
-        tablesTab, 12, 39, QStringLiteral("Enable Auto Size of Table Columns by Double Click"));
+        tablesTab, QStringLiteral("Enable Auto Size of Table Columns by Double Click"));
+    auto* tableRows = new QVBoxLayout(tablesTab);
+    tableRows->setContentsMargins(12, 14, 12, 12);
+    tableRows->setSpacing(4);
+    tableRows->addWidget(enterJumpSwitch, 0, Qt::AlignLeft);
+    tableRows->addWidget(autoSizeSwitch, 0, Qt::AlignLeft);
+    tableRows->addStretch();
     for (QCheckBox* box : {internetSwitch, updateCheckSwitch, enterJumpSwitch, autoSizeSwitch})
         connect(box, &QCheckBox::clicked, this, &OptionsDialog::updateSwitches);
 
     tabs->addTab(languageTab, QString());
     if (kProductType <= 2000) tabs->addTab(connectionTab, QString());
     tabs->addTab(tablesTab, QStringLiteral("Software Settings"));
+    // A page shown for the first time is laid out at once, not at the next turn of the event
+    // loop, so its controls are where they are drawn as soon as the tab is chosen.
+    connect(tabs, &QTabWidget::currentChanged, this,
+            [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); });
 
-    QFrame* bottom = makeBottomPanel(this);
-    okButton = makeButton(bottom, 16, 6);
-    cancelButton = makeButton(bottom, 134, 6);
+    okButton = makeButton(frame.bottom);
+    cancelButton = makeButton(frame.bottom);
+    frame.buttons->addWidget(okButton);
+    frame.buttons->addWidget(cancelButton);
+    frame.buttons->addStretch();
     okButton->setDefault(true);
     nameControls({{tabs, "tabs"},
                   {languageTab, "languageTab"},
@@ -131,22 +187,16 @@ void OptionsDialog::retranslate() {
     previousPage->setText(t(TextId::PreviousPage));
     nextPage->setText(t(TextId::NextPage));
     internetSwitch->setText(t(TextId::EnableInternetConnection));
-    internetSwitch->adjustSize();
     updateCheckSwitch->setText(t(TextId::CheckUpdateAtStart));
-    updateCheckSwitch->adjustSize();
     checkUpdateNow->setText(t(TextId::CheckAvailableUpdate));
     okButton->setText(t(TextId::OptionsOk));
     cancelButton->setText(t(TextId::OptionsCancel));
     showSelectedLanguage();
     // The page label keeps its page and count; only its words follow the language.
     const int pages = languagePage(languageFiles, languagePageNumber).pages;
-    setLabelText(pageLabel, t(TextId::Page) + QString::number(languagePageNumber) +
+    setWholeText(pageLabel, t(TextId::Page) + QString::number(languagePageNumber) +
                                 t(TextId::PageSeparator) + QString::number(pages));
-}
-
-void OptionsDialog::open() {
-    load();
-    exec();
+    fitWindow(this, {509, 373});
 }
 
 void OptionsDialog::load() {
@@ -169,14 +219,14 @@ void OptionsDialog::loadLanguageList() {
 }
 
 void OptionsDialog::showSelectedLanguage() {
-    setLabelText(selectedLanguage, toQ(state_.text(TextId::SelectedLanguage) + chosenLanguage));
+    setWholeText(selectedLanguage, toQ(state_.text(TextId::SelectedLanguage) + chosenLanguage));
 }
 
 void OptionsDialog::showLanguagePage(int page) {
     const AppState& s = state_;
     const LanguagePage p = languagePage(languageFiles, page);
     showSelectedLanguage();
-    setLabelText(pageLabel, toQ(s.text(TextId::Page) + std::to_string(page) +
+    setWholeText(pageLabel, toQ(s.text(TextId::Page) + std::to_string(page) +
                                 s.text(TextId::PageSeparator) + std::to_string(p.pages)));
     previousPage->setVisible(p.previousShown);
     nextPage->setVisible(p.nextShown);
@@ -186,7 +236,7 @@ void OptionsDialog::showLanguagePage(int page) {
         languageFlags[k]->setVisible(shown);
         if (!shown) continue;
         const std::string& name = p.languages[static_cast<std::size_t>(k)];
-        setLabelText(languageNames[k], toQ(name));
+        setWholeText(languageNames[k], toQ(name));
         QString flag = toQ(s.languageDir / pathFromUtf8(name + ".bmp"));
         if (!QFile::exists(flag)) flag = toQ(s.languageDir / "DefaultFlag.bmp");
         const QPixmap picture(flag);
@@ -211,14 +261,13 @@ void OptionsDialog::chooseLanguage(int slot) {
     const QString question =
         toQ(s.text(TextId::ChangeLanguageFrom) + chosenLanguage + s.text(TextId::ChangeLanguageTo) +
             name + s.text(TextId::ChangeLanguageQuestion));
-    if (prompter_.askYesNo(this, question) != Answer::Yes) return;
+    if (prompter_.askYesNo(this, question, Answer::Yes) != Answer::Yes) return;
 
     chosenLanguage = name;
-    // The new texts apply at once; the remembered language changes only with OK.
-    const std::string kept = s.settings.languageName;
+    // The new texts apply at once and the choice is remembered at once: the user said Yes to
+    // it, so leaving the dialog with Cancel does not take it back.
     s.settings.languageName = name;
     const Outcome loaded = loadCatalogue(s.catalogue, s.languageDir, s.settings.languageName);
-    s.settings.languageName = kept;
     if (languageChanged_) languageChanged_();
     showSelectedLanguage();
     if (!loaded.ok) prompter_.error(this, toQ(loaded.message));
@@ -259,11 +308,6 @@ bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void OptionsDialog::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) retranslate();
-    QDialog::changeEvent(event);
 }
 
 } // namespace lintara

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "ui/widgets/Dialog.h"
 #include "ui/widgets/Style.h"
-
-#include <QDialog>
 
 #include <array>
 #include <functional>
@@ -20,20 +19,18 @@ class Prompter;
 class UpdateCheck;
 
 // Language, internet access and the table editors' behaviour.
-class OptionsDialog : public QDialog {
+class OptionsDialog : public Dialog {
     Q_OBJECT
 public:
-    // `languageChanged` runs after a chosen language's texts were loaded into the catalogue.
+    // `languageChanged` runs after a chosen language's texts were loaded into the catalogue and
+    // the language was made the remembered one (a confirmed change is kept even if the dialog
+    // is then cancelled); the caller stores the settings there.
     OptionsDialog(AppState& state, Prompter& prompter, std::function<void()> languageChanged,
                   QWidget* parent = nullptr);
 
-    // Shows the stored settings and the first language page; open() runs it before the modal
-    // loop.
-    void load();
-    void open() override;
-
-    // Relabels the dialog from the catalogue (on Qt's LanguageChange event).
-    void retranslate();
+    // Shows the stored settings and the first language page.
+    void load() override;
+    void retranslate() override;
     void loadLanguageList();
     void showLanguagePage(int page);
     void turnLanguagePage(bool next);
@@ -48,7 +45,6 @@ public:
     std::string chosenLanguage;
 
 protected:
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

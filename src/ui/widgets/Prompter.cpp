@@ -21,10 +21,21 @@ Answer toAnswer(QMessageBox::StandardButton button) {
     }
 }
 
+QMessageBox::StandardButton toButton(Answer answer) {
+    switch (answer) {
+    case Answer::No:
+        return QMessageBox::No;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    default:
+        return QMessageBox::Yes;
+    }
+}
+
 Answer ask(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons,
-           QMessageBox::StandardButton defaultButton = QMessageBox::Yes) {
+           Answer preferred) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text, buttons, parent);
-    box.setDefaultButton(defaultButton);
+    box.setDefaultButton(toButton(preferred));
     return toAnswer(static_cast<QMessageBox::StandardButton>(box.exec()));
 }
 
@@ -35,16 +46,12 @@ void QtPrompter::error(QWidget* parent, const QString& text) {
     box.exec();
 }
 
-Answer QtPrompter::askYesNo(QWidget* parent, const QString& text) {
-    return ask(parent, text, QMessageBox::Yes | QMessageBox::No);
+Answer QtPrompter::askYesNo(QWidget* parent, const QString& text, Answer preferred) {
+    return ask(parent, text, QMessageBox::Yes | QMessageBox::No, preferred);
 }
 
-Answer QtPrompter::askToDiscard(QWidget* parent, const QString& text) {
-    return ask(parent, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-}
-
-Answer QtPrompter::askYesNoCancel(QWidget* parent, const QString& text) {
-    return ask(parent, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+Answer QtPrompter::askYesNoCancel(QWidget* parent, const QString& text, Answer preferred) {
+    return ask(parent, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, preferred);
 }
 
 Answer Prompter::askReloadOverwrite(QWidget*, const QString&, const QString&, const QString&) {

@@ -14,13 +14,16 @@ public:
     virtual ~Prompter() = default;
     // Error icon and one OK button.
     virtual void error(QWidget* parent, const QString& text) = 0;
-    // Confirmation icon; Yes and No.
-    virtual Answer askYesNo(QWidget* parent, const QString& text) = 0;
-    // Confirmation icon; Yes, No and Cancel.
-    virtual Answer askYesNoCancel(QWidget* parent, const QString& text) = 0;
+    // Confirmation icon; Yes and No. `preferred` is the button Enter presses: No unless the
+    // question's Yes loses nothing (most questions ask before discarding or overwriting).
+    virtual Answer askYesNo(QWidget* parent, const QString& text,
+                            Answer preferred = Answer::No) = 0;
+    // Confirmation icon; Yes, No and Cancel; `preferred` as above.
+    virtual Answer askYesNoCancel(QWidget* parent, const QString& text,
+                                  Answer preferred = Answer::No) = 0;
     // A Yes-No question whose Yes throws data away: No is the default button.
-    virtual Answer askToDiscard(QWidget* parent, const QString& text) {
-        return askYesNo(parent, text);
+    Answer askToDiscard(QWidget* parent, const QString& text) {
+        return askYesNo(parent, text, Answer::No);
     }
     // Warning icon; the buttons `reload`, `overwrite` and Cancel, Cancel the default: for a file
     // another program changed after a window loaded it. Reload, Overwrite or Cancel.
@@ -40,9 +43,9 @@ public:
 class QtPrompter final : public Prompter {
 public:
     void error(QWidget* parent, const QString& text) override;
-    Answer askYesNo(QWidget* parent, const QString& text) override;
-    Answer askYesNoCancel(QWidget* parent, const QString& text) override;
-    Answer askToDiscard(QWidget* parent, const QString& text) override;
+    Answer askYesNo(QWidget* parent, const QString& text, Answer preferred = Answer::No) override;
+    Answer askYesNoCancel(QWidget* parent, const QString& text,
+                          Answer preferred = Answer::No) override;
     Answer askReloadOverwrite(QWidget* parent, const QString& text, const QString& reload,
                               const QString& overwrite) override;
     QString saveFileName(QWidget* parent, const QString& folder, const QString& filter,

@@ -163,6 +163,12 @@ QLabel* makeLabel(QWidget* parent) {
     return label;
 }
 
+void setWholeText(QLabel* label, const QString& text) {
+    label->setIndent(0);
+    setLabelText(label, text);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text));
+}
+
 QPushButton* makeButton(QWidget* parent) {
     auto* button = new EnterPressesButton(parent);
     button->setAutoDefault(false);
@@ -249,6 +255,11 @@ void ElidedLabel::setFullText(const QString& text) {
     elide();
 }
 
+void ElidedLabel::setElideMode(Qt::TextElideMode mode) {
+    mode_ = mode;
+    elide();
+}
+
 QSize ElidedLabel::minimumSizeHint() const {
     return {fontMetrics().horizontalAdvance(QStringLiteral("…")) * 4,
             QLabel::minimumSizeHint().height()};
@@ -264,7 +275,7 @@ void ElidedLabel::resizeEvent(QResizeEvent* event) {
 }
 
 void ElidedLabel::elide() {
-    setText(fontMetrics().elidedText(fullText_, Qt::ElideRight, contentsRect().width()));
+    setText(fontMetrics().elidedText(fullText_, mode_, contentsRect().width()));
 }
 
 } // namespace lintara

@@ -70,6 +70,9 @@ void setFixedDialogFrame(QWidget* window, int clientWidth, int clientHeight);
 
 // A label placed by its layout.
 QLabel* makeLabel(QWidget* parent);
+// Sets a laid-out label's text and keeps the label at least as wide as the text's advance,
+// which can pass the width a label asks for by a pixel.
+void setWholeText(QLabel* label, const QString& text);
 // A button of the classic 110 × 28 that grows with its text; never the dialog's default.
 QPushButton* makeButton(QWidget* parent);
 
@@ -97,6 +100,8 @@ public:
     explicit ElidedLabel(QWidget* parent = nullptr);
     void setFullText(const QString& text);
     const QString& fullText() const { return fullText_; }
+    // Where the text loses letters: at the right (the default) or, for a path, in the middle.
+    void setElideMode(Qt::TextElideMode mode);
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
 
@@ -106,6 +111,7 @@ protected:
 private:
     void elide();
     QString fullText_;
+    Qt::TextElideMode mode_ = Qt::ElideRight;
 };
 
 } // namespace lintara
