@@ -31,8 +31,8 @@ constexpr int kRows = 2000;
 class SilentPrompter final : public Prompter {
 public:
     void error(QWidget*, const QString&) override {}
-    Answer askYesNo(QWidget*, const QString&) override { return Answer::Yes; }
-    Answer askYesNoCancel(QWidget*, const QString&) override { return Answer::Yes; }
+    Answer askYesNo(QWidget*, const QString&, Answer) override { return Answer::Yes; }
+    Answer askYesNoCancel(QWidget*, const QString&, Answer) override { return Answer::Yes; }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
         return {};
     }

@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 class SilentPrompter final : public Prompter {
 public:
     void error(QWidget*, const QString&) override {}
-    Answer askYesNo(QWidget*, const QString&) override { return Answer::Yes; }
-    Answer askYesNoCancel(QWidget*, const QString&) override { return Answer::Yes; }
+    Answer askYesNo(QWidget*, const QString&, Answer) override { return Answer::Yes; }
+    Answer askYesNoCancel(QWidget*, const QString&, Answer) override { return Answer::Yes; }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
         return {};
     }

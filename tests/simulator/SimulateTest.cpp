@@ -280,8 +280,10 @@ TEST_F(SimulateCommand, RefusesAConfigurationThatFailsTheCheckAndBadUsage) {
     EXPECT_NE(full.err.find("standard output"), std::string::npos) << full.err;
 
     const CliOutcome help = run({"--help"});
-    EXPECT_NE(help.out.find("simulate CONFDIR [--address A] [--bacnet-port N] [--verbose]"),
-              std::string::npos);
+    EXPECT_NE(help.out.find("simulate CONFDIR [--address A] [--bacnet-port N] [--snmp-port N] "
+                            "[--traps-to HOST:PORT] [--verbose]"),
+              std::string::npos)
+        << help.out;
 }
 
 } // namespace

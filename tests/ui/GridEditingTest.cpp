@@ -389,7 +389,7 @@ TEST_F(GridEditing, TheEnterJumpAndTheTitleDoubleClickWorkInBothTables) {
     const Case cases[] = {{"BACnet", &dialog(), Mnemonic}, {"SNMP", &snmpDialog, snmp::R_Mnemonic}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        ASSERT_TRUE(k.dialog->load());
+        ASSERT_TRUE(k.dialog->loadTables());
         k.dialog->show();
         TableGrid& g = *child<TableGrid>(k.dialog, "readGrid");
         state().settings.enterMovesToNextField = true;

@@ -702,8 +702,8 @@ void CommunicationDialog::onOk() {
 }
 
 bool CommunicationDialog::confirmDiscard() {
-    return !changed || prompter_.askToDiscard(
-                           this, toQ(state_.text(TextId::ExitWithoutSaving))) == Answer::Yes;
+    return !changed ||
+           prompter_.askToDiscard(this, toQ(state_.text(TextId::ExitWithoutSaving))) == Answer::Yes;
 }
 
 void CommunicationDialog::keyPressEvent(QKeyEvent* event) {

@@ -298,7 +298,7 @@ void MainWindow::layoutWindow() {
     boxRows->setSpacing(0);
     boxRows->addWidget(configurationCaption);
     boxRows->addWidget(configurationName);
-    configurationBox->setMinimumHeight(34);
+    configurationBox->setMinimumHeight(35);
     grid->addWidget(beginLabel, 0, 0, Qt::AlignVCenter);
     grid->addWidget(configurationBox, 0, 1, 1, 2);
 
