@@ -1,12 +1,16 @@
 #pragma once
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <optional>
 #include <poll.h>
 #include <regex>
 #include <string>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -51,17 +55,16 @@ public:
     // Reads output until `pattern` matches it or 10 seconds pass; the first group, if any.
     std::optional<std::string> waitFor(const std::regex& pattern) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (;;) {
-            std::smatch m;
-            if (std::regex_search(text_, m, pattern)) return m.size() > 1 ? m[1].str() : m[0].str();
-            if (std::chrono::steady_clock::now() >= end) return std::nullopt;
+        while (std::chrono::steady_clock::now() < end) {
+            if (auto found = search(pattern)) return found;
             pollfd p{out_, POLLIN, 0};
             if (::poll(&p, 1, 200) <= 0) continue;
             char buffer[4096];
             const ssize_t got = ::read(out_, buffer, sizeof buffer);
-            if (got <= 0) return std::nullopt;
+            if (got <= 0) break;
             text_.append(buffer, static_cast<std::size_t>(got));
         }
+        return search(pattern);
     }
 
     // Sends `signal` and waits up to 10 seconds for the exit; its code, or -1.
@@ -72,6 +75,7 @@ public:
             int status = 0;
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {
                 exited_ = true;
+                drain();
                 return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -81,10 +85,40 @@ public:
     const std::string& output() const { return text_; }
 
 private:
+    std::optional<std::string> search(const std::regex& pattern) const {
+        std::smatch m;
+        if (std::regex_search(text_, m, pattern)) return m.size() > 1 ? m[1].str() : m[0].str();
+        return std::nullopt;
+    }
+    // What is left in the pipe after the exit, up to its end.
+    void drain() {
+        char buffer[4096];
+        for (;;) {
+            pollfd p{out_, POLLIN, 0};
+            if (::poll(&p, 1, 1000) <= 0) return;
+            const ssize_t got = ::read(out_, buffer, sizeof buffer);
+            if (got <= 0) return;
+            text_.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+
     pid_t pid_ = -1;
     int out_ = -1;
     bool exited_ = false;
     std::string text_;
 };
+
+// A port of `type` (SOCK_DGRAM, SOCK_STREAM) on 127.0.0.1 that was free a moment ago.
+inline std::uint16_t freePort(int type) {
+    const int s = ::socket(AF_INET, type, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+    socklen_t size = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
 
 } // namespace lintara::test

@@ -1,5 +1,6 @@
 // `lintara-cli simulate` as a user runs it, answered to an independent BACnet client (a node
 // script over the npm package the setup script installs into the build folder).
+#include "ChildProcess.h"
 #include "support/CliRun.h"
 #include "support/TempDir.h"
 
@@ -65,19 +66,6 @@ void writeEveryType(const fs::path& conf) {
                                   "</BACnet_in_Write></BACnet_to_Modbus>");
 }
 
-// A UDP port that was free a moment ago, for the client's own socket.
-std::uint16_t freeUdpPort() {
-    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a);
-    socklen_t size = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
-
 // A UDP port on 127.0.0.1 held for as long as the value lives.
 struct HeldPort {
     HeldPort() {
@@ -93,92 +81,6 @@ struct HeldPort {
     ~HeldPort() { ::close(socket); }
     int socket = -1;
     std::uint16_t port = 0;
-};
-
-// lintara-cli simulate in the background, its standard output read through a pipe.
-class Simulator {
-public:
-    explicit Simulator(const std::vector<std::string>& arguments) {
-        int out[2];
-        if (::pipe(out) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::dup2(out[1], STDERR_FILENO);
-            ::close(out[0]);
-            ::close(out[1]);
-            std::vector<char*> argv;
-            std::string cli = LINTARA_CLI;
-            argv.push_back(cli.data());
-            std::vector<std::string> copies = arguments;
-            for (std::string& a : copies) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(cli.c_str(), argv.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        out_ = out[0];
-    }
-    ~Simulator() {
-        if (pid_ > 0 && !exited_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (out_ >= 0) ::close(out_);
-    }
-
-    // Reads output until `pattern` matches it or 10 seconds pass; the first group, if any.
-    std::optional<std::string> waitFor(const std::regex& pattern) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end) {
-            std::smatch m;
-            if (std::regex_search(text_, m, pattern)) return m.size() > 1 ? m[1].str() : m[0].str();
-            pollfd p{out_, POLLIN, 0};
-            if (::poll(&p, 1, 200) <= 0) continue;
-            char buffer[4096];
-            const ssize_t got = ::read(out_, buffer, sizeof buffer);
-            if (got <= 0) break;
-            text_.append(buffer, static_cast<std::size_t>(got));
-        }
-        std::smatch m;
-        if (std::regex_search(text_, m, pattern)) return m.size() > 1 ? m[1].str() : m[0].str();
-        return std::nullopt;
-    }
-
-    // Sends `signal` and waits up to 10 seconds for the exit; its code, or -1.
-    int stop(int signal) {
-        ::kill(pid_, signal);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                drain();
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1;
-    }
-    const std::string& output() const { return text_; }
-
-private:
-    // What is left in the pipe after the exit, up to its end.
-    void drain() {
-        char buffer[4096];
-        for (;;) {
-            pollfd p{out_, POLLIN, 0};
-            if (::poll(&p, 1, 1000) <= 0) return;
-            const ssize_t got = ::read(out_, buffer, sizeof buffer);
-            if (got <= 0) return;
-            text_.append(buffer, static_cast<std::size_t>(got));
-        }
-    }
-
-    pid_t pid_ = -1;
-    int out_ = -1;
-    bool exited_ = false;
-    std::string text_;
 };
 
 class SimulateCommand : public CliRunTest {
@@ -204,7 +106,8 @@ TEST_F(SimulateCommand, AnIndependentClientFindsReadsAndWritesTheDevice) {
     const CliOutcome ede = run({"ede", conf.string(), (dir() / "boiler.csv").string()});
     ASSERT_EQ(ede.exitCode, 0) << ede.err;
 
-    Simulator simulator({"simulate", conf.string(), "--bacnet-port", "0", "--verbose"});
+    ChildProcess simulator(LINTARA_CLI,
+                           {"simulate", conf.string(), "--bacnet-port", "0", "--verbose"});
     const std::optional<std::string> port =
         simulator.waitFor(std::regex("on 127\\.0\\.0\\.1:([0-9]+) \\(UDP\\)"));
     ASSERT_TRUE(port) << simulator.output();
@@ -213,7 +116,7 @@ TEST_F(SimulateCommand, AnIndependentClientFindsReadsAndWritesTheDevice) {
     const CliOutcome client =
         runCommand("NODE_PATH='" + (kClientFolder / "node_modules").string() +
                    "' timeout 60 node '" + kClientScript.string() + "' " + *port + " 4711 '" +
-                   (dir() / "boiler.csv").string() + "' " + std::to_string(freeUdpPort()));
+                   (dir() / "boiler.csv").string() + "' " + std::to_string(freePort(SOCK_DGRAM)));
     EXPECT_EQ(client.exitCode, 0) << client.out << client.err;
     EXPECT_NE(client.out.find("\nok\n"), std::string::npos) << client.out << client.err;
     std::size_t objects = 0;
@@ -233,7 +136,7 @@ TEST_F(SimulateCommand, AnIndependentClientFindsReadsAndWritesTheDevice) {
 TEST_F(SimulateCommand, StopsCleanlyOnSigterm) {
     const fs::path conf = dir() / "boiler";
     copyConfiguration(kFixtures / "configurations" / "clean", conf);
-    Simulator simulator({"simulate", conf.string(), "--bacnet-port", "0"});
+    ChildProcess simulator(LINTARA_CLI, {"simulate", conf.string(), "--bacnet-port", "0"});
     ASSERT_TRUE(simulator.waitFor(std::regex("on 127\\.0\\.0\\.1:([0-9]+)"))) << simulator.output();
     EXPECT_EQ(simulator.stop(SIGTERM), 0) << simulator.output();
 }
