@@ -301,7 +301,7 @@ struct Simulator {
         const std::regex start("BACnet device ([0-9]+) .* on 127\\.0\\.0\\.1:([0-9]+) \\(UDP\\)");
         const std::regex object("^  (read |write) ([0-9]+):([0-9]+) \"");
         const std::regex snmp("^SNMP agent on 127\\.0\\.0\\.1:([0-9]+)");
-        const std::regex point("^  read ([0-9.]+)\\.0 \\S+ community \"([^\"]*)\"");
+        const std::regex point("^  read +([0-9.]+)\\.0 \\S+ community \"([^\"]*)\"");
         for (std::string line; std::getline(lines, line);) {
             std::smatch m;
             if (std::regex_search(line, m, start)) {
@@ -579,7 +579,10 @@ std::vector<oid> oidOf(const std::string& text) {
 struct StockAgent {
     StockAgent(const std::string& program, const fs::path& dir) {
         fs::create_directories(dir);
-        std::ofstream(dir / "snmpd.conf") << "rocommunity public 127.0.0.1\n";
+        // Not a line per request: nobody reads the pipe once it has started, and the floor
+        // should not pay for writing a log.
+        std::ofstream(dir / "snmpd.conf")
+            << "rocommunity public 127.0.0.1\ndontLogTCPWrappersConnects yes\n";
         port = freeUdpPort();
         child = std::make_unique<Child>(
             std::vector<std::string>{program, "-f", "-Lo", "-C", "-c", (dir / "snmpd.conf").string(),
