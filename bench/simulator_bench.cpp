@@ -243,8 +243,7 @@ public:
         while (Clock::now() < end) {
             if (!seen && std::regex_search(text_, pattern)) seen = true;
             pollfd p{out_, POLLIN, 0};
-            const int ready =
-                ::poll(&p, 1, seen ? static_cast<int>(quiet.count()) : 200);
+            const int ready = ::poll(&p, 1, seen ? static_cast<int>(quiet.count()) : 200);
             if (ready == 0 && seen) return true;
             if (ready <= 0) continue;
             char buffer[65536];
@@ -291,8 +290,8 @@ long statusKb(pid_t pid, const std::string& key) {
 // `lintara-cli simulate` on free loopback ports, with what its listing names.
 struct Simulator {
     explicit Simulator(const fs::path& conf)
-        : child({LINTARA_CLI, "simulate", conf.string(), "--bacnet-port", "0", "--snmp-port",
-                 "0"}) {
+        : child(
+              {LINTARA_CLI, "simulate", conf.string(), "--bacnet-port", "0", "--snmp-port", "0"}) {
         // The listing is flushed at once after the SNMP agent's line.
         if (!child.waitFor(std::regex("SNMP agent on 127\\.0\\.0\\.1:[0-9]+"),
                            std::chrono::milliseconds(300)))
@@ -376,8 +375,7 @@ public:
     // Whether the last answer is a ReadProperty answer with a value.
     bool lastIsValue(std::size_t size) const {
         const wire::DatagramResult d = wire::decodeDatagram(std::span(answer.data(), size));
-        if (!d.datagram || !d.datagram->apdu ||
-            d.datagram->apdu->type != wire::PduType::ComplexAck)
+        if (!d.datagram || !d.datagram->apdu || d.datagram->apdu->type != wire::PduType::ComplexAck)
             return false;
         const auto values = wire::parseReadPropertyAck(d.datagram->apdu->data);
         return values && !values->empty();
@@ -412,8 +410,8 @@ public:
                 const ssize_t got = ::recvfrom(socket_, in.data(), in.size(), 0,
                                                reinterpret_cast<sockaddr*>(&from), &fromSize);
                 if (got < 2) continue;
-                const std::size_t size = std::min<std::size_t>(
-                    static_cast<std::size_t>(in[0] << 8 | in[1]), out.size());
+                const std::size_t size =
+                    std::min<std::size_t>(static_cast<std::size_t>(in[0] << 8 | in[1]), out.size());
                 ::sendto(socket_, out.data(), size, 0, reinterpret_cast<const sockaddr*>(&from),
                          fromSize);
             }
@@ -439,7 +437,8 @@ private:
 struct Poll {
     explicit Poll(const Simulator& s) {
         std::uint8_t invoke = 0;
-        for (const wire::ObjectId& o : s.objects) requests.push_back(readPropertyRequest(o, ++invoke));
+        for (const wire::ObjectId& o : s.objects)
+            requests.push_back(readPropertyRequest(o, ++invoke));
         if (requests.empty()) requests.push_back(readPropertyRequest(s.device, ++invoke));
     }
     // Asks every object once; false when an answer is missing or no value.
@@ -585,7 +584,8 @@ struct StockAgent {
             << "rocommunity public 127.0.0.1\ndontLogTCPWrappersConnects yes\n";
         port = freeUdpPort();
         child = std::make_unique<Child>(
-            std::vector<std::string>{program, "-f", "-Lo", "-C", "-c", (dir / "snmpd.conf").string(),
+            std::vector<std::string>{program, "-f", "-Lo", "-C", "-c",
+                                     (dir / "snmpd.conf").string(),
                                      "udp:127.0.0.1:" + std::to_string(port)},
             std::vector<std::string>{"SNMP_PERSISTENT_DIR=" + dir.string(), "MIBS="});
         if (!child->waitFor(std::regex("NET-SNMP version"), std::chrono::milliseconds(100)))
