@@ -76,13 +76,12 @@ void BacnetEndpoint::send(const simulation::Outgoing& out) {
 void BacnetEndpoint::receive(simulation::Responder& responder,
                              const std::function<void(const std::string&)>& log,
                              const std::function<void(std::span<const std::uint8_t>)>& seen) {
-    std::vector<std::uint8_t> buffer(65536);
     sockaddr_in from{};
     socklen_t size = sizeof from;
-    const ssize_t got = ::recvfrom(socket_, buffer.data(), buffer.size(), MSG_DONTWAIT,
+    const ssize_t got = ::recvfrom(socket_, buffer_.data(), buffer_.size(), MSG_DONTWAIT,
                                    reinterpret_cast<sockaddr*>(&from), &size);
     if (got <= 0) return;
-    const std::span<const std::uint8_t> datagram(buffer.data(), static_cast<std::size_t>(got));
+    const std::span<const std::uint8_t> datagram(buffer_.data(), static_cast<std::size_t>(got));
     if (seen) seen(datagram);
     const simulation::Handled h = responder.handle(peerText(from), datagram, secondsNow());
     if (log && !h.summary.empty()) log(h.summary);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 // The virtual converter's BACnet/IP port: one UDP socket that hands every datagram to the
 // responder and sends what it answers, plus the change notifications of COV subscriptions.
@@ -41,6 +42,8 @@ private:
     void send(const simulation::Outgoing& out);
     int socket_ = -1;
     std::uint16_t port_ = 0;
+    // One datagram's room, kept: a fresh 64 KiB for each request cost more than answering it.
+    std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(65536);
 };
 
 } // namespace lintara::simulator

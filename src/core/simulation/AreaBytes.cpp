@@ -3,6 +3,7 @@
 #include "core/tables/CellReading.h"
 #include "core/tables/SnmpColumns.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -11,10 +12,21 @@ namespace lintara::simulation {
 std::uint64_t AreaBytes::readBits(Direction d, std::int64_t firstBit, int count) const {
     const auto& b = bytes_[static_cast<std::size_t>(d)];
     std::uint64_t v = 0;
-    for (int i = 0; i < count && i < 64; ++i) {
+    // A byte at a time: the notifications look at every read point after each request. Bits
+    // outside the area read as 0.
+    const int n = std::min(count, 64);
+    for (int i = 0; i < n;) {
         const std::int64_t bit = firstBit + i;
-        if (bit < 0 || bit >= std::int64_t{kBytes} * 8) continue;
-        if ((b[static_cast<std::size_t>(bit / 8)] >> (bit % 8)) & 1) v |= std::uint64_t{1} << i;
+        if (bit < 0 || bit >= std::int64_t{kBytes} * 8) {
+            ++i;
+            continue;
+        }
+        const int offset = static_cast<int>(bit % 8);
+        const int take = std::min(8 - offset, n - i);
+        const std::uint64_t chunk =
+            (b[static_cast<std::size_t>(bit / 8)] >> offset) & ((1u << take) - 1u);
+        v |= chunk << i;
+        i += take;
     }
     return v;
 }
