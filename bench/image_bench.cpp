@@ -1,6 +1,8 @@
 // Building and writing bank1.bin for the largest configuration the editors allow: the build from
 // the loaded configuration, loading and building together, against parsing its three files alone
 // and against a bare atomic write of the same bytes.
+#include "LargestConfiguration.h"
+
 #include "core/common/AtomicFile.h"
 #include "core/common/Xml.h"
 #include "core/configuration/Configuration.h"
@@ -28,117 +30,18 @@ namespace {
 using namespace lintara;
 namespace fs = std::filesystem;
 
-// 1000 read and 1000 write objects (the editors allow 2000 in all), 256 + 256 enabled SNMP
-// points and every parameter set, with the texts as long as the editors let them be.
+// The largest configuration, loaded.
 struct LargestConfiguration {
     LargestConfiguration() {
         dir = fs::temp_directory_path() / ("lintara-image-bench-" + std::to_string(::getpid()));
         fs::create_directories(dir / "bin");
         folder = ConfigurationFolder(dir);
-        writeParameters();
-        writeBACnet();
-        writeSnmp();
+        bench::writeLargestConfiguration(folder);
         loaded = loadConfiguration(folder);
     }
     ~LargestConfiguration() {
         std::error_code ignored;
         fs::remove_all(dir, ignored);
-    }
-
-    void writeParameters() {
-        CommunicationSettings p;
-        p.ipAddress = {"10", "20", "30", "40"};
-        p.subnetMask = {"255", "255", "0", "0"};
-        p.gateway = {"10", "20", "0", "1"};
-        p.gatewayEnabled = true;
-        p.udpPort = "47809";
-        p.deviceName = "converter-hall1";
-        p.deviceInstance = "4194302";
-        p.longDescriptionsIp = p.longDescriptionsMstp = false;
-        p.snmpStationName = "snmpconverter01";
-        p.snmpContact = "facility-office1";
-        p.snmpLocation = "building-7-hall2";
-        p.snmpV1 = p.snmpV2c = p.snmpV3 = true;
-        p.snmpUser = "administrator-01234";
-        p.securityLevel = 2;
-        p.authPassphrase = "authentication1";
-        p.authMode = 1;
-        p.privPassphrase = "privacyphrase01";
-        p.privMode = 1;
-        if (findCommunicationFault(p)) fail("the parameters do not pass their check");
-        check(writeCommunicationSettings(folder.communicationFile(), p));
-    }
-
-    void writeBACnet() {
-        static const char* const kRead[] = {"Analog Input", "Analog Value", "Binary Input",
-                                            "Positive Integer Value", "Multi State Input"};
-        static const char* const kWrite[] = {"Analog Out", "Binary Out", "Integer Value",
-                                             "Multi State Output", "Access Door"};
-        static const char* const kWriteLength[] = {"4", "1", "4", "4", "1"};
-        RowStore read = makeBacnetGrid(false, 2000);
-        RowStore write = makeBacnetGrid(true, 2000);
-        for (int r = 1; r <= 1000; ++r) {
-            const std::string n = std::to_string(r);
-            read.setCell(r, bacnet::DataType, kRead[r % 5]);
-            read.setCell(r, bacnet::EngUnit, "62");
-            read.setCell(r, bacnet::Position, std::to_string((r - 1) % 256 * 4));
-            read.setCell(r, bacnet::StartBit, "0");
-            read.setCell(r, bacnet::Length, "4");
-            read.setCell(r, bacnet::Swap, "N");
-            read.setCell(r, bacnet::Mnemonic, "RoomTemp" + std::string(8 - n.size(), '0') + n);
-            write.setCell(r, bacnet::DataType, kWrite[r % 5]);
-            write.setCell(r, bacnet::EngUnit, "95");
-            write.setCell(r, bacnet::Position, std::to_string((r - 1) % 256 * 4));
-            write.setCell(r, bacnet::StartBit, std::to_string(r % 8));
-            write.setCell(r, bacnet::Length, kWriteLength[r % 5]);
-            write.setCell(r, bacnet::Swap, "N");
-            write.setCell(r, bacnet::Mnemonic, "PumpCmd" + std::string(9 - n.size(), '0') + n);
-        }
-        if (checkBacnetTables(read, write, 2000)) fail("the BACnet table does not pass its check");
-        check(writeBacnetTable(folder.bacnetTableFile(), read, write));
-    }
-
-    void writeSnmp() {
-        RowStore read = makeSnmpGrid(false);
-        RowStore write = makeSnmpGrid(true);
-        for (int r = 1; r <= rowCapacity(PointTable::SnmpRead); ++r) {
-            const std::string n = std::to_string(r);
-            for (auto [column, text] : std::initializer_list<std::pair<int, std::string>>{
-                     {snmp::R_CommunityName, "publiccommunity"},
-                     {snmp::R_Type, "Int"},
-                     {snmp::R_OnChange, "Y"},
-                     {snmp::R_OnCommand, "N"},
-                     {snmp::R_OnTimer, "Y"},
-                     {snmp::R_Time, "60000"},
-                     {snmp::R_Position, std::to_string((r - 1) * 4)},
-                     {snmp::R_Bit, "0"},
-                     {snmp::R_NumBits, "32"},
-                     {snmp::R_Description, "temperature" + n},
-                     {snmp::R_IPAddress, "192.168.10.200"},
-                     {snmp::R_Conversion, "Float / 10"},
-                     {snmp::R_Mnemonic, "Room temperature " + n}})
-                read.setCell(r, column, text);
-            for (auto [column, text] : std::initializer_list<std::pair<int, std::string>>{
-                     {snmp::W_CommunityName, "privatecommunit"},
-                     {snmp::W_Type, "String"},
-                     {snmp::W_Position, std::to_string((r - 1) * 4)},
-                     {snmp::W_Bit, "0"},
-                     {snmp::W_NumBits, "4"},
-                     {snmp::W_Description, "setpoint" + n},
-                     {snmp::W_Conversion, "Float * 10"},
-                     {snmp::W_Mnemonic, "Set point " + n}})
-                write.setCell(r, column, text);
-        }
-        if (checkSnmpTables(read, write)) fail("the SNMP table does not pass its check");
-        check(writeSnmpTable(folder.snmpTableFile(), read, write));
-    }
-
-    static void fail(const std::string& why) {
-        std::fprintf(stderr, "%s\n", why.c_str());
-        std::exit(1);
-    }
-    static void check(const Outcome& r) {
-        if (!r.ok) fail(r.message);
     }
 
     fs::path dir;
