@@ -114,8 +114,9 @@ int simulateCommand(std::span<char* const> arguments) {
 
     const std::string host = address.value_or("127.0.0.1");
     simulator::BacnetEndpoint endpoint;
-    if (const Outcome opened =
-            endpoint.open(host, portNumber.value_or(simulation::configuredBacnetPort(configuration->communication)));
+    if (const Outcome opened = endpoint.open(
+            host,
+            portNumber.value_or(simulation::configuredBacnetPort(configuration->communication)));
         !opened.ok)
         return fail(opened.message);
 

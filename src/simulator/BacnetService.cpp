@@ -20,14 +20,16 @@ Outcome BacnetService::start(simulation::Device device, const std::string& addre
     stop_.store(false);
     {
         const std::lock_guard lock(mutex_);
-        shared_ = Snapshot{device.area(), {}, 0};
+        shared_ = Snapshot{device.area(), {}, 0, true};
         pending_.clear();
+        handedIn_ = applied_ = 0;
     }
     thread_ = std::thread([this, device = std::move(device),
                            endpoint = std::move(endpoint)]() mutable {
         simulation::Responder responder(device);
         // Values handed in are put before the next datagram, so a client that asks after
         // they were handed in reads them.
+        std::uint64_t applied = 0;
         const auto takePending = [&] {
             std::vector<std::pair<bacnet::wire::ObjectId, bacnet::wire::Value>> values;
             {
@@ -36,11 +38,12 @@ Outcome BacnetService::start(simulation::Device device, const std::string& addre
             }
             if (values.empty()) return;
             for (const auto& [object, value] : values) (void)device.put(object, value);
-            publish(device.area(), nullptr);
+            applied += values.size();
+            publish(device.area(), nullptr, applied);
         };
         // The log line comes after the request took effect and before the answer is sent:
         // a client holding the answer finds the request in the snapshot.
-        const auto log = [&](const std::string& line) { publish(device.area(), &line); };
+        const auto log = [&](const std::string& line) { publish(device.area(), &line, applied); };
         while (!stop_.load()) {
             takePending();
             pollfd p{endpoint->descriptor(), POLLIN, 0};
@@ -68,11 +71,16 @@ BacnetService::Snapshot BacnetService::snapshot() const {
 void BacnetService::put(bacnet::wire::ObjectId object, bacnet::wire::Value value) {
     const std::lock_guard lock(mutex_);
     pending_.emplace_back(object, std::move(value));
+    ++handedIn_;
+    shared_.settled = false;
 }
 
-void BacnetService::publish(const simulation::AreaBytes& area, const std::string* line) {
+void BacnetService::publish(const simulation::AreaBytes& area, const std::string* line,
+                            std::uint64_t applied) {
     const std::lock_guard lock(mutex_);
     shared_.area = area;
+    applied_ = applied;
+    shared_.settled = applied_ == handedIn_;
     if (line == nullptr) return;
     ++shared_.requests;
     shared_.recent.push_back(*line);

@@ -27,7 +27,9 @@ public:
     struct Snapshot {
         simulation::AreaBytes area;
         std::vector<std::string> recent; // oldest first, at most kRecentLines
-        std::uint64_t requests = 0;      // datagrams answered or ignored so far
+        std::uint64_t requests = 0;      // requests handled so far
+        // Whether every value handed in by put() is in `area` already.
+        bool settled = true;
     };
 
     BacnetService() = default;
@@ -49,7 +51,7 @@ public:
 
 private:
     struct Loop;
-    void publish(const simulation::AreaBytes& area, const std::string* line);
+    void publish(const simulation::AreaBytes& area, const std::string* line, std::uint64_t applied);
 
     std::thread thread_;
     std::atomic<bool> stop_{false};
@@ -58,6 +60,7 @@ private:
     mutable std::mutex mutex_;
     Snapshot shared_;
     std::vector<std::pair<bacnet::wire::ObjectId, bacnet::wire::Value>> pending_;
+    std::uint64_t handedIn_ = 0, applied_ = 0;
 };
 
 } // namespace lintara::simulator

@@ -170,21 +170,22 @@ TEST_F(SimulateWindowTest, AValueTypedInIsWhatABacnetClientReads) {
         const char* shown;
     };
     const Case cases[] = {
-        {"flowTemp", " 21.5 ", wire::Real{21.5F}, "21.5"},         // a float of 4 bytes
-        {"pumpRun", "1", wire::Enumerated{1}, "1"},                 // one bit
-        {"spare", "300", wire::Real{300.0F}, "300"},                // a whole number of 2 bytes
-        {"flowTemp", "-0.25", wire::Real{-0.25F}, "-0.25"},         // typed over again
+        {"flowTemp", " 21.5 ", wire::Real{21.5F}, "21.5"},  // a float of 4 bytes
+        {"pumpRun", "1", wire::Enumerated{1}, "1"},         // one bit
+        {"spare", "300", wire::Real{300.0F}, "300"},        // a whole number of 2 bytes
+        {"flowTemp", "-0.25", wire::Real{-0.25F}, "-0.25"}, // typed over again
     };
     BacnetClient client(window_->servingPort());
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.object) + " " + c.typed);
         typeValue(c.object, QString::fromLatin1(c.typed));
         EXPECT_TRUE(prompter.errors().empty()) << describeErrors();
+        // Shown at once, before and after the serving loop took it.
+        EXPECT_EQ(shownValue(c.object), QString::fromLatin1(c.shown));
         EXPECT_EQ(client.readPresentValue(objectNamed(c.object)), std::optional(c.read));
         EXPECT_EQ(shownValue(c.object), QString::fromLatin1(c.shown));
     }
-    EXPECT_GE(child<QListWidget>(window_, "requestsList")->count(), 4)
-        << "every request is listed";
+    EXPECT_GE(child<QListWidget>(window_, "requestsList")->count(), 4) << "every request is listed";
 }
 
 TEST_F(SimulateWindowTest, AValueItsPlaceCannotHoldIsRefusedAndNotServed) {
@@ -237,10 +238,9 @@ TEST_F(SimulateWindowTest, StopFreesThePortAndStartServesAgain) {
 
 TEST_F(SimulateWindowTest, ARefusedConfigurationShowsTheChecksMessage) {
     open("faulty");
-    const Outcome checked =
-        area::checkBeforeWriting(loadConfiguration(state().activeConfiguration),
-                                 area::Output::Image, state().catalogue,
-                                 area::kErrorsShownInAWindow);
+    const Outcome checked = area::checkBeforeWriting(loadConfiguration(state().activeConfiguration),
+                                                     area::Output::Image, state().catalogue,
+                                                     area::kErrorsShownInAWindow);
     ASSERT_FALSE(checked.ok);
     QTest::mouseClick(child<QPushButton>(window_, "startButton"), Qt::LeftButton);
     EXPECT_FALSE(window_->serving());

@@ -34,8 +34,8 @@ constexpr int kRefreshMs = 250;
 constexpr const char* kAddress = "127.0.0.1";
 
 QString placeText(const SimObject& o) {
-    const QString direction = o.write ? QStringLiteral("BACnet \u2192 SNMP")
-                                      : QStringLiteral("SNMP \u2192 BACnet");
+    const QString direction =
+        o.write ? QStringLiteral("BACnet \u2192 SNMP") : QStringLiteral("SNMP \u2192 BACnet");
     if (o.bits == 0) return direction;
     return QStringLiteral("%1  %2.%3  /%4")
         .arg(direction)
@@ -57,10 +57,9 @@ QString valueText(const wire::Value& v) {
             else if constexpr (std::is_same_v<T, wire::CharacterString>)
                 return toQ(x.text);
             else if constexpr (std::is_same_v<T, wire::OctetString>)
-                return QString::fromLatin1(
-                    QByteArray(reinterpret_cast<const char*>(x.bytes.data()),
-                               static_cast<qsizetype>(x.bytes.size()))
-                        .toHex(' '));
+                return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(x.bytes.data()),
+                                                      static_cast<qsizetype>(x.bytes.size()))
+                                               .toHex(' '));
             else if constexpr (std::is_same_v<T, wire::Date>)
                 return QStringLiteral("%1-%2-%3")
                     .arg(x.year == 255 ? -1 : 1900 + x.year)
@@ -185,7 +184,7 @@ std::uint16_t SimulateWindow::servingPort() const { return service_->port(); }
 void SimulateWindow::retranslate() {
     setWindowTitle(toQ(state_.text(TextId::SimulateTitle)));
     setLabelText(header_.title, toQ(state_.text(TextId::SimulateTitle)));
-    setLabelText(portCaption, toQ(state_.text(TextId::SimulatePort)));
+    setWholeText(portCaption, toQ(state_.text(TextId::SimulatePort)));
     startButton->setText(toQ(state_.text(TextId::SimulateStart)));
     stopButton->setText(toQ(state_.text(TextId::SimulateStop)));
     snmpNote->setFullText(toQ(state_.text(TextId::SimulateSnmpNote)));
@@ -193,7 +192,7 @@ void SimulateWindow::retranslate() {
                                             toQ(state_.text(TextId::SimulatePlaceColumn)),
                                             toQ(state_.text(TextId::SimulateValueColumn))});
     setValueButton->setText(toQ(state_.text(TextId::SimulateSetValue)));
-    setLabelText(recentCaption, toQ(state_.text(TextId::SimulateRecent)));
+    setWholeText(recentCaption, toQ(state_.text(TextId::SimulateRecent)));
     closeButton->setText(toQ(state_.text(TextId::SimulateClose)));
     showStatus();
     fitWindow(this, {640, 560});
@@ -213,9 +212,8 @@ void SimulateWindow::prepare() {
         }
         configuration.emplace(loadConfiguration(state_.activeConfiguration));
     }
-    const Outcome checked =
-        area::checkBeforeWriting(*configuration, area::Output::Image, state_.catalogue,
-                                 area::kErrorsShownInAWindow);
+    const Outcome checked = area::checkBeforeWriting(*configuration, area::Output::Image,
+                                                     state_.catalogue, area::kErrorsShownInAWindow);
     if (!checked.ok) {
         refusal_ = checked.message;
         return;
@@ -240,9 +238,12 @@ void SimulateWindow::load() {
         valuesTable->setRowCount(static_cast<int>(objects.size()));
         for (int r = 0; r < static_cast<int>(objects.size()); ++r) {
             const SimObject& o = objects[static_cast<std::size_t>(r)];
-            const QString type = o.type ? toQ(std::string(o.type->name)) : QString::number(o.id.type);
+            const QString type =
+                o.type ? toQ(std::string(o.type->name)) : QString::number(o.id.type);
             valuesTable->setItem(
-                r, 0, new QTableWidgetItem(QStringLiteral("%1 %2  %3").arg(type).arg(o.id.instance).arg(toQ(o.name))));
+                r, 0,
+                new QTableWidgetItem(
+                    QStringLiteral("%1 %2  %3").arg(type).arg(o.id.instance).arg(toQ(o.name))));
             valuesTable->setItem(r, 1, new QTableWidgetItem(placeText(o)));
             valuesTable->setItem(r, 2, new QTableWidgetItem);
         }
@@ -261,7 +262,8 @@ void SimulateWindow::start() {
         showStatus();
         return;
     }
-    const Outcome started = service_->start(*device_, kAddress, static_cast<std::uint16_t>(portBox->value()));
+    const Outcome started =
+        service_->start(*device_, kAddress, static_cast<std::uint16_t>(portBox->value()));
     if (!started.ok) prompter_.error(this, toQ(started.message));
     if (serving()) refreshTimer->start();
     showStatus();
@@ -279,11 +281,12 @@ void SimulateWindow::stop() {
 void SimulateWindow::refresh() {
     if (!serving() || !device_) return;
     const simulator::BacnetService::Snapshot s = service_->snapshot();
-    device_->area() = s.area;
-    showValues(s.area);
+    // Until the loop took the values typed in, the window's own copy shows them.
+    if (s.settled) showValues(s.area);
     if (s.requests != shownRequests_) {
         // Only the lines not yet shown; the list keeps as many as the service does.
-        const std::uint64_t fresh = std::min<std::uint64_t>(s.requests - shownRequests_, s.recent.size());
+        const std::uint64_t fresh =
+            std::min<std::uint64_t>(s.requests - shownRequests_, s.recent.size());
         for (std::size_t i = s.recent.size() - fresh; i < s.recent.size(); ++i)
             requestsList->addItem(toQ(s.recent[i]));
         while (requestsList->count() > static_cast<int>(simulator::BacnetService::kRecentLines))
@@ -298,8 +301,9 @@ void SimulateWindow::showValues(const simulation::AreaBytes& area) {
     device_->area() = area;
     const std::vector<SimObject>& objects = device_->objects();
     for (int r = 0; r < valuesTable->rowCount() && r < static_cast<int>(objects.size()); ++r) {
-        const simulation::ReadResult read = device_->read(
-            objects[static_cast<std::size_t>(r)].id, {wire::property::PresentValue, wire::kNoArrayIndex});
+        const simulation::ReadResult read =
+            device_->read(objects[static_cast<std::size_t>(r)].id,
+                          {wire::property::PresentValue, wire::kNoArrayIndex});
         const QString text = read.values.size() == 1 ? valueText(read.values.front()) : QString();
         if (QTableWidgetItem* item = valuesTable->item(r, 2); item && item->text() != text)
             item->setText(text);
@@ -333,8 +337,9 @@ void SimulateWindow::showStatus() {
     setValueButton->setEnabled(on);
     handValue->setEnabled(on);
     if (on)
-        statusLabel->setFullText(toQ(state_.text(TextId::SimulateServing)) +
-                                 QStringLiteral("%1:%2").arg(QString::fromLatin1(kAddress)).arg(servingPort()));
+        statusLabel->setFullText(
+            toQ(state_.text(TextId::SimulateServing)) +
+            QStringLiteral("%1:%2").arg(QString::fromLatin1(kAddress)).arg(servingPort()));
     else
         statusLabel->setFullText(refusal_.empty() ? toQ(state_.text(TextId::SimulateStopped))
                                                   : toQ(refusal_));
