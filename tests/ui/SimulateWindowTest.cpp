@@ -8,6 +8,7 @@
 #include "core/configuration/Configuration.h"
 #include "core/shell/AppState.h"
 #include "core/simulation/Device.h"
+#include "simulator/BacnetService.h"
 #include "ui/shell/SimulateWindow.h"
 
 #include <QLineEdit>
@@ -216,6 +217,25 @@ TEST_F(SimulateWindowTest, ABacnetWriteShowsInTheValueList) {
     auto* requests = child<QListWidget>(window_, "requestsList");
     ASSERT_GE(requests->count(), 1);
     EXPECT_FALSE(requests->item(requests->count() - 1)->text().isEmpty());
+}
+
+TEST_F(SimulateWindowTest, TheRecentRequestsAreTheLastOnesAndBounded) {
+    open("clean");
+    startServing();
+    BacnetClient client(window_->servingPort());
+    auto* requests = child<QListWidget>(window_, "requestsList");
+    constexpr std::size_t kBound = simulator::BacnetService::kRecentLines;
+    const wire::ObjectId flowTemp = objectNamed("flowTemp");
+    // Refreshed between requests too, so that the list's own trimming is exercised.
+    for (std::size_t i = 0; i < kBound + 25; ++i) {
+        ASSERT_TRUE(client.readPresentValue(flowTemp));
+        if (i % 50 == 0) window_->refresh();
+    }
+    ASSERT_TRUE(client.write(objectNamed("setpoint"), wire::Real{1.0F}));
+    window_->refresh();
+    EXPECT_EQ(requests->count(), static_cast<int>(kBound));
+    EXPECT_TRUE(requests->item(requests->count() - 1)->text().startsWith("WriteProperty"));
+    EXPECT_TRUE(requests->item(0)->text().startsWith("ReadProperty"));
 }
 
 TEST_F(SimulateWindowTest, StopFreesThePortAndStartServesAgain) {
