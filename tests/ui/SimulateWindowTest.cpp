@@ -99,6 +99,19 @@ private:
     std::uint8_t invokeId_ = 0;
 };
 
+// A UDP port of 127.0.0.1 that was free a moment ago.
+std::uint16_t freePort() {
+    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+    socklen_t size = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
 // Whether a UDP socket of this test can take 127.0.0.1:`port`.
 bool portFree(std::uint16_t port) {
     const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
@@ -120,7 +133,10 @@ protected:
                           fs::copy_options::overwrite_existing);
         window_ = std::make_unique<SimulateWindow>(state(), prompter);
         window_->load();
-        // A free port: other programs on this machine may serve the standard one.
+        EXPECT_EQ(child<QSpinBox>(window_, "portBox")->value(),
+                  simulation::configuredBacnetPort(
+                      loadConfiguration(state().activeConfiguration).communication));
+        // A free port: other programs on this machine may serve the configuration's.
         child<QSpinBox>(window_, "portBox")->setValue(0);
     }
     void startServing() {
@@ -240,8 +256,12 @@ TEST_F(SimulateWindowTest, TheRecentRequestsAreTheLastOnesAndBounded) {
 
 TEST_F(SimulateWindowTest, StopFreesThePortAndStartServesAgain) {
     open("clean");
+    EXPECT_EQ(window_->servingPort(), 0);
+    // The port typed in is the one served.
+    const std::uint16_t port = freePort();
+    child<QSpinBox>(window_, "portBox")->setValue(port);
     startServing();
-    const std::uint16_t port = window_->servingPort();
+    EXPECT_EQ(window_->servingPort(), port);
     EXPECT_FALSE(portFree(port));
     QTest::mouseClick(child<QPushButton>(window_, "stopButton"), Qt::LeftButton);
     EXPECT_FALSE(window_->serving());

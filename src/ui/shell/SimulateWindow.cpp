@@ -212,6 +212,7 @@ void SimulateWindow::prepare() {
         }
         configuration.emplace(loadConfiguration(state_.activeConfiguration));
     }
+    configuredPort_ = simulation::configuredBacnetPort(configuration->communication);
     const Outcome checked = area::checkBeforeWriting(*configuration, area::Output::Image,
                                                      state_.catalogue, area::kErrorsShownInAWindow);
     if (!checked.ok) {
@@ -224,12 +225,13 @@ void SimulateWindow::prepare() {
         return;
     }
     device_ = std::make_unique<simulation::Device>(std::move(built.device));
-    portBox->setValue(simulation::configuredBacnetPort(configuration->communication));
 }
 
 void SimulateWindow::load() {
     stop();
     prepare();
+    // The configuration's port, which the user may change before starting.
+    portBox->setValue(configuredPort_);
     valuesTable->setRowCount(0);
     requestsList->clear();
     shownRequests_ = 0;

@@ -82,6 +82,7 @@ private:
     // The device as the configuration builds it (what start() serves), or the check's refusal.
     std::unique_ptr<simulation::Device> device_;
     std::string refusal_;
+    std::uint16_t configuredPort_ = 0;
     std::uint64_t shownRequests_ = 0;
     std::unique_ptr<simulator::BacnetService> service_;
 };
