@@ -262,6 +262,8 @@ TEST_F(SimulateWindowTest, StopFreesThePortAndStartServesAgain) {
     child<QSpinBox>(window_, "portBox")->setValue(port);
     startServing();
     EXPECT_EQ(window_->servingPort(), port);
+    const wire::ObjectId flowTemp = objectNamed("flowTemp");
+    ASSERT_TRUE(BacnetClient(port).readPresentValue(flowTemp));
     EXPECT_FALSE(portFree(port));
     QTest::mouseClick(child<QPushButton>(window_, "stopButton"), Qt::LeftButton);
     EXPECT_FALSE(window_->serving());
@@ -271,6 +273,10 @@ TEST_F(SimulateWindowTest, StopFreesThePortAndStartServesAgain) {
     // Closing the window stops serving too.
     startServing();
     const std::uint16_t again = window_->servingPort();
+    // The requests of each serving are listed, the new ones below the old.
+    ASSERT_TRUE(BacnetClient(again).readPresentValue(flowTemp));
+    window_->refresh();
+    EXPECT_EQ(child<QListWidget>(window_, "requestsList")->count(), 2);
     window_->reject();
     EXPECT_FALSE(window_->serving());
     EXPECT_TRUE(portFree(again));

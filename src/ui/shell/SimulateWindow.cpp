@@ -227,14 +227,9 @@ void SimulateWindow::prepare() {
     device_ = std::make_unique<simulation::Device>(std::move(built.device));
 }
 
-void SimulateWindow::load() {
-    stop();
-    prepare();
-    // The configuration's port, which the user may change before starting.
-    portBox->setValue(configuredPort_);
+// One row per object of the device that start() serves.
+void SimulateWindow::fillRows() {
     valuesTable->setRowCount(0);
-    requestsList->clear();
-    shownRequests_ = 0;
     if (device_) {
         const std::vector<SimObject>& objects = device_->objects();
         valuesTable->setRowCount(static_cast<int>(objects.size()));
@@ -252,6 +247,15 @@ void SimulateWindow::load() {
         valuesTable->resizeColumnsToContents();
         showValues(device_->area());
     }
+}
+
+void SimulateWindow::load() {
+    stop();
+    prepare();
+    // The configuration's port, which the user may change before starting.
+    portBox->setValue(configuredPort_);
+    requestsList->clear();
+    fillRows();
     showStatus();
 }
 
@@ -259,11 +263,13 @@ void SimulateWindow::start() {
     if (serving()) return;
     // The files may have changed since the window opened: what is served is what passes now.
     prepare();
+    fillRows();
     if (!device_) {
         prompter_.error(this, toQ(refusal_));
         showStatus();
         return;
     }
+    shownRequests_ = 0; // the service counts its requests from its start
     const Outcome started =
         service_->start(*device_, kAddress, static_cast<std::uint16_t>(portBox->value()));
     if (!started.ok) prompter_.error(this, toQ(started.message));

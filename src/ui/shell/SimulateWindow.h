@@ -59,6 +59,7 @@ protected:
 
 private:
     void prepare();
+    void fillRows();
     void showStatus();
     void showValues(const simulation::AreaBytes& area);
 
