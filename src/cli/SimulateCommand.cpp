@@ -38,14 +38,6 @@ int fail(const std::string& message) {
     return kFailure;
 }
 
-// The BACnet/IP port as the image reads it: the stored number, or the default for none.
-std::uint16_t configuredPort(const CommunicationSettingsLoad& loaded) {
-    const std::optional<std::string>& stored = loaded.stored[pargen::UdpPort];
-    const std::int64_t fallback = pargen::number(pargen::imageDefault(pargen::UdpPort));
-    const std::int64_t port = stored ? parseInteger(*stored).value_or(fallback) : fallback;
-    return port >= 0 && port <= 65535 ? static_cast<std::uint16_t>(port) : 47808;
-}
-
 } // namespace
 
 int simulateCommand(std::span<char* const> arguments) {
@@ -122,8 +114,9 @@ int simulateCommand(std::span<char* const> arguments) {
 
     const std::string host = address.value_or("127.0.0.1");
     simulator::BacnetEndpoint endpoint;
-    if (const Outcome opened =
-            endpoint.open(host, portNumber.value_or(configuredPort(configuration->communication)));
+    if (const Outcome opened = endpoint.open(
+            host,
+            portNumber.value_or(simulation::configuredBacnetPort(configuration->communication)));
         !opened.ok)
         return fail(opened.message);
 

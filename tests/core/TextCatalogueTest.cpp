@@ -114,6 +114,9 @@ TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
         2240, 2241, 2242, 2243, 2244, 2245, // texts that would break the file they go into
         2333, 2334, 2335, 2336, 2337, 2338, // communication values the device cannot work with
         2339, 2340, 2341, 2342, 2343, 2344, // device update: firmware file, back, outcome
+        2361, 2362, 2363, 2364, 2365, 2366, // the virtual converter's window: its controls,
+        2367, 2368, 2369, 2370, 2371, 2372, // its status and columns,
+        2373, 2374, 2375,                   // hand values and the recent requests
     }; // 1492-1517 (the exchange area) and 1520-1583 (point lists, pasting in the grids) are left
        // out of their blocks below
     const std::vector<std::pair<int, int>> blocks = {

@@ -70,8 +70,8 @@ private:
 };
 
 constexpr Step kConfigurationSteps[] = {
-    Step::Communication, Step::BacnetTable,    Step::SnmpTable,   Step::EdeFile,
-    Step::MibFile,       Step::ExportWorkbook, Step::UpdateDevice};
+    Step::Communication, Step::BacnetTable,    Step::SnmpTable,    Step::EdeFile,
+    Step::MibFile,       Step::ExportWorkbook, Step::UpdateDevice, Step::Simulate};
 
 TEST_F(ShellWindows, FirstStartCreatesFoldersShowsNoConfigurationAndWritesDefaultsAtClose) {
     start();
@@ -106,6 +106,7 @@ TEST_F(ShellWindows, MainWindowLayoutOfThisProduct) {
         {Step::EdeFile, {80, 288, 170, 36}},
         {Step::MibFile, {80, 332, 170, 36}},
         {Step::UpdateDevice, {80, 376, 170, 36}},
+        {Step::Simulate, {258, 376, 170, 36}}, // beside Update Device
         {Step::Info, {516, 8, 50, 50}},
         {Step::Options, {574, 8, 50, 50}},
         {Step::Close, {632, 8, 50, 50}},
@@ -139,7 +140,8 @@ TEST_F(ShellWindows, TabFollowsTheStepsThenTheHeaderButtons) {
     const Step order[] = {Step::New,         Step::Open,           Step::Communication,
                           Step::BacnetTable, Step::ExportWorkbook, Step::SnmpTable,
                           Step::EdeFile,     Step::MibFile,        Step::UpdateDevice,
-                          Step::Info,        Step::Options,        Step::Close};
+                          Step::Simulate,    Step::Info,           Step::Options,
+                          Step::Close};
     std::vector<QWidget*> chain;
     QWidget* w = main().button(Step::New);
     do {

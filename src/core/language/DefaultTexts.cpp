@@ -605,6 +605,23 @@ constexpr DefaultText kTexts[] = {
     {TextId::UpdaterExitCode, "The updater ended with exit code "},
     {TextId::UpdaterStillRunning, "The updater is still running; its own window shows the outcome"},
     {TextId::UpdaterCrashed, "The updater stopped abnormally"},
+    // The virtual converter's window
+    {TextId::SimulateStep, "Simulate"},
+    {TextId::SimulateTitle, "Virtual converter"},
+    {TextId::SimulateStart, "Start"},
+    {TextId::SimulateStop, "Stop"},
+    {TextId::SimulateClose, "Close"},
+    {TextId::SimulatePort, "BACnet/IP port:"},
+    {TextId::SimulateServing, "Serving BACnet/IP on "},
+    {TextId::SimulateStopped, "Not serving"},
+    {TextId::SimulateSnmpNote,
+     "SNMP is not served from this window; lintara-cli simulate serves both sides"},
+    {TextId::SimulateObjectColumn, "Object"},
+    {TextId::SimulatePlaceColumn, "Place"},
+    {TextId::SimulateValueColumn, "Value"},
+    {TextId::SimulateSetValue, "Set value"},
+    {TextId::SimulateRecent, "Recent requests"},
+    {TextId::SimulateValueRefused, "The object's place cannot hold this value: "},
 };
 
 constexpr bool entriesAscendingAndInRange() {

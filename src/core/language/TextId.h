@@ -543,6 +543,23 @@ enum class TextId : int {
     UpdaterExitCode = 2342,
     UpdaterStillRunning = 2343,
     UpdaterCrashed = 2344,
+
+    // The virtual converter's window
+    SimulateStep = 2361,
+    SimulateTitle = 2362,
+    SimulateStart = 2363,
+    SimulateStop = 2364,
+    SimulateClose = 2365,
+    SimulatePort = 2366,
+    SimulateServing = 2367,
+    SimulateStopped = 2368,
+    SimulateSnmpNote = 2369,
+    SimulateObjectColumn = 2370,
+    SimulatePlaceColumn = 2371,
+    SimulateValueColumn = 2372,
+    SimulateSetValue = 2373,
+    SimulateRecent = 2374,
+    SimulateValueRefused = 2375,
 };
 
 // The entry's number, for where one is stored or compared with a file's.

@@ -506,6 +506,20 @@ std::optional<ServiceError> Device::write(const WritePropertyRequest& q) {
     return store(o, effective);
 }
 
+std::optional<ServiceError> Device::put(ObjectId object, const Value& value) {
+    auto it = std::find_if(objects_.begin(), objects_.end(),
+                           [&](const SimObject& o) { return o.id == object; });
+    if (it == objects_.end()) return ServiceError{ErrorClass::Object, ErrorCode::UnknownObject};
+    return store(*it, value);
+}
+
+std::uint16_t configuredBacnetPort(const CommunicationSettingsLoad& loaded) {
+    const std::optional<std::string>& stored = loaded.stored[pargen::UdpPort];
+    const std::int64_t fallback = pargen::number(pargen::imageDefault(pargen::UdpPort));
+    const std::int64_t port = stored ? parseInteger(*stored).value_or(fallback) : fallback;
+    return port >= 0 && port <= 65535 ? static_cast<std::uint16_t>(port) : 47808;
+}
+
 // Puts `value` into the object's place in the area; refuses a value of the wrong kind or one
 // its place cannot hold.
 std::optional<ServiceError> Device::store(SimObject& o, const Value& value) {

@@ -59,6 +59,10 @@ public:
     // The properties ALL and REQUIRED stand for.
     std::vector<std::uint32_t> properties(wire::ObjectId object, bool requiredOnly) const;
     std::optional<wire::ServiceError> write(const wire::WritePropertyRequest& request);
+    // Puts `value` into the object's place as the other side of the converter would: the same
+    // encoding and range as a write, without the priority array. Refuses what the place cannot
+    // hold.
+    std::optional<wire::ServiceError> put(wire::ObjectId object, const wire::Value& value);
 
     AreaBytes& area() { return area_; }
     const AreaBytes& area() const { return area_; }
@@ -82,5 +86,8 @@ struct Device::Built {
 
 // The value a property holds when nothing commands it: 0 of the object's kind.
 wire::Value relinquishDefault(const SimObject& o);
+
+// The BACnet/IP port as the image reads it: the stored number, or the default for none.
+std::uint16_t configuredBacnetPort(const CommunicationSettingsLoad& loaded);
 
 } // namespace lintara::simulation

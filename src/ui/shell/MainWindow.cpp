@@ -17,6 +17,7 @@
 #include "ui/shell/NewConfigurationDialog.h"
 #include "ui/shell/OpenConfigurationDialog.h"
 #include "ui/shell/OptionsDialog.h"
+#include "ui/shell/SimulateWindow.h"
 #include "ui/shell/UpdateCheck.h"
 
 #include <QCloseEvent>
@@ -115,6 +116,12 @@ struct StepTable {
          .yellowHot = false,
          .text = TextId::UpdateDevice,
          .action = &MainWindow::onUpdateDevice},
+        {.step = Step::Simulate,
+         .objectName = "simulateButton",
+         .glyph = Glyph::Network,
+         .yellowHot = false,
+         .text = TextId::SimulateStep,
+         .action = &MainWindow::showSimulate},
         {.step = Step::Info,
          .objectName = "infoButton",
          .glyph = Glyph::Info,
@@ -314,7 +321,9 @@ void MainWindow::layoutWindow() {
             rows.back().end())
             rows.back().push_back(Step::ExportWorkbook);
     }
-    rows.push_back({Step::UpdateDevice});
+    // The virtual converter beside Update Device: both serve the configuration as the device
+    // would.
+    rows.push_back({Step::UpdateDevice, Step::Simulate});
 
     QWidget* previous = nullptr;
     auto chain = [this, &previous](QWidget* next) {
@@ -400,6 +409,11 @@ SnmpTableDialog& MainWindow::snmpTableDialog() {
     return *snmpTable_;
 }
 
+SimulateWindow& MainWindow::simulateWindow() {
+    if (!simulate_) simulate_ = new SimulateWindow(state_, prompter_, this);
+    return *simulate_;
+}
+
 void MainWindow::setStepAction(Step step, std::function<void()> action) {
     stepActions_[step] = std::move(action);
 }
@@ -437,6 +451,8 @@ void MainWindow::exportEde() { exportEdeFile(this, state_, prompter_); }
 void MainWindow::exportMib() { exportMibFile(this, state_, prompter_); }
 
 void MainWindow::exportWorkbook() { exportPointListWorkbook(this, state_, prompter_); }
+
+void MainWindow::showSimulate() { simulateWindow().run(); }
 
 void MainWindow::showUpdateDialog(BacnetMode mode) {
     if (openUpdateDialog_) openUpdateDialog_(*this, state_, mode);

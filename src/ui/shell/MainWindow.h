@@ -29,6 +29,7 @@ class EngineeringUnitPicker;
 class NewConfigurationDialog;
 class OpenConfigurationDialog;
 class OptionsDialog;
+class SimulateWindow;
 class SnmpTableDialog;
 class UpdateCheck;
 
@@ -46,6 +47,7 @@ enum class Step {
     MibFile,
     UpdateDevice,
     ExportWorkbook,
+    Simulate,
 };
 
 struct StepTable;
@@ -73,6 +75,7 @@ public:
     EngineeringUnitPicker& unitPicker();
     BacnetTableDialog& bacnetTableDialog();
     SnmpTableDialog& snmpTableDialog();
+    SimulateWindow& simulateWindow();
 
     // What a configuration step does once a configuration is active, in place of what the step
     // table says (the step's dialog or export).
@@ -116,6 +119,7 @@ private:
     void exportEde();
     void exportMib();
     void exportWorkbook();
+    void showSimulate();
 
     AppState state_;
     Prompter& prompter_;
@@ -140,6 +144,7 @@ private:
     EngineeringUnitPicker* unitPicker_ = nullptr;
     BacnetTableDialog* bacnetTable_ = nullptr;
     SnmpTableDialog* snmpTable_ = nullptr;
+    SimulateWindow* simulate_ = nullptr;
     UpdateCheck* updateCheck_ = nullptr;
 };
 

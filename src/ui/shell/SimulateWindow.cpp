@@ -1,0 +1,361 @@
+#include "ui/shell/SimulateWindow.h"
+
+#include "core/area/ConfigurationCheck.h"
+#include "core/configuration/Configuration.h"
+#include "core/language/TextId.h"
+#include "core/projects/ConfigurationLock.h"
+#include "core/shell/AppState.h"
+#include "core/simulation/Device.h"
+#include "simulator/BacnetService.h"
+#include "ui/widgets/Prompter.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <type_traits>
+#include <variant>
+
+namespace lintara {
+
+namespace {
+
+namespace wire = bacnet::wire;
+using simulation::SimObject;
+
+constexpr int kRefreshMs = 250;
+constexpr const char* kAddress = "127.0.0.1";
+
+QString placeText(const SimObject& o) {
+    const QString direction =
+        o.write ? QStringLiteral("BACnet \u2192 SNMP") : QStringLiteral("SNMP \u2192 BACnet");
+    if (o.bits == 0) return direction;
+    return QStringLiteral("%1  %2.%3  /%4")
+        .arg(direction)
+        .arg(o.firstBit / 8)
+        .arg(o.firstBit % 8)
+        .arg(o.bits);
+}
+
+QString valueText(const wire::Value& v) {
+    return std::visit(
+        [](const auto& x) -> QString {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, wire::Real> || std::is_same_v<T, wire::Double>)
+                return QString::number(static_cast<double>(x.value), 'g', 9);
+            else if constexpr (std::is_same_v<T, wire::Unsigned> ||
+                               std::is_same_v<T, wire::Signed> ||
+                               std::is_same_v<T, wire::Enumerated>)
+                return QString::number(x.value);
+            else if constexpr (std::is_same_v<T, wire::CharacterString>)
+                return toQ(x.text);
+            else if constexpr (std::is_same_v<T, wire::OctetString>)
+                return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(x.bytes.data()),
+                                                      static_cast<qsizetype>(x.bytes.size()))
+                                               .toHex(' '));
+            else if constexpr (std::is_same_v<T, wire::Date>)
+                return QStringLiteral("%1-%2-%3")
+                    .arg(x.year == 255 ? -1 : 1900 + x.year)
+                    .arg(x.month)
+                    .arg(x.day);
+            else
+                return {};
+        },
+        v);
+}
+
+// The typed text as a value of the kind the object's Present_Value has; none for a text that
+// is not a whole decimal number (or a number, for a real), or for a kind typed values do not
+// go into.
+std::optional<wire::Value> valueFromText(const SimObject& o, const QString& typed) {
+    const QString text = typed.trimmed();
+    bool ok = false;
+    const wire::Value kind = simulation::relinquishDefault(o);
+    if (std::holds_alternative<wire::Real>(kind)) {
+        const float f = text.toFloat(&ok);
+        if (ok && std::isfinite(f)) return wire::Real{f};
+    } else if (std::holds_alternative<wire::Double>(kind)) {
+        const double d = text.toDouble(&ok);
+        if (ok && std::isfinite(d)) return wire::Double{d};
+    } else if (std::holds_alternative<wire::Unsigned>(kind)) {
+        const qulonglong u = text.toULongLong(&ok);
+        if (ok) return wire::Unsigned{u};
+    } else if (std::holds_alternative<wire::Signed>(kind)) {
+        const qlonglong s = text.toLongLong(&ok);
+        if (ok) return wire::Signed{s};
+    } else if (std::holds_alternative<wire::Enumerated>(kind)) {
+        const qulonglong u = text.toULongLong(&ok);
+        if (ok && u <= 0xFFFFFFFFu) return wire::Enumerated{static_cast<std::uint32_t>(u)};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+SimulateWindow::SimulateWindow(AppState& state, Prompter& prompter, QWidget* parent)
+    : Dialog(parent), state_(state), prompter_(prompter),
+      service_(std::make_unique<simulator::BacnetService>()) {
+    setObjectName(QStringLiteral("SimulateWindow"));
+    applyWindowStyle(this);
+    setDialogFrame(this);
+    const DialogFrame frame = makeDialogFrame(this, toQ(std::string(state_.product->code)));
+    header_ = frame.header;
+
+    portCaption = makeLabel(this);
+    portBox = new QSpinBox(this);
+    portBox->setRange(0, 65535);
+    startButton = makeButton(this);
+    stopButton = makeButton(this);
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(portCaption);
+    controls->addWidget(portBox);
+    controls->addSpacing(10);
+    controls->addWidget(startButton);
+    controls->addWidget(stopButton);
+    controls->addStretch();
+    frame.body->addLayout(controls);
+
+    statusLabel = new ElidedLabel(this);
+    snmpNote = new ElidedLabel(this);
+    frame.body->addWidget(statusLabel);
+    frame.body->addWidget(snmpNote);
+
+    valuesTable = new QTableWidget(0, 3, this);
+    valuesTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    valuesTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    valuesTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    valuesTable->verticalHeader()->hide();
+    valuesTable->horizontalHeader()->setStretchLastSection(true);
+    frame.body->addWidget(valuesTable, 3);
+
+    handValue = new QLineEdit(this);
+    setValueButton = makeButton(this);
+    auto* hand = new QHBoxLayout;
+    hand->addWidget(handValue, 1);
+    hand->addWidget(setValueButton);
+    frame.body->addLayout(hand);
+
+    recentCaption = makeLabel(this);
+    requestsList = new QListWidget(this);
+    frame.body->addWidget(recentCaption);
+    frame.body->addWidget(requestsList, 2);
+
+    closeButton = makeButton(frame.bottom);
+    frame.buttons->addStretch();
+    frame.buttons->addWidget(closeButton);
+    frame.buttons->addStretch();
+
+    refreshTimer = new QTimer(this);
+    refreshTimer->setInterval(kRefreshMs);
+    connect(refreshTimer, &QTimer::timeout, this, &SimulateWindow::refresh);
+    connect(startButton, &QPushButton::clicked, this, &SimulateWindow::start);
+    connect(stopButton, &QPushButton::clicked, this, &SimulateWindow::stop);
+    connect(setValueButton, &QPushButton::clicked, this, &SimulateWindow::setHandValue);
+    connect(handValue, &QLineEdit::returnPressed, this, &SimulateWindow::setHandValue);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    nameControls({{portCaption, "portCaption"},
+                  {portBox, "portBox"},
+                  {startButton, "startButton"},
+                  {stopButton, "stopButton"},
+                  {statusLabel, "statusLabel"},
+                  {snmpNote, "snmpNote"},
+                  {valuesTable, "valuesTable"},
+                  {handValue, "handValue"},
+                  {setValueButton, "setValueButton"},
+                  {recentCaption, "recentCaption"},
+                  {requestsList, "requestsList"},
+                  {closeButton, "closeButton"}});
+    retranslate();
+}
+
+SimulateWindow::~SimulateWindow() { service_->stop(); }
+
+bool SimulateWindow::serving() const { return service_->serving(); }
+
+std::uint16_t SimulateWindow::servingPort() const { return service_->port(); }
+
+void SimulateWindow::retranslate() {
+    setWindowTitle(toQ(state_.text(TextId::SimulateTitle)));
+    setLabelText(header_.title, toQ(state_.text(TextId::SimulateTitle)));
+    setWholeText(portCaption, toQ(state_.text(TextId::SimulatePort)));
+    startButton->setText(toQ(state_.text(TextId::SimulateStart)));
+    stopButton->setText(toQ(state_.text(TextId::SimulateStop)));
+    snmpNote->setFullText(toQ(state_.text(TextId::SimulateSnmpNote)));
+    valuesTable->setHorizontalHeaderLabels({toQ(state_.text(TextId::SimulateObjectColumn)),
+                                            toQ(state_.text(TextId::SimulatePlaceColumn)),
+                                            toQ(state_.text(TextId::SimulateValueColumn))});
+    setValueButton->setText(toQ(state_.text(TextId::SimulateSetValue)));
+    setWholeText(recentCaption, toQ(state_.text(TextId::SimulateRecent)));
+    closeButton->setText(toQ(state_.text(TextId::SimulateClose)));
+    showStatus();
+    fitWindow(this, {640, 560});
+}
+
+// Read as one writer left the files, checked and built as lintara-cli simulate does.
+void SimulateWindow::prepare() {
+    device_.reset();
+    refusal_.clear();
+    std::optional<Configuration> configuration;
+    {
+        const LockAttempt lock = lockConfiguration(state_.activeConfiguration.path(),
+                                                   LockMode::Shared, state_.catalogue);
+        if (!lock.outcome.ok) {
+            refusal_ = lock.outcome.message;
+            return;
+        }
+        configuration.emplace(loadConfiguration(state_.activeConfiguration));
+    }
+    configuredPort_ = simulation::configuredBacnetPort(configuration->communication);
+    const Outcome checked = area::checkBeforeWriting(*configuration, area::Output::Image,
+                                                     state_.catalogue, area::kErrorsShownInAWindow);
+    if (!checked.ok) {
+        refusal_ = checked.message;
+        return;
+    }
+    simulation::Device::Built built = simulation::Device::build(*configuration);
+    if (!built.outcome.ok) {
+        refusal_ = built.outcome.message;
+        return;
+    }
+    device_ = std::make_unique<simulation::Device>(std::move(built.device));
+}
+
+// One row per object of the device that start() serves.
+void SimulateWindow::fillRows() {
+    valuesTable->setRowCount(0);
+    if (device_) {
+        const std::vector<SimObject>& objects = device_->objects();
+        valuesTable->setRowCount(static_cast<int>(objects.size()));
+        for (int r = 0; r < static_cast<int>(objects.size()); ++r) {
+            const SimObject& o = objects[static_cast<std::size_t>(r)];
+            const QString type =
+                o.type ? toQ(std::string(o.type->name)) : QString::number(o.id.type);
+            valuesTable->setItem(
+                r, 0,
+                new QTableWidgetItem(
+                    QStringLiteral("%1 %2  %3").arg(type).arg(o.id.instance).arg(toQ(o.name))));
+            valuesTable->setItem(r, 1, new QTableWidgetItem(placeText(o)));
+            valuesTable->setItem(r, 2, new QTableWidgetItem);
+        }
+        valuesTable->resizeColumnsToContents();
+        showValues(device_->area());
+    }
+}
+
+void SimulateWindow::load() {
+    stop();
+    prepare();
+    // The configuration's port, which the user may change before starting.
+    portBox->setValue(configuredPort_);
+    requestsList->clear();
+    fillRows();
+    showStatus();
+}
+
+void SimulateWindow::start() {
+    if (serving()) return;
+    // The files may have changed since the window opened: what is served is what passes now.
+    prepare();
+    fillRows();
+    if (!device_) {
+        prompter_.error(this, toQ(refusal_));
+        showStatus();
+        return;
+    }
+    shownRequests_ = 0; // the service counts its requests from its start
+    const Outcome started =
+        service_->start(*device_, kAddress, static_cast<std::uint16_t>(portBox->value()));
+    if (!started.ok) prompter_.error(this, toQ(started.message));
+    if (serving()) refreshTimer->start();
+    showStatus();
+}
+
+void SimulateWindow::stop() {
+    if (!serving()) return;
+    refresh();
+    refreshTimer->stop();
+    // What was served stays shown, and a later start serves it again from the files.
+    service_->stop();
+    showStatus();
+}
+
+void SimulateWindow::refresh() {
+    if (!serving() || !device_) return;
+    const simulator::BacnetService::Snapshot s = service_->snapshot();
+    // Until the loop took the values typed in, the window's own copy shows them.
+    if (s.settled) showValues(s.area);
+    if (s.requests != shownRequests_) {
+        // Only the lines not yet shown; the list keeps as many as the service does.
+        const std::uint64_t fresh =
+            std::min<std::uint64_t>(s.requests - shownRequests_, s.recent.size());
+        for (std::size_t i = s.recent.size() - fresh; i < s.recent.size(); ++i)
+            requestsList->addItem(toQ(s.recent[i]));
+        while (requestsList->count() > static_cast<int>(simulator::BacnetService::kRecentLines))
+            delete requestsList->takeItem(0);
+        requestsList->scrollToBottom();
+        shownRequests_ = s.requests;
+    }
+}
+
+void SimulateWindow::showValues(const simulation::AreaBytes& area) {
+    if (!device_) return;
+    device_->area() = area;
+    const std::vector<SimObject>& objects = device_->objects();
+    for (int r = 0; r < valuesTable->rowCount() && r < static_cast<int>(objects.size()); ++r) {
+        const simulation::ReadResult read =
+            device_->read(objects[static_cast<std::size_t>(r)].id,
+                          {wire::property::PresentValue, wire::kNoArrayIndex});
+        const QString text = read.values.size() == 1 ? valueText(read.values.front()) : QString();
+        if (QTableWidgetItem* item = valuesTable->item(r, 2); item && item->text() != text)
+            item->setText(text);
+    }
+}
+
+void SimulateWindow::setHandValue() {
+    const int row = valuesTable->currentRow();
+    if (!device_ || row < 0 || row >= static_cast<int>(device_->objects().size())) return;
+    const SimObject& o = device_->objects()[static_cast<std::size_t>(row)];
+    const std::optional<wire::Value> value = valueFromText(o, handValue->text());
+    // Checked against the window's copy of the device: the same encoding and range as served.
+    std::optional<wire::ServiceError> refused;
+    if (value) {
+        refused = device_->put(o.id, *value);
+    }
+    if (!value || refused) {
+        prompter_.error(this, toQ(state_.text(TextId::SimulateValueRefused)) + handValue->text());
+        return;
+    }
+    if (serving()) service_->put(o.id, *value);
+    showValues(device_->area());
+}
+
+void SimulateWindow::showStatus() {
+    const bool on = serving();
+    startButton->setEnabled(!on);
+    stopButton->setEnabled(on);
+    portBox->setEnabled(!on);
+    // A hand value goes into what is served; the files give the values a start begins with.
+    setValueButton->setEnabled(on);
+    handValue->setEnabled(on);
+    if (on)
+        statusLabel->setFullText(
+            toQ(state_.text(TextId::SimulateServing)) +
+            QStringLiteral("%1:%2").arg(QString::fromLatin1(kAddress)).arg(servingPort()));
+    else
+        statusLabel->setFullText(refusal_.empty() ? toQ(state_.text(TextId::SimulateStopped))
+                                                  : toQ(refusal_));
+}
+
+bool SimulateWindow::confirmDiscard() {
+    stop();
+    return true;
+}
+
+} // namespace lintara

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "ui/widgets/Dialog.h"
+#include "ui/widgets/Style.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QTimer;
+
+namespace lintara::simulation {
+class AreaBytes;
+class Device;
+} // namespace lintara::simulation
+namespace lintara::simulator {
+class BacnetService;
+}
+
+namespace lintara {
+
+struct AppState;
+class Prompter;
+
+// The virtual converter of the active configuration, served over BACnet/IP on this machine:
+// its objects with their live values, a value typed in as the SNMP side would put it, and the
+// requests it answered. The socket is served from a thread of its own (the same loop as
+// lintara-cli simulate), so the window stays responsive however busy a client is; the window
+// reads copies of the exchange area a few times a second.
+class SimulateWindow : public Dialog {
+    Q_OBJECT
+public:
+    SimulateWindow(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
+    ~SimulateWindow() override;
+
+    // Reads and checks the active configuration and lists its objects; not serving yet.
+    void load() override;
+    void retranslate() override;
+
+    // Serves the configuration, refused as lintara-cli simulate refuses it (the check's
+    // message is shown).
+    void start();
+    void stop();
+    bool serving() const;
+    std::uint16_t servingPort() const;
+    // Shows the latest copy of the exchange area and the requests; the timer calls it.
+    void refresh();
+    // Puts the hand value into the selected object's place.
+    void setHandValue();
+
+protected:
+    bool confirmDiscard() override;
+
+private:
+    void prepare();
+    void fillRows();
+    void showStatus();
+    void showValues(const simulation::AreaBytes& area);
+
+    AppState& state_;
+    Prompter& prompter_;
+    HeaderLabels header_;
+    QLabel* portCaption = nullptr;
+    QSpinBox* portBox = nullptr;
+    QPushButton* startButton = nullptr;
+    QPushButton* stopButton = nullptr;
+    ElidedLabel* statusLabel = nullptr;
+    ElidedLabel* snmpNote = nullptr;
+    QTableWidget* valuesTable = nullptr;
+    QLineEdit* handValue = nullptr;
+    QPushButton* setValueButton = nullptr;
+    QLabel* recentCaption = nullptr;
+    QListWidget* requestsList = nullptr;
+    QPushButton* closeButton = nullptr;
+    QTimer* refreshTimer = nullptr;
+
+    // The device as the configuration builds it (what start() serves), or the check's refusal.
+    std::unique_ptr<simulation::Device> device_;
+    std::string refusal_;
+    std::uint16_t configuredPort_ = 0;
+    std::uint64_t shownRequests_ = 0;
+    std::unique_ptr<simulator::BacnetService> service_;
+};
+
+} // namespace lintara

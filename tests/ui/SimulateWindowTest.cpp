@@ -1,0 +1,300 @@
+// The virtual converter's window served to a BACnet/IP client of our own codec over 127.0.0.1.
+#include "support/AppFixture.h"
+#include "support/Controls.h"
+
+#include "core/area/ConfigurationCheck.h"
+#include "core/bacnet/Datagram.h"
+#include "core/bacnet/Services.h"
+#include "core/configuration/Configuration.h"
+#include "core/shell/AppState.h"
+#include "core/simulation/Device.h"
+#include "simulator/BacnetService.h"
+#include "ui/shell/SimulateWindow.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <filesystem>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace lintara::test {
+namespace {
+
+namespace fs = std::filesystem;
+namespace wire = bacnet::wire;
+
+const fs::path kFixtures = LINTARA_FIXTURES;
+
+// One confirmed request to 127.0.0.1 and its answer.
+class BacnetClient {
+public:
+    explicit BacnetClient(std::uint16_t serverPort) {
+        socket_ = ::socket(AF_INET, SOCK_DGRAM, 0);
+        server_.sin_family = AF_INET;
+        server_.sin_port = htons(serverPort);
+        server_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        // Only so that a server that never answers ends the test rather than hanging it.
+        timeval wait{5, 0};
+        ::setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    }
+    ~BacnetClient() { ::close(socket_); }
+    BacnetClient(const BacnetClient&) = delete;
+    BacnetClient& operator=(const BacnetClient&) = delete;
+
+    std::optional<wire::Apdu> request(wire::ConfirmedService service, const wire::Bytes& data) {
+        wire::Apdu a;
+        a.type = wire::PduType::ConfirmedRequest;
+        a.service = static_cast<std::uint8_t>(service);
+        a.invokeId = ++invokeId_;
+        a.data = data;
+        wire::Npdu n;
+        n.expectingReply = true;
+        const wire::Bytes datagram = wire::encodeDatagram(false, n, a);
+        ::sendto(socket_, datagram.data(), datagram.size(), 0,
+                 reinterpret_cast<const sockaddr*>(&server_), sizeof server_);
+        std::vector<std::uint8_t> buffer(2048);
+        const ssize_t got = ::recv(socket_, buffer.data(), buffer.size(), 0);
+        if (got <= 0) return std::nullopt;
+        const wire::DatagramResult d =
+            wire::decodeDatagram(std::span(buffer.data(), static_cast<std::size_t>(got)));
+        if (!d.datagram || !d.datagram->apdu) return std::nullopt;
+        return d.datagram->apdu;
+    }
+
+    bool write(wire::ObjectId object, const wire::Value& value) {
+        wire::Writer w;
+        w.context(0, object);
+        w.context(1, wire::Unsigned{wire::property::PresentValue});
+        w.opening(3);
+        w.value(value);
+        w.closing(3);
+        w.context(4, wire::Unsigned{8});
+        const auto a = request(wire::ConfirmedService::WriteProperty, w.bytes());
+        return a && a->type == wire::PduType::SimpleAck;
+    }
+
+    std::optional<wire::Value> readPresentValue(wire::ObjectId object) {
+        wire::Writer w;
+        w.context(0, object);
+        w.context(1, wire::Unsigned{wire::property::PresentValue});
+        const auto a = request(wire::ConfirmedService::ReadProperty, w.bytes());
+        if (!a || a->type != wire::PduType::ComplexAck) return std::nullopt;
+        const auto values = wire::parseReadPropertyAck(a->data);
+        if (!values || values->size() != 1) return std::nullopt;
+        return values->front();
+    }
+
+private:
+    int socket_ = -1;
+    sockaddr_in server_{};
+    std::uint8_t invokeId_ = 0;
+};
+
+// A UDP port of 127.0.0.1 that was free a moment ago.
+std::uint16_t freePort() {
+    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+    socklen_t size = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
+// Whether a UDP socket of this test can take 127.0.0.1:`port`.
+bool portFree(std::uint16_t port) {
+    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool bound = ::bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
+    ::close(s);
+    return bound;
+}
+
+class SimulateWindowTest : public ActiveConfigurationTest {
+protected:
+    // The active configuration takes the files of a fixture; the window opens on it.
+    void open(const char* fixture) {
+        for (const char* file : {"ParGen.xml", "SNMP_BACnet_SetAccess.xml", "SNMP_Trap.xml"})
+            fs::copy_file(kFixtures / fixture / file, state().activeConfiguration.path() / file,
+                          fs::copy_options::overwrite_existing);
+        window_ = std::make_unique<SimulateWindow>(state(), prompter);
+        window_->load();
+        EXPECT_EQ(child<QSpinBox>(window_, "portBox")->value(),
+                  simulation::configuredBacnetPort(
+                      loadConfiguration(state().activeConfiguration).communication));
+        // A free port: other programs on this machine may serve the configuration's.
+        child<QSpinBox>(window_, "portBox")->setValue(0);
+    }
+    void startServing() {
+        QTest::mouseClick(child<QPushButton>(window_, "startButton"), Qt::LeftButton);
+        ASSERT_TRUE(window_->serving()) << describeErrors();
+        ASSERT_NE(window_->servingPort(), 0);
+    }
+    std::string describeErrors() const {
+        std::string all;
+        for (const std::string& e : prompter.errors()) all += e + "\n";
+        return all;
+    }
+    // The object as the configuration builds it, and its row in the window's list.
+    wire::ObjectId objectNamed(const std::string& name) {
+        const simulation::Device::Built built =
+            simulation::Device::build(loadConfiguration(state().activeConfiguration));
+        const simulation::SimObject* o = built.device.findByName(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? o->id : wire::ObjectId{};
+    }
+    int rowNamed(const std::string& name) {
+        auto* table = child<QTableWidget>(window_, "valuesTable");
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (table->item(r, 0)->text().endsWith(QString::fromStdString("  " + name))) return r;
+        ADD_FAILURE() << "no row for " << name;
+        return 0;
+    }
+    QString shownValue(const std::string& name) {
+        window_->refresh();
+        return child<QTableWidget>(window_, "valuesTable")->item(rowNamed(name), 2)->text();
+    }
+    void typeValue(const std::string& name, const QString& typed) {
+        child<QTableWidget>(window_, "valuesTable")->setCurrentCell(rowNamed(name), 0);
+        child<QLineEdit>(window_, "handValue")->setText(typed);
+        QTest::mouseClick(child<QPushButton>(window_, "setValueButton"), Qt::LeftButton);
+    }
+
+    std::unique_ptr<SimulateWindow> window_;
+};
+
+TEST_F(SimulateWindowTest, AValueTypedInIsWhatABacnetClientReads) {
+    open("clean");
+    startServing();
+    struct Case {
+        const char* object;
+        const char* typed;
+        wire::Value read;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"flowTemp", " 21.5 ", wire::Real{21.5F}, "21.5"},  // a float of 4 bytes
+        {"pumpRun", "1", wire::Enumerated{1}, "1"},         // one bit
+        {"spare", "300", wire::Real{300.0F}, "300"},        // a whole number of 2 bytes
+        {"flowTemp", "-0.25", wire::Real{-0.25F}, "-0.25"}, // typed over again
+    };
+    BacnetClient client(window_->servingPort());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.object) + " " + c.typed);
+        typeValue(c.object, QString::fromLatin1(c.typed));
+        EXPECT_TRUE(prompter.errors().empty()) << describeErrors();
+        // Shown at once, before and after the serving loop took it.
+        EXPECT_EQ(shownValue(c.object), QString::fromLatin1(c.shown));
+        EXPECT_EQ(client.readPresentValue(objectNamed(c.object)), std::optional(c.read));
+        EXPECT_EQ(shownValue(c.object), QString::fromLatin1(c.shown));
+    }
+    EXPECT_GE(child<QListWidget>(window_, "requestsList")->count(), 4) << "every request is listed";
+}
+
+TEST_F(SimulateWindowTest, AValueItsPlaceCannotHoldIsRefusedAndNotServed) {
+    open("clean");
+    startServing();
+    BacnetClient client(window_->servingPort());
+    typeValue("spare", "7");
+    ASSERT_TRUE(prompter.errors().empty()) << describeErrors();
+    for (const char* typed : {"2.5", "-1", "70000", "warm", ""}) {
+        SCOPED_TRACE(typed);
+        prompter.messages.clear();
+        typeValue("spare", QString::fromLatin1(typed));
+        ASSERT_EQ(prompter.errors().size(), 1u);
+        EXPECT_EQ(prompter.errors()[0],
+                  state().text(TextId::SimulateValueRefused) + std::string(typed));
+        EXPECT_EQ(client.readPresentValue(objectNamed("spare")),
+                  std::optional<wire::Value>(wire::Real{7.0F}));
+    }
+}
+
+TEST_F(SimulateWindowTest, ABacnetWriteShowsInTheValueList) {
+    open("clean");
+    startServing();
+    EXPECT_EQ(shownValue("setpoint"), QStringLiteral("0"));
+    BacnetClient client(window_->servingPort());
+    ASSERT_TRUE(client.write(objectNamed("setpoint"), wire::Real{42.5F}));
+    EXPECT_EQ(shownValue("setpoint"), QStringLiteral("42.5"));
+    auto* requests = child<QListWidget>(window_, "requestsList");
+    ASSERT_GE(requests->count(), 1);
+    EXPECT_FALSE(requests->item(requests->count() - 1)->text().isEmpty());
+}
+
+TEST_F(SimulateWindowTest, TheRecentRequestsAreTheLastOnesAndBounded) {
+    open("clean");
+    startServing();
+    BacnetClient client(window_->servingPort());
+    auto* requests = child<QListWidget>(window_, "requestsList");
+    constexpr std::size_t kBound = simulator::BacnetService::kRecentLines;
+    const wire::ObjectId flowTemp = objectNamed("flowTemp");
+    // Refreshed between requests too, so that the list's own trimming is exercised.
+    for (std::size_t i = 0; i < kBound + 25; ++i) {
+        ASSERT_TRUE(client.readPresentValue(flowTemp));
+        if (i % 50 == 0) window_->refresh();
+    }
+    ASSERT_TRUE(client.write(objectNamed("setpoint"), wire::Real{1.0F}));
+    window_->refresh();
+    EXPECT_EQ(requests->count(), static_cast<int>(kBound));
+    EXPECT_TRUE(requests->item(requests->count() - 1)->text().startsWith("WriteProperty"));
+    EXPECT_TRUE(requests->item(0)->text().startsWith("ReadProperty"));
+}
+
+TEST_F(SimulateWindowTest, StopFreesThePortAndStartServesAgain) {
+    open("clean");
+    EXPECT_EQ(window_->servingPort(), 0);
+    // The port typed in is the one served.
+    const std::uint16_t port = freePort();
+    child<QSpinBox>(window_, "portBox")->setValue(port);
+    startServing();
+    EXPECT_EQ(window_->servingPort(), port);
+    const wire::ObjectId flowTemp = objectNamed("flowTemp");
+    ASSERT_TRUE(BacnetClient(port).readPresentValue(flowTemp));
+    EXPECT_FALSE(portFree(port));
+    QTest::mouseClick(child<QPushButton>(window_, "stopButton"), Qt::LeftButton);
+    EXPECT_FALSE(window_->serving());
+    EXPECT_TRUE(portFree(port));
+    EXPECT_TRUE(child<QPushButton>(window_, "startButton")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(window_, "setValueButton")->isEnabled());
+    // Closing the window stops serving too.
+    startServing();
+    const std::uint16_t again = window_->servingPort();
+    // The requests of each serving are listed, the new ones below the old.
+    ASSERT_TRUE(BacnetClient(again).readPresentValue(flowTemp));
+    window_->refresh();
+    EXPECT_EQ(child<QListWidget>(window_, "requestsList")->count(), 2);
+    window_->reject();
+    EXPECT_FALSE(window_->serving());
+    EXPECT_TRUE(portFree(again));
+}
+
+TEST_F(SimulateWindowTest, ARefusedConfigurationShowsTheChecksMessage) {
+    open("faulty");
+    const Outcome checked = area::checkBeforeWriting(loadConfiguration(state().activeConfiguration),
+                                                     area::Output::Image, state().catalogue,
+                                                     area::kErrorsShownInAWindow);
+    ASSERT_FALSE(checked.ok);
+    QTest::mouseClick(child<QPushButton>(window_, "startButton"), Qt::LeftButton);
+    EXPECT_FALSE(window_->serving());
+    ASSERT_EQ(prompter.errors().size(), 1u);
+    EXPECT_EQ(prompter.errors()[0], checked.message);
+    EXPECT_EQ(child<ElidedLabel>(window_, "statusLabel")->fullText().toStdString(),
+              checked.message);
+}
+
+} // namespace
+} // namespace lintara::test
