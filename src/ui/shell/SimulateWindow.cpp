@@ -143,9 +143,14 @@ SimulateWindow::SimulateWindow(AppState& state, Prompter& prompter, QWidget* par
     areaScroll = new QScrollArea;
     areaScroll->setWidget(areaView);
     areaScroll->setFrameShape(QFrame::NoFrame);
+    // Not counted in the window's size: the objects' tab keeps the window's own.
+    areaScroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     tabs->addTab(areaScroll, {});
-    connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (tabs->widget(tab) == areaScroll) growForArea();
+    connect(tabs, &QTabWidget::currentChanged, this, [this, body = frame.body](int tab) {
+        // The picture takes most of what the window has beside the other controls.
+        const bool area = tabs->widget(tab) == areaScroll;
+        body->setStretchFactor(tabs, area ? 12 : 3);
+        if (area) growForArea();
     });
     frame.body->addWidget(tabs, 3);
 
@@ -219,9 +224,19 @@ void SimulateWindow::retranslate() {
 }
 
 // Showing the picture, the window grows to hold all of it, as far as the screen has room.
+// The other controls share what the window grows by, so it takes a few rounds.
 void SimulateWindow::growForArea() {
-    const QSize lack = areaView->size() - areaScroll->viewport()->size();
-    fitWindow(this, size() + lack.expandedTo({0, 0}));
+    // Sizes are current only in a window that is shown.
+    if (!isVisible()) return;
+    // The page just shown, and a new stretch, take their places first.
+    fitWindow(this, size());
+    for (int round = 0; round < 4; ++round) {
+        const QSize lack = (areaView->size() - areaScroll->viewport()->size()).expandedTo({0, 0});
+        const QSize before = size();
+        if (lack == QSize(0, 0)) break;
+        fitWindow(this, before + lack);
+        if (size() == before) break; // the screen has no more room
+    }
 }
 
 // Read as one writer left the files, checked and built as lintara-cli simulate does.
