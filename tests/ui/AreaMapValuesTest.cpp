@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <algorithm>
 #include <vector>
 
@@ -116,6 +117,7 @@ std::string describe(const Cell& c) {
     return std::string(c.direction == Direction::SnmpToBacnet ? "S>B " : "B>S ") +
            std::to_string(c.byte) + (c.bit < 0 ? "" : "." + std::to_string(c.bit));
 }
+void PrintTo(const Cell& c, std::ostream* os) { *os << describe(c); }
 
 class AreaMapValuesTest : public ::testing::Test {
 protected:
@@ -175,8 +177,8 @@ TEST_F(AreaMapValuesTest, EachUsedByteShowsItsValueInItsCell) {
 
     const Direction in = Direction::SnmpToBacnet, out = Direction::BacnetToSnmp;
     const std::map<Cell, QString> expected = {
-        {{in, 0, -1}, "00"},  {{in, 1, -1}, "00"},  {{in, 2, -1}, "AC"},  {{in, 3, -1}, "41"},
-        {{in, 4, 3}, "0"},    {{in, 12, -1}, "EF"}, {{in, 13, -1}, "BE"}, {{out, 8, -1}, "0A"},
+        {{in, 0, -1}, "00"},  {{in, 1, -1}, "00"},   {{in, 2, -1}, "AC"},   {{in, 3, -1}, "41"},
+        {{in, 4, 3}, "0"},    {{in, 12, -1}, "EF"},  {{in, 13, -1}, "BE"},  {{out, 8, -1}, "0A"},
         {{out, 9, -1}, "D0"}, {{out, 10, -1}, "02"}, {{out, 11, -1}, "01"},
     };
     const std::map<Cell, QString> drawn = cellTexts(paint(&values));
@@ -291,8 +293,7 @@ TEST_F(AreaMapValuesTest, TheValuesFitTheirCells) {
         for (unsigned v = 0; v < (c.bit ? 2u : 256u); ++v) {
             const QString text = c.bit ? QString::number(v) : hexByte(v);
             EXPECT_LE(metrics.horizontalAdvance(text), c.width) << text.toStdString();
-            EXPECT_LE(metrics.tightBoundingRect(text).height(), c.height - 2)
-                << text.toStdString();
+            EXPECT_LE(metrics.tightBoundingRect(text).height(), c.height - 2) << text.toStdString();
         }
     }
     EXPECT_EQ(hexByte(0x0A), "0A");

@@ -1,5 +1,6 @@
 // The virtual converter's window in English and with every text 40 % longer: not serving,
-// serving with a hand value (the objects and the picture of the area), and refusing a configuration the check does not pass.
+// serving with a hand value (its objects, then the picture of the area), and refusing a
+// configuration the check does not pass.
 #include "LayoutFaults.h"
 #include "support/AppFixture.h"
 #include "support/Controls.h"

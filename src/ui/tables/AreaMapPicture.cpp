@@ -60,12 +60,10 @@ void paintValues(QPainter& p, const area::AreaModel& model, const AreaMapGeometr
                 p.drawText(geo.bitRect(d, byte * 8 + k), Qt::AlignCenter,
                            QString::number((value >> k) & 1u));
             }
-        } else if (const area::BitUse use = model.bitUse(d, byte * 8);
-                   use != area::BitUse::Free) {
+        } else if (const area::BitUse use = model.bitUse(d, byte * 8); use != area::BitUse::Free) {
             p.setFont(byteFont);
             p.setPen(inkOn(colourOf(use)));
-            p.drawText(geo.byteRect(d, byte), Qt::AlignCenter,
-                       hexByte(value));
+            p.drawText(geo.byteRect(d, byte), Qt::AlignCenter, hexByte(value));
         }
         if (values.changed(d, byte)) drawChangedFrame(p, geo.byteRect(d, byte));
     }
