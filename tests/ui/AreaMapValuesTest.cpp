@@ -318,6 +318,7 @@ TEST_F(AreaMapValuesTest, TheTooltipAddsTheBytesValueOnceValuesAreShown) {
     EXPECT_TRUE(tip.endsWith("\nValue: 0xAC (172)")) << tip.toStdString();
     EXPECT_TRUE(view.toolTipAt(bit3).endsWith("\nValue: 0x08 (8)"))
         << view.toolTipAt(bit3).toStdString();
+    // A picture to look at, when asked for.
     if (const char* out = std::getenv("LINTARA_GRAB_VALUES")) {
         view.showValues(bytes); // shown twice: nothing framed
         bytes.writeBits(Direction::SnmpToBacnet, 12 * 8, 16, 0xBEEF);
