@@ -1,5 +1,6 @@
 // The virtual converter's window in English and with every text 40 % longer: not serving,
-// serving with a hand value, and refusing a configuration the check does not pass.
+// serving with a hand value (its objects, then the picture of the area), and refusing a
+// configuration the check does not pass.
 #include "LayoutFaults.h"
 #include "support/AppFixture.h"
 #include "support/Controls.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -67,6 +69,10 @@ TEST_P(LongerTextsSimulate, StoppedServingAndRefused) {
         window.setHandValue();
         window.refresh();
         expectFits(window, "simulate-serving");
+        // The picture of the area with the value just set framed.
+        window.show();
+        child<QTabWidget>(window, "tabs")->setCurrentIndex(1);
+        expectFits(window, "simulate-area");
     }
     useTables("faulty");
     SimulateWindow window(state(), prompter);

@@ -10,11 +10,14 @@
 #include "core/simulation/Device.h"
 #include "simulator/BacnetService.h"
 #include "ui/shell/SimulateWindow.h"
+#include "ui/tables/AreaMapWindow.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -233,6 +236,66 @@ TEST_F(SimulateWindowTest, ABacnetWriteShowsInTheValueList) {
     auto* requests = child<QListWidget>(window_, "requestsList");
     ASSERT_GE(requests->count(), 1);
     EXPECT_FALSE(requests->item(requests->count() - 1)->text().isEmpty());
+}
+
+// The picture of the area shows each byte's value and frames the bytes a request changed,
+// until a refresh finds them unchanged.
+TEST_F(SimulateWindowTest, ThePictureOfTheAreaShowsWhereARequestLanded) {
+    open("clean");
+    startServing();
+    window_->show();
+    child<QTabWidget>(window_, "tabs")->setCurrentIndex(1);
+    auto* view = child<AreaMapView>(window_, "areaView");
+    const auto in = area::Direction::SnmpToBacnet, out = area::Direction::BacnetToSnmp;
+    // Whether the byte's cell is framed, by the colour at its inner left edge as drawn.
+    const auto framed = [&](area::Direction d, int byte) {
+        const QImage image = view->grab().toImage();
+        const QRectF cell = view->geometry().byteRect(d, byte);
+        const QPointF edge(cell.left() + AreaMapGeometry::kChangedFrame / 2, cell.center().y());
+        return image.pixelColor((edge * image.devicePixelRatio()).toPoint()) == changedColour();
+    };
+    const auto byteShown = [&](area::Direction d, int byte) {
+        return view->values() ? int{view->values()->bytes().byte(d, byte)} : -1;
+    };
+    window_->refresh();
+    ASSERT_TRUE(view->values());
+    EXPECT_FALSE(framed(out, 10));
+
+    BacnetClient client(window_->servingPort());
+    ASSERT_TRUE(client.write(objectNamed("setpoint"), wire::Real{42.5F})); // 0x422A0000
+    window_->refresh();
+    struct Byte {
+        area::Direction direction;
+        int byte;
+        int value;
+        bool framed;
+    };
+    const std::vector<Byte> afterWrite = {
+        {out, 8, 0x00, false}, {out, 10, 0x2A, true}, {out, 11, 0x42, true}, {in, 10, 0, false}};
+    for (const Byte& b : afterWrite) {
+        SCOPED_TRACE(b.byte);
+        EXPECT_EQ(byteShown(b.direction, b.byte), b.value);
+        EXPECT_EQ(framed(b.direction, b.byte), b.framed);
+    }
+    EXPECT_TRUE(view->toolTipAt(view->geometry().byteRect(out, 11).center())
+                    .endsWith(QString::fromStdString(state().text(TextId::SimulateByteValue)) +
+                              "0x42 (66)"));
+    window_->refresh();
+    EXPECT_FALSE(framed(out, 11)) << "nothing changed since";
+    EXPECT_EQ(byteShown(out, 11), 0x42);
+
+    // A value typed in shows at once: 300 in the two bytes of "spare".
+    typeValue("spare", "300");
+    ASSERT_TRUE(prompter.errors().empty()) << describeErrors();
+    EXPECT_EQ(byteShown(in, 12), 0x2C);
+    EXPECT_EQ(byteShown(in, 13), 0x01);
+    EXPECT_TRUE(framed(in, 12));
+    EXPECT_FALSE(framed(out, 11));
+    // After a request the serving loop has taken it: the next refresh finds nothing new.
+    ASSERT_TRUE(client.readPresentValue(objectNamed("spare")));
+    window_->refresh();
+    EXPECT_FALSE(framed(in, 12));
+    EXPECT_EQ(byteShown(in, 12), 0x2C);
 }
 
 TEST_F(SimulateWindowTest, TheRecentRequestsAreTheLastOnesAndBounded) {

@@ -622,6 +622,10 @@ constexpr DefaultText kTexts[] = {
     {TextId::SimulateSetValue, "Set value"},
     {TextId::SimulateRecent, "Recent requests"},
     {TextId::SimulateValueRefused, "The object's place cannot hold this value: "},
+    {TextId::SimulateChanged, "changed since the last refresh"},
+    {TextId::SimulateObjectsTab, "Objects"},
+    {TextId::SimulateAreaTab, "Exchange area"},
+    {TextId::SimulateByteValue, "Value: "},
 };
 
 constexpr bool entriesAscendingAndInRange() {

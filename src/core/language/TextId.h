@@ -560,6 +560,10 @@ enum class TextId : int {
     SimulateSetValue = 2373,
     SimulateRecent = 2374,
     SimulateValueRefused = 2375,
+    SimulateChanged = 2386,
+    SimulateObjectsTab = 2387,
+    SimulateAreaTab = 2388,
+    SimulateByteValue = 2389,
 };
 
 // The entry's number, for where one is stored or compared with a file's.

@@ -7,6 +7,7 @@
 #include "core/shell/AppState.h"
 #include "core/simulation/Device.h"
 #include "simulator/BacnetService.h"
+#include "ui/tables/AreaMapWindow.h"
 #include "ui/widgets/Prompter.h"
 
 #include <QHBoxLayout>
@@ -14,7 +15,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -133,7 +136,23 @@ SimulateWindow::SimulateWindow(AppState& state, Prompter& prompter, QWidget* par
     valuesTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     valuesTable->verticalHeader()->hide();
     valuesTable->horizontalHeader()->setStretchLastSection(true);
-    frame.body->addWidget(valuesTable, 3);
+    tabs = new QTabWidget(this);
+    tabs->addTab(valuesTable, {});
+    areaView = new AreaMapView;
+    // The picture keeps the map's size; a window smaller than it scrolls.
+    areaScroll = new QScrollArea;
+    areaScroll->setWidget(areaView);
+    areaScroll->setFrameShape(QFrame::NoFrame);
+    // Not counted in the window's size: the objects' tab keeps the window's own.
+    areaScroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    tabs->addTab(areaScroll, {});
+    connect(tabs, &QTabWidget::currentChanged, this, [this, body = frame.body](int tab) {
+        // The picture takes most of what the window has beside the other controls.
+        const bool area = tabs->widget(tab) == areaScroll;
+        body->setStretchFactor(tabs, area ? 12 : 3);
+        if (area) growForArea();
+    });
+    frame.body->addWidget(tabs, 3);
 
     handValue = new QLineEdit(this);
     setValueButton = makeButton(this);
@@ -167,6 +186,8 @@ SimulateWindow::SimulateWindow(AppState& state, Prompter& prompter, QWidget* par
                   {statusLabel, "statusLabel"},
                   {snmpNote, "snmpNote"},
                   {valuesTable, "valuesTable"},
+                  {tabs, "tabs"},
+                  {areaView, "areaView"},
                   {handValue, "handValue"},
                   {setValueButton, "setValueButton"},
                   {recentCaption, "recentCaption"},
@@ -194,14 +215,35 @@ void SimulateWindow::retranslate() {
     setValueButton->setText(toQ(state_.text(TextId::SimulateSetValue)));
     setWholeText(recentCaption, toQ(state_.text(TextId::SimulateRecent)));
     closeButton->setText(toQ(state_.text(TextId::SimulateClose)));
+    tabs->setTabText(0, toQ(state_.text(TextId::SimulateObjectsTab)));
+    tabs->setTabText(1, toQ(state_.text(TextId::SimulateAreaTab)));
+    areaView->setModel(&areaModel_, AreaMapLabels::fromCatalogue(state_.catalogue));
     showStatus();
     fitWindow(this, {640, 560});
+    if (tabs->currentWidget() == areaScroll) growForArea();
+}
+
+// Showing the picture, the window grows to hold all of it, as far as the screen has room.
+// The other controls share what the window grows by, so it takes a few rounds.
+void SimulateWindow::growForArea() {
+    // Sizes are current only in a window that is shown.
+    if (!isVisible()) return;
+    // The page just shown, and a new stretch, take their places first.
+    fitWindow(this, size());
+    for (int round = 0; round < 4; ++round) {
+        const QSize lack = (areaView->size() - areaScroll->viewport()->size()).expandedTo({0, 0});
+        const QSize before = size();
+        if (lack == QSize(0, 0)) break;
+        fitWindow(this, before + lack);
+        if (size() == before) break; // the screen has no more room
+    }
 }
 
 // Read as one writer left the files, checked and built as lintara-cli simulate does.
 void SimulateWindow::prepare() {
     device_.reset();
     refusal_.clear();
+    areaView->clearValues();
     std::optional<Configuration> configuration;
     {
         const LockAttempt lock = lockConfiguration(state_.activeConfiguration.path(),
@@ -212,6 +254,8 @@ void SimulateWindow::prepare() {
         }
         configuration.emplace(loadConfiguration(state_.activeConfiguration));
     }
+    areaModel_ = area::AreaModel::build(configuration->grids());
+    areaView->setModel(&areaModel_, AreaMapLabels::fromCatalogue(state_.catalogue));
     configuredPort_ = simulation::configuredBacnetPort(configuration->communication);
     const Outcome checked = area::checkBeforeWriting(*configuration, area::Output::Image,
                                                      state_.catalogue, area::kErrorsShownInAWindow);
@@ -307,6 +351,7 @@ void SimulateWindow::refresh() {
 void SimulateWindow::showValues(const simulation::AreaBytes& area) {
     if (!device_) return;
     device_->area() = area;
+    areaView->showValues(area);
     const std::vector<SimObject>& objects = device_->objects();
     for (int r = 0; r < valuesTable->rowCount() && r < static_cast<int>(objects.size()); ++r) {
         const simulation::ReadResult read =

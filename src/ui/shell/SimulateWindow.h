@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/area/ExchangeArea.h"
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/Style.h"
 
@@ -11,7 +12,9 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
+class QTabWidget;
 class QTableWidget;
 class QTimer;
 
@@ -26,6 +29,7 @@ class BacnetService;
 namespace lintara {
 
 struct AppState;
+class AreaMapView;
 class Prompter;
 
 // The virtual converter of the active configuration, served over BACnet/IP on this machine:
@@ -86,6 +90,13 @@ private:
     std::uint16_t configuredPort_ = 0;
     std::uint64_t shownRequests_ = 0;
     std::unique_ptr<simulator::BacnetService> service_;
+
+    // The objects and, beside them, the map's picture of the area with the values served.
+    void growForArea();
+    QTabWidget* tabs = nullptr;
+    QScrollArea* areaScroll = nullptr;
+    AreaMapView* areaView = nullptr;
+    area::AreaModel areaModel_;
 };
 
 } // namespace lintara

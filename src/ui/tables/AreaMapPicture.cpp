@@ -29,7 +29,70 @@ QString qText(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// Light text on the darker colours, dark text on the lighter ones.
+QColor inkOn(const QColor& fill) {
+    return qGray(fill.rgb()) < 125 ? QColor(255, 255, 255) : QColor(30, 30, 30);
+}
+
+// The frame drawn inside a changed byte's cell, over its grid lines.
+void drawChangedFrame(QPainter& p, const QRectF& cell) {
+    const double half = AreaMapGeometry::kChangedFrame / 2;
+    p.setPen(QPen(changedColour(), AreaMapGeometry::kChangedFrame, Qt::SolidLine, Qt::SquareCap,
+                  Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(cell.adjusted(half, half, -half, -half));
+}
+
+// Each used byte's value in its cell (a split byte's used bits one by one), and the frames of
+// the bytes that changed.
+void paintValues(QPainter& p, const area::AreaModel& model, const AreaMapGeometry& geo,
+                 area::Direction d, const AreaMapValues& values, const QFont& font) {
+    const QFont byteFont = areaMapValueFont(font, false);
+    const QFont bitFont = areaMapValueFont(font, true);
+    for (int byte = 0; byte < kBytes; ++byte) {
+        const unsigned value = values.bytes().byte(d, byte);
+        if (model.isSplitByte(d, byte)) {
+            p.setFont(bitFont);
+            for (int k = 0; k < 8; ++k) {
+                const area::BitUse use = model.bitUse(d, byte * 8 + k);
+                if (use == area::BitUse::Free) continue;
+                p.setPen(inkOn(colourOf(use)));
+                p.drawText(geo.bitRect(d, byte * 8 + k), Qt::AlignCenter,
+                           QString::number((value >> k) & 1u));
+            }
+        } else if (const area::BitUse use = model.bitUse(d, byte * 8); use != area::BitUse::Free) {
+            p.setFont(byteFont);
+            p.setPen(inkOn(colourOf(use)));
+            p.drawText(geo.byteRect(d, byte), Qt::AlignCenter, hexByte(value));
+        }
+        if (values.changed(d, byte)) drawChangedFrame(p, geo.byteRect(d, byte));
+    }
+    p.setFont(font);
+}
+
 } // namespace
+
+QFont areaMapValueFont(QFont font, bool bit) {
+    font.setPixelSize(bit ? AreaMapGeometry::kBitValuePixels : AreaMapGeometry::kByteValuePixels);
+    font.setBold(false);
+    return font;
+}
+
+QString hexByte(unsigned value) {
+    return QStringLiteral("%1").arg(value & 0xFFu, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QColor changedColour() { return QColor(190, 20, 170); }
+
+void AreaMapValues::update(const simulation::AreaBytes& bytes) {
+    for (const area::Direction d : {area::Direction::SnmpToBacnet, area::Direction::BacnetToSnmp}) {
+        const std::size_t k = static_cast<std::size_t>(d);
+        for (std::size_t b = 0; b < changed_[k].size(); ++b)
+            changed_[k][b] = shown_ && bytes.bytes(d)[b] != bytes_.bytes(d)[b];
+    }
+    bytes_ = bytes;
+    shown_ = true;
+}
 
 QColor colourOf(area::BitUse use) {
     switch (use) {
@@ -100,11 +163,13 @@ AreaMapLabels AreaMapLabels::fromCatalogue(const TextCatalogue& texts) {
     l.uses[2] = qText(texts[TextId::MapReadOnly]);
     l.uses[3] = qText(texts[TextId::MapWired]);
     l.uses[4] = qText(texts[TextId::MapConflict]);
+    l.changed = qText(texts[TextId::SimulateChanged]);
+    l.value = qText(texts[TextId::SimulateByteValue]);
     return l;
 }
 
 void paintAreaMap(QPainter& p, const area::AreaModel& model, const AreaMapLabels& labels,
-                  const AreaMapGeometry& geo) {
+                  const AreaMapGeometry& geo, const AreaMapValues* values) {
     const QSizeF size = geo.size();
     p.fillRect(QRectF(QPointF(0, 0), size), QColor(248, 247, 237));
     QFont font = p.font();
@@ -178,6 +243,7 @@ void paintAreaMap(QPainter& p, const area::AreaModel& model, const AreaMapLabels
             const double y = g.top() + k * AreaMapGeometry::kCell;
             p.drawLine(QPointF(g.left(), y), QPointF(g.right(), y));
         }
+        if (values) paintValues(p, model, geo, d, *values, font);
     }
 
     // The legend, one swatch per use.
@@ -191,6 +257,11 @@ void paintAreaMap(QPainter& p, const area::AreaModel& model, const AreaMapLabels
         p.setPen(ink);
         p.drawText(QRectF(x + 20, y, 200, 14), Qt::AlignLeft | Qt::AlignVCenter, labels.uses[u]);
         x += 20 + metrics.horizontalAdvance(labels.uses[u]) + 24;
+    }
+    if (values) {
+        drawChangedFrame(p, QRectF(x, y, 14, 14));
+        p.setPen(ink);
+        p.drawText(QRectF(x + 20, y, 300, 14), Qt::AlignLeft | Qt::AlignVCenter, labels.changed);
     }
     p.setBrush(Qt::NoBrush);
 }

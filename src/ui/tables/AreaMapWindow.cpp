@@ -46,38 +46,58 @@ void AreaMapView::setModel(const area::AreaModel* model, AreaMapLabels labels) {
 
 QSize AreaMapView::sizeHint() const { return size(); }
 
+void AreaMapView::showValues(const simulation::AreaBytes& bytes) {
+    if (!values_) values_.emplace();
+    values_->update(bytes);
+    update();
+}
+
+void AreaMapView::clearValues() {
+    values_.reset();
+    update();
+}
+
 void AreaMapView::paintEvent(QPaintEvent*) {
     if (!model_) return;
     QPainter painter(this);
-    paintAreaMap(painter, *model_, labels_, geometry_);
+    paintAreaMap(painter, *model_, labels_, geometry_, values());
+}
+
+QString AreaMapView::toolTipAt(const QPointF& at) const {
+    if (!model_) return {};
+    const auto bit = geometry_.bitAt(*model_, at);
+    if (!bit) return {};
+    const auto [direction, index] = *bit;
+    const int byte = index / 8;
+    const bool split = model_->isSplitByte(direction, byte);
+    const int first = split ? index : byte * 8;
+    const int last = split ? index : first + 7;
+    QString text = QStringLiteral("%1.%2").arg(byte).arg(split ? QString::number(index % 8)
+                                                               : QStringLiteral("0-7"));
+    std::vector<int> points;
+    for (int b = first; b <= last; ++b)
+        for (const int p : model_->pointsAt(direction, b))
+            if (std::find(points.begin(), points.end(), p) == points.end()) points.push_back(p);
+    std::sort(points.begin(), points.end());
+    for (const int p : points) {
+        const area::AreaPoint& point = model_->points()[static_cast<std::size_t>(p)];
+        text += QStringLiteral("\n%1 %2 \"%3\" %4")
+                    .arg(QString::fromLatin1(sectionName(point.table)))
+                    .arg(point.row)
+                    .arg(toQ(point.name), toQ(area::bitRangeText(point)));
+    }
+    if (values_) {
+        const unsigned value = values_->bytes().byte(direction, byte);
+        text += QStringLiteral("\n") + labels_.value +
+                QStringLiteral("0x%1 (%2)").arg(hexByte(value)).arg(value);
+    }
+    return text;
 }
 
 bool AreaMapView::event(QEvent* e) {
     if (e->type() == QEvent::ToolTip && model_) {
         auto* help = static_cast<QHelpEvent*>(e);
-        const auto bit = geometry_.bitAt(*model_, help->pos());
-        QString text;
-        if (bit) {
-            const auto [direction, index] = *bit;
-            const int first = model_->isSplitByte(direction, index / 8) ? index : index / 8 * 8;
-            const int last = model_->isSplitByte(direction, index / 8) ? index : first + 7;
-            text = QStringLiteral("%1.%2").arg(index / 8).arg(
-                model_->isSplitByte(direction, index / 8) ? QString::number(index % 8)
-                                                          : QStringLiteral("0-7"));
-            std::vector<int> points;
-            for (int b = first; b <= last; ++b)
-                for (const int p : model_->pointsAt(direction, b))
-                    if (std::find(points.begin(), points.end(), p) == points.end())
-                        points.push_back(p);
-            std::sort(points.begin(), points.end());
-            for (const int p : points) {
-                const area::AreaPoint& point = model_->points()[static_cast<std::size_t>(p)];
-                text += QStringLiteral("\n%1 %2 \"%3\" %4")
-                            .arg(QString::fromLatin1(sectionName(point.table)))
-                            .arg(point.row)
-                            .arg(toQ(point.name), toQ(area::bitRangeText(point)));
-            }
-        }
+        const QString text = toolTipAt(help->pos());
         if (text.isEmpty())
             QToolTip::hideText();
         else

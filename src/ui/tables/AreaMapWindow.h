@@ -24,8 +24,15 @@ class AreaMapView : public QWidget {
 public:
     explicit AreaMapView(QWidget* parent = nullptr);
     void setModel(const area::AreaModel* model, AreaMapLabels labels);
+    // Live values over the picture, the bytes changed since the last call marked; the
+    // tooltips add the byte's value.
+    void showValues(const simulation::AreaBytes& bytes);
+    void clearValues();
+    const AreaMapValues* values() const { return values_ ? &*values_ : nullptr; }
     const AreaMapGeometry& geometry() const { return geometry_; }
     QSize sizeHint() const override;
+    // The tooltip at a point of the picture; empty off the cells.
+    QString toolTipAt(const QPointF& at) const;
 
 signals:
     // The points of the cell double-clicked, ascending.
@@ -40,6 +47,7 @@ private:
     const area::AreaModel* model_ = nullptr;
     AreaMapLabels labels_;
     AreaMapGeometry geometry_;
+    std::optional<AreaMapValues> values_;
 };
 
 // "Exchange Area Map": both directions of the area, the findings below, errors first. Shows the
