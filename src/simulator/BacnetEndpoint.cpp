@@ -67,7 +67,10 @@ Outcome BacnetEndpoint::open(const std::string& address, std::uint16_t port) {
 
 void BacnetEndpoint::send(const simulation::Outgoing& out) {
     sockaddr_in to{};
-    if (!peerAddress(out.peer, to)) return;
+    if (!lastPeer_.empty() && out.peer == lastPeer_)
+        to = lastFrom_;
+    else if (!peerAddress(out.peer, to))
+        return;
     // A lost answer is the client's to repeat, as on any UDP network.
     (void)::sendto(socket_, out.datagram.data(), out.datagram.size(), 0,
                    reinterpret_cast<const sockaddr*>(&to), sizeof to);
@@ -83,7 +86,15 @@ void BacnetEndpoint::receive(simulation::Responder& responder,
     if (got <= 0) return;
     const std::span<const std::uint8_t> datagram(buffer_.data(), static_cast<std::size_t>(got));
     if (seen) seen(datagram);
-    const simulation::Handled h = responder.handle(peerText(from), datagram, secondsNow());
+    if (lastPeer_.empty() || from.sin_addr.s_addr != lastFrom_.sin_addr.s_addr ||
+        from.sin_port != lastFrom_.sin_port) {
+        lastFrom_ = sockaddr_in{};
+        lastFrom_.sin_family = AF_INET;
+        lastFrom_.sin_addr = from.sin_addr;
+        lastFrom_.sin_port = from.sin_port;
+        lastPeer_ = peerText(from);
+    }
+    const simulation::Handled h = responder.handle(lastPeer_, datagram, secondsNow());
     if (log && !h.summary.empty()) log(h.summary);
     for (const simulation::Outgoing& out : h.replies) send(out);
 }

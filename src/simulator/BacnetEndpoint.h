@@ -4,6 +4,7 @@
 #include "core/simulation/Responder.h"
 
 #include <atomic>
+#include <netinet/in.h>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -41,6 +42,10 @@ public:
 private:
     void send(const simulation::Outgoing& out);
     int socket_ = -1;
+    // The last peer heard and its text: a client asks many times in a row, and turning its
+    // address into text and back cost as much as answering a read.
+    sockaddr_in lastFrom_{};
+    std::string lastPeer_;
     std::uint16_t port_ = 0;
     // One datagram's room, kept: a fresh 64 KiB for each request cost more than answering it.
     std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(65536);

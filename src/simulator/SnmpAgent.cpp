@@ -12,12 +12,14 @@
 #include <net-snmp/library/vacm.h>
 // clang-format on
 
+#include <algorithm>
 #include <cerrno>
 #include <array>
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
 #include <map>
+#include <string_view>
 #include <netinet/in.h>
 #include <sys/select.h>
 #include <sys/socket.h>
@@ -74,32 +76,44 @@ struct SnmpAgent::Impl {
     std::map<std::string, netsnmp_session*> trapSessions;
     bool serving = false;
 
+    // Every point's object identifier with the point, and the community names in use: each
+    // request is admitted and each of its objects checked, so they are looked up, not rebuilt.
+    std::map<std::vector<oid>, const AgentPoint*> pointsByOid;
+    std::size_t pointOidLength = 0;       // the module numbers every point with as many arcs
+    std::vector<std::string> communities; // sorted, unique
+    mutable std::vector<oid> scratch;
+
     Impl(Device& d, const AgentPoints& p, const CommunicationSettings& s, Log l)
-        : device(d), points(p), settings(s), log(std::move(l)), planner(p.read) {}
+        : device(d), points(p), settings(s), log(std::move(l)), planner(p.read) {
+        for (const auto* list : {&points.read, &points.write})
+            for (const AgentPoint& point : *list) {
+                std::vector<oid> at = wireOid(pointOid(point));
+                pointOidLength = at.size();
+                pointsByOid.emplace(std::move(at), &point);
+                communities.push_back(point.community);
+            }
+        std::sort(communities.begin(), communities.end());
+        communities.erase(std::unique(communities.begin(), communities.end()), communities.end());
+    }
 
     void say(const std::string& line) const {
         if (log) log(line);
     }
 
     bool communityKnown(const std::string& community) const {
-        for (const auto* list : {&points.read, &points.write})
-            for (const AgentPoint& p : *list)
-                if (p.community == community) return true;
-        return false;
+        return std::binary_search(communities.begin(), communities.end(), community);
     }
 
     // Whether a request may see `name`: v1 and v2c see a point through its own community name.
     int viewOf(const netsnmp_pdu* pdu, const oid* name, std::size_t length) const {
         if (pdu->version == SNMP_VERSION_3) return VACM_SUCCESS;
-        const std::string community(reinterpret_cast<const char*>(pdu->community),
-                                    pdu->community_len);
-        for (const auto* list : {&points.read, &points.write})
-            for (const AgentPoint& p : *list) {
-                const std::vector<oid> at = wireOid(pointOid(p));
-                if (length >= at.size() && std::equal(at.begin(), at.end(), name))
-                    return p.community == community ? VACM_SUCCESS : VACM_NOTINVIEW;
-            }
-        return VACM_SUCCESS;
+        if (pointsByOid.empty() || length < pointOidLength) return VACM_SUCCESS;
+        scratch.assign(name, name + pointOidLength);
+        const auto found = pointsByOid.find(scratch);
+        if (found == pointsByOid.end()) return VACM_SUCCESS;
+        const std::string_view community(reinterpret_cast<const char*>(pdu->community),
+                                         pdu->community_len);
+        return found->second->community == community ? VACM_SUCCESS : VACM_NOTINVIEW;
     }
 
     int admit(const netsnmp_pdu* pdu) const {

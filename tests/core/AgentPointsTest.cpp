@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 namespace lintara::simulation {
 namespace {
@@ -160,6 +161,77 @@ TEST(SnmpTrapPlanner, ChangeTimerAndCommandDecideWhenANotificationIsDue) {
     EXPECT_EQ(due(2010, {{32, 8}}), "");
     EXPECT_EQ(due(2020, {{47, 1}}), "2m");
     EXPECT_EQ(due(2030, {{48, 8}}), "");
+}
+
+// Whatever happens to the area between two looks, an On Change point hears of it exactly when
+// its bits differ from those the last look saw.
+TEST(SnmpTrapPlanner, EveryChangeBetweenTwoLooksIsSeen) {
+    const Direction in = Direction::BacnetToSnmp;
+    using Change = std::function<void(AreaBytes & area, const AreaBytes& before)>;
+    struct Case {
+        const char* name;
+        Change change;
+        const char* expected;
+    };
+    // Point 0 holds 3 bits from bit 13 (6 when the case starts); point 1 is a 16-byte string from
+    // byte 8, whose last byte lies past its first 64 bits.
+    const Case cases[] = {
+        {"a write of its bits", [&](AreaBytes& a, const AreaBytes&) { a.writeBits(in, 13, 3, 2); },
+         "0c"},
+        {"a write of a byte holding its bits",
+         [&](AreaBytes& a, const AreaBytes&) { a.writeBits(in, 8, 8, 0xBF); }, "0c"},
+        {"the string's last byte",
+         [&](AreaBytes& a, const AreaBytes&) { a.writeBits(in, 8 * 23, 8, 'z'); }, "1c"},
+        {"both in one write",
+         [&](AreaBytes& a, const AreaBytes&) { a.writeBits(in, 13, 60, ~std::uint64_t{0}); },
+         "0c1c"},
+        {"a write beside them", [&](AreaBytes& a, const AreaBytes&) { a.writeBits(in, 16, 8, 9); },
+         ""},
+        {"the same value again", [&](AreaBytes& a, const AreaBytes&) { a.writeBits(in, 13, 3, 6); },
+         ""},
+        {"changed and changed back",
+         [&](AreaBytes& a, const AreaBytes&) {
+             a.writeBits(in, 13, 3, 1);
+             a.writeBits(in, 13, 3, 6);
+         },
+         ""},
+        {"the other direction",
+         [&](AreaBytes& a, const AreaBytes&) {
+             a.writeBits(Direction::SnmpToBacnet, 0, 64, ~std::uint64_t{0});
+         },
+         ""},
+        // An undone SET puts back a copy of the area taken before the last look.
+        {"an older copy put back", [&](AreaBytes& a, const AreaBytes& before) { a = before; },
+         "0c1c"},
+        {"a fresh area put in", [&](AreaBytes& a, const AreaBytes&) { a = AreaBytes{}; }, "0c1c"},
+    };
+    std::vector<AgentPoint> points = {point(true, 13, 3), point(false, 64, 16)};
+    for (AgentPoint& p : points) {
+        p.write = false;
+        p.onChange = true;
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrapPlanner planner(points);
+        AreaBytes area;
+        const auto due = [&](std::int64_t now) {
+            std::string text;
+            for (const DueTrap& d : planner.due(area, now))
+                text += std::to_string(d.point) + (d.cause == TrapCause::Change ? "c" : "?");
+            return text;
+        };
+        area.writeBits(in, 13, 3, 5);
+        area.writeBits(in, 64, 64, 0x0102030405060708);
+        const AreaBytes before = area;
+        EXPECT_EQ(due(0), ""); // the first look only remembers
+        area.writeBits(in, 13, 3, 6);
+        area.writeBits(in, 8 * 23, 8, 'q');
+        EXPECT_EQ(due(10), "0c1c");
+        EXPECT_EQ(due(20), "");
+        c.change(area, before);
+        EXPECT_EQ(due(30), c.expected);
+        EXPECT_EQ(due(40), ""); // told once
+    }
 }
 
 class AgentPointsOfConfiguration : public test::TempDirTest {};

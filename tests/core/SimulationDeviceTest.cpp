@@ -2,6 +2,7 @@
 #include "core/bacnet/Services.h"
 #include "core/configuration/Configuration.h"
 #include "core/exports/EdeFile.h"
+#include "core/simulation/AgentPoints.h"
 #include "core/simulation/AreaBytes.h"
 #include "core/simulation/Device.h"
 #include "core/simulation/Responder.h"
@@ -224,6 +225,40 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFaultCase{"UnsignedPast32Bits", "count", Unsigned{0x100000000}, prop::PresentValue,
                        ErrorClass::Property, ErrorCode::ValueOutOfRange}),
     kOwnName);
+
+// What a BACnet client or a hand writes into a BACnet Write object is a change for the SNMP read
+// points on its bits, told once; a write that leaves the value as it was is none.
+TEST_F(SimulationDevice, WritesAndPutsAreChangesForTheSnmpReadPointsOnTheirBits) {
+    std::vector<AgentPoint> points(2);
+    points[0].integer = points[1].integer = true;
+    points[0].onChange = points[1].onChange = true;
+    points[0].firstBit = 0; // "setpoint", a float at byte 0
+    points[0].size = 32;
+    points[1].firstBit = 8 * 8 + 5; // "enable", bit 5 of byte 8
+    points[1].size = 1;
+    TrapPlanner planner(points);
+    std::int64_t now = 0;
+    const auto due = [&] {
+        std::string text;
+        for (const DueTrap& d : planner.due(device_->area(), now += 10))
+            text += std::to_string(d.point) + (d.cause == TrapCause::Change ? "c" : "?");
+        return text;
+    };
+    EXPECT_EQ(due(), "");
+    ASSERT_EQ(write("setpoint", Real{21.5f}, 8), std::nullopt);
+    EXPECT_EQ(due(), "0c");
+    EXPECT_EQ(due(), "");
+    ASSERT_EQ(write("setpoint", Real{7.0f}, 9), std::nullopt); // under priority 8
+    EXPECT_EQ(due(), "");
+    ASSERT_EQ(write("setpoint", Null{}, 8), std::nullopt); // 7.0 takes over
+    EXPECT_EQ(due(), "0c");
+    ASSERT_NE(write("enable", Real{1.0f}), std::nullopt);
+    EXPECT_EQ(due(), "");
+    ASSERT_EQ(device_->put(named("enable").id, Enumerated{1}), std::nullopt);
+    EXPECT_EQ(due(), "1c");
+    ASSERT_EQ(write("valueWrite", Real{3.0f}), std::nullopt); // bytes 4 .. 7: neither point's
+    EXPECT_EQ(due(), "");
+}
 
 TEST_F(SimulationDevice, ALargestValueOfItsPlaceIsTaken) {
     EXPECT_EQ(write("offset", Signed{2147483647}), std::nullopt);

@@ -3,7 +3,8 @@
 // The property that holds the readers of a configuration together: when the configuration
 // check finds no error, the image builds, its inspection finds every record plausible and equal
 // to the tables, the EDE file lists exactly the image's BACnet objects and the MIB exactly its
-// SNMP points. Header-only, so that a test and a fuzz target share it.
+// SNMP points, and the simulated agent's points lie where the tables and the exchange area put
+// them. Header-only, so that a test and a fuzz target share it.
 
 #include "core/area/ConfigurationCheck.h"
 #include "core/area/ExchangeArea.h"
@@ -14,6 +15,7 @@
 #include "core/language/TextCatalogue.h"
 #include "core/configuration/Configuration.h"
 #include "core/projects/ConfigurationFolder.h"
+#include "core/simulation/AgentPoints.h"
 #include "core/tables/BacnetColumns.h"
 #include "core/tables/BacnetObjectTypes.h"
 #include "core/tables/CellReading.h"
@@ -81,6 +83,9 @@ inline std::vector<ModelObject> modelObjects(const area::LoadedTables& tables) {
 struct ModelPoint {
     std::string community, description;
     std::int64_t position = 0, bit = 0;
+    std::int64_t size = 0; // Num Bits of an "Int" point, Num Bytes of a "String" point
+    bool integer = false;
+    int row = 0;
 };
 
 // The enabled rows of one SNMP grid up to its first empty Community Name.
@@ -90,13 +95,17 @@ inline std::vector<ModelPoint> modelPoints(const RowStore& grid, bool writeGrid)
     const int description = writeGrid ? int{snmp::W_Description} : int{snmp::R_Description};
     const int position = writeGrid ? int{snmp::W_Position} : int{snmp::R_Position};
     const int bit = writeGrid ? int{snmp::W_Bit} : int{snmp::R_Bit};
+    const int size = writeGrid ? int{snmp::W_NumBits} : int{snmp::R_NumBits};
+    const int type = writeGrid ? int{snmp::W_Type} : int{snmp::R_Type};
     std::vector<ModelPoint> points;
     const int rows = tablefile::usedRows(grid, community);
     for (int r = 1; r <= rows; ++r) {
         if (!cell::ticked(grid.cell(r, enable))) continue;
         points.push_back({grid.cell(r, community), grid.cell(r, description),
                           cell::integer(grid.cell(r, position)).value_or(-1),
-                          cell::integer(grid.cell(r, bit)).value_or(0)});
+                          cell::integer(grid.cell(r, bit)).value_or(0),
+                          cell::integer(grid.cell(r, size)).value_or(0),
+                          snmp::isIntegerType(grid.cell(r, type)), r});
     }
     return points;
 }
@@ -205,6 +214,43 @@ inline Verdict judge(const std::filesystem::path& confDir) {
                 return fail(which + ": position or bit differ in the image");
             if (module[i].description != points[i].description)
                 return fail(which + ": the MIB names it \"" + module[i].description + "\"");
+        }
+    }
+
+    // The simulated agent: its points at the places the exchange area reads for their rows, as
+    // many bits as an "Int" row's Num Bits and bytes as a "String" row's Num Bytes.
+    const simulation::AgentPoints agent = simulation::buildAgentPoints(configuration);
+    if (!agent.outcome.ok) return fail("the SNMP agent is refused: " + agent.outcome.message);
+    const area::AreaModel areaModel = area::AreaModel::build(configuration.grids());
+    for (int h = 0; h < 2; ++h) {
+        const std::vector<ModelPoint> points =
+            modelPoints(h == 0 ? tables.snmpRead : tables.snmpWrite, h == 1);
+        const std::vector<simulation::AgentPoint>& served = h == 0 ? agent.read : agent.write;
+        const PointTable table = h == 0 ? PointTable::SnmpRead : PointTable::SnmpWrite;
+        const std::string half = h == 0 ? "SNMP read" : "SNMP write";
+        if (served.size() != points.size())
+            return fail(half + ": the agent serves " + std::to_string(served.size()) +
+                        " points, the tables hold " + std::to_string(points.size()));
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const ModelPoint& m = points[i];
+            const simulation::AgentPoint& a = served[i];
+            const std::string which = half + " point " + std::to_string(i + 1);
+            const area::AreaPoint* place = nullptr;
+            for (const area::AreaPoint& p : areaModel.points())
+                if (p.table == table && p.row == m.row) place = &p;
+            if (place == nullptr) return fail(which + " takes no place in the exchange area");
+            if (a.integer != m.integer || a.slot != i + 1 || a.community != m.community)
+                return fail(which + ": the agent's type, number or community differ");
+            if (a.firstBit != m.position * 8 + m.bit || a.size != m.size)
+                return fail(which + ": the agent puts it at bit " + std::to_string(a.firstBit) +
+                            " with size " + std::to_string(a.size) + ", the table at " +
+                            std::to_string(m.position * 8 + m.bit) + " with " +
+                            std::to_string(m.size));
+            if (a.firstBit != place->firstBit || a.bits() != place->lastBit - place->firstBit + 1)
+                return fail(which + ": the agent's bits " + std::to_string(a.firstBit) + "+" +
+                            std::to_string(a.bits()) + " are not the exchange area's " +
+                            std::to_string(place->firstBit) + ".." +
+                            std::to_string(place->lastBit));
         }
     }
     return v;

@@ -1,5 +1,6 @@
 #include "core/simulation/AgentPoints.h"
 
+#include "core/area/ExchangeArea.h"
 #include "core/common/Ipv4.h"
 #include "core/common/Text.h"
 #include "core/exports/MibFile.h"
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
+#include <utility>
 
 namespace lintara::simulation {
 
@@ -34,6 +37,12 @@ AgentPoints buildAgentPoints(const Configuration& configuration) {
         out.outcome = listed.outcome;
         return out;
     }
+    // Each row's place as the exchange area reads it, the one reading the BACnet objects take too.
+    const area::AreaModel model = area::AreaModel::build(configuration.grids());
+    std::map<std::pair<PointTable, int>, const area::AreaPoint*> places;
+    for (const area::AreaPoint& p : model.points())
+        if (!isBacnetTable(p.table)) places[{p.table, p.row}] = &p;
+
     const auto take = [&](const exports::MibPoint& m, std::size_t slot, bool write) {
         const RowStore& grid =
             write ? configuration.tables.snmpWrite : configuration.tables.snmpRead;
@@ -49,10 +58,15 @@ AgentPoints buildAgentPoints(const Configuration& configuration) {
         p.community = cell(snmp::R_CommunityName);
         p.integer = m.integer;
         p.conversion = conversionOf(cell(snmp::R_Conversion)).value_or(Conversion::None);
-        // The check has kept every place inside the area and every size in its range.
-        p.firstBit =
-            number(cell(snmp::R_Position)) * 8 + (p.integer ? number(cell(snmp::R_Bit)) : 0);
-        p.size = static_cast<int>(std::clamp<std::int64_t>(number(cell(snmp::R_NumBits)), 0, 32));
+        // The check has kept every place inside the area and every size in its range: Num Bits
+        // bits of an "Int" point, Num Bytes whole bytes of a "String" point from bit 0.
+        const auto place =
+            places.find({write ? PointTable::SnmpWrite : PointTable::SnmpRead, m.row});
+        if (place != places.end()) {
+            const std::int64_t bits = place->second->lastBit - place->second->firstBit + 1;
+            p.firstBit = place->second->firstBit;
+            p.size = static_cast<int>(std::clamp<std::int64_t>(p.integer ? bits : bits / 8, 0, 32));
+        }
         if (!write) {
             p.onChange = cell::ticked(cell(snmp::R_OnChange));
             p.onCommand = cell::ticked(cell(snmp::R_OnCommand));
@@ -216,47 +230,78 @@ std::optional<TrapTarget> trapTarget(std::string_view rowAddress,
     return trapsTo;
 }
 
+namespace {
+
+// Whether `count` bits from `firstBit` of a direction differ between two areas.
+bool bitsDiffer(const AreaBytes& a, const AreaBytes& b, Direction d, std::int64_t firstBit,
+                int count) {
+    for (int at = 0; at < count; at += 64) {
+        const int n = std::min(64, count - at);
+        if (a.readBits(d, firstBit + at, n) != b.readBits(d, firstBit + at, n)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 TrapPlanner::TrapPlanner(const std::vector<AgentPoint>& readPoints)
-    : points_(readPoints), last_(readPoints.size()), nextTimer_(readPoints.size(), -1) {}
+    : points_(readPoints), nextTimer_(readPoints.size(), -1) {
+    for (const AgentPoint& p : readPoints)
+        if (p.onChange) watched_[static_cast<std::size_t>(p.direction())] = true;
+}
 
 std::vector<DueTrap> TrapPlanner::due(const AreaBytes& area, std::int64_t nowMs,
                                       const std::vector<Extent>& commands) {
+    const bool first = !looked_;
+    // Equal stamps mean equal bytes, so no point's bits can differ from those last seen.
+    bool changed = false;
+    for (std::size_t d = 0; d < watched_.size(); ++d) {
+        const auto direction = static_cast<Direction>(d);
+        if (watched_[d] && area.stamp(direction) != seen_.stamp(direction) &&
+            area.bytes(direction) != seen_.bytes(direction))
+            changed = true;
+    }
+    const bool timers = first || (firstTimer_ >= 0 && nowMs >= firstTimer_);
     std::vector<DueTrap> out;
-    for (std::size_t i = 0; i < points_.size(); ++i) {
-        const AgentPoint& p = points_[i];
-        std::string bits;
-        for (int b = 0; b < p.bits(); b += 8)
-            bits.push_back(static_cast<char>(
-                area.readBits(p.direction(), p.firstBit + b, std::min(8, p.bits() - b))));
-        if (p.onChange) {
-            if (last_[i] && *last_[i] != bits) out.push_back({i, TrapCause::Change});
-        }
-        last_[i] = bits;
-        if (p.onCommand) {
-            const bool taken = std::any_of(commands.begin(), commands.end(), [&](const Extent& e) {
-                return e.firstBit < p.firstBit + p.bits() && p.firstBit < e.firstBit + e.bits;
-            });
-            if (taken) out.push_back({i, TrapCause::Command});
-        }
-        if (p.onTimer) {
-            if (nextTimer_[i] < 0) {
-                nextTimer_[i] = nowMs + p.periodMs;
-            } else if (nowMs >= nextTimer_[i]) {
-                out.push_back({i, TrapCause::Timer});
-                nextTimer_[i] = nowMs + p.periodMs;
+    if ((changed && !first) || !commands.empty() || timers) {
+        for (std::size_t i = 0; i < points_.size(); ++i) {
+            const AgentPoint& p = points_[i];
+            if (p.onChange && changed && !first &&
+                bitsDiffer(area, seen_, p.direction(), p.firstBit, p.bits()))
+                out.push_back({i, TrapCause::Change});
+            if (p.onCommand) {
+                const bool taken =
+                    std::any_of(commands.begin(), commands.end(), [&](const Extent& e) {
+                        return e.firstBit < p.firstBit + p.bits() &&
+                               p.firstBit < e.firstBit + e.bits;
+                    });
+                if (taken) out.push_back({i, TrapCause::Command});
+            }
+            if (p.onTimer && timers) {
+                if (nextTimer_[i] < 0) {
+                    nextTimer_[i] = nowMs + p.periodMs;
+                } else if (nowMs >= nextTimer_[i]) {
+                    out.push_back({i, TrapCause::Timer});
+                    nextTimer_[i] = nowMs + p.periodMs;
+                }
             }
         }
+        if (timers) {
+            firstTimer_ = -1;
+            for (const std::int64_t t : nextTimer_)
+                if (t >= 0 && (firstTimer_ < 0 || t < firstTimer_)) firstTimer_ = t;
+        }
     }
+    // What was looked at becomes the last seen, stamps included.
+    if (first || area.stamp(Direction::SnmpToBacnet) != seen_.stamp(Direction::SnmpToBacnet) ||
+        area.stamp(Direction::BacnetToSnmp) != seen_.stamp(Direction::BacnetToSnmp))
+        seen_ = area;
+    looked_ = true;
     return out;
 }
 
 std::int64_t TrapPlanner::nextTimerIn(std::int64_t nowMs) const {
-    std::int64_t next = -1;
-    for (const std::int64_t t : nextTimer_)
-        if (t >= 0)
-            next = next < 0 ? std::max<std::int64_t>(t - nowMs, 0)
-                            : std::min(next, std::max<std::int64_t>(t - nowMs, 0));
-    return next;
+    return firstTimer_ < 0 ? -1 : std::max<std::int64_t>(firstTimer_ - nowMs, 0);
 }
 
 } // namespace lintara::simulation

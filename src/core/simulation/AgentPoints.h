@@ -4,6 +4,7 @@
 #include "core/configuration/Configuration.h"
 #include "core/simulation/AreaBytes.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -92,7 +93,9 @@ struct DueTrap {
 
 // Which read points' notifications are due: On Change when the point's bits differ from those
 // last seen (the first look only remembers them), On Timer when its Time has passed since the
-// last one, On Command when a write took any of its bits since the last call.
+// last one, On Command when a write took any of its bits since the last call. A call looks at the
+// points' bits only when the area's stamp of their direction moved since the last look, so a
+// call after a request that wrote nothing there costs next to nothing.
 class TrapPlanner {
 public:
     explicit TrapPlanner(const std::vector<AgentPoint>& readPoints);
@@ -109,8 +112,11 @@ public:
 
 private:
     const std::vector<AgentPoint>& points_;
-    std::vector<std::optional<std::string>> last_;
+    bool looked_ = false;
+    std::array<bool, area::kDirectionCount> watched_{}; // directions an On Change point reads
+    AreaBytes seen_;                                    // the area at the last look
     std::vector<std::int64_t> nextTimer_;
+    std::int64_t firstTimer_ = -1; // the earliest of nextTimer_, -1 for none
 };
 
 } // namespace lintara::simulation

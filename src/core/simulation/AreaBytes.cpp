@@ -4,16 +4,23 @@
 #include "core/tables/SnmpColumns.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 
 namespace lintara::simulation {
 
+namespace {
+
+// Stamps count from 1 over every area of the process, so 0 is a fresh area's alone.
+std::atomic<std::uint64_t> lastStamp{0};
+
+} // namespace
+
 std::uint64_t AreaBytes::readBits(Direction d, std::int64_t firstBit, int count) const {
     const auto& b = bytes_[static_cast<std::size_t>(d)];
     std::uint64_t v = 0;
-    // A byte at a time: the notifications look at every read point after each request. Bits
-    // outside the area read as 0.
+    // A byte at a time; bits outside the area read as 0.
     const int n = std::min(count, 64);
     for (int i = 0; i < n;) {
         const std::int64_t bit = firstBit + i;
@@ -33,6 +40,7 @@ std::uint64_t AreaBytes::readBits(Direction d, std::int64_t firstBit, int count)
 
 void AreaBytes::writeBits(Direction d, std::int64_t firstBit, int count, std::uint64_t value) {
     auto& b = bytes_[static_cast<std::size_t>(d)];
+    stamps_[static_cast<std::size_t>(d)] = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
     for (int i = 0; i < count && i < 64; ++i) {
         const std::int64_t bit = firstBit + i;
         if (bit < 0 || bit >= std::int64_t{kBytes} * 8) continue;

@@ -91,6 +91,8 @@ Direction directionOf(const SimObject& o) {
 
 std::vector<Value> one(Value v) { return {std::move(v)}; }
 
+std::uint64_t idKey(ObjectId id) { return std::uint64_t{id.type} << 32 | id.instance; }
+
 ReadResult fault(ErrorClass c, ErrorCode e) { return {{}, ServiceError{c, e}}; }
 
 BitString bits(std::size_t count, std::initializer_list<unsigned> set) {
@@ -204,16 +206,34 @@ Device::Built Device::build(const Configuration& configuration) {
         }
         d.objects_.push_back(std::move(o));
     }
+    d.byId_.reserve(d.objects_.size());
+    for (std::size_t i = 0; i < d.objects_.size(); ++i)
+        d.byId_.emplace_back(idKey(d.objects_[i].id), static_cast<std::uint32_t>(i));
+    // Stable, so that of two objects with one identifier the first is found, as before.
+    std::stable_sort(d.byId_.begin(), d.byId_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     // What the writers put into the area when nothing commands them.
     for (SimObject& o : d.objects_)
         if (o.write) d.store(o, relinquishDefault(o));
     return built;
 }
 
+std::size_t Device::indexOf(ObjectId id) const {
+    const std::uint64_t key = idKey(id);
+    const auto it =
+        std::lower_bound(byId_.begin(), byId_.end(), key,
+                         [](const auto& entry, std::uint64_t k) { return entry.first < k; });
+    return it != byId_.end() && it->first == key ? it->second : objects_.size();
+}
+
 const SimObject* Device::find(ObjectId id) const {
-    for (const SimObject& o : objects_)
-        if (o.id == id) return &o;
-    return nullptr;
+    const std::size_t i = indexOf(id);
+    return i < objects_.size() ? &objects_[i] : nullptr;
+}
+
+SimObject* Device::findMutable(ObjectId id) {
+    const std::size_t i = indexOf(id);
+    return i < objects_.size() ? &objects_[i] : nullptr;
 }
 
 const SimObject* Device::findByName(std::string_view name) const {
@@ -476,10 +496,9 @@ std::optional<ServiceError> Device::write(const WritePropertyRequest& q) {
         if (known.error) return known.error;
         return denied;
     }
-    auto it = std::find_if(objects_.begin(), objects_.end(),
-                           [&](const SimObject& o) { return o.id == q.object; });
-    if (it == objects_.end()) return ServiceError{ErrorClass::Object, ErrorCode::UnknownObject};
-    SimObject& o = *it;
+    SimObject* found = findMutable(q.object);
+    if (found == nullptr) return ServiceError{ErrorClass::Object, ErrorCode::UnknownObject};
+    SimObject& o = *found;
     const std::vector<std::uint32_t> all = properties(o.id, false);
     if (std::find(all.begin(), all.end(), q.reference.property) == all.end())
         return ServiceError{ErrorClass::Property, ErrorCode::UnknownProperty};
@@ -507,10 +526,9 @@ std::optional<ServiceError> Device::write(const WritePropertyRequest& q) {
 }
 
 std::optional<ServiceError> Device::put(ObjectId object, const Value& value) {
-    auto it = std::find_if(objects_.begin(), objects_.end(),
-                           [&](const SimObject& o) { return o.id == object; });
-    if (it == objects_.end()) return ServiceError{ErrorClass::Object, ErrorCode::UnknownObject};
-    return store(*it, value);
+    SimObject* o = findMutable(object);
+    if (o == nullptr) return ServiceError{ErrorClass::Object, ErrorCode::UnknownObject};
+    return store(*o, value);
 }
 
 std::uint16_t configuredBacnetPort(const CommunicationSettingsLoad& loaded) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The virtual converter's BACnet device: the Device object and one object per row of the BACnet
@@ -72,10 +73,15 @@ private:
     ReadResult readObject(const SimObject& o, wire::PropertyReference reference) const;
     wire::Value presentValue(const SimObject& o) const;
     std::optional<wire::ServiceError> store(SimObject& o, const wire::Value& value);
+    std::size_t indexOf(wire::ObjectId id) const; // objects_.size() for none
+    SimObject* findMutable(wire::ObjectId id);
 
     std::uint32_t instance_ = 0;
     std::string name_;
     std::vector<SimObject> objects_;
+    // Every object's identifier (type above instance) with its index, ascending: each request
+    // names an object, and a configuration holds up to 2000.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> byId_;
     AreaBytes area_;
 };
 
