@@ -66,8 +66,7 @@ wire::Bytes readPresentValue(wire::ObjectId object, std::uint8_t invokeId) {
 // Reads every object in turn, one request in flight, until told to stop.
 class Poller {
 public:
-    Poller(std::uint16_t port, std::vector<wire::ObjectId> objects)
-        : objects_(std::move(objects)) {
+    Poller(std::uint16_t port, std::vector<wire::ObjectId> objects) : objects_(std::move(objects)) {
         socket_ = ::socket(AF_INET, SOCK_DGRAM, 0);
         server_.sin_family = AF_INET;
         server_.sin_port = htons(port);
@@ -175,7 +174,8 @@ void EventLoopLateness(benchmark::State& st, bool polled) {
             }
         });
         tick.start();
-        while (clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        while (clock.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         tick.stop();
         answered = poller ? poller->answers() - before : 0;
         st.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
@@ -183,7 +183,9 @@ void EventLoopLateness(benchmark::State& st, bool polled) {
     std::sort(lateMs.begin(), lateMs.end());
     std::sort(refreshMs.begin(), refreshMs.end());
     const auto at = [](const std::vector<double>& v, double q) {
-        return v.empty() ? 0.0 : v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+        return v.empty() ? 0.0
+                         : v[std::min(v.size() - 1,
+                                      static_cast<std::size_t>(q * static_cast<double>(v.size())))];
     };
     st.counters["late_ms_p99"] = at(lateMs, 0.99);
     st.counters["late_ms_max"] = lateMs.empty() ? 0.0 : lateMs.back();

@@ -28,7 +28,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -293,8 +292,9 @@ private:
     int socket_ = -1;
 };
 
-// The floor of a round trip: a thread that answers each datagram with as many bytes as its
-// first two bytes ask for, and nothing else.
+// The floor of a round trip: a process of its own, as the simulator is, that answers each
+// datagram with as many bytes as its first two bytes ask for, and nothing else. (An echo thread
+// of the client's own process would leave out the switch between processes every server pays.)
 class EchoServer {
 public:
     EchoServer() {
@@ -306,26 +306,27 @@ public:
         socklen_t size = sizeof a;
         ::getsockname(socket_, reinterpret_cast<sockaddr*>(&a), &size);
         port = ntohs(a.sin_port);
-        timeval wait{0, 100000};
-        ::setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-        thread_ = std::thread([this] {
-            std::vector<std::uint8_t> in(2048), out(2048);
-            while (!stop_.load()) {
+        // Allocated before the fork: the child only receives and sends until it is killed.
+        std::vector<std::uint8_t> in(2048), out(2048);
+        child_ = ::fork();
+        if (child_ < 0) fail("no echo process");
+        if (child_ == 0) {
+            for (;;) {
                 sockaddr_in from{};
                 socklen_t fromSize = sizeof from;
                 const ssize_t got = ::recvfrom(socket_, in.data(), in.size(), 0,
                                                reinterpret_cast<sockaddr*>(&from), &fromSize);
                 if (got < 2) continue;
-                const std::size_t size =
+                const std::size_t answer =
                     std::min<std::size_t>(static_cast<std::size_t>(in[0] << 8 | in[1]), out.size());
-                ::sendto(socket_, out.data(), size, 0, reinterpret_cast<const sockaddr*>(&from),
+                ::sendto(socket_, out.data(), answer, 0, reinterpret_cast<const sockaddr*>(&from),
                          fromSize);
             }
-        });
+        }
     }
     ~EchoServer() {
-        stop_.store(true);
-        thread_.join();
+        ::kill(child_, SIGKILL);
+        ::waitpid(child_, nullptr, 0);
         ::close(socket_);
     }
     EchoServer(const EchoServer&) = delete;
@@ -335,8 +336,7 @@ public:
 
 private:
     int socket_ = -1;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
+    pid_t child_ = -1;
 };
 
 // A ReadProperty of every object of a simulator, each with the size of its answer.
