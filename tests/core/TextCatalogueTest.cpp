@@ -117,6 +117,7 @@ TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
         2361, 2362, 2363, 2364, 2365, 2366, // the virtual converter's window: its controls,
         2367, 2368, 2369, 2370, 2371, 2372, // its status and columns,
         2373, 2374, 2375,                   // hand values and the recent requests
+        2376, 2377, 2378, 2379,             // its SNMP port and status
     }; // 1492-1517 (the exchange area) and 1520-1583 (point lists, pasting in the grids) are left
        // out of their blocks below
     const std::vector<std::pair<int, int>> blocks = {

@@ -622,6 +622,12 @@ constexpr DefaultText kTexts[] = {
     {TextId::SimulateSetValue, "Set value"},
     {TextId::SimulateRecent, "Recent requests"},
     {TextId::SimulateValueRefused, "The object's place cannot hold this value: "},
+    {TextId::SimulateSnmpPort, "SNMP port:"},
+    {TextId::SimulateSnmpServing, "; SNMP on "},
+    {TextId::SimulateSnmpNotServed, "; SNMP not served: "},
+    {TextId::SimulateSnmpPortRefused,
+     "The SNMP port takes 1024 to 65535, or 0 for a free port (ports below 1024 need "
+     "privileges): "},
 };
 
 constexpr bool entriesAscendingAndInRange() {

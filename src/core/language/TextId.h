@@ -560,6 +560,10 @@ enum class TextId : int {
     SimulateSetValue = 2373,
     SimulateRecent = 2374,
     SimulateValueRefused = 2375,
+    SimulateSnmpPort = 2376,
+    SimulateSnmpServing = 2377,
+    SimulateSnmpNotServed = 2378,
+    SimulateSnmpPortRefused = 2379,
 };
 
 // The entry's number, for where one is stored or compared with a file's.
