@@ -123,7 +123,8 @@ void SimulatorService::handIn(std::function<void(simulation::Device&)> change) {
 }
 
 void SimulatorService::put(bacnet::wire::ObjectId object, bacnet::wire::Value value) {
-    handIn([object, value = std::move(value)](simulation::Device& d) { (void)d.put(object, value); });
+    handIn(
+        [object, value = std::move(value)](simulation::Device& d) { (void)d.put(object, value); });
 }
 
 void SimulatorService::put(const simulation::AgentPoint& point, simulation::SnmpValue value) {

@@ -273,8 +273,8 @@ struct SnmpAgent::Impl {
         entries.clear();
         if (callbacks)
             for (const int minor : kAccessChecks)
-                snmp_unregister_callback(SNMP_CALLBACK_APPLICATION, minor, &Impl::accessCheck,
-                                         this, 1);
+                snmp_unregister_callback(SNMP_CALLBACK_APPLICATION, minor, &Impl::accessCheck, this,
+                                         1);
         callbacks = false;
         if (user) {
             std::array<u_char, 64> engine{};

@@ -92,8 +92,8 @@ protected:
     }
     // One tool, one try of at most 3 seconds; the value alone.
     CliOutcome tool(const std::string& name, std::uint16_t port, const std::string& rest) const {
-        return runCommand(name + " -v2c -c public -Oqv -t 3 -r 0 127.0.0.1:" +
-                          std::to_string(port) + " " + rest);
+        return runCommand(
+            name + " -v2c -c public -Oqv -t 3 -r 0 127.0.0.1:" + std::to_string(port) + " " + rest);
     }
 
     Configuration configuration_;
@@ -108,7 +108,8 @@ TEST_F(SimulatorServiceTest, StopThenStartServesSnmpAgainInOneProcess) {
         ASSERT_EQ(service.snmpProblem(), "");
         const std::uint16_t port = service.snmpPort();
         ASSERT_NE(port, 0);
-        const CliOutcome set = tool("snmpset", port, oid("flowtemp") + " i " + std::to_string(value));
+        const CliOutcome set =
+            tool("snmpset", port, oid("flowtemp") + " i " + std::to_string(value));
         ASSERT_EQ(set.exitCode, 0) << set.err;
         // The set is in the live area and in the recent requests once its answer came.
         const SimulatorService::Snapshot s = service.snapshot();
@@ -123,6 +124,32 @@ TEST_F(SimulatorServiceTest, StopThenStartServesSnmpAgainInOneProcess) {
             << got.err;
         service.stop();
         EXPECT_TRUE(HeldPort(port).bound()) << "the SNMP port is closed on stop";
+    }
+}
+
+// The SNMPv3 user is made anew by each agent: a later one takes the pass phrase the configuration
+// holds now, and the earlier phrase no longer opens it.
+TEST_F(SimulatorServiceTest, ALaterAgentTakesTheUsersNewPassPhrase) {
+    CommunicationSettings& v3 = configuration_.communication.record;
+    v3.snmpV3 = true;
+    v3.snmpUser = "operator";
+    v3.securityLevel = 1; // authentication, no privacy
+    v3.authMode = 1;      // SHA
+    const std::string phrases[] = {"firstphrase1", "secondphrase2"};
+    SimulatorService service;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        v3.authPassphrase = phrases[round];
+        ASSERT_TRUE(start(service, 0).ok);
+        ASSERT_EQ(service.snmpProblem(), "");
+        for (int phrase = 0; phrase < 2; ++phrase) {
+            const CliOutcome got =
+                runCommand("snmpget -v3 -u operator -l authNoPriv -a SHA -A " + phrases[phrase] +
+                           " -Oqv -t 3 -r 0 127.0.0.1:" + std::to_string(service.snmpPort()) +
+                           " " + oid("flowtemp"));
+            EXPECT_EQ(got.exitCode == 0, phrase == round) << phrases[phrase] << ": " << got.err;
+        }
+        service.stop();
     }
 }
 

@@ -41,8 +41,9 @@ const fs::path kSnmpModuleFolder = LINTARA_SNMP_MODULE_DIR;
 // One net-snmp tool, SNMPv2c as "public", one try of at most 3 seconds: its standard output
 // (the values alone), or "failed" with its exit code.
 std::string snmpTool(const std::string& tool, std::uint16_t port, const std::string& rest) {
-    const std::string command = tool + " -v2c -c public -Oqv -t 3 -r 0 127.0.0.1:" +
-                                std::to_string(port) + " " + rest + " 2>/dev/null";
+    const std::string command = tool +
+                                " -v2c -c public -Oqv -t 3 -r 0 127.0.0.1:" + std::to_string(port) +
+                                " " + rest + " 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return "failed to run";
     std::string out;
@@ -364,12 +365,10 @@ TEST_F(SimulateWindowTest, SnmpIsServedBesideBacnetOverOneArea) {
         bool refused;
     };
     const Case cases[] = {
-        {"flowtemp", " 1234 ", "1234", false},
-        {"pumprun", "0", "0", false},
-        {"flowtemp", "-7", "-7", false},
-        {"pumprun", "2", "0", true},       // one bit
-        {"flowtemp", "warm", "-7", true},  // an Int point takes numbers
-        {"flowtemp", "1.5", "-7", true},   // whole ones
+        {"flowtemp", " 1234 ", "1234", false}, {"pumprun", "0", "0", false},
+        {"flowtemp", "-7", "-7", false},       {"pumprun", "2", "0", true}, // one bit
+        {"flowtemp", "warm", "-7", true}, // an Int point takes numbers
+        {"flowtemp", "1.5", "-7", true},  // whole ones
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.point) + " " + c.typed);

@@ -285,8 +285,8 @@ void SimulateWindow::fillRows() {
     valuesTable->setRowCount(0);
     if (device_) {
         const std::vector<SimObject>& objects = device_->objects();
-        valuesTable->setRowCount(static_cast<int>(objects.size() + points_->read.size() +
-                                                  points_->write.size()));
+        valuesTable->setRowCount(
+            static_cast<int>(objects.size() + points_->read.size() + points_->write.size()));
         for (int r = 0; r < static_cast<int>(objects.size()); ++r) {
             const SimObject& o = objects[static_cast<std::size_t>(r)];
             const QString type =
@@ -463,8 +463,8 @@ void SimulateWindow::showStatus() {
             status += toQ(state_.text(TextId::SimulateSnmpServing)) +
                       QStringLiteral("%1:%2").arg(address).arg(servingSnmpPort());
         else
-            status += toQ(state_.text(TextId::SimulateSnmpNotServed)) +
-                      toQ(service_->snmpProblem());
+            status +=
+                toQ(state_.text(TextId::SimulateSnmpNotServed)) + toQ(service_->snmpProblem());
         statusLabel->setFullText(status);
     } else
         statusLabel->setFullText(refusal_.empty() ? toQ(state_.text(TextId::SimulateStopped))
