@@ -9,7 +9,8 @@
 
 namespace lintara::simulator {
 
-// What the serving thread owns; the agent refers to the device, so it goes first.
+// What the serving thread owns. The agent refers to the device and calls the log, so it is
+// declared last and goes first.
 struct SimulatorService::Run {
     simulation::Device device;
     simulation::AgentPoints points;
@@ -21,7 +22,6 @@ struct SimulatorService::Run {
 
     Run(simulation::Device d, simulation::AgentPoints p, const CommunicationSettings& s)
         : device(std::move(d)), points(std::move(p)), settings(s) {}
-    ~Run() { agent.reset(); }
 };
 
 SimulatorService::~SimulatorService() { stop(); }

@@ -279,9 +279,12 @@ struct SnmpAgent::Impl {
         if (user) {
             std::array<u_char, 64> engine{};
             const std::size_t length = snmpv3_get_engineID(engine.data(), engine.size());
+            // usm_remove_user hands back the list, not the user taken out of it.
             if (usmUser* u = usm_get_user(engine.data(), length,
-                                          const_cast<char*>(settings.snmpUser.c_str())))
-                usm_free_user(usm_remove_user(u));
+                                          const_cast<char*>(settings.snmpUser.c_str()))) {
+                usm_remove_user(u);
+                usm_free_user(u);
+            }
         }
         user = false;
         if (logHandler != nullptr) netsnmp_remove_loghandler(logHandler);
