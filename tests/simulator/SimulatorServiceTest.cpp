@@ -145,8 +145,8 @@ TEST_F(SimulatorServiceTest, ALaterAgentTakesTheUsersNewPassPhrase) {
         for (int phrase = 0; phrase < 2; ++phrase) {
             const CliOutcome got =
                 runCommand("snmpget -v3 -u operator -l authNoPriv -a SHA -A " + phrases[phrase] +
-                           " -Oqv -t 3 -r 0 127.0.0.1:" + std::to_string(service.snmpPort()) +
-                           " " + oid("flowtemp"));
+                           " -Oqv -t 3 -r 0 127.0.0.1:" + std::to_string(service.snmpPort()) + " " +
+                           oid("flowtemp"));
             EXPECT_EQ(got.exitCode == 0, phrase == round) << phrases[phrase] << ": " << got.err;
         }
         service.stop();
