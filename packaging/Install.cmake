@@ -36,6 +36,8 @@ add_custom_target(lintara_icon ALL DEPENDS ${icon_png})
 
 # Programs: the top of the prefix, or the program folder of the package.
 install(TARGETS lintara lintara-cli RUNTIME DESTINATION . COMPONENT programs)
+# Beside them the SNMP module, which lintara opens from its own folder when it serves SNMP.
+install(TARGETS lintara-snmp LIBRARY DESTINATION . COMPONENT programs)
 install(FILES ${icon_svg} DESTINATION share/icons/hicolor/scalable/apps COMPONENT icon)
 install(FILES ${icon_png} DESTINATION share/icons/hicolor/256x256/apps COMPONENT icon)
 

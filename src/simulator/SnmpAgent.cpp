@@ -75,6 +75,11 @@ struct SnmpAgent::Impl {
     std::vector<TrapPlanner::Extent> commands;
     std::map<std::string, netsnmp_session*> trapSessions;
     bool serving = false;
+    // What open() registered, undone by close().
+    std::vector<netsnmp_handler_registration*> registrations;
+    netsnmp_log_handler* logHandler = nullptr;
+    bool callbacks = false, user = false;
+    int nsap = -1;
 
     // Every point's object identifier with the point, and the community names in use: each
     // request is admitted and each of its objects checked, so they are looked up, not rebuilt.
@@ -253,6 +258,7 @@ struct SnmpAgent::Impl {
         reg->my_reg_void = e.get();
         if (netsnmp_register_scalar(reg) != MIB_REGISTERED_OK)
             return Outcome::failure("net-snmp refused the object " + e->name);
+        registrations.push_back(reg);
         entries.push_back(std::move(e));
         return Outcome::done();
     }
@@ -261,6 +267,43 @@ struct SnmpAgent::Impl {
                         netsnmp_agent_request_info* info, netsnmp_request_info* requests) {
         auto* e = static_cast<Entry*>(reg->my_reg_void);
         return e->impl->handle(*e, info, requests);
+    }
+
+    static constexpr std::array<int, 3> kAccessChecks = {SNMPD_CALLBACK_ACM_CHECK,
+                                                         SNMPD_CALLBACK_ACM_CHECK_INITIAL,
+                                                         SNMPD_CALLBACK_ACM_CHECK_SUBTREE};
+
+    // net-snmp's own shutdown frees parts of its state twice in an agent that read no
+    // configuration, so what open() added is taken away one by one: the process may open
+    // another agent later.
+    void close() {
+        for (auto& [key, session] : trapSessions) snmp_close(session);
+        trapSessions.clear();
+        if (nsap >= 0) netsnmp_deregister_agent_nsap(nsap); // closes the listening socket
+        nsap = -1;
+        for (auto r = registrations.rbegin(); r != registrations.rend(); ++r)
+            netsnmp_unregister_handler(*r);
+        registrations.clear();
+        entries.clear();
+        if (callbacks)
+            for (const int minor : kAccessChecks)
+                snmp_unregister_callback(SNMP_CALLBACK_APPLICATION, minor, &Impl::accessCheck, this,
+                                         1);
+        callbacks = false;
+        if (user) {
+            std::array<u_char, 64> engine{};
+            const std::size_t length = snmpv3_get_engineID(engine.data(), engine.size());
+            // usm_remove_user hands back the list, not the user taken out of it.
+            if (usmUser* u = usm_get_user(engine.data(), length,
+                                          const_cast<char*>(settings.snmpUser.c_str()))) {
+                usm_remove_user(u);
+                usm_free_user(u);
+            }
+        }
+        user = false;
+        if (logHandler != nullptr) netsnmp_remove_loghandler(logHandler);
+        logHandler = nullptr;
+        serving = false;
     }
 
     static int accessCheck(int, int minor, void* server, void* client) {
@@ -352,9 +395,7 @@ SnmpAgent::SnmpAgent(Device& device, AgentPoints points, const CommunicationSett
 }
 
 SnmpAgent::~SnmpAgent() {
-    // The sockets close with the sessions; net-snmp's full shutdown frees parts of its state
-    // twice in an agent that read no configuration, and the process ends right after anyway.
-    if (impl_ && impl_->serving) snmp_close_sessions();
+    if (impl_) impl_->close();
 }
 
 Outcome SnmpAgent::open(const SnmpAgentOptions& options) {
@@ -370,15 +411,13 @@ Outcome SnmpAgent::open(const SnmpAgentOptions& options) {
     netsnmp_ds_set_boolean(NETSNMP_DS_APPLICATION_ID, NETSNMP_DS_AGENT_AGENTX_MASTER, 0);
     const std::string ports = "udp:" + options.address + ":" + std::to_string(options.port);
     snmp_disable_log();
-    netsnmp_register_loghandler(NETSNMP_LOGHANDLER_STDERR, LOG_ERR);
+    m.logHandler = netsnmp_register_loghandler(NETSNMP_LOGHANDLER_STDERR, LOG_ERR);
+    // Once per process; a later agent finds it done.
     if (init_agent("lintara") != 0) return Outcome::failure("net-snmp's agent did not start");
 
-    snmp_register_callback(SNMP_CALLBACK_APPLICATION, SNMPD_CALLBACK_ACM_CHECK, &Impl::accessCheck,
-                           &m);
-    snmp_register_callback(SNMP_CALLBACK_APPLICATION, SNMPD_CALLBACK_ACM_CHECK_INITIAL,
-                           &Impl::accessCheck, &m);
-    snmp_register_callback(SNMP_CALLBACK_APPLICATION, SNMPD_CALLBACK_ACM_CHECK_SUBTREE,
-                           &Impl::accessCheck, &m);
+    m.callbacks = true;
+    for (const int minor : Impl::kAccessChecks)
+        snmp_register_callback(SNMP_CALLBACK_APPLICATION, minor, &Impl::accessCheck, &m);
 
     const auto fixed = [&](FixedObject kind, std::string name, bool writable, bool out = false,
                            std::uint32_t block = 0) {
@@ -423,6 +462,7 @@ Outcome SnmpAgent::open(const SnmpAgentOptions& options) {
         std::vector<char> buffer(line.begin(), line.end());
         buffer.push_back('\0');
         usm_parse_create_usmUser("createUser", buffer.data());
+        m.user = true;
         std::fill(buffer.begin(), buffer.end(), '\0');
         std::array<u_char, 64> engine{};
         const std::size_t engineLength = snmpv3_get_engineID(engine.data(), engine.size());
@@ -433,7 +473,8 @@ Outcome SnmpAgent::open(const SnmpAgentOptions& options) {
     // The listening socket is opened here rather than by init_master_agent, so that port 0
     // takes a free port and the port is known.
     netsnmp_transport* transport = netsnmp_transport_open_server("snmp", ports.c_str());
-    if (transport == nullptr || netsnmp_register_agent_nsap(transport) == 0)
+    if (transport != nullptr) m.nsap = netsnmp_register_agent_nsap(transport); // its socket
+    if (transport == nullptr || m.nsap < 0)
         return Outcome::failure("cannot serve SNMP on " + options.address + ":" +
                                 std::to_string(options.port) + " (UDP)");
     sockaddr_in bound{};
@@ -445,12 +486,13 @@ Outcome SnmpAgent::open(const SnmpAgentOptions& options) {
 }
 
 Outcome SnmpAgent::serve(BacnetEndpoint& endpoint, Responder& responder,
-                         const std::atomic<bool>& stop) {
+                         const std::atomic<bool>& stop, const Turn& turn) {
     Impl& m = *impl_;
     const int bacnet = endpoint.descriptor();
     if (bacnet < 0) return Outcome::failure("the BACnet port is not open");
     m.planner.due(m.device.area(), millisecondsNow()); // remembers the values to start from
     while (!stop.load()) {
+        if (turn) turn();
         int count = 0;
         fd_set readable;
         FD_ZERO(&readable);
@@ -469,6 +511,7 @@ Outcome SnmpAgent::serve(BacnetEndpoint& endpoint, Responder& responder,
         if (ready < 0 && errno != EINTR)
             return Outcome::failure(std::string("waiting for requests failed: ") +
                                     std::strerror(errno));
+        if (turn) turn();
         if (ready > 0) {
             if (FD_ISSET(bacnet, &readable)) {
                 endpoint.receive(responder, m.log, [&](std::span<const std::uint8_t> bytes) {

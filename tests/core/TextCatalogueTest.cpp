@@ -104,8 +104,7 @@ TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
         2087, 2088,                         // SNMP descriptions the MIB module uses
         2140, 2141, 2142, 2143, 2144, 2145, // SNMP values the image or the MIB would change
         2146, 2147, 2148, 2149, 2150, 2151, 2152,
-        2153, 2154, 2155, // grid cells, pastes and row deletions
-        2146, 2147, 2148, 2149, 2150, 2151, 2152,
+        2153, 2154, 2155,                   // grid cells, pastes and row deletions
         2166,                               // edits a closing table dialog would drop
         2180, 2181, 2182, 2183, 2184, 2185, // stored communication parameters the check refuses
         2220, 2221,                         // point-list fields a table cell cannot take
@@ -115,8 +114,9 @@ TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
         2333, 2334, 2335, 2336, 2337, 2338, // communication values the device cannot work with
         2339, 2340, 2341, 2342, 2343, 2344, // device update: firmware file, back, outcome
         2361, 2362, 2363, 2364, 2365, 2366, // the virtual converter's window: its controls,
-        2367, 2368, 2369, 2370, 2371, 2372, // its status and columns,
+        2367, 2368, 2370, 2371, 2372,       // its status and columns,
         2373, 2374, 2375,                   // hand values and the recent requests
+        2376, 2377, 2378, 2379,             // its SNMP port and status
         2386, 2387, 2388, 2389,             // its picture of the area with values
     }; // 1492-1517 (the exchange area) and 1520-1583 (point lists, pasting in the grids) are left
        // out of their blocks below

@@ -18,6 +18,8 @@ bash "$source_dir/scripts/install.sh" "$build" "$dir"
 for program in lintara lintara-cli; do
   [ -f "$dir/$program" ] && [ -x "$dir/$program" ] || fail "$program is not installed"
 done
+# Beside them the SNMP module, which lintara opens from its own folder.
+[ -f "$dir/lintara-snmp.so" ] || fail "the SNMP module is not installed beside the programs"
 for folder in MASTER PROJECTS LANGUAGE; do
   [ -d "$dir/$folder" ] && [ -z "$(ls -A "$dir/$folder")" ] || fail "$folder is not an empty folder"
 done
@@ -67,7 +69,7 @@ after="$(data)"
 [ "$after" = "$before" ] || fail "the second install changed the data:
 $(diff <(echo "$before") <(echo "$after"))"
 bash "$source_dir/scripts/install.sh" "$build" "$work/fresh"
-for program in lintara lintara-cli; do
+for program in lintara lintara-cli lintara-snmp.so; do
   cmp -s "$work/fresh/$program" "$dir/$program" || fail "$program was not replaced"
 done
 "$dir/lintara-cli" build "$conf" || fail "lintara-cli does not run after the second install"

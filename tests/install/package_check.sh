@@ -21,6 +21,7 @@ listing="$(dpkg-deb --contents "$deb")"
 files="$(awk '$1 !~ /^d/ {print $6}' <<<"$listing" | sort)"
 expected="./opt/lintara-lt30276/lintara
 ./opt/lintara-lt30276/lintara-cli
+./opt/lintara-lt30276/lintara-snmp.so
 ./usr/share/applications/lintara-lt30276.desktop
 ./usr/share/icons/hicolor/256x256/apps/lintara-lt30276.png
 ./usr/share/icons/hicolor/scalable/apps/lintara-lt30276.svg"
@@ -43,10 +44,11 @@ icon="$(sed -n 's/^Icon=//p' "$entry")"
 file -b "$root/usr/share/icons/hicolor/256x256/apps/$icon.png" | grep -q "PNG image data, 256 x 256" ||
   fail "no 256 px PNG icon"
 # Libraries that only a later step needs are not loaded at every start: the workbook library
-# (with its crypto library) is opened on the first workbook, and no Qt Network at all.
+# (with its crypto library) is opened on the first workbook, net-snmp (in the SNMP module beside
+# the programs) when the Simulate window serves, and no Qt Network at all.
 needed="$(readelf -d "$root/opt/lintara-lt30276/lintara" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p')"
 [ -n "$needed" ] || fail "no libraries listed for lintara"
-for library in libxlsxwriter libcrypto libQt6Network; do
+for library in libxlsxwriter libcrypto libnetsnmp libnetsnmpagent libQt6Network; do
   if grep -q "^$library\." <<<"$needed"; then fail "lintara loads $library at start"; fi
 done
 # Outside the build tree, on the system's libraries: the usage text and its exit code.

@@ -1,6 +1,6 @@
 // The virtual converter's window in English and with every text 40 % longer: not serving,
-// serving with a hand value (its objects, then the picture of the area), and refusing a
-// configuration the check does not pass.
+// serving BACnet and SNMP with a hand value (its objects, then the picture of the area), and
+// refusing a configuration the check does not pass.
 #include "LayoutFaults.h"
 #include "support/AppFixture.h"
 #include "support/Controls.h"
@@ -58,12 +58,16 @@ protected:
 TEST_P(LongerTextsSimulate, StoppedServingAndRefused) {
     useTables("clean");
     {
+        // Served with SNMP, so that the status names both ports.
+        state().programDir = LINTARA_SNMP_MODULE_DIR;
         SimulateWindow window(state(), prompter);
         window.load();
         expectFits(window, "simulate-stopped");
         child<QSpinBox>(window, "portBox")->setValue(0);
+        child<QSpinBox>(window, "snmpPortBox")->setValue(0);
         window.start();
         ASSERT_TRUE(window.serving());
+        ASSERT_NE(window.servingSnmpPort(), 0);
         child<QTableWidget>(window, "valuesTable")->setCurrentCell(0, 0);
         child<QLineEdit>(window, "handValue")->setText(QStringLiteral("21.5"));
         window.setHandValue();

@@ -1,4 +1,5 @@
-// The virtual converter's window served to a BACnet/IP client of our own codec over 127.0.0.1.
+// The virtual converter's window served to a BACnet/IP client of our own codec and to net-snmp's
+// command-line tools over 127.0.0.1.
 #include "support/AppFixture.h"
 #include "support/Controls.h"
 
@@ -7,8 +8,9 @@
 #include "core/bacnet/Services.h"
 #include "core/configuration/Configuration.h"
 #include "core/shell/AppState.h"
+#include "core/simulation/AgentPoints.h"
 #include "core/simulation/Device.h"
-#include "simulator/BacnetService.h"
+#include "simulator/SimulatorService.h"
 #include "ui/shell/SimulateWindow.h"
 #include "ui/tables/AreaMapWindow.h"
 
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <cstdio>
 #include <filesystem>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -36,6 +39,22 @@ namespace fs = std::filesystem;
 namespace wire = bacnet::wire;
 
 const fs::path kFixtures = LINTARA_FIXTURES;
+const fs::path kSnmpModuleFolder = LINTARA_SNMP_MODULE_DIR;
+
+// One net-snmp tool, SNMPv2c as "public", one try of at most 3 seconds: its standard output
+// (the values alone), or "failed" with its exit code.
+std::string snmpTool(const std::string& tool, std::uint16_t port, const std::string& rest) {
+    const std::string command = tool +
+                                " -v2c -c public -Oqv -t 3 -r 0 127.0.0.1:" + std::to_string(port) +
+                                " " + rest + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return "failed to run";
+    std::string out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    const int status = ::pclose(pipe);
+    return status == 0 ? out : "failed " + std::to_string(status);
+}
 
 // One confirmed request to 127.0.0.1 and its answer.
 class BacnetClient {
@@ -139,8 +158,23 @@ protected:
         EXPECT_EQ(child<QSpinBox>(window_, "portBox")->value(),
                   simulation::configuredBacnetPort(
                       loadConfiguration(state().activeConfiguration).communication));
-        // A free port: other programs on this machine may serve the configuration's.
+        EXPECT_EQ(child<QSpinBox>(window_, "snmpPortBox")->value(), 1161);
+        // Free ports: other programs on this machine may serve the configuration's.
         child<QSpinBox>(window_, "portBox")->setValue(0);
+        child<QSpinBox>(window_, "snmpPortBox")->setValue(0);
+    }
+    // The SNMP point's OID with the scalar's ".0", as the configuration numbers it.
+    std::string oidOf(const std::string& name) {
+        const simulation::AgentPoints points =
+            simulation::buildAgentPoints(loadConfiguration(state().activeConfiguration));
+        for (const auto* list : {&points.read, &points.write})
+            for (const simulation::AgentPoint& p : *list)
+                if (p.name == name) return simulation::oidText(simulation::pointOid(p)) + ".0";
+        ADD_FAILURE() << "no SNMP point " << name;
+        return {};
+    }
+    std::string status() {
+        return child<ElidedLabel>(window_, "statusLabel")->fullText().toStdString();
     }
     void startServing() {
         QTest::mouseClick(child<QPushButton>(window_, "startButton"), Qt::LeftButton);
@@ -303,7 +337,7 @@ TEST_F(SimulateWindowTest, TheRecentRequestsAreTheLastOnesAndBounded) {
     startServing();
     BacnetClient client(window_->servingPort());
     auto* requests = child<QListWidget>(window_, "requestsList");
-    constexpr std::size_t kBound = simulator::BacnetService::kRecentLines;
+    constexpr std::size_t kBound = simulator::SimulatorService::kRecentLines;
     const wire::ObjectId flowTemp = objectNamed("flowTemp");
     // Refreshed between requests too, so that the list's own trimming is exercised.
     for (std::size_t i = 0; i < kBound + 25; ++i) {
@@ -357,6 +391,107 @@ TEST_F(SimulateWindowTest, ARefusedConfigurationShowsTheChecksMessage) {
     EXPECT_EQ(prompter.errors()[0], checked.message);
     EXPECT_EQ(child<ElidedLabel>(window_, "statusLabel")->fullText().toStdString(),
               checked.message);
+}
+
+TEST_F(SimulateWindowTest, SnmpIsServedBesideBacnetOverOneArea) {
+    state().programDir = kSnmpModuleFolder;
+    open("clean");
+    startServing();
+    const std::uint16_t snmp = window_->servingSnmpPort();
+    ASSERT_NE(snmp, 0) << status();
+    EXPECT_EQ(status(), "Serving BACnet/IP on 127.0.0.1:" + std::to_string(window_->servingPort()) +
+                            "; SNMP on 127.0.0.1:" + std::to_string(snmp));
+    // The points are listed below the objects, by their OIDs and places.
+    auto* table = child<QTableWidget>(window_, "valuesTable");
+    EXPECT_EQ(table->item(rowNamed("flowtemp"), 0)->text().toStdString(),
+              "SNMP " + oidOf("flowtemp") + "  flowtemp");
+    EXPECT_EQ(table->item(rowNamed("flowtemp"), 1)->text(),
+              QStringLiteral("SNMP \u2192 BACnet  0.0  /32"));
+    EXPECT_EQ(table->item(rowNamed("pumprun"), 1)->text(),
+              QStringLiteral("SNMP \u2192 BACnet  4.3  /1"));
+    EXPECT_GT(rowNamed("pumprun"), rowNamed("pumpRun"));
+
+    // A manager's set shows on both sides of the area and among the requests.
+    ASSERT_EQ(snmpTool("snmpset", snmp, oidOf("pumprun") + " i 1"), "1\n");
+    EXPECT_EQ(shownValue("pumprun"), QStringLiteral("1"));
+    EXPECT_EQ(shownValue("pumpRun"), QStringLiteral("1"));
+    auto* requests = child<QListWidget>(window_, "requestsList");
+    ASSERT_GE(requests->count(), 1);
+    EXPECT_EQ(requests->item(requests->count() - 1)->text(),
+              QStringLiteral("SNMP v2c set pumprun.0 = 1"));
+
+    // A hand value goes into the point's place as a set would, or is refused as a set would be.
+    struct Case {
+        const char* point;
+        const char* typed;
+        const char* read; // what a manager reads afterwards
+        bool refused;
+    };
+    const Case cases[] = {
+        {"flowtemp", " 1234 ", "1234", false}, {"pumprun", "0", "0", false},
+        {"flowtemp", "-7", "-7", false},       {"pumprun", "2", "0", true}, // one bit
+        {"flowtemp", "warm", "-7", true}, // an Int point takes numbers
+        {"flowtemp", "1.5", "-7", true},  // whole ones
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.point) + " " + c.typed);
+        prompter.messages.clear();
+        typeValue(c.point, QString::fromLatin1(c.typed));
+        if (c.refused) {
+            ASSERT_EQ(prompter.errors().size(), 1u);
+            EXPECT_EQ(prompter.errors()[0],
+                      state().text(TextId::SimulateValueRefused) + std::string(c.typed));
+        } else {
+            EXPECT_TRUE(prompter.errors().empty()) << describeErrors();
+        }
+        EXPECT_EQ(shownValue(c.point), QString::fromLatin1(c.read));
+        EXPECT_EQ(snmpTool("snmpget", snmp, oidOf(c.point)), std::string(c.read) + "\n");
+    }
+}
+
+TEST_F(SimulateWindowTest, StopThenStartServesSnmpAgain) {
+    state().programDir = kSnmpModuleFolder;
+    open("clean");
+    for (const char* value : {"5", "6"}) {
+        SCOPED_TRACE(value);
+        startServing();
+        const std::uint16_t snmp = window_->servingSnmpPort();
+        ASSERT_NE(snmp, 0) << status();
+        ASSERT_EQ(snmpTool("snmpset", snmp, oidOf("flowtemp") + " i " + value),
+                  std::string(value) + "\n");
+        EXPECT_EQ(shownValue("flowtemp"), QString::fromLatin1(value));
+        QTest::mouseClick(child<QPushButton>(window_, "stopButton"), Qt::LeftButton);
+        EXPECT_EQ(window_->servingSnmpPort(), 0);
+        EXPECT_TRUE(portFree(snmp));
+    }
+}
+
+TEST_F(SimulateWindowTest, SnmpPortsThatNeedPrivilegesAreRefused) {
+    state().programDir = kSnmpModuleFolder;
+    open("clean");
+    for (const int port : {1, 161, 1023}) {
+        SCOPED_TRACE(port);
+        prompter.messages.clear();
+        child<QSpinBox>(window_, "snmpPortBox")->setValue(port);
+        QTest::mouseClick(child<QPushButton>(window_, "startButton"), Qt::LeftButton);
+        EXPECT_FALSE(window_->serving());
+        ASSERT_EQ(prompter.errors().size(), 1u);
+        EXPECT_EQ(prompter.errors()[0],
+                  state().text(TextId::SimulateSnmpPortRefused) + std::to_string(port));
+    }
+}
+
+TEST_F(SimulateWindowTest, WithoutTheModuleBacnetIsServedAloneAndTheStatusSaysWhy) {
+    state().programDir = dir() / "programs";
+    fs::create_directories(state().programDir);
+    open("clean");
+    startServing();
+    EXPECT_EQ(window_->servingSnmpPort(), 0);
+    EXPECT_EQ(status(), "Serving BACnet/IP on 127.0.0.1:" + std::to_string(window_->servingPort()) +
+                            "; SNMP not served: the SNMP module " +
+                            (state().programDir / "lintara-snmp.so").string() + " is missing");
+    EXPECT_TRUE(prompter.errors().empty()) << describeErrors();
+    ASSERT_TRUE(BacnetClient(window_->servingPort()).readPresentValue(objectNamed("flowTemp")));
 }
 
 } // namespace

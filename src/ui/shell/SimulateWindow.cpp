@@ -5,8 +5,9 @@
 #include "core/language/TextId.h"
 #include "core/projects/ConfigurationLock.h"
 #include "core/shell/AppState.h"
+#include "core/simulation/AgentPoints.h"
 #include "core/simulation/Device.h"
-#include "simulator/BacnetService.h"
+#include "simulator/SimulatorService.h"
 #include "ui/tables/AreaMapWindow.h"
 #include "ui/widgets/Prompter.h"
 
@@ -35,6 +36,7 @@ using simulation::SimObject;
 
 constexpr int kRefreshMs = 250;
 constexpr const char* kAddress = "127.0.0.1";
+constexpr int kDefaultSnmpPort = 1161;
 
 QString placeText(const SimObject& o) {
     const QString direction =
@@ -100,11 +102,43 @@ std::optional<wire::Value> valueFromText(const SimObject& o, const QString& type
     return std::nullopt;
 }
 
+// An SNMP point's place, as an object's is shown.
+QString placeText(const simulation::AgentPoint& p) {
+    return QStringLiteral("%1  %2.%3  /%4")
+        .arg(p.write ? QStringLiteral("SNMP \u2192 BACnet") : QStringLiteral("BACnet \u2192 SNMP"))
+        .arg(p.firstBit / 8)
+        .arg(p.firstBit % 8)
+        .arg(p.bits());
+}
+
+// As a manager reads it: a number, or the string's bytes up to the first zero, quoted, with
+// the ones that are not printable ASCII as dots.
+QString valueText(const simulation::SnmpValue& v) {
+    if (const auto* n = std::get_if<std::int64_t>(&v)) return QString::number(*n);
+    QString text = QStringLiteral("\"");
+    for (const char c : std::get<std::string>(v)) {
+        if (c == '\0') break;
+        text += (c >= ' ' && c <= '~') ? QChar::fromLatin1(c) : QChar('.');
+    }
+    return text + QStringLiteral("\"");
+}
+
+// The typed text as a manager would set the point: a whole decimal number for an Int point,
+// the text's bytes (UTF-8) for a String point.
+std::optional<simulation::SnmpValue> valueFromText(const simulation::AgentPoint& p,
+                                                   const QString& typed) {
+    if (!p.integer) return simulation::SnmpValue{typed.toStdString()};
+    bool ok = false;
+    const qlonglong n = typed.trimmed().toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return simulation::SnmpValue{std::int64_t{n}};
+}
+
 } // namespace
 
 SimulateWindow::SimulateWindow(AppState& state, Prompter& prompter, QWidget* parent)
     : Dialog(parent), state_(state), prompter_(prompter),
-      service_(std::make_unique<simulator::BacnetService>()) {
+      service_(std::make_unique<simulator::SimulatorService>()) {
     setObjectName(QStringLiteral("SimulateWindow"));
     applyWindowStyle(this);
     setDialogFrame(this);
@@ -114,11 +148,18 @@ SimulateWindow::SimulateWindow(AppState& state, Prompter& prompter, QWidget* par
     portCaption = makeLabel(this);
     portBox = new QSpinBox(this);
     portBox->setRange(0, 65535);
+    snmpPortCaption = makeLabel(this);
+    snmpPortBox = new QSpinBox(this);
+    snmpPortBox->setRange(0, 65535);
+    snmpPortBox->setValue(kDefaultSnmpPort);
     startButton = makeButton(this);
     stopButton = makeButton(this);
     auto* controls = new QHBoxLayout;
     controls->addWidget(portCaption);
     controls->addWidget(portBox);
+    controls->addSpacing(10);
+    controls->addWidget(snmpPortCaption);
+    controls->addWidget(snmpPortBox);
     controls->addSpacing(10);
     controls->addWidget(startButton);
     controls->addWidget(stopButton);
@@ -126,9 +167,7 @@ SimulateWindow::SimulateWindow(AppState& state, Prompter& prompter, QWidget* par
     frame.body->addLayout(controls);
 
     statusLabel = new ElidedLabel(this);
-    snmpNote = new ElidedLabel(this);
     frame.body->addWidget(statusLabel);
-    frame.body->addWidget(snmpNote);
 
     valuesTable = new QTableWidget(0, 3, this);
     valuesTable->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -181,10 +220,11 @@ SimulateWindow::SimulateWindow(AppState& state, Prompter& prompter, QWidget* par
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
     nameControls({{portCaption, "portCaption"},
                   {portBox, "portBox"},
+                  {snmpPortCaption, "snmpPortCaption"},
+                  {snmpPortBox, "snmpPortBox"},
                   {startButton, "startButton"},
                   {stopButton, "stopButton"},
                   {statusLabel, "statusLabel"},
-                  {snmpNote, "snmpNote"},
                   {valuesTable, "valuesTable"},
                   {tabs, "tabs"},
                   {areaView, "areaView"},
@@ -202,13 +242,17 @@ bool SimulateWindow::serving() const { return service_->serving(); }
 
 std::uint16_t SimulateWindow::servingPort() const { return service_->port(); }
 
+std::uint16_t SimulateWindow::servingSnmpPort() const {
+    return serving() ? service_->snmpPort() : 0;
+}
+
 void SimulateWindow::retranslate() {
     setWindowTitle(toQ(state_.text(TextId::SimulateTitle)));
     setLabelText(header_.title, toQ(state_.text(TextId::SimulateTitle)));
     setWholeText(portCaption, toQ(state_.text(TextId::SimulatePort)));
+    setWholeText(snmpPortCaption, toQ(state_.text(TextId::SimulateSnmpPort)));
     startButton->setText(toQ(state_.text(TextId::SimulateStart)));
     stopButton->setText(toQ(state_.text(TextId::SimulateStop)));
-    snmpNote->setFullText(toQ(state_.text(TextId::SimulateSnmpNote)));
     valuesTable->setHorizontalHeaderLabels({toQ(state_.text(TextId::SimulateObjectColumn)),
                                             toQ(state_.text(TextId::SimulatePlaceColumn)),
                                             toQ(state_.text(TextId::SimulateValueColumn))});
@@ -242,6 +286,8 @@ void SimulateWindow::growForArea() {
 // Read as one writer left the files, checked and built as lintara-cli simulate does.
 void SimulateWindow::prepare() {
     device_.reset();
+    points_.reset();
+    settings_.reset();
     refusal_.clear();
     areaView->clearValues();
     std::optional<Configuration> configuration;
@@ -268,15 +314,23 @@ void SimulateWindow::prepare() {
         refusal_ = built.outcome.message;
         return;
     }
+    simulation::AgentPoints points = simulation::buildAgentPoints(*configuration);
+    if (!points.outcome.ok) {
+        refusal_ = points.outcome.message;
+        return;
+    }
     device_ = std::make_unique<simulation::Device>(std::move(built.device));
+    points_ = std::make_unique<simulation::AgentPoints>(std::move(points));
+    settings_ = std::make_unique<CommunicationSettings>(configuration->settings());
 }
 
-// One row per object of the device that start() serves.
+// One row per object of the device that start() serves, then one per SNMP point.
 void SimulateWindow::fillRows() {
     valuesTable->setRowCount(0);
     if (device_) {
         const std::vector<SimObject>& objects = device_->objects();
-        valuesTable->setRowCount(static_cast<int>(objects.size()));
+        valuesTable->setRowCount(
+            static_cast<int>(objects.size() + points_->read.size() + points_->write.size()));
         for (int r = 0; r < static_cast<int>(objects.size()); ++r) {
             const SimObject& o = objects[static_cast<std::size_t>(r)];
             const QString type =
@@ -288,6 +342,18 @@ void SimulateWindow::fillRows() {
             valuesTable->setItem(r, 1, new QTableWidgetItem(placeText(o)));
             valuesTable->setItem(r, 2, new QTableWidgetItem);
         }
+        int r = static_cast<int>(objects.size());
+        for (const auto* list : {&points_->read, &points_->write})
+            for (const simulation::AgentPoint& p : *list) {
+                valuesTable->setItem(
+                    r, 0,
+                    new QTableWidgetItem(QStringLiteral("SNMP %1.0  %2")
+                                             .arg(toQ(simulation::oidText(simulation::pointOid(p))))
+                                             .arg(toQ(p.name))));
+                valuesTable->setItem(r, 1, new QTableWidgetItem(placeText(p)));
+                valuesTable->setItem(r, 2, new QTableWidgetItem);
+                ++r;
+            }
         valuesTable->resizeColumnsToContents();
         showValues(device_->area());
     }
@@ -313,9 +379,20 @@ void SimulateWindow::start() {
         showStatus();
         return;
     }
+    // Ports below 1024 (161 among them) need privileges this program does not ask for.
+    if (const int snmpPort = snmpPortBox->value(); snmpPort > 0 && snmpPort < 1024) {
+        prompter_.error(this, toQ(state_.text(TextId::SimulateSnmpPortRefused)) +
+                                  QString::number(snmpPort));
+        showStatus();
+        return;
+    }
     shownRequests_ = 0; // the service counts its requests from its start
-    const Outcome started =
-        service_->start(*device_, kAddress, static_cast<std::uint16_t>(portBox->value()));
+    simulator::SimulatorOptions options;
+    options.address = kAddress;
+    options.bacnetPort = static_cast<std::uint16_t>(portBox->value());
+    options.snmpPort = static_cast<std::uint16_t>(snmpPortBox->value());
+    options.snmpModuleFolder = state_.programFolder();
+    const Outcome started = service_->start(*device_, *points_, *settings_, options);
     if (!started.ok) prompter_.error(this, toQ(started.message));
     if (serving()) refreshTimer->start();
     showStatus();
@@ -332,7 +409,7 @@ void SimulateWindow::stop() {
 
 void SimulateWindow::refresh() {
     if (!serving() || !device_) return;
-    const simulator::BacnetService::Snapshot s = service_->snapshot();
+    const simulator::SimulatorService::Snapshot s = service_->snapshot();
     // Until the loop took the values typed in, the window's own copy shows them.
     if (s.settled) showValues(s.area);
     if (s.requests != shownRequests_) {
@@ -341,7 +418,7 @@ void SimulateWindow::refresh() {
             std::min<std::uint64_t>(s.requests - shownRequests_, s.recent.size());
         for (std::size_t i = s.recent.size() - fresh; i < s.recent.size(); ++i)
             requestsList->addItem(toQ(s.recent[i]));
-        while (requestsList->count() > static_cast<int>(simulator::BacnetService::kRecentLines))
+        while (requestsList->count() > static_cast<int>(simulator::SimulatorService::kRecentLines))
             delete requestsList->takeItem(0);
         requestsList->scrollToBottom();
         shownRequests_ = s.requests;
@@ -361,11 +438,28 @@ void SimulateWindow::showValues(const simulation::AreaBytes& area) {
         if (QTableWidgetItem* item = valuesTable->item(r, 2); item && item->text() != text)
             item->setText(text);
     }
+    showSnmpValues(area);
+}
+
+// The SNMP points' rows, as a manager reads them.
+void SimulateWindow::showSnmpValues(const simulation::AreaBytes& area) {
+    int r = static_cast<int>(device_->objects().size());
+    for (const auto* list : {&points_->read, &points_->write})
+        for (const simulation::AgentPoint& p : *list) {
+            const QString text = valueText(simulation::readPoint(area, p));
+            if (QTableWidgetItem* item = valuesTable->item(r, 2); item && item->text() != text)
+                item->setText(text);
+            ++r;
+        }
 }
 
 void SimulateWindow::setHandValue() {
     const int row = valuesTable->currentRow();
-    if (!device_ || row < 0 || row >= static_cast<int>(device_->objects().size())) return;
+    if (!device_ || row < 0) return;
+    if (row >= static_cast<int>(device_->objects().size())) {
+        setSnmpHandValue(static_cast<std::size_t>(row) - device_->objects().size());
+        return;
+    }
     const SimObject& o = device_->objects()[static_cast<std::size_t>(row)];
     const std::optional<wire::Value> value = valueFromText(o, handValue->text());
     // Checked against the window's copy of the device: the same encoding and range as served.
@@ -381,19 +475,43 @@ void SimulateWindow::setHandValue() {
     showValues(device_->area());
 }
 
+// As a manager's set would put it: the agent's own check first.
+void SimulateWindow::setSnmpHandValue(std::size_t index) {
+    const std::size_t reads = points_->read.size();
+    if (index >= reads + points_->write.size()) return;
+    const simulation::AgentPoint& p =
+        index < reads ? points_->read[index] : points_->write[index - reads];
+    const std::optional<simulation::SnmpValue> value = valueFromText(p, handValue->text());
+    if (!value || simulation::checkPointValue(p, *value)) {
+        prompter_.error(this, toQ(state_.text(TextId::SimulateValueRefused)) + handValue->text());
+        return;
+    }
+    simulation::writePoint(device_->area(), p, *value);
+    if (serving()) service_->put(p, *value);
+    showValues(device_->area());
+}
+
 void SimulateWindow::showStatus() {
     const bool on = serving();
     startButton->setEnabled(!on);
     stopButton->setEnabled(on);
     portBox->setEnabled(!on);
+    snmpPortBox->setEnabled(!on);
     // A hand value goes into what is served; the files give the values a start begins with.
     setValueButton->setEnabled(on);
     handValue->setEnabled(on);
-    if (on)
-        statusLabel->setFullText(
-            toQ(state_.text(TextId::SimulateServing)) +
-            QStringLiteral("%1:%2").arg(QString::fromLatin1(kAddress)).arg(servingPort()));
-    else
+    if (on) {
+        const QString address = QString::fromLatin1(kAddress);
+        QString status = toQ(state_.text(TextId::SimulateServing)) +
+                         QStringLiteral("%1:%2").arg(address).arg(servingPort());
+        if (servingSnmpPort() != 0)
+            status += toQ(state_.text(TextId::SimulateSnmpServing)) +
+                      QStringLiteral("%1:%2").arg(address).arg(servingSnmpPort());
+        else
+            status +=
+                toQ(state_.text(TextId::SimulateSnmpNotServed)) + toQ(service_->snmpProblem());
+        statusLabel->setFullText(status);
+    } else
         statusLabel->setFullText(refusal_.empty() ? toQ(state_.text(TextId::SimulateStopped))
                                                   : toQ(refusal_));
 }
