@@ -103,8 +103,8 @@ TEST(TextCatalogueTest, BlankBlocksHoldASingleBlank) {
         1370,                               // update check
         2087, 2088,                         // SNMP descriptions the MIB module uses
         2140, 2141, 2142, 2143, 2144, 2145, // SNMP values the image or the MIB would change
-        2146, 2147, 2148, 2149, 2150, 2151, 2152,
-        2153, 2154, 2155,                   // grid cells, pastes and row deletions
+        2146, 2147, 2148, 2149, 2150, 2151,
+        2152, 2153, 2154, 2155,             // grid cells, pastes and row deletions
         2166,                               // edits a closing table dialog would drop
         2180, 2181, 2182, 2183, 2184, 2185, // stored communication parameters the check refuses
         2220, 2221,                         // point-list fields a table cell cannot take
