@@ -25,6 +25,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -621,4 +622,20 @@ BENCHMARK(PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Client, echo, snmpd and simulator share one CPU (the children inherit it), so that every
+    // server pays the same wake-up; on a virtual machine a wake-up on another CPU varies by tens
+    // of microseconds with where the scheduler puts each process. LINTARA_BENCH_UNPINNED=1 lets
+    // the scheduler place them.
+    if (std::getenv("LINTARA_BENCH_UNPINNED") == nullptr) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(static_cast<unsigned>(std::max(::sched_getcpu(), 0)), &one);
+        if (::sched_setaffinity(0, sizeof one, &one) != 0) std::perror("sched_setaffinity");
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
