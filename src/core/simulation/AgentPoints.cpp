@@ -253,13 +253,15 @@ TrapPlanner::TrapPlanner(const std::vector<AgentPoint>& readPoints)
 std::vector<DueTrap> TrapPlanner::due(const AreaBytes& area, std::int64_t nowMs,
                                       const std::vector<Extent>& commands) {
     const bool first = !looked_;
-    // Equal stamps mean equal bytes, so no point's bits can differ from those last seen.
+    // Both directions against the last look: two 1 KiB comparisons a turn, and right whichever
+    // copy of this code wrote the bytes (the windowed program's SNMP module carries one).
     bool changed = false;
+    bool differs = false;
     for (std::size_t d = 0; d < watched_.size(); ++d) {
         const auto direction = static_cast<Direction>(d);
-        if (watched_[d] && area.stamp(direction) != seen_.stamp(direction) &&
-            area.bytes(direction) != seen_.bytes(direction))
-            changed = true;
+        if (area.bytes(direction) == seen_.bytes(direction)) continue;
+        differs = true;
+        if (watched_[d]) changed = true;
     }
     const bool timers = first || (firstTimer_ >= 0 && nowMs >= firstTimer_);
     std::vector<DueTrap> out;
@@ -292,10 +294,8 @@ std::vector<DueTrap> TrapPlanner::due(const AreaBytes& area, std::int64_t nowMs,
                 if (t >= 0 && (firstTimer_ < 0 || t < firstTimer_)) firstTimer_ = t;
         }
     }
-    // What was looked at becomes the last seen, stamps included.
-    if (first || area.stamp(Direction::SnmpToBacnet) != seen_.stamp(Direction::SnmpToBacnet) ||
-        area.stamp(Direction::BacnetToSnmp) != seen_.stamp(Direction::BacnetToSnmp))
-        seen_ = area;
+    // What was looked at becomes the last seen.
+    if (first || differs) seen_ = area;
     looked_ = true;
     return out;
 }

@@ -4,18 +4,12 @@
 #include "core/tables/SnmpColumns.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cmath>
 
 namespace lintara::simulation {
 
-namespace {
-
-// Stamps count from 1 over every area of the process, so 0 is a fresh area's alone.
-std::atomic<std::uint64_t> lastStamp{0};
-
-} // namespace
+namespace {} // namespace
 
 std::uint64_t AreaBytes::readBits(Direction d, std::int64_t firstBit, int count) const {
     const auto& b = bytes_[static_cast<std::size_t>(d)];
@@ -40,7 +34,6 @@ std::uint64_t AreaBytes::readBits(Direction d, std::int64_t firstBit, int count)
 
 void AreaBytes::writeBits(Direction d, std::int64_t firstBit, int count, std::uint64_t value) {
     auto& b = bytes_[static_cast<std::size_t>(d)];
-    stamps_[static_cast<std::size_t>(d)] = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
     for (int i = 0; i < count && i < 64; ++i) {
         const std::int64_t bit = firstBit + i;
         if (bit < 0 || bit >= std::int64_t{kBytes} * 8) continue;

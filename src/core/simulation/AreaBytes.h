@@ -30,14 +30,8 @@ public:
         return bytes_[static_cast<std::size_t>(d)];
     }
 
-    // A stamp that every write into a direction renews, unique in the process: two areas, or
-    // one area at two times, whose stamps for a direction are equal hold the same bytes there
-    // (a copy takes the stamps with the bytes). Lets a reader skip looking when nothing changed.
-    std::uint64_t stamp(Direction d) const { return stamps_[static_cast<std::size_t>(d)]; }
-
 private:
     std::array<std::array<std::uint8_t, kBytes>, area::kDirectionCount> bytes_{};
-    std::array<std::uint64_t, area::kDirectionCount> stamps_{};
 };
 
 // IEEE-754 single and double precision as the area holds them (little-endian bit patterns).
