@@ -1,11 +1,12 @@
 // A paste of 2000 × 7 cells into the BACnet read grid and its undo, against opening the BACnet
 // dialog with 2000 read rows (from the file to the first paint), in one run. Runs offscreen.
+#include "SilentPrompter.h"
+
 #include "core/common/Text.h"
 #include "platform/UrlOpener.h"
 #include "core/shell/AppState.h"
 #include "core/tables/BacnetTable.h"
 #include "ui/shell/AppWindows.h"
-#include "ui/widgets/Prompter.h"
 #include "ui/tables/TableGrid.h"
 #include "ui/tables/BacnetTableDialog.h"
 #include "ui/shell/MainWindow.h"
@@ -28,16 +29,7 @@ namespace fs = std::filesystem;
 
 constexpr int kRows = 2000;
 
-class SilentPrompter final : public Prompter {
-public:
-    void error(QWidget*, const QString&) override {}
-    Answer askYesNo(QWidget*, const QString&, Answer) override { return Answer::Yes; }
-    Answer askYesNoCancel(QWidget*, const QString&, Answer) override { return Answer::Yes; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
-};
+using bench::SilentPrompter;
 
 class NoBrowser final : public IUrlOpener {
 public:

@@ -3,6 +3,8 @@
 // (a 10 ms timer's lateness, worst and 99th percentile) and what one refresh of the values costs,
 // against the same window idle. A window that stays responsive keeps both far below what a user
 // notices (about 100 ms). Runs offscreen.
+#include "SilentPrompter.h"
+
 #include "LargestConfiguration.h"
 
 #include "core/bacnet/Datagram.h"
@@ -10,7 +12,6 @@
 #include "core/shell/AppState.h"
 #include "core/simulation/Device.h"
 #include "ui/shell/SimulateWindow.h"
-#include "ui/widgets/Prompter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -38,16 +39,7 @@ using namespace lintara;
 namespace fs = std::filesystem;
 namespace wire = bacnet::wire;
 
-class SilentPrompter final : public Prompter {
-public:
-    void error(QWidget*, const QString&) override {}
-    Answer askYesNo(QWidget*, const QString&, Answer) override { return Answer::Yes; }
-    Answer askYesNoCancel(QWidget*, const QString&, Answer) override { return Answer::Yes; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
-};
+using bench::SilentPrompter;
 
 wire::Bytes readPresentValue(wire::ObjectId object, std::uint8_t invokeId) {
     wire::Writer w;

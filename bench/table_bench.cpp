@@ -1,5 +1,7 @@
 // Opening the point-table dialogs with full and with empty tables, from the file to the first
 // paint, and checking and saving the largest BACnet table the check allows. Runs offscreen.
+#include "SilentPrompter.h"
+
 #include "core/common/AtomicFile.h"
 #include "core/common/Text.h"
 #include "platform/UrlOpener.h"
@@ -7,7 +9,6 @@
 #include "core/tables/BacnetTable.h"
 #include "core/tables/SnmpTable.h"
 #include "ui/shell/AppWindows.h"
-#include "ui/widgets/Prompter.h"
 #include "ui/tables/BacnetTableDialog.h"
 #include "ui/tables/SnmpTableDialog.h"
 #include "ui/shell/MainWindow.h"
@@ -26,17 +27,7 @@ namespace {
 using namespace lintara;
 namespace fs = std::filesystem;
 
-// Answers every question with Yes and swallows errors, so nothing waits for a user.
-class SilentPrompter final : public Prompter {
-public:
-    void error(QWidget*, const QString&) override {}
-    Answer askYesNo(QWidget*, const QString&, Answer) override { return Answer::Yes; }
-    Answer askYesNoCancel(QWidget*, const QString&, Answer) override { return Answer::Yes; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
-};
+using bench::SilentPrompter;
 
 class NoBrowser final : public IUrlOpener {
 public:

@@ -108,17 +108,4 @@ private:
     std::string text_;
 };
 
-// A port of `type` (SOCK_DGRAM, SOCK_STREAM) on 127.0.0.1 that was free a moment ago.
-inline std::uint16_t freePort(int type) {
-    const int s = ::socket(AF_INET, type, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a);
-    socklen_t size = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
-
 } // namespace lintara::test

@@ -1,6 +1,7 @@
 // `lintara-cli simulate` as a user runs it, answered to an independent BACnet client (a node
 // script over the npm package the setup script installs into the build folder).
 #include "ChildProcess.h"
+#include "support/Loopback.h"
 #include "support/CliRun.h"
 #include "support/TempDir.h"
 

@@ -3,6 +3,7 @@
 // again in the same process, and BACnet alone when SNMP cannot be served.
 #include "ChildProcess.h"
 #include "support/CliRun.h"
+#include "support/Loopback.h"
 
 #include "core/configuration/Configuration.h"
 #include "core/simulation/AgentPoints.h"
@@ -28,10 +29,6 @@ using simulator::SimulatorService;
 
 const fs::path kClean = fs::path(LINTARA_FIXTURES) / "configurations" / "clean";
 const fs::path kModuleFolder = LINTARA_SNMP_MODULE_DIR;
-
-bool haveTool(const char* name) {
-    return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // A UDP socket holding 127.0.0.1:`port` (0: a free one) while it lives.
 class HeldPort {

@@ -1,6 +1,7 @@
 // The SNMP side of `lintara-cli simulate`, asked by net-snmp's own command-line tools with the
 // exported MIB module loaded by name, and the one exchange area seen from both protocols.
 #include "ChildProcess.h"
+#include "support/Loopback.h"
 #include "support/CliRun.h"
 #include "support/TempDir.h"
 
@@ -27,10 +28,6 @@ namespace wire = bacnet::wire;
 
 const fs::path kFixtures = LINTARA_FIXTURES;
 const fs::path kSmiModules = LINTARA_SMI_MODULES;
-
-bool haveTool(const char* name) {
-    return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 void writeText(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
@@ -90,68 +87,6 @@ void writeConfiguration(const fs::path& conf) {
 </SNMP_Trap_Write></SNMP_Trap>
 )");
 }
-
-// A BACnet/IP client of our own codec: one confirmed request, its answer.
-class BacnetClient {
-public:
-    explicit BacnetClient(std::uint16_t serverPort) {
-        socket_ = ::socket(AF_INET, SOCK_DGRAM, 0);
-        server_.sin_family = AF_INET;
-        server_.sin_port = htons(serverPort);
-        server_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        timeval wait{5, 0};
-        ::setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    }
-    ~BacnetClient() { ::close(socket_); }
-
-    std::optional<wire::Apdu> request(wire::ConfirmedService service, const wire::Bytes& data) {
-        wire::Apdu a;
-        a.type = wire::PduType::ConfirmedRequest;
-        a.service = static_cast<std::uint8_t>(service);
-        a.invokeId = ++invokeId_;
-        a.data = data;
-        wire::Npdu n;
-        n.expectingReply = true;
-        const wire::Bytes datagram = wire::encodeDatagram(false, n, a);
-        ::sendto(socket_, datagram.data(), datagram.size(), 0,
-                 reinterpret_cast<const sockaddr*>(&server_), sizeof server_);
-        std::vector<std::uint8_t> buffer(2048);
-        const ssize_t got = ::recv(socket_, buffer.data(), buffer.size(), 0);
-        if (got <= 0) return std::nullopt;
-        const wire::DatagramResult d =
-            wire::decodeDatagram(std::span(buffer.data(), static_cast<std::size_t>(got)));
-        if (!d.datagram || !d.datagram->apdu) return std::nullopt;
-        return d.datagram->apdu;
-    }
-
-    bool writeReal(wire::ObjectId object, float value) {
-        wire::Writer w;
-        w.context(0, object);
-        w.context(1, wire::Unsigned{85});
-        w.opening(3);
-        w.value(wire::Real{value});
-        w.closing(3);
-        w.context(4, wire::Unsigned{8});
-        const auto a = request(wire::ConfirmedService::WriteProperty, w.bytes());
-        return a && a->type == wire::PduType::SimpleAck;
-    }
-
-    std::optional<wire::Value> readPresentValue(wire::ObjectId object) {
-        wire::Writer w;
-        w.context(0, object);
-        w.context(1, wire::Unsigned{85});
-        const auto a = request(wire::ConfirmedService::ReadProperty, w.bytes());
-        if (!a || a->type != wire::PduType::ComplexAck) return std::nullopt;
-        const auto values = wire::parseReadPropertyAck(a->data);
-        if (!values || values->empty()) return std::nullopt;
-        return values->front();
-    }
-
-private:
-    int socket_ = -1;
-    sockaddr_in server_{};
-    std::uint8_t invokeId_ = 0;
-};
 
 class SnmpAgentTest : public CliRunTest {
 protected:
@@ -341,7 +276,7 @@ TEST_F(SnmpAgentTest, BacnetAndSnmpShareOneExchangeArea) {
     EXPECT_EQ(std::get<wire::Enumerated>(*pump).value, 1u);
 
     // BACnet -> SNMP: the REAL written to the Analog Output, with and without Conversion.
-    ASSERT_TRUE(bacnet.writeReal({1, 0}, 21.5f));
+    ASSERT_TRUE(bacnet.write({1, 0}, wire::Real{21.5f}));
     const CliOutcome get =
         tool("snmpget", "-v2c -c public", "GATEWAY::setpoint.0 GATEWAY::rawsetpoint.0");
     EXPECT_NE(get.out.find("GATEWAY::setpoint.0 = INTEGER: 215"), std::string::npos) << get.out;
@@ -368,7 +303,7 @@ TEST_F(SnmpAgentTest, ReadPointsAreNotifiedOnChangeOnCommandAndOnTimer) {
         << receiver.output() << simulator_->output();
 
     BacnetClient bacnet(bacnetPort_);
-    ASSERT_TRUE(bacnet.writeReal({1, 0}, 42.0f));
+    ASSERT_TRUE(bacnet.write({1, 0}, wire::Real{42.0f}));
     // On Change, converted as a manager reads it.
     EXPECT_TRUE(receiver.waitFor(std::regex("GATEWAY::trapval1[^\\n]*GATEWAY::setpoint\\.0 = "
                                             "INTEGER: 420")))
@@ -379,7 +314,7 @@ TEST_F(SnmpAgentTest, ReadPointsAreNotifiedOnChangeOnCommandAndOnTimer) {
         std::regex("GATEWAY::trapval3[^\\n]*GATEWAY::commanded\\.0 = INTEGER: 40")))
         << receiver.output() << simulator_->output();
     // The same value again is a command but no change.
-    ASSERT_TRUE(bacnet.writeReal({1, 0}, 42.0f));
+    ASSERT_TRUE(bacnet.write({1, 0}, wire::Real{42.0f}));
     EXPECT_TRUE(receiver.waitFor(std::regex("trapval3[^]*trapval3"))) << receiver.output();
     const std::string& got = receiver.output();
     const auto count = [&](const std::string& what) {
