@@ -6,6 +6,7 @@
 #include "SilentPrompter.h"
 
 #include "LargestConfiguration.h"
+#include "ReadPropertyRequest.h"
 
 #include "core/bacnet/Datagram.h"
 #include "core/bacnet/Services.h"
@@ -41,20 +42,6 @@ namespace wire = bacnet::wire;
 
 using bench::SilentPrompter;
 
-wire::Bytes readPresentValue(wire::ObjectId object, std::uint8_t invokeId) {
-    wire::Writer w;
-    w.context(0, object);
-    w.context(1, wire::Unsigned{wire::property::PresentValue});
-    wire::Apdu a;
-    a.type = wire::PduType::ConfirmedRequest;
-    a.service = static_cast<std::uint8_t>(wire::ConfirmedService::ReadProperty);
-    a.invokeId = invokeId;
-    a.data = w.bytes();
-    wire::Npdu n;
-    n.expectingReply = true;
-    return wire::encodeDatagram(false, n, a);
-}
-
 // Reads every object in turn, one request in flight, until told to stop.
 class Poller {
 public:
@@ -79,7 +66,8 @@ private:
         std::vector<std::uint8_t> buffer(2048);
         std::uint8_t invokeId = 0;
         for (std::size_t i = 0; !stop_.load(); i = (i + 1) % objects_.size()) {
-            const wire::Bytes request = readPresentValue(objects_[i], ++invokeId);
+            const wire::Bytes request =
+                bench::readPropertyRequest(objects_[i], wire::property::PresentValue, ++invokeId);
             ::sendto(socket_, request.data(), request.size(), 0,
                      reinterpret_cast<const sockaddr*>(&server_), sizeof server_);
             if (::recv(socket_, buffer.data(), buffer.size(), 0) > 0) ++answers_;

@@ -4,6 +4,7 @@
 // while a client polls every object of the largest configuration once a second; and its peak
 // memory serving the largest configuration against an empty one.
 #include "LargestConfiguration.h"
+#include "ReadPropertyRequest.h"
 
 #include "core/bacnet/Datagram.h"
 #include "core/bacnet/Services.h"
@@ -237,20 +238,11 @@ Simulator& largestSimulator() {
     return s;
 }
 
-// A ReadProperty of Present_Value (of Object_Name for the device), built with the codec.
+// A ReadProperty of Present_Value (of Object_Name for the device).
 wire::Bytes readPropertyRequest(wire::ObjectId object, std::uint8_t invokeId) {
-    wire::Writer w;
-    w.context(0, object);
-    w.context(1, wire::Unsigned{object.type == 8 ? wire::property::ObjectName
-                                                 : wire::property::PresentValue});
-    wire::Apdu a;
-    a.type = wire::PduType::ConfirmedRequest;
-    a.service = static_cast<std::uint8_t>(wire::ConfirmedService::ReadProperty);
-    a.invokeId = invokeId;
-    a.data = w.bytes();
-    wire::Npdu n;
-    n.expectingReply = true;
-    return wire::encodeDatagram(false, n, a);
+    return bench::readPropertyRequest(
+        object, object.type == 8 ? wire::property::ObjectName : wire::property::PresentValue,
+        invokeId);
 }
 
 // A plain UDP socket on loopback asking one server at a time.
