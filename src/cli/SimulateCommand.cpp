@@ -79,11 +79,12 @@ int simulateCommand(std::span<char* const> arguments) {
     simulator::SnmpAgentOptions snmpOptions;
     if (snmpPort) {
         const std::optional<std::int64_t> n = parseInteger(*snmpPort);
-        // Ports below 1024 (161 among them) need privileges this program does not ask for.
-        if (!n || (*n != 0 && *n < 1024) || *n > 65535)
+        const std::optional<std::uint16_t> usable =
+            n ? simulation::snmpAgentPort(*n) : std::nullopt;
+        if (!usable)
             return badUsage("--snmp-port takes 1024 to 65535, or 0 for a free port (161 needs "
                             "privileges)");
-        snmpOptions.port = static_cast<std::uint16_t>(*n);
+        snmpOptions.port = *usable;
     }
     if (trapsTo) {
         snmpOptions.trapsTo = simulation::parseTrapsTo(*trapsTo);

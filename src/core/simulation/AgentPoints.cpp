@@ -230,6 +230,11 @@ std::optional<TrapTarget> trapTarget(std::string_view rowAddress,
     return trapsTo;
 }
 
+std::optional<std::uint16_t> snmpAgentPort(std::int64_t port) {
+    if (port != 0 && (port < 1024 || port > 65535)) return std::nullopt;
+    return static_cast<std::uint16_t>(port);
+}
+
 namespace {
 
 // Whether `count` bits from `firstBit` of a direction differ between two areas.

@@ -84,6 +84,10 @@ std::optional<TrapTarget> trapTarget(std::string_view rowAddress,
 std::optional<TrapTarget> parseTrapsTo(std::string_view text);
 bool isLoopback(std::string_view address);
 
+// The SNMP port the simulator takes: 1024 .. 65535, or 0 for a free one. Ports below 1024 (161
+// among them) need privileges it does not ask for.
+std::optional<std::uint16_t> snmpAgentPort(std::int64_t port);
+
 enum class TrapCause { Change, Timer, Command };
 
 struct DueTrap {
@@ -94,8 +98,8 @@ struct DueTrap {
 // Which read points' notifications are due: On Change when the point's bits differ from those
 // last seen (the first look only remembers them), On Timer when its Time has passed since the
 // last one, On Command when a write took any of its bits since the last call. A call looks at the
-// points' bits only when the area's stamp of their direction moved since the last look, so a
-// call after a request that wrote nothing there costs next to nothing.
+// points only when the area differs from the last look, a command came or a timer is due, so a
+// call after a request that wrote nothing costs two comparisons of the area.
 class TrapPlanner {
 public:
     explicit TrapPlanner(const std::vector<AgentPoint>& readPoints);

@@ -9,8 +9,6 @@
 
 namespace lintara::simulation {
 
-namespace {} // namespace
-
 std::uint64_t AreaBytes::readBits(Direction d, std::int64_t firstBit, int count) const {
     const auto& b = bytes_[static_cast<std::size_t>(d)];
     std::uint64_t v = 0;

@@ -379,8 +379,7 @@ void SimulateWindow::start() {
         showStatus();
         return;
     }
-    // Ports below 1024 (161 among them) need privileges this program does not ask for.
-    if (const int snmpPort = snmpPortBox->value(); snmpPort > 0 && snmpPort < 1024) {
+    if (const int snmpPort = snmpPortBox->value(); !simulation::snmpAgentPort(snmpPort)) {
         prompter_.error(this, toQ(state_.text(TextId::SimulateSnmpPortRefused)) +
                                   QString::number(snmpPort));
         showStatus();
